@@ -97,6 +97,44 @@ TEST_F(CallPathRoutesTest, OneExpressionBodiesReadingElementsPrintWhatTheGeneral
   expectBothRoutesAlike(cases);
 }
 
+// Bodies run in doubles given real matrices, whose elements and measures they read where they
+// lie: vectors, a matrix read by one index and by two, two matrix inputs; every other kind, a
+// position outside, a computed argument, and bodies the doubles refuse (a store into the input,
+// the input read as a number, a call) run the frame and print what it prints.
+TEST_F(CallPathRoutesTest, BodiesReadingMatrixInputsPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"cp_n2 = function (v) -> r, r = 0; for k = 1:length(v), r = r + v[k] * v[k]; end; end; "
+       "cp_dot = function (a, b, n) -> r, r = 0; k = 1; while k <= n, r = r + a[k] * b[$ - k + 1]; k = k + 1; end; end; "
+       "cp_tr = function (m) -> (t, c), t = 0; c = 0; for i = 1:nrows(m), t = t + m[i, i]; "
+       "for j = 1:ncols(m), if m[i, j] < 0, c = c + 1; end; end; end; end; cp_v = [3, -4, 12];",
+       "cp_t = 0; for cp_i = 1:30, cp_v[1] = cp_i % 7 - 2.5; cp_t = cp_t + cp_n2(cp_v); end; sprintf(\"%.17g\", cp_t)",
+       "[cp_n2([1; 2; 3]), cp_n2([1, 2; 3, 4]), cp_n2(zeros(1, 0)), cp_n2(1e200 * cp_v), cp_n2([nan, 1])]",
+       "[cp_dot(cp_v, [1, 2, 3], 3), cp_dot([1, 2; 3, 4], [5, 6, 7, 8], 4), cp_dot(cp_v, cp_v, 0)]",
+       "[cp_t, cp_c] = cp_tr([1, -2, 3; -4, 5, -6]); [cp_t, cp_c]", "[cp_t, cp_c] = cp_tr(magic(4) - 8); [cp_t, cp_c]",
+       "cp_dot(cp_v, [1, 2], 3)", "cp_dot(cp_v, cp_v, 4)", "cp_dot(cp_v, cp_v, 1.5)", "cp_dot(cp_v, cp_v, nan)",
+       "cp_n2(7)", "cp_n2([])", "cp_n2(1:4)", "cp_n2([1, 2] * 1Z)", "cp_n2([1 + 2i, 3])", "cp_n2(\"ab\")",
+       "cp_n2((1, 2))", "cp_n2(cp_v + 1)", "cp_dot(cp_v, \"abc\", 2)", "cp_dot(cp_v, cp_v, [1, 2])"},
+      {"cp_st = function (v) -> r, v[1] = 10; r = v[1] + v[2]; end; cp_num = function (v) -> r, r = v[1] + v; end; "
+       "global.cp_rec = 0; global.cp_rec = function (v, n) -> r, if n == 0, r = v[1]; else r = v[n] + cp_rec(v, n - 1); "
+       "end; end; cp_w = [1, 2, 3];",
+       "[cp_st(cp_w), cp_w]", "cp_num(cp_w)", "cp_num(5)", "cp_rec(cp_w, 3)",
+       "cp_l = []; for cp_i = 1:4, cp_l = [cp_l, cp_rec(cp_w * cp_i, 2)]; end; cp_l"},
+  };
+  expectBothRoutesAlike(cases, 1);
+}
+
+// A body reading a matrix input without end is stopped by the interrupt, and the next call runs.
+TEST_F(CallPathRoutesTest, AnInterruptStopsABodyReadingAMatrixInput) {
+  const uint64_t polls[] = {1, 9, 300};
+  expectInterruptedBothWays(
+      "cp_spinm = function (v) -> r, r = 0; k = 1; while r >= 0, r = r + v[k] * 0; k = k % length(v) + 1; end; end; "
+      "cp_n2b = function (v) -> r, r = 0; for k = 1:length(v), r = r + v[k] * v[k]; end; end; cp_r = 7;",
+      "cp_r = cp_spinm([1, 2, 3]);", polls, [](const Stopped& stopped) {
+        EXPECT_EQ(topNumber("cp_r"), 7);
+        EXPECT_EQ(printed({"cp_n2b([1, 2, 3])"}, stopped.quick), std::vector<std::string>({"14"}));
+      });
+}
+
 // A body storing doubles without end is stopped by the interrupt: the targets keep their values,
 // no frame is left behind, and the next calls store as before.
 TEST_F(CallPathRoutesTest, AnInterruptStopsABodyStoringDoubles) {

@@ -591,7 +591,7 @@ TEST_F(ScalarRoutesTest, MeasuresAndGrowingStoresPrintWhatTheGeneralRoutePrints)
        "end; global.length = nrows; end; global.length = sr_keep; sr_t",
        "length(sr_c)"},
   };
-  expectBothRoutesAlike(cases, 5);
+  expectBothRoutesAlike(cases, 6);
 }
 
 // A loop met before its statements first set its variables (a script's first run in a fresh

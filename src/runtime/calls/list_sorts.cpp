@@ -45,7 +45,7 @@ int compare_mats_by_uf_quick(FuncRec* f, Value* a, Value* b, PcNode* node) {
   double in[2], r[kScalarMaxOutputs];
   uint32_t objects = 0;
   if (c->scalarBody && c->nin == 2 && comparedInput(a, 2, &in[0], &objects) && comparedInput(b, 4, &in[1], &objects) &&
-      runScalarBody(c, in, 0, objects, r))
+      runScalarBody(c, in, 0, objects, 0, r))
     return (r[0] > 0) - (r[0] < 0);
   return compare_mats_by_uf(f, a, b, node);
 }

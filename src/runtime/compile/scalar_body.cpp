@@ -19,12 +19,14 @@ bool isScalarBody(const FuncCode* c) {
   return p->nfields == 0;
 }
 
-bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32_t objects, double* result) {
+bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32_t objects, uint32_t matrices,
+                   double* result) {
   if (frameState().g_doublesOff) [[unlikely]] return false;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  // The inputs whose fields it reads hold objects; those it reads as numbers do not.
-  if (p->gaveUp || functions != p->funcInputs || (p->valInputs & ~objects) || (objects & p->numInputs) ||
-      !builtinsHeld(p))
+  // The inputs whose fields it reads hold objects, those whose elements it reads real matrices;
+  // those it reads as numbers hold neither.
+  if (p->gaveUp || functions != p->funcInputs || (p->valInputs & ~objects) || (p->matInputs & ~matrices) ||
+      ((objects | matrices) & p->numInputs) || !builtinsHeld(p))
     return false;
   if (functions)
     for (uint32_t k = 1; k <= p->nin; ++k)
@@ -34,13 +36,21 @@ bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32
       }
   ScalarRun run;
   run.depth = getStackDepth();
+  // Each matrix is an input's, read where it lies: the body stores into none.
+  ScalarMatrixView views[kScalarMaxMats];
+  for (uint32_t i = 0; i < p->nmats; ++i) {
+    Value* m = inputObject(inputs[p->mats()[i].slot - 1]);
+    views[i] = ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols, m->len, m, false};
+  }
+  run.views = views;
   return runScalarBodyProgram(p, inputs, result, run);
 }
 
 ScalarProgram* rowComparisonOf(FuncCode* c) {
   if (!c->scalarBody || c->nin != 2 || frameState().g_doublesOff) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  if (!p || p->kind != kProgramBody || p->gaveUp || p->funcInputs || p->nitemFields > 64) return nullptr;
+  if (!p || p->kind != kProgramBody || p->gaveUp || p->funcInputs || p->matInputs || p->nitemFields > 64)
+    return nullptr;
   // A row stands for its item only where the body reads the item's fields: in a record passed
   // on, or read for its kind or for a field's record, it would stand for the item's value.
   for (uint32_t k = 0; k < p->ncalls; ++k)
@@ -85,7 +95,8 @@ bool runScalarRows(FuncCode* c, const ScalarSortRow* x, const ScalarSortRow* y, 
   uint32_t objects = (x->kind == kSortRowObject ? 2u : 0u) | (y->kind == kSortRowObject ? 4u : 0u);
   if (frameState().g_doublesOff) [[unlikely]] return false;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  if (!c->scalarBody || p->gaveUp || (p->valInputs & ~objects) || (objects & p->numInputs) || !builtinsHeld(p))
+  if (!c->scalarBody || p->gaveUp || (p->valInputs & ~objects) || (objects & p->numInputs) || p->matInputs ||
+      !builtinsHeld(p))
     return false;
   double in[2] = {x->input, y->input};
   ScalarRun run;

@@ -107,6 +107,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint64_t funcInputs = 0;  // as wide as the variables' masks: it is shifted by a variable's number
   uint64_t valInputs = 0;   // inputs a body reads as records (their fields, their kinds)
   uint64_t numInputs = 0;   // inputs a body reads as numbers
+  uint64_t matInputs = 0;   // inputs a body reads elements and measures of
   PcNode* exitNode = nullptr;  // a loop region's end: the statement after the loop
   bool failed = false;
   std::vector<ScalarVar> vars;
@@ -224,11 +225,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
   void mark(uint32_t r) {
     if (!body) emit(SC_MARK, 0, r);
   }
+  // A body reads the elements and measures of its inputs alone, given as real matrices, and
+  // stores into none: its matrix's slot is the input's.
   uint32_t matrix(const PcNode* object, bool stored) {
-    if (body || object->opcode != OP_VAR) {
+    if (object->opcode != OP_VAR || (body && (stored || object->value < 1 || object->value > nin))) {
       failed = true;
       return 0;
     }
+    if (body) matInputs |= 1ull << object->value;
     for (uint32_t i = 0; i < mats.size(); ++i)
       if (mats[i].slot == object->value) {
         mats[i].stored |= stored;
@@ -1164,7 +1168,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
       return;
     }
     std::vector<uint64_t> in(n, ~0ull);
-    const uint64_t opaque = funcInputs | valInputs;  // inputs that hold no number
+    const uint64_t opaque = funcInputs | valInputs | matInputs;  // inputs that hold no number
+    // The views of a body's matrices are its run's: a call (itself again, most of all) would read
+    // the caller's.
+    if (body && matInputs && !calls.empty()) {
+      failed = true;
+      return;
+    }
     std::vector<bool> reached(n, false);
     in[0] = body ? ((1ull << nin) - 1) << 1 : 0;
     reached[0] = true;
@@ -1448,6 +1458,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->funcInputs = k.funcInputs;
   p->valInputs = k.valInputs;
   p->numInputs = k.numInputs;
+  p->matInputs = static_cast<uint32_t>(k.matInputs);
   p->nout = k.nout;
   p->nitemFields = ni;
   p->emptiesAns = k.emptiesAns;

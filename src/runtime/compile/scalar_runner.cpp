@@ -124,8 +124,8 @@ bool builtinsHeld(ScalarProgram* p) {
 ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && p->nout == nout &&
-                 builtinsHeld(p)
+  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && !p->matInputs &&
+                 p->nout == nout && builtinsHeld(p)
              ? p
              : nullptr;
 }
@@ -133,8 +133,8 @@ ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
 ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->code || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && !p->valInputs && p->nout == nout &&
-                 builtinsHeld(p)
+  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && !p->valInputs && !p->matInputs &&
+                 p->nout == nout && builtinsHeld(p)
              ? p
              : nullptr;
 }
