@@ -97,10 +97,11 @@ TEST_F(CallPathRoutesTest, OneExpressionBodiesReadingElementsPrintWhatTheGeneral
   expectBothRoutesAlike(cases);
 }
 
-// Bodies run in doubles given real matrices, whose elements and measures they read where they
-// lie: vectors, a matrix read by one index and by two, two matrix inputs; every other kind, a
-// position outside, a computed argument, and bodies the doubles refuse (a store into the input,
-// the input read as a number, a call) run the frame and print what it prints.
+// Bodies run in doubles given real matrices and lists, whose elements, measures, items and item
+// counts they read where they lie: vectors, a matrix read by one index and by two, two matrix
+// inputs, lists of numbers; every other kind, a position outside, an item that is no number, a
+// computed argument, and bodies the doubles refuse (a store into the input, the input read as a
+// number, a call) run the frame and print what it prints.
 TEST_F(CallPathRoutesTest, BodiesReadingMatrixInputsPrintWhatTheGeneralRoutePrints) {
   const std::vector<std::vector<std::string>> cases = {
       {"cp_n2 = function (v) -> r, r = 0; for k = 1:length(v), r = r + v[k] * v[k]; end; end; "
@@ -114,13 +115,20 @@ TEST_F(CallPathRoutesTest, BodiesReadingMatrixInputsPrintWhatTheGeneralRoutePrin
        "cp_dot(cp_v, [1, 2], 3)", "cp_dot(cp_v, cp_v, 4)", "cp_dot(cp_v, cp_v, 1.5)", "cp_dot(cp_v, cp_v, nan)",
        "cp_n2(7)", "cp_n2([])", "cp_n2(1:4)", "cp_n2([1, 2] * 1Z)", "cp_n2([1 + 2i, 3])", "cp_n2(\"ab\")",
        "cp_n2((1, 2))", "cp_n2(cp_v + 1)", "cp_dot(cp_v, \"abc\", 2)", "cp_dot(cp_v, cp_v, [1, 2])"},
+      {"cp_ls = function (L) -> r, r = 0; for k = 1:#L, r = r * 0.5 + L#k; end; end; "
+       "cp_li = function (L, i, w) -> r, r = L#i * w[2] + #L; end; cp_L = newlist(0); cp_L.append(1.5); cp_L.append(-2); cp_L.append(8);",
+       "cp_t = 0; for cp_i = 1:25, cp_t = cp_t + cp_ls(cp_L) + cp_li(cp_L, cp_i % 3 + 1, [0, cp_i]); end; sprintf(\"%.17g\", cp_t)",
+       "[cp_ls((1, 2, 3)), cp_ls(newlist(0)), cp_li((4, 5), 2, [1, 2])]",
+       "cp_ls((1, \"a\", 3))", "cp_ls((1, [2, 3]))", "cp_ls((1, (2, 3)))", "cp_li(cp_L, 4, [1, 2])", "cp_li(cp_L, 1.5, [1, 2])",
+       "cp_li(cp_L, 0, [1, 2])", "cp_li(cp_L, 1, 7)", "cp_ls([1, 2, 3])", "cp_ls(\"abc\")", "cp_ls(5)", "cp_li([1, 2], 1, [1, 2])",
+       "cp_M = cp_L; cp_M#2 = 10; [cp_ls(cp_M), cp_ls(cp_L)]"},
       {"cp_st = function (v) -> r, v[1] = 10; r = v[1] + v[2]; end; cp_num = function (v) -> r, r = v[1] + v; end; "
        "global.cp_rec = 0; global.cp_rec = function (v, n) -> r, if n == 0, r = v[1]; else r = v[n] + cp_rec(v, n - 1); "
        "end; end; cp_w = [1, 2, 3];",
        "[cp_st(cp_w), cp_w]", "cp_num(cp_w)", "cp_num(5)", "cp_rec(cp_w, 3)",
        "cp_l = []; for cp_i = 1:4, cp_l = [cp_l, cp_rec(cp_w * cp_i, 2)]; end; cp_l"},
   };
-  expectBothRoutesAlike(cases, 1);
+  expectBothRoutesAlike(cases, 2);
 }
 
 // A body reading a matrix input without end is stopped by the interrupt, and the next call runs.

@@ -96,10 +96,10 @@ inline void fillResultSlot(CallFrame* fr) {
 }
 
 // The inputs of a body run in doubles: the computed doubles, real scalars, functions (their
-// inputs marked in `functions`, bit k for input k), objects (marked in `objects`) and real
-// matrices (in `matrices`); false for an argument of any other kind.
+// inputs marked in `functions`, bit k for input k), objects (marked in `objects`), and real
+// matrices and lists (in `inPlace`); false for an argument of any other kind.
 [[gnu::always_inline]] inline bool scalarInputs(Value* const* a, const double* x, uint32_t k, double* in,
-                                                uint32_t* functions, uint32_t* objects, uint32_t* matrices) {
+                                                uint32_t* functions, uint32_t* objects, uint32_t* inPlace) {
   for (uint32_t i = 0; i < k; ++i) {
     if (!a[i]) {
       in[i] = x[i];
@@ -111,9 +111,9 @@ inline void fillResultSlot(CallFrame* fr) {
     } else if (a[i]->l2type == L2_OBJECT) {
       in[i] = objectInput(a[i]);
       *objects |= 2u << i;
-    } else if (a[i]->l2type == L2_REAL_MATRIX) {
+    } else if (a[i]->l2type == L2_REAL_MATRIX || isList(a[i])) {
       in[i] = objectInput(a[i]);
-      *matrices |= 2u << i;
+      *inPlace |= 2u << i;
     } else {
       return false;
     }
@@ -232,9 +232,9 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
           if (Value* r = runInline<K, Out>(c, fr, a, x)) return r;
       } else if (c->scalarBody) {
         double in[K], out[kScalarMaxOutputs];
-        uint32_t functions = 0, objects = 0, matrices = 0;
-        if (scalarInputs(a, x, K, in, &functions, &objects, &matrices) &&
-            runScalarBody(c, in, functions, objects, matrices, out))
+        uint32_t functions = 0, objects = 0, inPlace = 0;
+        if (scalarInputs(a, x, K, in, &functions, &objects, &inPlace) &&
+            runScalarBody(c, in, functions, objects, inPlace, out))
           return scalarResults<Out>(fr, c, a, K, out);
       }
     }
@@ -266,9 +266,9 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
     CallFrame* fr = takeCallFrame(c, Big, call);
     if (doubles) {
       double in[kScalarMaxArgs], out[kScalarMaxOutputs];
-      uint32_t functions = 0, objects = 0, matrices = 0;
-      if (scalarInputs(a, x, k, in, &functions, &objects, &matrices) &&
-          runScalarBody(c, in, functions, objects, matrices, out))
+      uint32_t functions = 0, objects = 0, inPlace = 0;
+      if (scalarInputs(a, x, k, in, &functions, &objects, &inPlace) &&
+          runScalarBody(c, in, functions, objects, inPlace, out))
         return scalarResults<Out>(fr, c, a, k, out);
     }
     for (uint32_t i = 0; i < k; ++i) {

@@ -5,6 +5,7 @@
 #include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/funcstack.h"
 #include "frontend/tree.h"
+#include "values/kinds.h"
 
 bool isScalarBody(const FuncCode* c) {
   if (!c->code) return false;
@@ -19,14 +20,14 @@ bool isScalarBody(const FuncCode* c) {
   return p->nfields == 0;
 }
 
-bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32_t objects, uint32_t matrices,
+bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32_t objects, uint32_t inPlace,
                    double* result) {
   if (frameState().g_doublesOff) [[unlikely]] return false;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  // The inputs whose fields it reads hold objects, those whose elements it reads real matrices;
-  // those it reads as numbers hold neither.
-  if (p->gaveUp || functions != p->funcInputs || (p->valInputs & ~objects) || (p->matInputs & ~matrices) ||
-      ((objects | matrices) & p->numInputs) || !builtinsHeld(p))
+  // The inputs whose fields it reads hold objects, those whose elements or items it reads real
+  // matrices or lists (of which kind, below); those it reads as numbers hold none of them.
+  if (p->gaveUp || functions != p->funcInputs || (p->valInputs & ~objects) ||
+      ((p->matInputs | p->listInputs) & ~inPlace) || ((objects | inPlace) & p->numInputs) || !builtinsHeld(p))
     return false;
   if (functions)
     for (uint32_t k = 1; k <= p->nin; ++k)
@@ -36,20 +37,32 @@ bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32
       }
   ScalarRun run;
   run.depth = getStackDepth();
-  // Each matrix is an input's, read where it lies: the body stores into none.
+  // Each matrix and list is an input's, read where it lies: the body changes none. A list is
+  // reached through a variable, as a region's are: a stand-in here.
   ScalarMatrixView views[kScalarMaxMats];
   for (uint32_t i = 0; i < p->nmats; ++i) {
     Value* m = inputObject(inputs[p->mats()[i].slot - 1]);
+    if (m->l2type != L2_REAL_MATRIX) return false;
     views[i] = ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols, m->len, m, false};
   }
   run.views = views;
+  Variable lists[kScalarMaxContainers];
+  Variable* containers[kScalarMaxContainers];
+  for (uint32_t i = 0; i < p->ncontainers; ++i) {
+    Value* l = inputObject(inputs[p->containers()[i].slot - 1]);
+    if (!isList(l)) return false;
+    lists[i] = Variable{0, l, nullptr, nullptr};
+    containers[i] = &lists[i];
+  }
+  run.containers = containers;
   return runScalarBodyProgram(p, inputs, result, run);
 }
 
 ScalarProgram* rowComparisonOf(FuncCode* c) {
   if (!c->scalarBody || c->nin != 2 || frameState().g_doublesOff) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  if (!p || p->kind != kProgramBody || p->gaveUp || p->funcInputs || p->matInputs || p->nitemFields > 64)
+  if (!p || p->kind != kProgramBody || p->gaveUp || p->funcInputs || p->matInputs || p->listInputs ||
+      p->nitemFields > 64)
     return nullptr;
   // A row stands for its item only where the body reads the item's fields: in a record passed
   // on, or read for its kind or for a field's record, it would stand for the item's value.
@@ -96,7 +109,7 @@ bool runScalarRows(FuncCode* c, const ScalarSortRow* x, const ScalarSortRow* y, 
   if (frameState().g_doublesOff) [[unlikely]] return false;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
   if (!c->scalarBody || p->gaveUp || (p->valInputs & ~objects) || (objects & p->numInputs) || p->matInputs ||
-      !builtinsHeld(p))
+      p->listInputs || !builtinsHeld(p))
     return false;
   double in[2] = {x->input, y->input};
   ScalarRun run;

@@ -12,14 +12,15 @@ bool isScalarBody(const FuncCode* c);
 // Runs the body for the inputs in doubles, as the frame would run it, its calls included; its
 // output, or its several outputs in order, into `result`. `objects` marks the inputs given
 // objects, whose records the inputs hold (objectInput): every input whose fields the body reads,
-// and none it reads as a number. `matrices` marks those given real matrices, whose records the
-// inputs hold the same way: every input whose elements or measures the body reads.
+// and none it reads as a number. `inPlace` marks those given real matrices or lists, whose
+// records the inputs hold the same way: every input whose elements, measures, items or item
+// count the body reads.
 // `functions` marks the inputs (bit k for input k) given functions, whose codes the inputs
 // hold (functionInput): they must be the inputs the body calls, functions whose bodies run in
 // doubles. False when they are not, or a call would pass the depth limit or calls what does not
 // run in doubles: the run is abandoned and the caller calls the general way, which raises what
 // belongs where it does.
-bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32_t objects, uint32_t matrices,
+bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32_t objects, uint32_t inPlace,
                    double* result);
 
 // A comparison of two inputs whose runs in doubles may take the rows of a sort's items

@@ -108,6 +108,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint64_t valInputs = 0;   // inputs a body reads as records (their fields, their kinds)
   uint64_t numInputs = 0;   // inputs a body reads as numbers
   uint64_t matInputs = 0;   // inputs a body reads elements and measures of
+  uint64_t listInputs = 0;  // inputs a body reads items and item counts of
   PcNode* exitNode = nullptr;  // a loop region's end: the statement after the loop
   bool failed = false;
   std::vector<ScalarVar> vars;
@@ -277,6 +278,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
     return static_cast<uint32_t>(containers.size() - 1);
   }
   uint32_t list(uint32_t slot, bool changed) { return container(slot, false, changed); }
+  // The list x of x#i or #x: a region's variable holding one now, or a body's input (read, never
+  // changed: a body changes no list).
+  bool readsList(const PcNode* x) {
+    if (x->opcode != OP_VAR) return false;
+    if (!body) return isList(getVarMat(x->value));
+    if (x->value < 1 || x->value > nin) return false;
+    listInputs |= 1ull << x->value;
+    return true;
+  }
   // A list whose items' objects a region reads fields of, writes fields of, or calls methods of.
   uint32_t itemList(uint32_t slot, bool written) {
     uint32_t l = list(slot, false);
@@ -654,9 +664,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_LIST_ENTRY: {
         // x#i of a list x: the run stops where i names no item or the item is no real scalar.
         const PcNode* l = n->operands[0];
-        if (body || n->noperands != 2 || n->fn != pcOprn[OP_LIST_ENTRY] || l->opcode != OP_VAR ||
-            !isList(getVarMat(l->value)))
-          break;
+        if (n->noperands != 2 || n->fn != pcOprn[OP_LIST_ENTRY] || !readsList(l)) break;
         uint32_t i = expr(n->operands[1]);
         uint32_t t = temp();
         emit(SC_LGET, t, i, 0, 0, stop(), list(l->value, false));
@@ -664,9 +672,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
       case OP_LIST_LENGTH: {
         // #x of a list x: its item count, a real number.
-        if (body || n->noperands != 1 || n->fn != pcOprn[OP_LIST_LENGTH] || n->operands[0]->opcode != OP_VAR ||
-            !isList(getVarMat(n->operands[0]->value)))
-          break;
+        if (n->noperands != 1 || n->fn != pcOprn[OP_LIST_LENGTH] || !readsList(n->operands[0])) break;
         uint32_t t = temp();
         emit(SC_LLEN, t, 0, 0, 0, 0, list(n->operands[0]->value, false));
         return t;
@@ -1168,10 +1174,10 @@ struct Compiler : ScalarOperands<ScalarCode> {
       return;
     }
     std::vector<uint64_t> in(n, ~0ull);
-    const uint64_t opaque = funcInputs | valInputs | matInputs;  // inputs that hold no number
-    // The views of a body's matrices are its run's: a call (itself again, most of all) would read
-    // the caller's.
-    if (body && matInputs && !calls.empty()) {
+    const uint64_t opaque = funcInputs | valInputs | matInputs | listInputs;  // inputs that hold no number
+    // The views of a body's matrices and lists are its run's: a call (itself again, most of all)
+    // would read the caller's.
+    if (body && (matInputs | listInputs) && !calls.empty()) {
       failed = true;
       return;
     }
@@ -1459,6 +1465,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->valInputs = k.valInputs;
   p->numInputs = k.numInputs;
   p->matInputs = static_cast<uint32_t>(k.matInputs);
+  p->listInputs = static_cast<uint32_t>(k.listInputs);
   p->nout = k.nout;
   p->nitemFields = ni;
   p->emptiesAns = k.emptiesAns;

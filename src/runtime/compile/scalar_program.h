@@ -211,6 +211,7 @@ struct ScalarProgram {
   uint32_t valInputs;     // a body's inputs it reads as records (fields, kinds): value registers
   uint32_t numInputs;     // a body's inputs it reads as numbers (the others may hold anything)
   uint32_t matInputs;     // a body's inputs whose elements and measures it reads: real matrices
+  uint32_t listInputs;    // a body's inputs whose items and item counts it reads: lists
   uint32_t nout;          // a body's outputs: one in register 0, or several in the registers after its inputs
   uint32_t nitemFields;
   uint32_t emptiesAns;    // a region's statements keep the empty value in ans: it holds no double

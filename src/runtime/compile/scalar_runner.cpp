@@ -125,7 +125,7 @@ ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
   return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && !p->matInputs &&
-                 p->nout == nout && builtinsHeld(p)
+                 !p->listInputs && p->nout == nout && builtinsHeld(p)
              ? p
              : nullptr;
 }
@@ -134,7 +134,7 @@ ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs, uint32_t nout) 
   if (!c || !c->code || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
   return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && !p->valInputs && !p->matInputs &&
-                 p->nout == nout && builtinsHeld(p)
+                 !p->listInputs && p->nout == nout && builtinsHeld(p)
              ? p
              : nullptr;
 }
