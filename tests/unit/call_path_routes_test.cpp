@@ -131,6 +131,45 @@ TEST_F(CallPathRoutesTest, BodiesReadingMatrixInputsPrintWhatTheGeneralRoutePrin
   expectBothRoutesAlike(cases, 2);
 }
 
+// Loops run in doubles pass a matrix or list a variable holds to such a body: sums, one-line
+// reads, several outputs; then a position outside, an item that is no number, the variable
+// holding a number or changing kind in the loop, a callee reading the record as a number, and
+// loops the doubles refuse (a store into another matrix, the matrix also read by the loop).
+TEST_F(CallPathRoutesTest, LoopsPassingMatricesAndListsToBodiesPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"cp_n2 = function (v) -> r, r = 0; for k = 1:length(v), r = r + v[k] * v[k]; end; end; "
+       "cp_at = function (v, i) -> r, r = v[i] * 2; end; cp_ls = function (L) -> r, r = 0; for k = 1:#L, r = r + L#k; end; end; "
+       "cp_mm = function (v) -> (lo, hi), lo = v[1]; hi = v[1]; for k = 2:length(v), "
+       "if v[k] < lo, lo = v[k]; end; if v[k] > hi, hi = v[k]; end; end; end; "
+       "cp_sq = function (x) -> r, r = x * x; end; cp_v = [3, -1.5, 7]; cp_L = (0.5, 2, -4);",
+       "cp_t = 0; for cp_i = 1:40, cp_t = cp_t + cp_n2(cp_v) * cp_i + cp_at(cp_v, cp_i % 3 + 1) + cp_ls(cp_L); end; "
+       "sprintf(\"%.17g\", cp_t)",
+       "cp_t = 0; for cp_i = 1:5, [cp_lo, cp_hi] = cp_mm(cp_v); cp_t = cp_t * 2 + cp_lo - cp_hi + cp_i; end; [cp_t, cp_lo, cp_hi]",
+       "cp_t = 0; for cp_i = 1:5, cp_t = cp_t + cp_at(cp_v, cp_i); end", "[cp_t, cp_i]",
+       "cp_L2 = (1, \"a\"); cp_t = 0; for cp_i = 1:3, cp_t = cp_t + cp_ls(cp_L2); end; cp_t",
+       "cp_y = [3]; cp_t = 0; for cp_i = 1:3, cp_t = cp_t + cp_n2(cp_y); end; cp_t",
+       "cp_x = cp_v; cp_t = 0; for cp_i = 1:6, cp_t = cp_t + cp_n2(cp_x); if cp_i == 3, cp_x = [1, 1]; end; end; cp_t",
+       "cp_t = 0; for cp_i = 1:3, cp_t = cp_t + cp_sq(cp_v); end", "cp_t",
+       "cp_out = zeros(1, 4); for cp_i = 1:4, cp_out[cp_i] = cp_n2(cp_v) + cp_i; end; cp_out",
+       "cp_t = 0; for cp_i = 1:3, cp_t = cp_t + cp_v[cp_i] + cp_n2(cp_v); end; cp_t",
+       "cp_t = 0; cp_w = cp_v; for cp_i = 1:3, cp_t = cp_t + cp_n2(cp_w) + cp_ls(cp_L) * cp_at(cp_w, 1); end; [cp_t, cp_w]"},
+  };
+  expectBothRoutesAlike(cases, 1);
+}
+
+// A loop calling a body that reads a matrix without end is stopped by the interrupt.
+TEST_F(CallPathRoutesTest, AnInterruptStopsALoopCallingABodyReadingAMatrix) {
+  const uint64_t polls[] = {1, 9, 300};
+  expectInterruptedBothWays(
+      "cp_spinl = function (v) -> r, r = 0; k = 1; while r >= 0, r = r + v[k] * 0; k = k % length(v) + 1; end; end; "
+      "cp_n2c = function (v) -> r, r = 0; for k = 1:length(v), r = r + v[k] * v[k]; end; end; cp_r = 7; cp_u = [1, 2, 3];",
+      "for cp_i = 1:3, cp_r = cp_spinl(cp_u) + cp_i; end;", polls, [](const Stopped& stopped) {
+        EXPECT_EQ(topNumber("cp_r"), 7);
+        EXPECT_EQ(printed({"cp_t = 0; for cp_i = 1:2, cp_t = cp_t + cp_n2c(cp_u); end; cp_t"}, stopped.quick),
+                  std::vector<std::string>({"28"}));
+      });
+}
+
 // A body reading a matrix input without end is stopped by the interrupt, and the next call runs.
 TEST_F(CallPathRoutesTest, AnInterruptStopsABodyReadingAMatrixInput) {
   const uint64_t polls[] = {1, 9, 300};

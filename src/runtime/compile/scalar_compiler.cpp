@@ -377,10 +377,16 @@ struct Compiler : ScalarOperands<ScalarCode> {
     if (b->opcode == OP_VAR) return isRecordVar(b->value);
     return b->opcode == OP_FIELD && recordExpression(b);
   }
-  // Whether a call's argument is passed as a record: a field, or an input read as one.
+  // Whether a call's argument is passed as a record: a field, or an input read as one; in a
+  // loop region, a variable holding a real matrix or a list now, for a body reading its
+  // elements or items (any other callee takes it as a number, which the record must then be).
   bool valueArgument(const PcNode* n) const {
     while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
-    if (!body) return false;
+    if (!body) {
+      if (n->opcode != OP_VAR || !(isRecordVar(n->value) || holdsRecordNow(n->value))) return false;
+      const Value* v = getVarMat(n->value);
+      return v->l2type == L2_REAL_MATRIX || isList(v);
+    }
     if (n->opcode == OP_FIELD) return true;
     return n->opcode == OP_VAR && n->value >= 1 && n->value <= nin && (valInputs >> n->value & 1);
   }

@@ -4,6 +4,7 @@
 #include <iterator>
 #include "core/exits.h"
 #include "kernels/elements/real_remainder.h"
+#include "values/kinds.h"
 #include "runtime/compile/scalar_functions.h"
 #include "runtime/compile/scalar_containers.h"
 #include "runtime/compile/scalar_members.h"
@@ -124,8 +125,8 @@ bool builtinsHeld(ScalarProgram* p) {
 ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && !p->matInputs &&
-                 !p->listInputs && p->nout == nout && builtinsHeld(p)
+  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && p->nout == nout &&
+                 builtinsHeld(p)
              ? p
              : nullptr;
 }
@@ -208,7 +209,7 @@ namespace {
   for (uint32_t j = 0; j < c.nargs; ++j) {
     uint32_t bit = 2u << j;
     bool given = c.valArgs >> j & 1;
-    if (q->valInputs & bit) {
+    if ((q->valInputs | q->matInputs | q->listInputs) & bit) {
       if (!given) return false;
     } else if (given && (q->numInputs & bit)) {
       const Value* v = inputObject(in[j]);
@@ -217,6 +218,34 @@ namespace {
     }
   }
   return true;
+}
+
+// A callee reading matrices and lists its inputs hold runs with views of its own (runScalarBody
+// makes them the same way), the caller's put back after; false where an input holds another kind.
+[[gnu::noinline]] bool enterBodyWithViews(ScalarProgram* q, double* regs, const double* in, double* result,
+                                          ScalarRun& run) {
+  ScalarMatrixView views[kScalarMaxMats];
+  for (uint32_t i = 0; i < q->nmats; ++i) {
+    Value* m = inputObject(in[q->mats()[i].slot - 1]);
+    if (m->l2type != L2_REAL_MATRIX) return false;
+    views[i] = ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols, m->len, m, false};
+  }
+  Variable lists[kScalarMaxContainers];
+  Variable* containers[kScalarMaxContainers];
+  for (uint32_t i = 0; i < q->ncontainers; ++i) {
+    Value* l = inputObject(in[q->containers()[i].slot - 1]);
+    if (!isList(l)) return false;
+    lists[i] = Variable{0, l, nullptr, nullptr};
+    containers[i] = &lists[i];
+  }
+  ScalarMatrixView* callerViews = run.views;
+  Variable* const* callerContainers = run.containers;
+  run.views = views;
+  run.containers = containers;
+  bool done = enterBody(q, regs, in[0], in[1], in[2], result, run);
+  run.views = callerViews;
+  run.containers = callerContainers;
+  return done;
 }
 
 // A partial application's inputs: the bound ones, and the arguments in its holes.
@@ -420,12 +449,14 @@ call: {
   if (!q) [[unlikely]] return o;
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
   bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
-  if ((c.valArgs | q->valInputs) && !passRecords(q, c, partial, in)) [[unlikely]] return o;
+  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs) && !passRecords(q, c, partial, in)) [[unlikely]]
+    return o;
   if (partial) placeArguments(run.callees[o->x], in);
   double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
   double* const* caller = run.fields;
   if (c.kind == kCallMember) run.fields = run.callees[o->x].fields;
-  bool done = enterBody(q, calleeRegs, in[0], in[1], in[2], r, run);
+  bool done = q->nmats | q->ncontainers ? enterBodyWithViews(q, calleeRegs, in, r, run)
+                                        : enterBody(q, calleeRegs, in[0], in[1], in[2], r, run);
   run.fields = caller;
   if (!done) [[unlikely]] return o;
   SET(r[0]);
@@ -437,11 +468,13 @@ callm: {
   if (!q) [[unlikely]] return o;
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
   bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
-  if ((c.valArgs | q->valInputs) && !passRecords(q, c, partial, in)) [[unlikely]] return o;
+  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs) && !passRecords(q, c, partial, in)) [[unlikely]]
+    return o;
   if (partial) placeArguments(run.callees[o->x], in);
   double* const* caller = run.fields;
   if (c.kind == kCallMember) run.fields = run.callees[o->x].fields;
-  bool done = enterBody(q, calleeRegs, in[0], in[1], in[2], regs + o->dst, run);
+  bool done = q->nmats | q->ncontainers ? enterBodyWithViews(q, calleeRegs, in, regs + o->dst, run)
+                                        : enterBody(q, calleeRegs, in[0], in[1], in[2], regs + o->dst, run);
   run.fields = caller;
   if (!done) [[unlikely]] return o;
   last = regs[o->dst];
@@ -475,7 +508,7 @@ calln: {
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
   if (!q) [[unlikely]] return o;
   double r[kScalarMaxOutputs];
-  if (q->valInputs || !enterBodyN(q, regs + o->a, r, run)) [[unlikely]] return o;
+  if (q->valInputs || q->matInputs || q->listInputs || !enterBodyN(q, regs + o->a, r, run)) [[unlikely]] return o;
   SET(r[0]);
 }
 llen:
