@@ -152,7 +152,10 @@ TEST_F(CallPathRoutesTest, LoopsPassingMatricesAndListsToBodiesPrintWhatTheGener
        "cp_t = 0; for cp_i = 1:3, cp_t = cp_t + cp_sq(cp_v); end", "cp_t",
        "cp_out = zeros(1, 4); for cp_i = 1:4, cp_out[cp_i] = cp_n2(cp_v) + cp_i; end; cp_out",
        "cp_t = 0; for cp_i = 1:3, cp_t = cp_t + cp_v[cp_i] + cp_n2(cp_v); end; cp_t",
-       "cp_t = 0; cp_w = cp_v; for cp_i = 1:3, cp_t = cp_t + cp_n2(cp_w) + cp_ls(cp_L) * cp_at(cp_w, 1); end; [cp_t, cp_w]"},
+       "cp_t = 0; cp_w = cp_v; for cp_i = 1:3, cp_t = cp_t + cp_n2(cp_w) + cp_ls(cp_L) * cp_at(cp_w, 1); end; [cp_t, cp_w]",
+       // One loop, compiled once, whose callee is rebound between its runs.
+       "global.cp_g = cp_n2; cp_run = function (v) -> t, t = 0; for i = 1:3, t = t + cp_g(v) * i; end; end; cp_run(cp_v)",
+       "global.cp_g = cp_sq;", "cp_run(cp_v)", "cp_run(2)", "global.cp_g = cp_ls;", "cp_run(cp_L)", "cp_run(cp_v)"},
   };
   expectBothRoutesAlike(cases, 1);
 }

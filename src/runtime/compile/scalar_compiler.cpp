@@ -408,6 +408,19 @@ struct Compiler : ScalarOperands<ScalarCode> {
 
   // A call taking `outputs` outputs: the first in the register returned, the others in the
   // registers after it (of a call of three arguments or fewer).
+  // The inputs (bit j + 1 for argument j) whose elements or items the function a loop region
+  // calls reads, as the region is compiled: a matrix or list passed there goes as its record.
+  // Any other callee takes a number, and a record would only stop the run at the call.
+  uint32_t recordInputsOf(const PcNode* n, uint8_t kind) const {
+    if (body || (kind != kCallVariable && kind != kCallGlobal)) return 0;
+    const Value* f = kind == kCallGlobal ? getGv(static_cast<int>(n->value)) : getVarMat(n->value);
+    if (f->l2type != L2_UFUNC) return 0;
+    const FuncCode* c = static_cast<const FuncRec*>(f->xdata)->code;
+    if (!c || !c->scalarBody || !c->code || !c->code->scalarCode) return 0;
+    const auto* p = static_cast<const ScalarProgram*>(c->code->scalarCode);
+    return p->kind == kProgramBody ? p->matInputs | p->listInputs : 0;
+  }
+
   uint32_t call(const PcNode* n, uint8_t kind, uint32_t k, uint32_t outputs = 1) {
     if (n->noperands != k || (kind == kCallSelf && (k != nin || outputs != nout)) || calls.size() >= kScalarMaxCalls) {
       failed = true;
@@ -421,8 +434,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t first = 0;
     uint8_t values = 0;
     if (k <= 3) {
+      const uint32_t records = recordInputsOf(n, kind);
       for (uint32_t i = 0; i < k; ++i) {
-        bool value = valueArgument(n->operands[i]);
+        bool value = valueArgument(n->operands[i]) && (body || (records >> (i + 1) & 1));
         in[i] = value ? valueOperand(n->operands[i]) : expr(n->operands[i]);
         values |= static_cast<uint8_t>(value) << i;
       }
