@@ -5,7 +5,6 @@
 #include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/funcstack.h"
 #include "frontend/tree.h"
-#include "values/kinds.h"
 
 bool isScalarBody(const FuncCode* c) {
   if (!c->code) return false;
@@ -37,24 +36,11 @@ bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32
       }
   ScalarRun run;
   run.depth = getStackDepth();
-  // Each matrix and list is an input's, read where it lies: the body changes none. A list is
-  // reached through a variable, as a region's are: a stand-in here.
-  ScalarMatrixView views[kScalarMaxMats];
-  for (uint32_t i = 0; i < p->nmats; ++i) {
-    Value* m = inputObject(inputs[p->mats()[i].slot - 1]);
-    if (m->l2type != L2_REAL_MATRIX) return false;
-    views[i] = ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols, m->len, m, false};
-  }
-  run.views = views;
-  Variable lists[kScalarMaxContainers];
-  Variable* containers[kScalarMaxContainers];
-  for (uint32_t i = 0; i < p->ncontainers; ++i) {
-    Value* l = inputObject(inputs[p->containers()[i].slot - 1]);
-    if (!isList(l)) return false;
-    lists[i] = Variable{0, l, nullptr, nullptr};
-    containers[i] = &lists[i];
-  }
-  run.containers = containers;
+  // Each matrix and list is an input's, read where it lies: the body changes none.
+  ScalarInputViews own;
+  if (!own.make(p, inputs)) return false;
+  run.views = own.views;
+  run.containers = own.containers;
   return runScalarBodyProgram(p, inputs, result, run);
 }
 

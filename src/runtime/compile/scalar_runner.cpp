@@ -220,28 +220,16 @@ namespace {
   return true;
 }
 
-// A callee reading matrices and lists its inputs hold runs with views of its own (runScalarBody
-// makes them the same way), the caller's put back after; false where an input holds another kind.
+// A callee reading matrices and lists its inputs hold runs with views of its own, the caller's
+// put back after; false where an input holds another kind.
 [[gnu::noinline]] bool enterBodyWithViews(ScalarProgram* q, double* regs, const double* in, double* result,
                                           ScalarRun& run) {
-  ScalarMatrixView views[kScalarMaxMats];
-  for (uint32_t i = 0; i < q->nmats; ++i) {
-    Value* m = inputObject(in[q->mats()[i].slot - 1]);
-    if (m->l2type != L2_REAL_MATRIX) return false;
-    views[i] = ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols, m->len, m, false};
-  }
-  Variable lists[kScalarMaxContainers];
-  Variable* containers[kScalarMaxContainers];
-  for (uint32_t i = 0; i < q->ncontainers; ++i) {
-    Value* l = inputObject(in[q->containers()[i].slot - 1]);
-    if (!isList(l)) return false;
-    lists[i] = Variable{0, l, nullptr, nullptr};
-    containers[i] = &lists[i];
-  }
+  ScalarInputViews own;
+  if (!own.make(q, in)) return false;
   ScalarMatrixView* callerViews = run.views;
   Variable* const* callerContainers = run.containers;
-  run.views = views;
-  run.containers = containers;
+  run.views = own.views;
+  run.containers = own.containers;
   bool done = enterBody(q, regs, in[0], in[1], in[2], result, run);
   run.views = callerViews;
   run.containers = callerContainers;
@@ -576,6 +564,21 @@ end:
 #undef LOAD2
 #undef STORE1
 #undef STORE2
+}
+
+bool ScalarInputViews::make(ScalarProgram* p, const double* inputs) {
+  for (uint32_t i = 0; i < p->nmats; ++i) {
+    Value* m = inputObject(inputs[p->mats()[i].slot - 1]);
+    if (m->l2type != L2_REAL_MATRIX) return false;
+    views[i] = ScalarMatrixView{m->rdata, m->len, m->nrows, m->ncols, m->len, m, false};
+  }
+  for (uint32_t i = 0; i < p->ncontainers; ++i) {
+    Value* l = inputObject(inputs[p->containers()[i].slot - 1]);
+    if (!isList(l)) return false;
+    lists[i] = Variable{0, l, nullptr, nullptr};
+    containers[i] = &lists[i];
+  }
+  return true;
 }
 
 bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run) {

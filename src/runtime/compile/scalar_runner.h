@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "frontend/funccode.h"
 #include "runtime/compile/scalar_program.h"
+#include "values/payload.h"
 
 struct Value;
 struct Variable;
@@ -82,3 +83,14 @@ ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs, uint32_t nout);
 // output (or its several outputs in order) into `result`; false when it gave up (nothing else
 // has changed: a body has no effect but its result).
 bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run);
+
+// The matrices and lists a body reads of its inputs, read where they lie: a view of each matrix
+// and a stand-in variable for each list (a region reaches its lists through variables), made
+// from the records the inputs hold; make is false where one holds another kind. Left unset past
+// the body's own counts.
+struct ScalarInputViews {
+  ScalarMatrixView views[kScalarMaxMats];
+  Variable lists[kScalarMaxContainers];
+  Variable* containers[kScalarMaxContainers];
+  bool make(ScalarProgram* p, const double* inputs);
+};
