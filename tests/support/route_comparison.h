@@ -50,6 +50,20 @@ class RouteComparisonTest : public ::testing::Test {
     }
   }
 
+  // One group of commands prints the same both ways, and prints something; the quick route ran
+  // loops or bodies in doubles or not, as `inDoubles` says. `setup`, where given, is typed before
+  // each route's run, so that both start from the same values.
+  static void expectAlikeInDoubles(const std::vector<std::string>& commands, bool inDoubles,
+                                   const std::string& setup = "") {
+    if (!setup.empty()) printed({setup}, true);
+    uint64_t runs = 0;
+    std::vector<std::string> quick = printed(commands, true, &runs);
+    if (!setup.empty()) printed({setup}, false);
+    EXPECT_EQ(quick, printed(commands, false)) << commands.front();
+    EXPECT_FALSE(quick.empty()) << commands.front();
+    EXPECT_EQ(runs > 0, inDoubles) << commands.front();
+  }
+
   // As above, and the quick route ran loops or bodies in doubles in exactly `groupsInDoubles` of
   // the groups (the others are there to be refused), the general route in none.
   static void expectBothRoutesAlike(const std::vector<std::vector<std::string>>& cases, size_t groupsInDoubles) {

@@ -160,29 +160,29 @@ TEST_F(CallPathRoutesTest, LoopsPassingMatricesAndListsToBodiesPrintWhatTheGener
   expectBothRoutesAlike(cases, 1);
 }
 
+// For the interrupt tests of bodies reading a matrix input: one that never ends, one that does.
+const char* const kMatrixBodies =
+    "cp_spinm = function (v) -> r, r = 0; k = 1; while r >= 0, r = r + v[k] * 0; k = k % length(v) + 1; end; end; "
+    "cp_n2b = function (v) -> r, r = 0; for k = 1:length(v), r = r + v[k] * v[k]; end; end; cp_r = 7; cp_u = [1, 2, 3];";
+constexpr uint64_t kMatrixBodyPolls[] = {1, 9, 300};
+
 // A loop calling a body that reads a matrix without end is stopped by the interrupt.
 TEST_F(CallPathRoutesTest, AnInterruptStopsALoopCallingABodyReadingAMatrix) {
-  const uint64_t polls[] = {1, 9, 300};
   expectInterruptedBothWays(
-      "cp_spinl = function (v) -> r, r = 0; k = 1; while r >= 0, r = r + v[k] * 0; k = k % length(v) + 1; end; end; "
-      "cp_n2c = function (v) -> r, r = 0; for k = 1:length(v), r = r + v[k] * v[k]; end; end; cp_r = 7; cp_u = [1, 2, 3];",
-      "for cp_i = 1:3, cp_r = cp_spinl(cp_u) + cp_i; end;", polls, [](const Stopped& stopped) {
+      kMatrixBodies, "for cp_i = 1:3, cp_r = cp_spinm(cp_u) + cp_i; end;", kMatrixBodyPolls,
+      [](const Stopped& stopped) {
         EXPECT_EQ(topNumber("cp_r"), 7);
-        EXPECT_EQ(printed({"cp_t = 0; for cp_i = 1:2, cp_t = cp_t + cp_n2c(cp_u); end; cp_t"}, stopped.quick),
+        EXPECT_EQ(printed({"cp_t = 0; for cp_i = 1:2, cp_t = cp_t + cp_n2b(cp_u); end; cp_t"}, stopped.quick),
                   std::vector<std::string>({"28"}));
       });
 }
 
 // A body reading a matrix input without end is stopped by the interrupt, and the next call runs.
 TEST_F(CallPathRoutesTest, AnInterruptStopsABodyReadingAMatrixInput) {
-  const uint64_t polls[] = {1, 9, 300};
-  expectInterruptedBothWays(
-      "cp_spinm = function (v) -> r, r = 0; k = 1; while r >= 0, r = r + v[k] * 0; k = k % length(v) + 1; end; end; "
-      "cp_n2b = function (v) -> r, r = 0; for k = 1:length(v), r = r + v[k] * v[k]; end; end; cp_r = 7;",
-      "cp_r = cp_spinm([1, 2, 3]);", polls, [](const Stopped& stopped) {
-        EXPECT_EQ(topNumber("cp_r"), 7);
-        EXPECT_EQ(printed({"cp_n2b([1, 2, 3])"}, stopped.quick), std::vector<std::string>({"14"}));
-      });
+  expectInterruptedBothWays(kMatrixBodies, "cp_r = cp_spinm([1, 2, 3]);", kMatrixBodyPolls, [](const Stopped& stopped) {
+    EXPECT_EQ(topNumber("cp_r"), 7);
+    EXPECT_EQ(printed({"cp_n2b([1, 2, 3])"}, stopped.quick), std::vector<std::string>({"14"}));
+  });
 }
 
 // A body storing doubles without end is stopped by the interrupt: the targets keep their values,

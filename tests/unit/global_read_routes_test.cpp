@@ -11,14 +11,8 @@ namespace {
 
 class GlobalReadRoutesTest : public RouteComparisonTest {
  protected:
-  // The commands print the same both ways, and the quick route ran loops or bodies in doubles
-  // or not.
   static void expectAlike(const std::vector<std::string>& commands, bool inDoubles) {
-    uint64_t runs = 0;
-    std::vector<std::string> quick = printed(commands, true, &runs);
-    EXPECT_EQ(quick, printed(commands, false)) << commands.front();
-    EXPECT_FALSE(quick.empty()) << commands.front();
-    EXPECT_EQ(runs > 0, inDoubles) << commands.front();
+    expectAlikeInDoubles(commands, inDoubles);
   }
 };
 

@@ -18,17 +18,11 @@ class LoopRetryRoutesTest : public RouteComparisonTest {
         "  x = 0\n"
         "end;\n");
   }
-  // The commands print the same both ways, and the quick route ran a loop in doubles or not.
+  // The commands print the same both ways, each route starting from a list of three objects,
+  // and the quick route ran a loop in doubles or not.
   static void expectAlike(const std::vector<std::string>& commands, bool inDoubles) {
-    const std::string list =
-        "lr_l = newlist(0); for lr_k = 1:3, lr_o = LrP.new(); lr_o.x = lr_k; lr_l.append(lr_o); end;";
-    printed({list}, true);
-    uint64_t runs = 0;
-    std::vector<std::string> quick = printed(commands, true, &runs);
-    printed({list}, false);
-    EXPECT_EQ(quick, printed(commands, false)) << commands.front();
-    EXPECT_FALSE(quick.empty()) << commands.front();
-    EXPECT_EQ(runs > 0, inDoubles) << commands.front();
+    expectAlikeInDoubles(commands, inDoubles,
+                         "lr_l = newlist(0); for lr_k = 1:3, lr_o = LrP.new(); lr_o.x = lr_k; lr_l.append(lr_o); end;");
   }
 };
 
