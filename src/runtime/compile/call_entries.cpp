@@ -324,16 +324,10 @@ int variantIndex(const FuncCode* c) {
   return (slotCount(c) > 16 ? 1 : 0) + (out != 0 ? 2 : 0);
 }
 
-// x[c] of a real literal c or x[i] of a variable i, x a variable: the element reads a compiled
-// expression makes in its own step, which miss rather than fail.
+// The index of an element read, out of the argument list it stands in.
 const PcNode* unwrapped(const PcNode* n) {
   while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
   return n;
-}
-bool isPlainElementRead(const PcNode* n) {
-  if (n->opcode != OP_REF || n->noperands != 2 || n->operands[0]->opcode != OP_VAR) return false;
-  const PcNode* index = unwrapped(n->operands[1]);
-  return index->opcode == OP_VAR || (index->opcode == OP_LITERAL && index->literal->l2type == L2_REAL_SCALAR);
 }
 
 // Whether an arithmetic tree over real scalars reads slot k; anything else counts as reading.
@@ -342,7 +336,7 @@ bool readsSlot(const PcNode* n, uint32_t k) {
     case OP_VAR: return n->value == k;
     case OP_LITERAL: return false;
     case OP_REF:
-      return !isPlainElementRead(n) || n->operands[0]->value == k || readsSlot(unwrapped(n->operands[1]), k);
+      return !isStepElementRead(n) || n->operands[0]->value == k || readsSlot(unwrapped(n->operands[1]), k);
     case OP_LIST: return n->noperands != 1 || readsSlot(n->operands[0], k);
     case OP_ADD: case OP_SUB: case OP_MUL: case OP_MOD: case OP_DIV:
       return n->noperands != 2 || readsSlot(n->operands[0], k) || readsSlot(n->operands[1], k);
@@ -357,7 +351,7 @@ bool readsOnlyInputs(const PcNode* n, uint32_t nin) {
     case OP_VAR: return n->value >= 1 && n->value <= nin;
     case OP_LITERAL: return true;
     case OP_REF:
-      return isPlainElementRead(n) && readsOnlyInputs(n->operands[0], nin) &&
+      return isStepElementRead(n) && readsOnlyInputs(n->operands[0], nin) &&
              readsOnlyInputs(unwrapped(n->operands[1]), nin);
     case OP_LIST: return n->noperands == 1 && readsOnlyInputs(n->operands[0], nin);
     case OP_ADD: case OP_SUB: case OP_MUL: case OP_MOD: case OP_DIV:

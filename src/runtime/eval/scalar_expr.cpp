@@ -210,9 +210,8 @@ Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next) {
     return K_CONST;
   }
   if (isElementRead(n->opcode)) {
-    const PcNode* index = n->opcode == OP_REF && n->noperands == 2 ? unwrap(n->operands[1]) : nullptr;
-    if (index && n->operands[0]->opcode == OP_VAR &&
-        ((index->opcode == OP_LITERAL && index->literal->l2type == L2_REAL_SCALAR) || index->opcode == OP_VAR)) {
+    if (isStepElementRead(n)) {
+      const PcNode* index = unwrap(n->operands[1]);
       o->el.slot = n->operands[0]->value;
       if (index->opcode == OP_VAR) {
         o->el.index = index->value;
@@ -258,6 +257,12 @@ Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next) {
 }
 
 }  // namespace
+
+bool isStepElementRead(const PcNode* n) {
+  if (n->opcode != OP_REF || n->noperands != 2 || n->operands[0]->opcode != OP_VAR) return false;
+  const PcNode* index = unwrap(n->operands[1]);
+  return index->opcode == OP_VAR || (index->opcode == OP_LITERAL && index->literal->l2type == L2_REAL_SCALAR);
+}
 
 // One block: its size in bytes (the node's owner frees it by that), then the root's step,
 // then the other steps.

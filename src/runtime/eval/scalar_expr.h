@@ -41,6 +41,10 @@ struct ScalarStep {
   } a, b;
 };
 const ScalarStep* compileScalarTree(const PcNode* root);
+// x[c] of a real literal c or x[i] of a variable i, x a variable: an element read a compiled
+// expression makes in its own step, which misses (another kind, a position outside) rather than
+// fails; any other is read by the general reader.
+bool isStepElementRead(const PcNode* n);
 
 inline bool evalScalarTree(const PcNode* node, double* out) {
   if (frameState().g_doublesOff) [[unlikely]] return false;
