@@ -1,6 +1,9 @@
 // Reading and running script tests through the real command loop and screen buffer.
 #include "support/script_runner.h"
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include "support/console_harness.h"
@@ -31,12 +34,15 @@ std::vector<ScriptStep> readScriptTest(const std::string& path) {
   std::string raw;
   int lineNo = 0;
   bool open = false;  // a command is collecting its expected lines
+  int kernelUlps = 0;
   while (std::getline(in, raw)) {
     ++lineNo;
     std::string line = withScratchDir(rtrim(raw));
+    if (line.rfind("#% lapack-ulps ", 0) == 0) kernelUlps = std::atoi(line.c_str() + 15);
     if (line.rfind(">>", 0) == 0) {
       if (open) dropTrailingEmpty(steps.back());
-      steps.push_back({lineNo, {line.size() > 3 ? line.substr(3) : ""}, {}});
+      steps.push_back({lineNo, {line.size() > 3 ? line.substr(3) : ""}, {}, 0});
+      steps.back().kernelUlps = kernelUlps;
       open = true;
     } else if (line.rfind("..", 0) == 0 && open && steps.back().expected.empty()) {
       steps.back().command.push_back(line.size() > 3 ? line.substr(3) : "");
@@ -86,7 +92,9 @@ std::vector<std::string> runScriptTest(const std::string& path) {
     for (size_t i = first; i < last; ++i) got.push_back(rtrim(lines[i]));
     while (!got.empty() && got.back().empty()) got.pop_back();
     bool same = got.size() == step.expected.size();
-    for (size_t i = 0; same && i < got.size(); ++i) same = scriptLineMatches(step.expected[i], got[i]);
+    int ulps = step.kernelUlps && commandDivides(step.command) ? step.kernelUlps : 0;
+    for (size_t i = 0; same && i < got.size(); ++i)
+      same = scriptLineMatches(step.expected[i], got[i]) || (ulps && numbersAgreeWithin(step.expected[i], got[i], ulps));
     if (same) continue;
     std::string msg = path + ":" + std::to_string(step.line) + ": " + step.command.front() + "\n  expected:";
     for (const std::string& e : step.expected) msg += "\n    |" + e;
@@ -95,6 +103,51 @@ std::vector<std::string> runScriptTest(const std::string& path) {
     failures.push_back(msg);
   }
   return failures;
+}
+
+namespace {
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+    size_t end = line.find(' ', at);
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+bool wordNumber(const std::string& word, double& x) {
+  char* end = nullptr;
+  x = std::strtod(word.c_str(), &end);
+  return !word.empty() && end == word.c_str() + word.size();
+}
+}  // namespace
+
+bool numbersAgreeWithin(const std::string& expected, const std::string& got, int ulps) {
+  std::vector<std::string> a = wordsOf(expected), b = wordsOf(got);
+  if (a.size() != b.size()) return false;
+  std::vector<double> x(a.size()), y(b.size());
+  std::vector<bool> number(a.size());
+  double scale = 0;
+  for (size_t i = 0; i < a.size(); ++i) {
+    number[i] = wordNumber(a[i], x[i]) && wordNumber(b[i], y[i]);
+    if (!number[i] && a[i] != b[i]) return false;
+    if (number[i] && std::isfinite(x[i])) scale = std::max(scale, std::fabs(x[i]));
+    if (number[i] && std::isfinite(y[i])) scale = std::max(scale, std::fabs(y[i]));
+  }
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (!number[i] || a[i] == b[i]) continue;
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return false;
+    if (std::fabs(x[i] - y[i]) > ulps * DBL_EPSILON * scale) return false;
+  }
+  return true;
+}
+
+bool commandDivides(const std::vector<std::string>& command) {
+  for (const std::string& line : command)
+    if (line.find('/') != std::string::npos || line.find('\\') != std::string::npos) return true;
+  return false;
 }
 
 std::vector<std::string> listScriptTests(const std::string& dir) {

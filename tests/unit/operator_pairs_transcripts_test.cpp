@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "support/console_harness.h"
+#include "support/script_runner.h"
 #include "support/velmo_env.h"
 
 namespace {
@@ -183,8 +184,12 @@ std::string commentLines(const std::string& text) {
   return out;
 }
 
+// Divisions by a matrix run LAPACK's kernels for the processor at hand (see script_runner.h).
+const char* const kKernelUlpsLine = "#% lapack-ulps 8\n";
+const int kKernelUlps = 8;
+
 std::string writtenTranscript(const TranscriptPlan& plan) {
-  std::string text = commentLines(plan.about) + commentLines(kGeneratedNote);
+  std::string text = commentLines(plan.about) + commentLines(kGeneratedNote) + kKernelUlpsLine;
   for (const std::vector<std::string>& command : transcriptCommands(plan)) {
     for (size_t i = 0; i < command.size(); ++i) text += (i ? ".. " : ">> ") + command[i] + "\n";
     for (const std::string& line : printedByCommand(command)) text += line + "\n";
@@ -197,6 +202,31 @@ std::string fileText(const std::string& path) {
   std::ostringstream all;
   all << in.rdbuf();
   return all.str();
+}
+
+std::vector<std::string> transcriptLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The file and the generator's text agree line for line, the numbers of a division by a matrix
+// to within the kernels' rounding; all else exactly.
+bool transcriptsAgree(const std::string& file, const std::string& written) {
+  if (file == written) return true;
+  std::vector<std::string> a = transcriptLines(file), b = transcriptLines(written);
+  if (a.size() != b.size()) return false;
+  std::vector<std::string> command;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].rfind(">> ", 0) == 0) command = {a[i]};
+    else if (a[i].rfind(".. ", 0) == 0) command.push_back(a[i]);
+    if (a[i] == b[i]) continue;
+    if (a[i].rfind(">> ", 0) == 0 || a[i].rfind(".. ", 0) == 0 || !commandDivides(command) ||
+        !numbersAgreeWithin(a[i], b[i], kKernelUlps))
+      return false;
+  }
+  return true;
 }
 
 // The first line where two texts differ, both ways, for the failure message.
@@ -229,7 +259,7 @@ TEST_P(OperatorPairsTranscriptTest, IsWhatItsGeneratorWrites) {
     return;
   }
   const std::string file = fileText(path);
-  EXPECT_TRUE(file == written) << path << " differs from what its generator writes, first at "
+  EXPECT_TRUE(transcriptsAgree(file, written)) << path << " differs from what its generator writes, first at "
                                << firstDifference(file, written);
 }
 

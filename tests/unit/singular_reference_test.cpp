@@ -1,7 +1,8 @@
 // det and cond of singular and regular matrices of every kind that can hold them, against a
-// table written by tools/singular_reference.py from NumPy: 0 and +inf exactly, the rest to
+// table written by tools/singular_reference.py from NumPy: 0 exactly, +inf as inf or past 1/eps, the rest to
 // 1e-11 relative.
 #include <gtest/gtest.h>
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include "support/command_fixtures.h"
@@ -21,6 +22,10 @@ const SingularRow kSingularRows[] = {
 };
 
 bool singularAgrees(double ref, double got) {
+  // A condition of +inf is a matrix singular in exact arithmetic; where the processor's LAPACK
+  // kernels round its least singular value to a few units of rounding instead of 0 (NumPy on such
+  // a processor does too), the condition passes 1/eps, which says the same.
+  if (std::isinf(ref) && ref > 0 && got >= 1 / DBL_EPSILON) return true;
   if (ref == 0.0 || std::isinf(ref)) return got == ref;
   return std::fabs(got - ref) <= 1e-11 * std::fabs(ref);
 }
