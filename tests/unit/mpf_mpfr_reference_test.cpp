@@ -493,6 +493,70 @@ TEST_F(MpfMpfrReferenceTest, SumsAndDifferencesTruncateAsMpfrDoes) {
   }
 }
 
+// Big integers and multiprecision numbers reach a double rounded once to the nearest, ties to the
+// even one: through convert, a row made with a real number and sprintf, each against MPFR's
+// rounding of the exact value. The cases: bits far below the double's last place deciding a tie
+// (past 128 bits, past the precision), ties themselves, the edge of overflow, and the subnormal
+// range down to half the least subnormal, at three precisions.
+TEST_F(MpfMpfrReferenceTest, ConversionsToDoubleRoundOnceToNearest) {
+  for (int n : {64, 128, 1024}) {
+    runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
+    Draws d{0x7a3c9e1f5b2d4c6bull + uint64_t(n)};
+    std::vector<std::string> bigs = {
+        "2L^130 + 2L^77 + 1L", "2L^130 + 2L^77", "2L^130 + 3L * 2L^77", "-(2L^130 + 2L^77 + 1L)", "2L^53 + 1L",
+        "2L^53 + 3L", "2L^1000 + 2L^947 + 2L^" + std::to_string(n + 40), "2L^1024 - 2L^970", "2L^1024 - 2L^970 - 1L",
+        "2L^1024", "-2L^1025", "10L^300 + 1L", "123456789L", "0L"};
+    for (int bits : {60, 100, 200, 700, 1023}) {
+      // Ties in the double, the last bit kept even and odd, and one bit far below deciding.
+      const std::string head = drawnNumber(d, 52, 0, false), shift = " * 2L^" + std::to_string(bits - 54);
+      const std::string tie = "convert(" + head + " * 2M^54 + 1M, \"L\")" + shift;
+      bigs.push_back(tie);
+      bigs.push_back("convert(" + head + " * 2M^54 + 3M, \"L\")" + shift);
+      bigs.push_back(tie + " + 1L");
+      bigs.push_back("-(" + tie + " - 1L)");
+    }
+    std::vector<std::string> mpfs = {
+        "2.4703282292062328e-324M", "-2.4703282292062328e-324M", "2M^-1075", "3M * 2M^-1076",
+        "(1M + 2M^-" + std::to_string(n - 1) + ") * 2M^-1075", "5M * 2M^-1075", "7M * 2M^-1075",
+        "(2M^53 - 1M) * 2M^-1075", "(2M^53 - 3M) * 2M^-1075", "2M^-1076", "2M^-1022", "(2M^54 - 1M) * 2M^970",
+        "(2M^54 - 1M) * 2M^970 - 2M^900", "2M^1024", "(1M + 2M^-60) * 2M^-1030", "(1M + 2M^-" + std::to_string(n - 1) + ")",
+        "(1M + 2M^-53 + 2M^-" + std::to_string(n - 1) + ")", "0M", "0.1M", "-1e300M", "1e-310M"};
+    for (int top : {-1080, -1074, -1073, -1060, -1023, -1022, -1021, -500, 0, 1, 700, 1023, 1024, 1025})
+      mpfs.push_back(drawnNumber(d, n, top, top % 2 != 0));
+    for (bool big : {true, false}) {
+      const std::vector<std::string>& texts = big ? bigs : mpfs;
+      std::string list = "cx = [";
+      for (size_t i = 0; i < texts.size(); ++i) list += (i ? ", " : "") + texts[i];
+      runConsole(list + "]; cd = convert(cx, \"D\"); cr = [cx, 1.5];\n");
+      const Value* xs = topValue("cx");
+      const Value* byConvert = topValue("cd");
+      const Value* byRow = topValue("cr");
+      ASSERT_TRUE(xs && xs->l2type == (big ? L2_BIGINT : L2_MPF) && xs->len == texts.size()) << list;
+      ASSERT_TRUE(byConvert && byRow && byConvert->len == texts.size() && byRow->len == texts.size() + 1);
+      for (uint32_t i = 0; i < xs->len; ++i) {
+        Big x(2);
+        if (big) {
+          mpz_srcptr z = static_cast<BigInt* const*>(xs->xdata)[i];
+          mpfr_set_prec(x.v, std::max<mpfr_prec_t>(2, mpfr_prec_t(mpz_sizeinbase(z, 2))));
+          mpfr_set_z(x.v, z, MPFR_RNDN);
+        } else {
+          readExactly(x, element(xs, i));
+        }
+        const double want = mpfr_get_d(x.v, MPFR_RNDN);
+        char wantText[64];
+        snprintf(wantText, sizeof wantText, "%.17g", want);
+        runConsole("ct = sprintf(\"%.17g\", cx[" + std::to_string(i + 1) + "]);\n");
+        const Value* t = topValue("ct");
+        const std::string text = t && t->l2type == L2_STRING ? std::string(static_cast<const char*>(t->xdata), t->len) : "(none)";
+        for (double got : {byConvert->rdata[i], byRow->rdata[i]})
+          EXPECT_TRUE(std::memcmp(&got, &want, sizeof got) == 0)
+              << texts[i] << " at " << n << " bits: " << got << " where the nearest is " << want;
+        EXPECT_EQ(text, wantText) << "sprintf of " << texts[i] << " at " << n << " bits";
+      }
+    }
+  }
+}
+
 // The exact decimal digits of m 2^e (m > 0) as a text: m 5^k followed by "e-k" for e = -k.
 std::string exactDecimal(mpz_srcptr m, long e) {
   mpz_t t;
