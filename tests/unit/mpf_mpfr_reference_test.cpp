@@ -504,8 +504,8 @@ TEST_F(MpfMpfrReferenceTest, ConversionsToDoubleRoundOnceToNearest) {
     Draws d{0x7a3c9e1f5b2d4c6bull + uint64_t(n)};
     std::vector<std::string> bigs = {
         "2L^130 + 2L^77 + 1L", "2L^130 + 2L^77", "2L^130 + 3L * 2L^77", "-(2L^130 + 2L^77 + 1L)", "2L^53 + 1L",
-        "2L^53 + 3L", "2L^1000 + 2L^947 + 2L^" + std::to_string(n + 40), "2L^1024 - 2L^970", "2L^1024 - 2L^970 - 1L",
-        "2L^1024", "-2L^1025", "10L^300 + 1L", "123456789L", "0L"};
+        "2L^53 + 3L", "2L^1000 + 2L^947 + 1L", "2L^1000 + 2L^947 + 2L^900", "2L^1024 - 2L^970",
+        "2L^1024 - 2L^970 - 1L", "2L^1024", "-2L^1025", "10L^300 + 1L", "123456789L", "0L"};
     for (int bits : {60, 100, 200, 700, 1023}) {
       // Ties in the double, the last bit kept even and odd, and one bit far below deciding.
       const std::string head = drawnNumber(d, 52, 0, false), shift = " * 2L^" + std::to_string(bits - 54);
@@ -519,8 +519,9 @@ TEST_F(MpfMpfrReferenceTest, ConversionsToDoubleRoundOnceToNearest) {
         "2.4703282292062328e-324M", "-2.4703282292062328e-324M", "2M^-1075", "3M * 2M^-1076",
         "(1M + 2M^-" + std::to_string(n - 1) + ") * 2M^-1075", "5M * 2M^-1075", "7M * 2M^-1075",
         "(2M^53 - 1M) * 2M^-1075", "(2M^53 - 3M) * 2M^-1075", "2M^-1076", "2M^-1022", "(2M^54 - 1M) * 2M^970",
-        "(2M^54 - 1M) * 2M^970 - 2M^900", "2M^1024", "(1M + 2M^-60) * 2M^-1030", "(1M + 2M^-" + std::to_string(n - 1) + ")",
-        "(1M + 2M^-53 + 2M^-" + std::to_string(n - 1) + ")", "0M", "0.1M", "-1e300M", "1e-310M"};
+        "(2M^54 - 1M) * 2M^970 - 2M^900", "2M^1024", "(1M + 2M^-60) * 2M^-1030",
+        "(1M + 2M^-" + std::to_string(n - 1) + ")", "(1M + 2M^-53 + 2M^-" + std::to_string(n - 1) + ")", "0M", "0.1M",
+        "-1e300M", "1e-310M"};
     for (int top : {-1080, -1074, -1073, -1060, -1023, -1022, -1021, -500, 0, 1, 700, 1023, 1024, 1025})
       mpfs.push_back(drawnNumber(d, n, top, top % 2 != 0));
     for (bool big : {true, false}) {
@@ -547,7 +548,8 @@ TEST_F(MpfMpfrReferenceTest, ConversionsToDoubleRoundOnceToNearest) {
         snprintf(wantText, sizeof wantText, "%.17g", want);
         runConsole("ct = sprintf(\"%.17g\", cx[" + std::to_string(i + 1) + "]);\n");
         const Value* t = topValue("ct");
-        const std::string text = t && t->l2type == L2_STRING ? std::string(static_cast<const char*>(t->xdata), t->len) : "(none)";
+        const std::string text =
+            t && t->l2type == L2_STRING ? std::string(static_cast<const char*>(t->xdata), t->len) : "(none)";
         for (double got : {byConvert->rdata[i], byRow->rdata[i]})
           EXPECT_TRUE(std::memcmp(&got, &want, sizeof got) == 0)
               << texts[i] << " at " << n << " bits: " << got << " where the nearest is " << want;
