@@ -87,9 +87,11 @@ struct Row {
 Mpf* square(Mpf* x) { return mul_mpf(x, x, nullptr); }
 int mpfrSquare(mpfr_ptr r, mpfr_srcptr x, mpfr_rnd_t rnd) { return mpfr_mul(r, x, x, rnd); }
 
+// The huge arguments time the reductions, which take pi or log 2 to as many more bits.
 const Row kRows[] = {
     {"sin", 0.7, mpf_sine, mpfr_sin},   {"cos", 0.7, mpf_cosine, mpfr_cos}, {"tan", 0.7, mpf_tan, mpfr_tan},
-    {"sin", 20, mpf_sine, mpfr_sin},    {"exp", 0.7, mpf_exp, mpfr_exp},    {"exp", 40, mpf_exp, mpfr_exp},
+    {"sin", 20, mpf_sine, mpfr_sin},    {"sin", 1e30, mpf_sine, mpfr_sin},  {"sin", 1e300, mpf_sine, mpfr_sin},
+    {"exp", 0.7, mpf_exp, mpfr_exp},    {"exp", 40, mpf_exp, mpfr_exp},     {"exp", 3e8, mpf_exp, mpfr_exp},
     {"log", 0.7, mpf_log, mpfr_log},    {"log", 1e6, mpf_log, mpfr_log},    {"x*x", 0.7, square, mpfrSquare},
 };
 

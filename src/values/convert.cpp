@@ -27,13 +27,6 @@ namespace {
 Mpf* mpfAt(Value* m, uint32_t k) { return static_cast<Mpf**>(m->xdata)[k]; }
 BigInt* bigIntAt(Value* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
 
-double bigIntToDouble(BigInt* z) {
-  Mpf* x = big_int_to_mpf(z, nullptr);
-  double d = mpf_to_double(x);
-  freeMpf(x);
-  return d;
-}
-
 // The element of a big integer as a 32-bit int; outside the range it is -2147483648, the
 // same answer a double out of range gives.
 int32_t bigIntToInt(BigInt* z) {
@@ -106,7 +99,7 @@ Value* convToDb(Value* v) {
       Value* r = newRealLike(v);
       for (uint32_t k = 0; k < v->len; ++k) {
         pollEvery(k);
-        r->rdata[k] = bigIntToDouble(bigIntAt(v, k));
+        r->rdata[k] = bigint_to_double(bigIntAt(v, k));
       }
       return r;
     }

@@ -83,15 +83,6 @@ template <NumberCode Number>
 uint32_t codeOf(Value* m);
 uint32_t chainCode(Value* m) { return codeOf<tableNumberCode>(m); }
 
-// The one element of a big integer as the conversion to reals reads it, so that a big
-// integer and the real it equals share a code.
-double bigIntValue(BigInt* z) {
-  Mpf* t = big_int_to_mpf(z, nullptr);
-  double d = mpf_to_double(t);
-  freeMpf(t);
-  return d;
-}
-
 double sparseFirst(Value* m) {
   SparseMatrix* s = static_cast<SparseMatrix*>(m->xdata);
   return s && s->nlines > 0 && s->counts[0] > 0 ? s->values[0][0] : 0.0;
@@ -114,7 +105,7 @@ bool oneNumber(Value* m, double* x) {
     case L2_SPARSE: *x = sparseFirst(m); return true;
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX: *x = byteData(m)[0]; return true;
-    case L2_BIGINT: *x = bigIntValue(static_cast<BigInt**>(m->xdata)[0]); return true;
+    case L2_BIGINT: *x = bigint_to_double(static_cast<BigInt**>(m->xdata)[0]); return true;
     case L2_MPF: *x = mpf_to_double(static_cast<Mpf**>(m->xdata)[0]); return true;
     case L2_COMPLEX_SCALAR: {
       CompParts* p = compParts(m);
@@ -142,7 +133,7 @@ uint32_t realCode(const double* v, uint32_t n, uint32_t nrows, uint32_t ncols) {
 // multiprecision numbers rounded, which keeps equal elements equal).
 double numberAt(Value* m, uint32_t k) {
   switch (m->l2type) {
-    case L2_BIGINT: return bigIntValue(static_cast<BigInt**>(m->xdata)[k]);
+    case L2_BIGINT: return bigint_to_double(static_cast<BigInt**>(m->xdata)[k]);
     case L2_MPF: return mpf_to_double(static_cast<Mpf**>(m->xdata)[k]);
     default: return mat_entry_fun[m->l2type](m, k);
   }

@@ -10,12 +10,43 @@ namespace {
 int64_t bitsOf(mp_int z) { return mp_int_count_bits(z); }
 Mpf* target(Mpf* dst) { return dst ? dst : allocMpf(); }
 
-// The low 16 bits of z (non-negative), which are then shifted out.
-uint64_t takeGroup(mp_int z, BigInt* scratch) {
-  mp_int_div_pow2(z, 16, z, scratch);
-  int g = 0;
-  mp_int_to_int(scratch, &g);
-  return static_cast<uint64_t>(g);
+static_assert(GMP_NUMB_BITS == 64, "the conversion to double reads the digits 64 bits at a time");
+
+// The 64 bits of |z| from bit `from` up.
+uint64_t bitsFrom(mpz_srcptr z, uint64_t from) {
+  const mp_size_t i = mp_size_t(from / 64);
+  const unsigned s = unsigned(from % 64);
+  uint64_t v = mpz_getlimbn(z, i) >> s;
+  if (s) v |= uint64_t(mpz_getlimbn(z, i + 1)) << (64 - s);
+  return v;
+}
+
+// m 2^e rounded once to the nearest double, ties to the even one: the bits the double keeps at
+// that size (53, fewer below 2^-1022) are cut from m and rounded by the first bit cut and
+// whether any below it is set; infinite past the largest double.
+double nearestDouble(mpz_srcptr m, int64_t e) {
+  const int sign = mpz_sgn(m);
+  if (sign == 0) return 0.0;
+  const int64_t b = int64_t(mpz_sizeinbase(m, 2));
+  const int64_t top = b + e;  // 2^(top - 1) <= |m 2^e| < 2^top
+  const int64_t keep = std::min<int64_t>(53, top + 1074);
+  const int64_t drop = b - keep;
+  double r;
+  if (top > 1024) {
+    r = HUGE_VAL;
+  } else if (drop <= 0) {
+    r = std::ldexp(double(bitsFrom(m, 0)), int(e));  // exact
+  } else if (drop > b) {
+    r = 0.0;  // below half the least subnormal
+  } else {
+    uint64_t q = drop == b ? 0 : bitsFrom(m, uint64_t(drop));
+    const bool half = bitsFrom(m, uint64_t(drop - 1)) & 1;
+    // The lowest set bit of m is that of |m|.
+    const bool sticky = drop >= 2 && int64_t(mpz_scan1(m, 0)) < drop - 1;
+    if (half && (sticky || (q & 1))) ++q;
+    r = std::ldexp(double(q), int(e + drop));  // exact, or infinite when rounded past the largest
+  }
+  return sign < 0 ? -r : r;
 }
 
 }  // namespace
@@ -52,8 +83,6 @@ Mpf* double_to_mpf(double d, Mpf* dst) {
   return x;
 }
 
-// Rounded to nearest: the top 55 bits with a sticky bit for whatever lies below them make
-// one integer that the conversion to double rounds correctly.
 double mpf_to_double(Mpf* x) {
   switch (x->kind) {
     case MPF_PINF: return HUGE_VAL;
@@ -61,27 +90,10 @@ double mpf_to_double(Mpf* x) {
     case MPF_NAN: return NAN;
     default: break;
   }
-  int sign = mp_int_compare_zero(x->mantissa);
-  if (sign == 0) return 0.0;
-  BigInt* t = allocBigInt();
-  BigInt* low = allocBigInt();
-  mp_int_abs(x->mantissa, t);
-  int64_t e = x->exponent;
-  int64_t b = bitsOf(t);
-  bool sticky = false;
-  if (b > 55) {
-    mp_int_div_pow2(t, b - 55, t, low);
-    sticky = mp_int_compare_zero(low) != 0;
-    e += b - 55;
-  }
-  uint64_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= takeGroup(t, low) << (16 * i);
-  freeBigInt(low);
-  freeBigInt(t);
-  if (sticky) u |= 1;
-  double d = std::ldexp(static_cast<double>(u), static_cast<int>(std::clamp<int64_t>(e, -4000, 4000)));
-  return sign < 0 ? -d : d;
+  return nearestDouble(x->mantissa, x->exponent);
 }
+
+double bigint_to_double(BigInt* z) { return nearestDouble(z, 0); }
 
 int to_db_convertable(Mpf* x) {
   if (x->kind != MPF_FINITE) return 0;

@@ -15,7 +15,10 @@ Mpf* copyMpfTo(Mpf* x, Mpf* dst);
 Mpf* int_to_mpf(int k, Mpf* dst);
 Mpf* double_to_mpf(double d, Mpf* dst);
 Mpf* big_int_to_mpf(BigInt* z, Mpf* dst);
+// The nearest double, ties to the even one, rounded once whatever the length: infinite past
+// the largest double, subnormal or zero below the least normal one.
 double mpf_to_double(Mpf* x);
+double bigint_to_double(BigInt* z);
 // 1 when x is finite, has at most 52 mantissa bits and -1020 <= bits + exponent < 1024.
 int to_db_convertable(Mpf* x);
 // z = x truncated toward zero; 1, or 0 with z = 0 for a special x.

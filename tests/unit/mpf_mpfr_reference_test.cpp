@@ -240,6 +240,84 @@ TEST_F(MpfMpfrReferenceTest, EveryFunctionTruncatesAsMpfrDoes) {
   EXPECT_GT(cases, 0);
 }
 
+// Functions that reduce their argument by a multiple of pi / 2 or of log 2 (and the logarithms,
+// which add a multiple of log 2), over arguments up to 2^1000 at every precision the setting takes
+// up to 1,024 bits and two wider: the reduction needs as many more bits as the argument has above
+// the point, and more again where the argument lies next to a multiple (the multiples of the
+// cached pi, the double closest to one, log 2 times powers of two). 1e30 truncated to 64 bits is
+// typed as the integer it is: the text 1e30M reads to nearest.
+const Reference kReducingFunctions[] = {
+    {"sin", mpfr_sin},   {"cos", mpfr_cos},   {"tan", mpfr_tan},   {"cot", mpfr_cot},   {"sec", mpfr_sec},
+    {"csc", mpfr_csc},   {"exp", mpfr_exp},   {"sinh", mpfr_sinh}, {"cosh", mpfr_cosh}, {"tanh", mpfr_tanh},
+    {"log", mpfr_log},   {"log2", mpfr_log2}, {"asinh", mpfr_asinh}, {"acosh", mpfr_acosh},
+};
+
+std::vector<Argument> hugeArgumentsAt(int n, Draws& d) {
+  std::vector<Argument> args;
+  for (int k : {n - 1, n, n + 1, 100, 333, 500, 999, 1000}) {
+    args.push_back({"2M^" + std::to_string(k)});
+    args.push_back({"-3M * 2M^" + std::to_string(k - 2)});
+  }
+  for (int top : {40, 70, 130, 300, 601, 1000}) {
+    args.push_back({drawnNumber(d, n, top, false)});
+    args.push_back({drawnNumber(d, n, top, true)});
+  }
+  for (const char* t : {"1e30M", "-1e30M", "1e100M", "1e300M", "6381956970095103M * 2M^797",
+                        "-6381956970095103M * 2M^797", "5505665954740211M * 2M^-1",
+                        "convert(999999999999999999955976585216L, \"M\")"})
+    args.push_back({t});
+  // Within 2^(k - n) of a multiple of pi, and beyond it past n.
+  for (int k : {3, 10, n / 2, n - 8, n + 8, 997}) {
+    args.push_back({"Pi * 2M^" + std::to_string(k)});
+    args.push_back({"Pi * 3M * 2M^" + std::to_string(k - 1)});
+  }
+  // Where the exponential and its kin reduce by log 2: up to and past where exp overflows.
+  for (int k : {20, 29, 30, 31, 33}) {
+    args.push_back({"2M^" + std::to_string(k) + " + 0.5M"});
+    args.push_back({"-(2M^" + std::to_string(k) + " + 0.25M)"});
+    args.push_back({"log(2M) * 2M^" + std::to_string(k - 1)});
+  }
+  for (int top : {12, 25, 30}) args.push_back({drawnNumber(d, n, top, top == 25)});
+  // The widest row every third argument, as above.
+  if (n >= 16384) {
+    std::vector<Argument> some;
+    for (size_t i = 0; i < args.size(); i += 3) some.push_back(args[i]);
+    args.swap(some);
+  }
+  return args;
+}
+
+TEST_F(MpfMpfrReferenceTest, HugeArgumentsReduceAsMpfrDoes) {
+  std::vector<int> precisions;
+  for (int n = 64; n <= 1024; n += 32) precisions.push_back(n);
+  precisions.push_back(4096);
+  precisions.push_back(16384);
+  for (int n : precisions) {
+    Draws d{0x5851f42d4c957f2dull + uint64_t(n)};
+    std::vector<Argument> args = hugeArgumentsAt(n, d);
+    runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
+    const Value* xs = typedValue(listOf(args), "xs");
+    ASSERT_TRUE(xs && xs->len == args.size()) << "the arguments at " << n << " bits were not read";
+    std::vector<Big*> inputs;
+    for (uint32_t i = 0; i < xs->len; ++i) {
+      inputs.push_back(new Big(2));
+      readExactly(*inputs.back(), element(xs, i));
+    }
+    Big got(2), ref(2);
+    for (const Reference& f : kReducingFunctions) {
+      const Value* ys = typedValue(std::string("ys = ") + f.name + "(xs);", "ys");
+      if (!ys) continue;
+      for (uint32_t i = 0; i < ys->len; ++i) {
+        readExactly(got, element(ys, i));
+        referenceOf(ref, n, [&](mpfr_ptr r) { f.exact(r, inputs[i]->v, MPFR_RNDZ); });
+        EXPECT_TRUE(sameValue(got, ref)) << f.name << "(" << args[i].text << ") at " << n << " bits: " << shown(got)
+                                         << " where MPFR gives " << shown(ref);
+      }
+    }
+    for (Big* b : inputs) delete b;
+  }
+}
+
 // One case per function at the widest precision the setting takes.
 TEST_F(MpfMpfrReferenceTest, WidestPrecisionOneCaseEach) {
   compareUnaryAt(kMpfMaxNdigits, {{"0.75M"}}, true);
@@ -300,7 +378,8 @@ TEST_F(MpfMpfrReferenceTest, PowersTruncateAsMpfrDoes) {
       {"1.0000001M", "2M^40"}, {"convert(10L^300, \"M\")", "0.5M"}, {"1e300M", "-0.25M"}, {"2M", "-0.5M"},
       {"0.5M", "1000.125M"}, {"3M", "1e-30M"}, {"1e-30M", "1.5M"}, {"10M", "1e9M"}, {"-1.1M", "101"},
       {"-0.7M", "-33"}, {"-1.1M", "100M"}, {"Pi", "-3"}, {"2M", "0.1"}, {"1.5M", "-0.3"},
-      {"2L^300 + 1L", "-0.5M"}, {"3L^200", "-1.5M"},
+      {"2L^300 + 1L", "-0.5M"}, {"3L^200", "-1.5M"}, {"1.5M", "2M^30 + 0.5M"}, {"3M", "-(2M^29 + 0.25M)"},
+      {"0.75M", "-(2M^31 + 0.125M)"},
   };
   for (int n : {64, 128, 256, 1024, 4096, 16384}) {
     runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
@@ -409,6 +488,72 @@ TEST_F(MpfMpfrReferenceTest, SumsAndDifferencesTruncateAsMpfrDoes) {
           EXPECT_TRUE(sameValue(got, ref)) << forms[f] << " with x = " << xt << ", y = " << o.other << " at " << n
                                            << " bits: " << shown(got) << " where MPFR gives " << shown(ref);
         }
+      }
+    }
+  }
+}
+
+// Big integers and multiprecision numbers reach a double rounded once to the nearest, ties to the
+// even one: through convert, a row made with a real number and sprintf, each against MPFR's
+// rounding of the exact value. The cases: bits far below the double's last place deciding a tie
+// (past 128 bits, past the precision), ties themselves, the edge of overflow, and the subnormal
+// range down to half the least subnormal, at three precisions.
+TEST_F(MpfMpfrReferenceTest, ConversionsToDoubleRoundOnceToNearest) {
+  for (int n : {64, 128, 1024}) {
+    runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
+    Draws d{0x7a3c9e1f5b2d4c6bull + uint64_t(n)};
+    std::vector<std::string> bigs = {
+        "2L^130 + 2L^77 + 1L", "2L^130 + 2L^77", "2L^130 + 3L * 2L^77", "-(2L^130 + 2L^77 + 1L)", "2L^53 + 1L",
+        "2L^53 + 3L", "2L^1000 + 2L^947 + 1L", "2L^1000 + 2L^947 + 2L^900", "2L^1024 - 2L^970",
+        "2L^1024 - 2L^970 - 1L", "2L^1024", "-2L^1025", "10L^300 + 1L", "123456789L", "0L"};
+    for (int bits : {60, 100, 200, 700, 1023}) {
+      // Ties in the double, the last bit kept even and odd, and one bit far below deciding.
+      const std::string head = drawnNumber(d, 52, 0, false), shift = " * 2L^" + std::to_string(bits - 54);
+      const std::string tie = "convert(" + head + " * 2M^54 + 1M, \"L\")" + shift;
+      bigs.push_back(tie);
+      bigs.push_back("convert(" + head + " * 2M^54 + 3M, \"L\")" + shift);
+      bigs.push_back(tie + " + 1L");
+      bigs.push_back("-(" + tie + " - 1L)");
+    }
+    std::vector<std::string> mpfs = {
+        "2.4703282292062328e-324M", "-2.4703282292062328e-324M", "2M^-1075", "3M * 2M^-1076",
+        "(1M + 2M^-" + std::to_string(n - 1) + ") * 2M^-1075", "5M * 2M^-1075", "7M * 2M^-1075",
+        "(2M^53 - 1M) * 2M^-1075", "(2M^53 - 3M) * 2M^-1075", "2M^-1076", "2M^-1022", "(2M^54 - 1M) * 2M^970",
+        "(2M^54 - 1M) * 2M^970 - 2M^900", "2M^1024", "(1M + 2M^-60) * 2M^-1030",
+        "(1M + 2M^-" + std::to_string(n - 1) + ")", "(1M + 2M^-53 + 2M^-" + std::to_string(n - 1) + ")", "0M", "0.1M",
+        "-1e300M", "1e-310M"};
+    for (int top : {-1080, -1074, -1073, -1060, -1023, -1022, -1021, -500, 0, 1, 700, 1023, 1024, 1025})
+      mpfs.push_back(drawnNumber(d, n, top, top % 2 != 0));
+    for (bool big : {true, false}) {
+      const std::vector<std::string>& texts = big ? bigs : mpfs;
+      std::string list = "cx = [";
+      for (size_t i = 0; i < texts.size(); ++i) list += (i ? ", " : "") + texts[i];
+      runConsole(list + "]; cd = convert(cx, \"D\"); cr = [cx, 1.5];\n");
+      const Value* xs = topValue("cx");
+      const Value* byConvert = topValue("cd");
+      const Value* byRow = topValue("cr");
+      ASSERT_TRUE(xs && xs->l2type == (big ? L2_BIGINT : L2_MPF) && xs->len == texts.size()) << list;
+      ASSERT_TRUE(byConvert && byRow && byConvert->len == texts.size() && byRow->len == texts.size() + 1);
+      for (uint32_t i = 0; i < xs->len; ++i) {
+        Big x(2);
+        if (big) {
+          mpz_srcptr z = static_cast<BigInt* const*>(xs->xdata)[i];
+          mpfr_set_prec(x.v, std::max<mpfr_prec_t>(2, mpfr_prec_t(mpz_sizeinbase(z, 2))));
+          mpfr_set_z(x.v, z, MPFR_RNDN);
+        } else {
+          readExactly(x, element(xs, i));
+        }
+        const double want = mpfr_get_d(x.v, MPFR_RNDN);
+        char wantText[64];
+        snprintf(wantText, sizeof wantText, "%.17g", want);
+        runConsole("ct = sprintf(\"%.17g\", cx[" + std::to_string(i + 1) + "]);\n");
+        const Value* t = topValue("ct");
+        const std::string text =
+            t && t->l2type == L2_STRING ? std::string(static_cast<const char*>(t->xdata), t->len) : "(none)";
+        for (double got : {byConvert->rdata[i], byRow->rdata[i]})
+          EXPECT_TRUE(std::memcmp(&got, &want, sizeof got) == 0)
+              << texts[i] << " at " << n << " bits: " << got << " where the nearest is " << want;
+        EXPECT_EQ(text, wantText) << "sprintf of " << texts[i] << " at " << n << " bits";
       }
     }
   }

@@ -275,7 +275,7 @@ int onePosition(Value* v, PcNode* node, double* number, bool* isMpf) {
       return static_cast<int>(*number);
     case L2_BIGINT: {
       int k = 0;
-      *number = mpz_get_d(static_cast<BigInt**>(v->xdata)[0]);
+      *number = bigint_to_double(static_cast<BigInt**>(v->xdata)[0]);
       return mp_int_to_int(static_cast<BigInt**>(v->xdata)[0], &k) == MP_OK ? k : INT32_MIN;
     }
     case L2_MPF: {
