@@ -222,9 +222,35 @@ void cmpl_acos(const double* x, const double* y, double* re, double* im) {
   principal<acosOf>(*x, *y + 0.0, re, im);
 }
 
+namespace {
+
+// atanh(a + bi) = log1p(4a / ((1 - a)^2 + b^2)) / 4 + atan2(2b, (1 - a)(1 + a) - b^2) i / 2, the
+// forms of the C library's own (no difference that loses the real part; 1 - a is exact near
+// a = 1, and where the imaginary part's difference cancels its error is the size of b^2 beside
+// an angle near pi/4) with none of its tests: false for parts past 2^500, a denominator that
+// would underflow, an infinity or a NaN, which go to the library.
+bool plainAtanh(double a, double b, double* re, double* im) {
+  const double aa = std::fabs(a), ab = std::fabs(b);
+  if (!(aa < 0x1p500 && ab < 0x1p500)) return false;
+  const double t = 1.0 - aa, d = t * t + ab * ab;
+  if (!(d >= 0x1p-900)) return false;
+  *re = std::copysign(0.25 * std::log1p(4.0 * aa / d), a);
+  *im = 0.5 * std::atan2(2.0 * b, t * (1.0 + aa) - ab * ab);
+  return true;
+}
+
+}  // namespace
+
 // The real part keeps its quadrant: atan(2) is 1.107, not 1.107 - pi/2. The cuts (the
 // imaginary axis beyond -i and i) keep the side the sign of the zero real part names.
+// atan z = -i atanh(iz).
 void cmpl_atan(const double* x, const double* y, double* re, double* im) {
+  double r, i;
+  if (plainAtanh(-*y, *x, &r, &i)) {
+    *re = i;
+    *im = -r;
+    return;
+  }
   principal<atanOf>(*x, *y, re, im);
 }
 
@@ -244,6 +270,7 @@ void cmpl_acosh(const double* x, const double* y, double* re, double* im) {
 
 // Cuts along the real axis beyond -1 and 1; the sign of the zero imaginary part names the side.
 void cmpl_atanh(const double* x, const double* y, double* re, double* im) {
+  if (plainAtanh(*x, *y, re, im)) return;
   principal<atanhOf>(*x, *y, re, im);
 }
 
