@@ -327,4 +327,27 @@ TEST_F(ComplexReference, SpecialValuesAtZerosInfinitiesAndNaN) {
   }
 }
 
+// A negative real base to a fractional exponent is complex: the angle r pi is whole quarter
+// turns and a rest, so that a part that is 0 (the real part of (-4)^1.5) comes out 0. Exact
+// values from mpmath at 60 digits.
+TEST_F(ComplexReference, NegativeRealBasesToFractionalPowers) {
+  const struct {
+    const char* command;
+    double re, im;
+  } rows[] = {
+      {"(-4) ^ 1.5", 0.0, -8.0},
+      {"(-8) ^ (1 / 3)", 1.0, 1.7320508075688772},
+      {"(-2) ^ 0.5", 0.0, 1.4142135623730951},
+      {"(-1e-300) ^ 0.25", 7.071067811865476e-76, 7.071067811865476e-76},
+      {"(-3) ^ -2.5", 0.0, -0.06415002990995841},
+      {"[-3, -4] .^ -2.5", 0.0, -0.06415002990995841},
+  };
+  for (const auto& r : rows) {
+    run(std::string("cr_s = ") + r.command + ";");
+    const Parts s = partsAt("cr_s", 0);
+    EXPECT_LE(std::fmax(ulpsOff(s.re, r.re), ulpsOff(s.im, r.im)), kMaxUlps)
+        << r.command << " = " << pairText(s) << ", exact " << pairText({r.re, r.im});
+  }
+}
+
 }  // namespace

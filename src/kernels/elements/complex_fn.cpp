@@ -21,7 +21,6 @@ namespace {
 
 using Cx = std::complex<double>;
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kLog2e = 1.4426950408889634;
 constexpr int32_t kMultipliedPowers = 1024;
 
@@ -309,9 +308,10 @@ void real_real_pow(const double* a, const double* r, double* re, double* im) {
     *im = 0.0;
     return;
   }
-  double m = std::exp(R * std::log(-A));
-  *re = m * std::cos(R * kPi);
-  *im = m * std::sin(R * kPi);
+  // The angle r pi in whole quarter turns and a rest, as for a complex base a + 0i: the
+  // root of a negative number has the real part 0, not cos(pi/2) rounded.
+  const double zero = 0.0;
+  cmpl_real_pow(&A, &zero, &R, re, im);
 }
 
 namespace {
