@@ -14,14 +14,12 @@
 #include "kernels/elements/exact_pairs.h"
 #include "values/convert.h"
 
-// The base-10 logarithm of the C library, whose real part is log10 |z| to an ulp or two.
-extern "C" __complex__ double clog10(__complex__ double z) noexcept;
-
 namespace {
 
 using Cx = std::complex<double>;
 
 constexpr double kLog2e = 1.4426950408889634;
+constexpr double kLog10e = 0.4342944819032518;
 constexpr int32_t kMultipliedPowers = 1024;
 
 // The library's functions of std::complex are the C library's (cexp, clog, csin, ...).
@@ -42,8 +40,8 @@ Cx sinhOf(const Cx& z) { return std::sinh(z); }
 Cx coshOf(const Cx& z) { return std::cosh(z); }
 Cx tanhOf(const Cx& z) { return std::tanh(z); }
 
-// The modulus of a part pair the plain sum of squares cannot take (one over 2^500 or both under
-// 2^-500, an infinity or a NaN): scaled by a power of two to a largest part in [0.5, 1).
+// The modulus of a part pair whose sum of squares overflows or falls under 2^-1000 (or holds
+// an infinity or a NaN): scaled by a power of two to a largest part in [0.5, 1).
 double farNorm(double x, double y) {
   const double ax = std::fabs(x), ay = std::fabs(y);
   // An infinite part makes the modulus infinite even beside a NaN.
@@ -87,24 +85,60 @@ void cmpl_norms(uint32_t n, const double* re, const double* im, double* out) {
   for (uint32_t j = far ? 0 : k; j < n; ++j) out[j] = cmpl_norm(&re[j], &im[j]);
 }
 
-void cmpl_log(const double* x, const double* y, double* re, double* im) { viaLibrary<logOf>(*x, *y, re, im); }
+namespace {
 
-void cmpl_log10(const double* x, const double* y, double* re, double* im) {
-  __complex__ double z;
-  __real__ z = *x;
-  __imag__ z = *y;
-  const double r = __real__ clog10(z);
-  *im = std::atan2(*y, *x);
-  *re = r;
+// The squared modulus as an exact pair, for a largest part in [2^-450, 2^450] (a smaller part's
+// square may underflow beside it): false for any other, an infinity or a NaN.
+bool squaredModulus(double x, double y, ExactPair* s) {
+  const double ax = std::fabs(x), ay = std::fabs(y), m = ax > ay ? ax : ay;
+  if (!(m >= 0x1p-450 && m <= 0x1p450)) return false;
+  const ExactPair xx = twoProduct(x, x), yy = twoProduct(y, y), h = twoSum(xx.hi, yy.hi);
+  *s = {h.hi, h.lo + (xx.lo + yy.lo)};
+  return true;
 }
 
-// log2 |z| = ln |z| * log2(e): the natural log's real part is accurate near |z| = 1, where the
-// plain log2 of the modulus would lose it.
+// log_b |z| = (log_b(s) + lo / (s ln b)) / 2 for the squared modulus s + lo: within an ulp,
+// near |z| = 1 too, where log_b(s) is small and lo / s carries the bits the rounded square
+// lost. Log is the base's logarithm and invLn 1 / ln b.
+template <double (*Log)(double)>
+inline double logModulusOf(const ExactPair& s, double invLn) {
+  return 0.5 * (Log(s.hi) + s.lo / s.hi * invLn);
+}
+
+double natural(double a) { return std::log(a); }
+double decimal(double a) { return std::log10(a); }
+double binary(double a) { return std::log2(a); }
+
+// The logarithm of base Log: the real part from the squared modulus, the angle unscaled; a
+// modulus out of that range goes to the C library's logarithm (far, whose real part has the
+// base's scale).
+template <double (*Log)(double)>
+void logarithm(double x, double y, double invLn, double scaleOfNatural, double* re, double* im) {
+  ExactPair s;
+  if (squaredModulus(x, y, &s)) {
+    *re = logModulusOf<Log>(s, invLn);
+    *im = std::atan2(y, x);
+    return;
+  }
+  double r;
+  viaLibrary<logOf>(x, y, &r, im);
+  *re = r * scaleOfNatural;
+}
+
+}  // namespace
+
+void cmpl_log(const double* x, const double* y, double* re, double* im) {
+  logarithm<natural>(*x, *y, 1.0, 1.0, re, im);
+}
+
+// Far from |z| = 1 (where the library's logarithm takes the extremes) ln |z| is at least 310
+// in size, so the scale's rounding costs no more than an ulp.
+void cmpl_log10(const double* x, const double* y, double* re, double* im) {
+  logarithm<decimal>(*x, *y, kLog10e, kLog10e, re, im);
+}
+
 void cmpl_log2(const double* x, const double* y, double* re, double* im) {
-  double r, i;
-  cmpl_log(x, y, &r, &i);
-  *re = r * kLog2e;
-  *im = i;
+  logarithm<binary>(*x, *y, kLog2e, kLog2e, re, im);
 }
 
 void cmpl_sin(const double* x, const double* y, double* re, double* im) { viaLibrary<sinOf>(*x, *y, re, im); }
@@ -273,8 +307,21 @@ void cmpl_atanh(const double* x, const double* y, double* re, double* im) {
   principal<atanhOf>(*x, *y, re, im);
 }
 
-// The principal root: real part at least 0, the imaginary part of y's sign.
-void cmpl_sqrt(const double* x, const double* y, double* re, double* im) { viaLibrary<sqrtOf>(*x, *y, re, im); }
+// The principal root: real part at least 0, the imaginary part of y's sign. Where the sum of
+// squares is in range, sqrt((|z| + |x|) / 2) has no cancellation and the other part is y over
+// twice it; zero, the extremes, infinities and NaN go to the C library.
+void cmpl_sqrt(const double* x, const double* y, double* re, double* im) {
+  const double X = *x, Y = *y, s = X * X + Y * Y;
+  if (!plainNorm(s)) return viaLibrary<sqrtOf>(X, Y, re, im);
+  const double t = std::sqrt((std::sqrt(s) + std::fabs(X)) * 0.5);
+  if (X >= 0) {
+    *re = t;
+    *im = Y / (2 * t);
+  } else {
+    *re = std::fabs(Y) / (2 * t);
+    *im = std::copysign(t, Y);
+  }
+}
 
 void real_sqrt(const double* a, double* re, double* im) {
   double A = *a;
