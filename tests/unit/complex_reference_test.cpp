@@ -69,6 +69,7 @@ Parts partsAt(const char* name, uint32_t k) {
   if (v->l2type == L2_COMPLEX_SCALAR || v->l2type == L2_COMPLEX_MATRIX)
     return {compParts(v)->re->rdata[k], compParts(v)->im->rdata[k]};
   if (v->l2type == L2_REAL_SCALAR || v->l2type == L2_REAL_MATRIX) return {v->rdata[k], 0.0};
+  if (v->l2type == L2_CMDM) return {v->rdata[k], v->rdata[v->len + k]};  // the real block, then the imaginary
   ADD_FAILURE() << name << " holds no number";
   return {NAN, NAN};
 }
@@ -347,6 +348,33 @@ TEST_F(ComplexReference, NegativeRealBasesToFractionalPowers) {
     const Parts s = partsAt("cr_s", 0);
     EXPECT_LE(std::fmax(ulpsOff(s.re, r.re), ulpsOff(s.im, r.im)), kMaxUlps)
         << r.command << " = " << pairText(s) << ", exact " << pairText({r.re, r.im});
+  }
+}
+
+// A complex multidimensional array's products and quotients are those of its elements alone,
+// at the far ends too, where the plain formulas overflow, underflow or cancel.
+TEST_F(ComplexReference, MultidimensionalProductsAndQuotientsAreTheScalars) {
+  run(kSetUp);
+  const struct {
+    double x, y, u, v;
+  } rows[] = {
+      {1.7e308, 1.7e308, 1.7e308, 1.7e308}, {1, 0, 1e308, 1e308},   {5e-324, 1e-323, 1e-300, 2e-300},
+      {1e200, 1e200, 1e200, -1e200},        {1 + 0x1p-30, 1, 1 - 0x1p-30, 1 + 0x1p-29}, {3, 4, 0, 0},
+  };
+  for (const auto& r : rows) {
+    const std::string z = complexText(r.x, r.y), w = complexText(r.u, r.v);
+    run("cr_d = zeros(1, 1, 2) * 1i; cr_d[1, 1, 2] = " + z + "; cr_e = zeros(1, 1, 2) * 1i; cr_e[1, 1, 2] = " + w +
+        "; cr_z = " + z + "; cr_w = " + w + ";");
+    for (const char* op : {"*", "/"}) {
+      run(std::string("cr_p = cr_d .") + op + " cr_e; cr_s = cr_z " + op + " cr_w;");
+      const Parts a = partsAt("cr_p", 1), s = partsAt("cr_s", 0);
+      EXPECT_TRUE(sameBits(a.re, s.re) && sameBits(a.im, s.im))
+          << z << " " << op << " " << w << ": array element " << pairText(a) << ", scalar " << pairText(s);
+    }
+    run("cr_p = 2 ./ cr_e; cr_s = 2 / cr_w;");
+    const Parts a = partsAt("cr_p", 1), s = partsAt("cr_s", 0);
+    EXPECT_TRUE(sameBits(a.re, s.re) && sameBits(a.im, s.im)) << "2 / " << w << ": array element " << pairText(a)
+                                                               << ", scalar " << pairText(s);
   }
 }
 
