@@ -56,6 +56,12 @@ log        |  5 | ln(x)                  | np.log(x)
 power      |  5 | x .^ 2.5               | x ** 2.5
 sqrt       | 10 | sqrt(x)                | np.sqrt(x)
 mul-add    | 10 | x .* y + x             | x * y + x
+cexp       |  5 | exp(z)                 | np.exp(z)
+clog       |  5 | ln(z)                  | np.log(z)
+csqrt      |  5 | sqrt(z)                | np.sqrt(z)
+csin       |  5 | sin(z)                 | np.sin(z)
+catan      |  5 | atan(z)                | np.arctan(z)
+cabs       | 10 | abs(z)                 | np.abs(z)
 stride     | 10 | x[1:2:1000000]         | x[0:1000000:2].copy()
 sort       |  2 | sort(x)                | np.sort(x, kind="quicksort")
 sort-up    |  2 | sort(xs)               | np.sort(xs, kind="quicksort")
@@ -75,6 +81,7 @@ regexp     |  2 | rxg(tx)                | [m.span() for m in rx.finditer(tx)]
 
 SETUP_VM = """
 x = rand(1, 1000000); y = rand(1, 1000000); r = round(x);
+z = (x - 0.5) * 4 + (y - 0.5) * 4i;
 xs = sort(x); xd = sort[">", "", ""](x);
 M = rand(1000, 1000);
 f = rand(1, 1048576);
@@ -94,6 +101,7 @@ except ImportError:  # the sparse rows then have no peer
     diags = spsolve = None
 rng = np.random.default_rng(1)
 x = rng.random(1000000); y = rng.random(1000000); r = np.round(x)
+z = (x - 0.5) * 4 + (y - 0.5) * 4j
 xs = np.sort(x); xd = xs[::-1].copy()
 M = rng.random((1000, 1000))
 f = rng.random(1048576)

@@ -69,7 +69,7 @@ TEST(ComplexFunctions, TableOfValues) {
       {"sqrt(0)", cmpl_sqrt, 0, 0, 0, 0, 0},
       {"sqrt(-0 - 0i)", cmpl_sqrt, -0.0, -0.0, 0, 0, 0},
       {"sqrt(-4)", cmpl_sqrt, -4, 0, 0, 2, 0},
-      {"sqrt(-4 - i): negative real part", cmpl_sqrt, -4, -1, -0.24809839340235612, 2.0153294551533829, 1e-15},
+      {"sqrt(-4 - i): the principal root, below the cut", cmpl_sqrt, -4, -1, 0.24809839340235612, -2.0153294551533829, 1e-15},
       {"sqrt(3 + 4i)", cmpl_sqrt, 3, 4, 2, 1, 1e-15},
       {"sqrt(NaN)", cmpl_sqrt, NAN, 0, NAN, NAN, 0},
       {"sqrt(NaN i)", cmpl_sqrt, 0, NAN, NAN, NAN, 0},
@@ -82,7 +82,7 @@ TEST(ComplexFunctions, TableOfValues) {
       {"cot(pi/4)", cmpl_cot, kPi / 4, 0, 1, 0, 1e-15},
       {"exp(i pi)", cmpl_exp, 0, kPi, -1, 0, 1e-15},
       {"exp(-inf)", cmpl_exp, -INFINITY, 0, 0, 0, 0},
-      {"exp(NaN)", cmpl_exp, NAN, 0, NAN, NAN, 0},
+      {"exp(NaN + 0i) keeps the zero", cmpl_exp, NAN, 0, NAN, 0, 0},
   };
   for (const Case& c : cases) {
     double re, im;

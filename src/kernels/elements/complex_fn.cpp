@@ -1,128 +1,227 @@
-// Complex elementary functions: products, quotients, logarithms, circular and hyperbolic
-// functions and their inverses, square roots and powers.
+// Complex elementary functions: moduli, logarithms, exponentials, circular and hyperbolic
+// functions and their inverses, square roots and powers. Most are the C library's, which keep
+// each part within a few ulps at every argument (scaled moduli, log1p of the squared modulus
+// near 1, tan from exp(-2|y|) past the overflow of cosh) and give the special values of C99's
+// Annex G; cot, sec and csc, which it lacks, are formed here the same way.
 #include "kernels/elements/complex_fn.h"
 #include <cmath>
 #include <limits>
 #include <complex>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include "kernels/elements/exact_pairs.h"
 #include "values/convert.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
+using Cx = std::complex<double>;
+
+constexpr double kLog2e = 1.4426950408889634;
+constexpr double kLog10e = 0.4342944819032518;
 constexpr int32_t kMultipliedPowers = 1024;
 
-// The natural log of a real; a negative (or NaN) a adds the angle pi.
-void real_log(const double* a, double* re, double* im) {
-  if (*a >= 0.0) {
-    *re = std::log(*a);
-    *im = 0.0;
-  } else {
-    *re = std::log(std::fabs(*a));
-    *im = kPi;
+// The library's functions of std::complex are the C library's (cexp, clog, csin, ...).
+template <Cx (*F)(const Cx&)>
+inline void viaLibrary(double x, double y, double* re, double* im) {
+  const Cx w = F(Cx(x, y));
+  *re = w.real();
+  *im = w.imag();
+}
+
+Cx expOf(const Cx& z) { return std::exp(z); }
+Cx logOf(const Cx& z) { return std::log(z); }
+Cx sqrtOf(const Cx& z) { return std::sqrt(z); }
+Cx sinOf(const Cx& z) { return std::sin(z); }
+Cx cosOf(const Cx& z) { return std::cos(z); }
+Cx tanOf(const Cx& z) { return std::tan(z); }
+Cx sinhOf(const Cx& z) { return std::sinh(z); }
+Cx coshOf(const Cx& z) { return std::cosh(z); }
+Cx tanhOf(const Cx& z) { return std::tanh(z); }
+
+// The modulus of a part pair whose sum of squares overflows or falls under 2^-1000 (or holds
+// an infinity or a NaN): scaled by a power of two to a largest part in [0.5, 1).
+double farNorm(double x, double y) {
+  const double ax = std::fabs(x), ay = std::fabs(y);
+  // An infinite part makes the modulus infinite even beside a NaN.
+  if (ax == INFINITY || ay == INFINITY) return INFINITY;
+  if (std::isnan(ax) || std::isnan(ay)) return NAN;
+  const double m = ax > ay ? ax : ay;
+  if (m == 0.0) return 0.0;
+  int k = 0;
+  std::frexp(m, &k);
+  const double p = std::ldexp(ax, -k), q = std::ldexp(ay, -k);
+  return std::ldexp(std::sqrt(p * p + q * q), k);
+}
+
+// The sum of squares is within range: its square root is within an ulp of the modulus.
+inline bool plainNorm(double s) { return s >= 0x1p-1000 && s <= std::numeric_limits<double>::max(); }
+
+}  // namespace
+
+void cmpl_exp(const double* x, const double* y, double* re, double* im) { viaLibrary<expOf>(*x, *y, re, im); }
+
+double cmpl_norm(const double* x, const double* y) {
+  const double X = *x, Y = *y, s = X * X + Y * Y;
+  return plainNorm(s) ? std::sqrt(s) : farNorm(X, Y);
+}
+
+void cmpl_norms(uint32_t n, const double* re, const double* im, double* out) {
+  uint32_t k = 0;
+  bool far = false;
+#if defined(__SSE2__)
+  // Two elements at a time; a pair out of the plain range is done again one by one.
+  const __m128d lo = _mm_set1_pd(0x1p-1000), hi = _mm_set1_pd(std::numeric_limits<double>::max());
+  __m128d outside = _mm_setzero_pd();
+  for (; k + 2 <= n; k += 2) {
+    const __m128d x = _mm_loadu_pd(re + k), y = _mm_loadu_pd(im + k);
+    const __m128d s = _mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y));
+    outside = _mm_or_pd(outside, _mm_or_pd(_mm_cmpnge_pd(s, lo), _mm_cmpnle_pd(s, hi)));
+    _mm_storeu_pd(out + k, _mm_sqrt_pd(s));
   }
+  far = _mm_movemask_pd(outside) != 0;
+#endif
+  for (uint32_t j = far ? 0 : k; j < n; ++j) out[j] = cmpl_norm(&re[j], &im[j]);
 }
 
+namespace {
+
+// The squared modulus as an exact pair, for a largest part in [2^-450, 2^450] (a smaller part's
+// square may underflow beside it): false for any other, an infinity or a NaN.
+bool squaredModulus(double x, double y, ExactPair* s) {
+  const double ax = std::fabs(x), ay = std::fabs(y), m = ax > ay ? ax : ay;
+  if (!(m >= 0x1p-450 && m <= 0x1p450)) return false;
+  const ExactPair xx = twoProduct(x, x), yy = twoProduct(y, y), h = twoSum(xx.hi, yy.hi);
+  *s = {h.hi, h.lo + (xx.lo + yy.lo)};
+  return true;
+}
+
+// log_b |z| = (log_b(s) + lo / (s ln b)) / 2 for the squared modulus s + lo: within an ulp,
+// near |z| = 1 too, where log_b(s) is small and lo / s carries the bits the rounded square
+// lost. Log is the base's logarithm and invLn 1 / ln b.
 template <double (*Log)(double)>
-void cmplLogIn(const double* x, const double* y, double* re, double* im) {
-  double r = Log(cmpl_norm(x, y));
-  *im = std::atan2(*y, *x);
-  *re = r;
+inline double logModulusOf(const ExactPair& s, double invLn) {
+  return 0.5 * (Log(s.hi) + s.lo / s.hi * invLn);
 }
 
-// exp of (r * l) for the complex l.
-void expScaled(double r, double lre, double lim, double* re, double* im) {
-  double a = r * lre, b = r * lim;
-  cmpl_exp(&a, &b, re, im);
-}
+double natural(double a) { return std::log(a); }
+double decimal(double a) { return std::log10(a); }
+double binary(double a) { return std::log2(a); }
 
-void cmpl_mul(const double* x, const double* y, const double* u, const double* v, double* re,
-              double* im) {
-  double r = *x * *u - *y * *v;
-  double i = *x * *v + *y * *u;
-  *re = r;
-  *im = i;
+// The logarithm of base Log: the real part from the squared modulus, the angle unscaled; a
+// modulus out of that range goes to the C library's logarithm (far, whose real part has the
+// base's scale).
+template <double (*Log)(double)>
+void logarithm(double x, double y, double invLn, double scaleOfNatural, double* re, double* im) {
+  ExactPair s;
+  if (squaredModulus(x, y, &s)) {
+    *re = logModulusOf<Log>(s, invLn);
+    *im = std::atan2(y, x);
+    return;
+  }
+  double r;
+  viaLibrary<logOf>(x, y, &r, im);
+  *re = r * scaleOfNatural;
 }
 
 }  // namespace
 
-void cmpl_div(double x, double y, double u, double v, double* re, double* im) {
-  if (std::fabs(u) >= std::fabs(v)) {
-    double t = v / u, d = u + v * t;
-    *re = (x + y * t) / d;
-    *im = (y - x * t) / d;
-  } else {
-    double t = u / v, d = u * t + v;
-    *re = (x * t + y) / d;
-    *im = (y * t - x) / d;
-  }
-}
-
-void real_cmpl_div(const double* a, const double* u, const double* v, double* re, double* im) {
-  double A = *a, U = *u, V = *v;
-  if (std::fabs(U) >= std::fabs(V)) {
-    double t = V / U, d = U + V * t;
-    *re = A / d;
-    *im = -t * A / d;
-  } else {
-    double t = U / V, d = U * t + V;
-    *re = t * A / d;
-    *im = -A / d;
-  }
-}
-
-void cmpl_exp(const double* x, const double* y, double* re, double* im) {
-  double e = std::exp(*x), Y = *y;
-  *re = e * std::cos(Y);
-  *im = e * std::sin(Y);
-}
-
-double cmpl_norm(const double* x, const double* y) {
-  double ax = std::fabs(*x), ay = std::fabs(*y);
-  // A NaN part would otherwise lose to the other part in the comparison below (the modulus
-  // of NaN + 0i would come out 0); an infinite part still makes the modulus infinite.
-  if (std::isnan(ax) || std::isnan(ay)) return ax == INFINITY || ay == INFINITY ? INFINITY : NAN;
-  double m = ax > ay ? ax : ay;
-  if (m == 0.0 || m == INFINITY) return m;
-  double p = *x / m, q = *y / m;
-  return m * std::sqrt(p * p + q * q);
-}
-
 void cmpl_log(const double* x, const double* y, double* re, double* im) {
-  cmplLogIn<std::log>(x, y, re, im);
+  logarithm<natural>(*x, *y, 1.0, 1.0, re, im);
 }
+
+// Far from |z| = 1 (where the library's logarithm takes the extremes) ln |z| is at least 310
+// in size, so the scale's rounding costs no more than an ulp.
 void cmpl_log10(const double* x, const double* y, double* re, double* im) {
-  cmplLogIn<std::log10>(x, y, re, im);
+  logarithm<decimal>(*x, *y, kLog10e, kLog10e, re, im);
 }
+
 void cmpl_log2(const double* x, const double* y, double* re, double* im) {
-  cmplLogIn<std::log2>(x, y, re, im);
+  logarithm<binary>(*x, *y, kLog2e, kLog2e, re, im);
 }
 
-void cmpl_sin(const double* x, const double* y, double* re, double* im) {
-  double X = *x, Y = *y;
-  *re = std::sin(X) * std::cosh(Y);
-  *im = std::cos(X) * std::sinh(Y);
+void cmpl_sin(const double* x, const double* y, double* re, double* im) { viaLibrary<sinOf>(*x, *y, re, im); }
+void cmpl_cos(const double* x, const double* y, double* re, double* im) { viaLibrary<cosOf>(*x, *y, re, im); }
+void cmpl_tan(const double* x, const double* y, double* re, double* im) { viaLibrary<tanOf>(*x, *y, re, im); }
+
+namespace {
+
+// Where |y| passes this, cosh y and |sinh y| agree to far below an ulp, and sin^2 x or cos^2 x
+// beside sinh^2 y is lost: the functions below take their limits times e^-|y|.
+constexpr double kFarImaginary = 22;
+// Below this in both parts the squares would underflow; the pole's 1/z is then the value.
+constexpr double kNearPole = 0x1p-500;
+
+// 1/z for the poles at 0 of cot and csc (the next terms are z/3 and z/6, below an ulp).
+void reciprocal(double x, double y, double* re, double* im) { cmpl_div(1.0, 0.0, x, y, re, im); }
+
+// 1/f(z) for an argument with an infinite or NaN part, where f is tan, sin or cos: the
+// special values follow those of f.
+template <void (*F)(const double*, const double*, double*, double*)>
+void reciprocalOf(double x, double y, double* re, double* im) {
+  double a, b;
+  F(&x, &y, &a, &b);
+  reciprocal(a, b, re, im);
 }
 
-void cmpl_cos(const double* x, const double* y, double* re, double* im) {
-  double X = *x, Y = *y;
-  *re = std::cos(X) * std::cosh(Y);
-  *im = -std::sin(X) * std::sinh(Y);
-}
+// 2 e^-|y|, the factor of sec and csc far from the real axis (0 past e^-745).
+double twiceExpMinus(double y) { return 2.0 * std::exp(-std::fabs(y)); }
 
-void cmpl_tan(const double* x, const double* y, double* re, double* im) {
-  double X = *x, Y = *y;
-  double d = std::cosh(2.0 * Y) + std::cos(2.0 * X);
-  *re = std::sin(2.0 * X) / d;
-  *im = std::sinh(2.0 * Y) / d;
-}
+}  // namespace
 
+// cot z = (sin x cos x - i sinh y cosh y) / (sin^2 x + sinh^2 y): no difference cancels.
 void cmpl_cot(const double* x, const double* y, double* re, double* im) {
-  double X = *x, Y = *y;
-  double d = std::cosh(2.0 * Y) - std::cos(2.0 * X);
-  *re = std::sin(2.0 * X) / d;
-  *im = -std::sinh(2.0 * Y) / d;
+  const double X = *x, Y = *y;
+  if (!std::isfinite(X) || !std::isfinite(Y)) return reciprocalOf<cmpl_tan>(X, Y, re, im);
+  if (std::fabs(X) < kNearPole && std::fabs(Y) < kNearPole) return reciprocal(X, Y, re, im);
+  const double s = std::sin(X), c = std::cos(X);
+  if (std::fabs(Y) > kFarImaginary) {
+    // 4 sin x cos x e^-2|y|, in two steps so that the first stays normal.
+    const double e = std::exp(-std::fabs(Y));
+    *re = 4.0 * s * c * e * e;
+    *im = -std::copysign(1.0, Y);
+    return;
+  }
+  const double sh = std::sinh(Y), ch = std::cosh(Y);
+  const double d = s * s + sh * sh;
+  *re = s * c / d;
+  *im = -(sh * ch) / d;
+}
+
+// sec z = (cos x cosh y + i sin x sinh y) / (cos^2 x + sinh^2 y).
+void cmpl_sec(const double* x, const double* y, double* re, double* im) {
+  const double X = *x, Y = *y;
+  if (!std::isfinite(X) || !std::isfinite(Y)) return reciprocalOf<cmpl_cos>(X, Y, re, im);
+  const double s = std::sin(X), c = std::cos(X);
+  if (std::fabs(Y) > kFarImaginary) {
+    const double e = twiceExpMinus(Y);
+    *re = c * e;
+    *im = std::copysign(1.0, Y) * s * e;
+    return;
+  }
+  const double sh = std::sinh(Y), ch = std::cosh(Y);
+  const double d = c * c + sh * sh;
+  *re = c * ch / d;
+  *im = s * sh / d;
+}
+
+// csc z = (sin x cosh y - i cos x sinh y) / (sin^2 x + sinh^2 y).
+void cmpl_csc(const double* x, const double* y, double* re, double* im) {
+  const double X = *x, Y = *y;
+  if (!std::isfinite(X) || !std::isfinite(Y)) return reciprocalOf<cmpl_sin>(X, Y, re, im);
+  if (std::fabs(X) < kNearPole && std::fabs(Y) < kNearPole) return reciprocal(X, Y, re, im);
+  const double s = std::sin(X), c = std::cos(X);
+  if (std::fabs(Y) > kFarImaginary) {
+    const double e = twiceExpMinus(Y);
+    *re = s * e;
+    *im = -std::copysign(1.0, Y) * c * e;
+    return;
+  }
+  const double sh = std::sinh(Y), ch = std::cosh(Y);
+  const double d = s * s + sh * sh;
+  *re = s * ch / d;
+  *im = -(c * sh) / d;
 }
 
 namespace {
@@ -156,31 +255,41 @@ void cmpl_acos(const double* x, const double* y, double* re, double* im) {
   principal<acosOf>(*x, *y + 0.0, re, im);
 }
 
+namespace {
+
+// atanh(a + bi) = log1p(4a / ((1 - a)^2 + b^2)) / 4 + atan2(2b, (1 - a)(1 + a) - b^2) i / 2, the
+// forms of the C library's own (no difference that loses the real part; 1 - a is exact near
+// a = 1, and where the imaginary part's difference cancels its error is the size of b^2 beside
+// an angle near pi/4) with none of its tests: false for parts past 2^500, a denominator that
+// would underflow, an infinity or a NaN, which go to the library.
+bool plainAtanh(double a, double b, double* re, double* im) {
+  const double aa = std::fabs(a), ab = std::fabs(b);
+  if (!(aa < 0x1p500 && ab < 0x1p500)) return false;
+  const double t = 1.0 - aa, d = t * t + ab * ab;
+  if (!(d >= 0x1p-900)) return false;
+  *re = std::copysign(0.25 * std::log1p(4.0 * aa / d), a);
+  *im = 0.5 * std::atan2(2.0 * b, t * (1.0 + aa) - ab * ab);
+  return true;
+}
+
+}  // namespace
+
 // The real part keeps its quadrant: atan(2) is 1.107, not 1.107 - pi/2. The cuts (the
 // imaginary axis beyond -i and i) keep the side the sign of the zero real part names.
+// atan z = -i atanh(iz).
 void cmpl_atan(const double* x, const double* y, double* re, double* im) {
+  double r, i;
+  if (plainAtanh(-*y, *x, &r, &i)) {
+    *re = i;
+    *im = -r;
+    return;
+  }
   principal<atanOf>(*x, *y, re, im);
 }
 
-// The hyperbolic functions through the circular ones of iz = (-y, x).
-void cmpl_cosh(const double* x, const double* y, double* re, double* im) {
-  double a = -*y, b = *x;
-  cmpl_cos(&a, &b, re, im);
-}
-
-void cmpl_sinh(const double* x, const double* y, double* re, double* im) {
-  double a = -*y, b = *x, sr, si;
-  cmpl_sin(&a, &b, &sr, &si);
-  *re = si;
-  *im = -sr;
-}
-
-void cmpl_tanh(const double* x, const double* y, double* re, double* im) {
-  double a = -*y, b = *x, tr, ti;
-  cmpl_tan(&a, &b, &tr, &ti);
-  *re = ti;
-  *im = -tr;
-}
+void cmpl_cosh(const double* x, const double* y, double* re, double* im) { viaLibrary<coshOf>(*x, *y, re, im); }
+void cmpl_sinh(const double* x, const double* y, double* re, double* im) { viaLibrary<sinhOf>(*x, *y, re, im); }
+void cmpl_tanh(const double* x, const double* y, double* re, double* im) { viaLibrary<tanhOf>(*x, *y, re, im); }
 
 // Cut along the imaginary axis beyond -i and i.
 void cmpl_asinh(const double* x, const double* y, double* re, double* im) {
@@ -194,23 +303,23 @@ void cmpl_acosh(const double* x, const double* y, double* re, double* im) {
 
 // Cuts along the real axis beyond -1 and 1; the sign of the zero imaginary part names the side.
 void cmpl_atanh(const double* x, const double* y, double* re, double* im) {
+  if (plainAtanh(*x, *y, re, im)) return;
   principal<atanhOf>(*x, *y, re, im);
 }
 
+// The principal root: real part at least 0, the imaginary part of y's sign. Where the sum of
+// squares is in range, sqrt((|z| + |x|) / 2) has no cancellation and the other part is y over
+// twice it; zero, the extremes, infinities and NaN go to the C library.
 void cmpl_sqrt(const double* x, const double* y, double* re, double* im) {
-  double X = *x, Y = *y;
-  double n = cmpl_norm(x, y);
-  if (n == 0.0) {
-    *re = 0.0;
-    *im = 0.0;
-  } else if (X > 0.0) {
-    double r = std::sqrt((n + X) / 2.0);
-    *re = r;
-    *im = Y / (2.0 * r);
+  const double X = *x, Y = *y, s = X * X + Y * Y;
+  if (!plainNorm(s)) return viaLibrary<sqrtOf>(X, Y, re, im);
+  const double t = std::sqrt((std::sqrt(s) + std::fabs(X)) * 0.5);
+  if (X >= 0) {
+    *re = t;
+    *im = Y / (2 * t);
   } else {
-    double i = std::sqrt((n - X) / 2.0);
-    *im = i;
-    *re = Y / (2.0 * i);
+    *re = std::fabs(Y) / (2 * t);
+    *im = std::copysign(t, Y);
   }
 }
 
@@ -246,9 +355,10 @@ void real_real_pow(const double* a, const double* r, double* re, double* im) {
     *im = 0.0;
     return;
   }
-  double m = std::exp(R * std::log(-A));
-  *re = m * std::cos(R * kPi);
-  *im = m * std::sin(R * kPi);
+  // The angle r pi in whole quarter turns and a rest, as for a complex base a + 0i: the
+  // root of a negative number has the real part 0, not cos(pi/2) rounded.
+  const double zero = 0.0;
+  cmpl_real_pow(&A, &zero, &R, re, im);
 }
 
 namespace {
@@ -272,32 +382,104 @@ bool zeroOrUnitPower(double x, double y, double u, double v, double* re, double*
 
 }  // namespace
 
+namespace {
+
+// The angle of x + yi as q quarter turns and a rest: q the nearest axis's (-1 to 2, the
+// negative real axis 2 on the side of y's sign, -2 below), the rest the arc tangent of the
+// smaller part over the larger, relative to the axis, with all its bits.
+struct QuarterAngle {
+  int q;
+  long double rest;
+};
+
+QuarterAngle quarterAngle(long double x, long double y) {
+  if (std::fabs(y) <= std::fabs(x)) {
+    if (x > 0) return {0, std::atan(y / x)};
+    return {std::signbit(y) ? -2 : 2, std::atan(y / x)};
+  }
+  return {y > 0 ? 1 : -1, std::atan(-x / y)};
+}
+
+// ln |x + yi| in long double, with its relative error even near |z| = 1: there half the log1p
+// of x^2 + y^2 - 1, whose squares are exact pairs (the long double's own squares would leave
+// an error of 2^-64 beside a logarithm that may be far smaller).
+long double logModulus(double x, double y) {
+  const long double X = x, Y = y;
+  const long double h = std::hypot(X, Y);
+  if (!(h > 0.7L && h < 1.4L)) return std::log(h);
+  const ExactPair xx = twoProduct(x, x), yy = twoProduct(y, y);
+  const ExactPair a = twoSum(xx.hi, -1.0), b = twoSum(a.hi, yy.hi);
+  const long double t = static_cast<long double>(b.hi) + (static_cast<long double>(b.lo) + a.lo + xx.lo + yy.lo);
+  return std::log1p(t) / 2;
+}
+
+// z^w = exp(w log z) for finite parts, in long double (11 bits beyond a double's), with the
+// angle u arg z + v ln|z| reduced by whole quarter turns exactly: u q is exact in long
+// double, and only its rest beside the arc tangents carries rounding. The parts then keep
+// their relative error even where the angle lies near an axis (a root of a negative number,
+// whose real part is 0).
+void powByLogarithm(double x, double y, double u, double v, double* re, double* im) {
+  const long double X = x, Y = y, U = u, V = v;
+  const long double lr = logModulus(x, y);
+  const QuarterAngle a = quarterAngle(X, Y);
+  constexpr long double kHalfPiL = 1.570796326794896619231321691639751442L;
+  // u q = 4 k + n + g with n whole and |g| <= 1/2.
+  const long double turns = std::fmod(U * a.q, 4.0L), n = std::nearbyint(turns), g = turns - n;
+  const long double rho = g * kHalfPiL + (U * a.rest + V * lr);
+  const long double m = std::exp(U * lr - V * (a.q * kHalfPiL + a.rest));
+  const long double c = std::cos(rho), s = std::sin(rho);
+  long double pr, pi;
+  switch ((static_cast<int>(n) % 4 + 4) % 4) {
+    case 0: pr = c, pi = s; break;
+    case 1: pr = -s, pi = c; break;
+    case 2: pr = -c, pi = -s; break;
+    default: pr = s, pi = -c; break;
+  }
+  *re = static_cast<double>(m * pr);
+  *im = static_cast<double>(m * pi);
+}
+
+// An infinite or NaN part: the special values of the logarithm and the exponential.
+void powOfNonFinite(double x, double y, double u, double v, double* re, double* im) {
+  double lr, li, pr, pi;
+  cmpl_log(&x, &y, &lr, &li);
+  cmpl_mul(&u, &v, &lr, &li, &pr, &pi);
+  cmpl_exp(&pr, &pi, re, im);
+}
+
+void generalPower(double x, double y, double u, double v, double* re, double* im) {
+  if (std::isfinite(x) && std::isfinite(y) && std::isfinite(u) && std::isfinite(v) && (x != 0 || y != 0))
+    powByLogarithm(x, y, u, v, re, im);
+  else
+    powOfNonFinite(x, y, u, v, re, im);
+}
+
+}  // namespace
+
+// Whole exponents up to 64 multiply out (z^-1 is 1/z, z^2 the square), so that the power of
+// a number the logarithm and exponential would only approximate keeps each part to an ulp.
 void cmpl_real_pow(const double* x, const double* y, const double* r, double* re, double* im) {
   double X = *x, Y = *y, R = *r;
   if (zeroOrUnitPower(X, Y, R, 0.0, re, im)) return;
-  if (R == 2.0) {
-    *re = X * X - Y * Y;
-    *im = 2.0 * X * Y;
-    return;
-  }
-  double lr, li;
-  cmpl_log(&X, &Y, &lr, &li);
-  expScaled(R, lr, li, re, im);
+  if (R == 2.0) return cmpl_mul(&X, &Y, &X, &Y, re, im);
+  if (cmpl_whole_pow(X, Y, R, re, im)) return;
+  generalPower(X, Y, R, 0.0, re, im);
 }
 
 void cmpl_cmpl_pow(const double* x, const double* y, const double* u, const double* v, double* re,
                    double* im) {
+  if (*v == 0.0) return cmpl_real_pow(x, y, u, re, im);
   if (zeroOrUnitPower(*x, *y, *u, *v, re, im)) return;
-  double lr, li, pr, pi;
-  cmpl_log(x, y, &lr, &li);
-  cmpl_mul(u, v, &lr, &li, &pr, &pi);
-  cmpl_exp(&pr, &pi, re, im);
+  generalPower(*x, *y, *u, *v, re, im);
 }
 
+// A negative base has the angle pi, as the complex base a + 0i has.
 void real_cmpl_pow(const double* a, const double* u, const double* v, double* re, double* im) {
-  if (zeroOrUnitPower(*a, 0.0, *u, *v, re, im)) return;
-  double lr, li, pr, pi;
-  real_log(a, &lr, &li);
-  cmpl_mul(u, v, &lr, &li, &pr, &pi);
-  cmpl_exp(&pr, &pi, re, im);
+  if (*v == 0.0 && *a > 0.0) {
+    *re = std::pow(*a, *u);
+    *im = 0.0;
+    return;
+  }
+  const double zero = 0.0;
+  cmpl_cmpl_pow(a, &zero, u, v, re, im);
 }

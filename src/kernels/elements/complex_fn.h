@@ -1,16 +1,16 @@
 // Elementary functions of complex numbers, and of reals whose results may be complex.
 #pragma once
+#include "kernels/elements/complex_products.h"
 
 // A complex number is two doubles; operands come by address (cmpl_div by value) and the
 // result's real and imaginary parts go to re and im. Nothing here raises: zero divisors,
 // infinities and NaN follow IEEE arithmetic and the C library.
 
-// Smith's method: no overflow from squaring the divisor; a zero divisor gives NaN parts.
-void cmpl_div(double x, double y, double u, double v, double* re, double* im);
-void real_cmpl_div(const double* a, const double* u, const double* v, double* re, double* im);
 void cmpl_exp(const double* x, const double* y, double* re, double* im);
 // The modulus, scaled so that numbers near the overflow limit keep a finite one.
 double cmpl_norm(const double* x, const double* y);
+// The moduli of n elements, as cmpl_norm gives them.
+void cmpl_norms(uint32_t n, const double* re, const double* im, double* out);
 
 // The imaginary part is the angle in radians in every base, not divided by the base's log.
 void cmpl_log(const double* x, const double* y, double* re, double* im);
@@ -21,6 +21,8 @@ void cmpl_sin(const double* x, const double* y, double* re, double* im);
 void cmpl_cos(const double* x, const double* y, double* re, double* im);
 void cmpl_tan(const double* x, const double* y, double* re, double* im);
 void cmpl_cot(const double* x, const double* y, double* re, double* im);
+void cmpl_sec(const double* x, const double* y, double* re, double* im);
+void cmpl_csc(const double* x, const double* y, double* re, double* im);
 void cmpl_asin(const double* x, const double* y, double* re, double* im);
 void cmpl_acos(const double* x, const double* y, double* re, double* im);
 void cmpl_atan(const double* x, const double* y, double* re, double* im);

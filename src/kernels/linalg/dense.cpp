@@ -163,14 +163,6 @@ void zaxpy(uint32_t n, double ar, double ai, const double* xr, const double* xi,
   }
 }
 
-void zscal(uint32_t n, double ar, double ai, double* xr, double* xi) {
-  for (uint32_t k = 0; k < n; ++k) {
-    double r = xr[k], i = xi[k];
-    xr[k] = r * ar - i * ai;
-    xi[k] = i * ar + r * ai;
-  }
-}
-
 void zswap(uint32_t n, double* xr, double* xi, double* yr, double* yi) {
   for (uint32_t k = 0; k < n; ++k) {
     double t = xr[k];

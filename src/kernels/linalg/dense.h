@@ -36,8 +36,6 @@ void zdot_inc(uint32_t n, const double* xr, const double* xi, uint32_t incx, con
 // y += a x, complex.
 void zaxpy(uint32_t n, double ar, double ai, const double* xr, const double* xi, double* yr,
            double* yi);
-// x := a x, complex.
-void zscal(uint32_t n, double ar, double ai, double* xr, double* xi);
 void zswap(uint32_t n, double* xr, double* xi, double* yr, double* yi);
 
 void dcopy(uint32_t n, const double* x, double* y);

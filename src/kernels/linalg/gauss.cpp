@@ -9,13 +9,27 @@
 #include "kernels/linalg/dense.h"
 #include "kernels/linalg/lapack.h"
 #include "kernels/linalg/scratch.h"
-#include "kernels/elements/complex_fn.h"
 #include "values/construct.h"
 #include "values/extract.h"
 #include "values/payload.h"
 #include "values/pools.h"
 
 namespace {
+
+// The quotient the elimination divides by its pivots with: Smith's method, one division and
+// three products fewer than the element-wise quotient's exact numerators, which the rounding
+// of an elimination's own steps would not show; its bits are the solves' as they were.
+void smithQuotient(double x, double y, double u, double v, double* re, double* im) {
+  if (std::fabs(u) >= std::fabs(v)) {
+    double t = v / u, d = u + v * t;
+    *re = (x + y * t) / d;
+    *im = (y - x * t) / d;
+  } else {
+    double t = u / v, d = u * t + v;
+    *re = (x * t + y) / d;
+    *im = (y * t - x) / d;
+  }
+}
 
 // From this order on the elimination runs in the LAPACK library (partial pivoting without
 // row scales): the plain loops would take seconds where the blocked code takes milliseconds.
@@ -148,7 +162,7 @@ uint32_t eliminateComplexLoops(uint32_t n, uint32_t m, double* Ar, double* Ai, d
     for (uint32_t i = k + 1; i < n; ++i) {
       size_t ri = size_t(i) * n;
       double fr, fi;
-      cmpl_div(Ar[ri + k], Ai[ri + k], Ar[rk + k], Ai[rk + k], &fr, &fi);
+      smithQuotient(Ar[ri + k], Ai[ri + k], Ar[rk + k], Ai[rk + k], &fr, &fi);
       uint32_t tail = n - k - 1;
       zaxpy(tail, -fr, -fi, Ar + rk + k + 1, Ai + rk + k + 1, Ar + ri + k + 1, Ai + ri + k + 1);
       zaxpy(m, -fr, -fi, Br + size_t(k) * m, Bi + size_t(k) * m, Br + size_t(i) * m,
@@ -163,7 +177,7 @@ uint32_t eliminateComplexLoops(uint32_t n, uint32_t m, double* Ar, double* Ai, d
       if (i + 1 < n)
         zdot_inc(n - 1 - i, Ar + ri + i + 1, Ai + ri + i + 1, 1, Br + x + m, Bi + x + m, m, &sr,
                  &si);
-      cmpl_div(Br[x] - sr, Bi[x] - si, Ar[ri + i], Ai[ri + i], &Br[x], &Bi[x]);
+      smithQuotient(Br[x] - sr, Bi[x] - si, Ar[ri + i], Ai[ri + i], &Br[x], &Bi[x]);
     }
   }
   return swaps;

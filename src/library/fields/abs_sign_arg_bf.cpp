@@ -89,7 +89,7 @@ Value* abs_bf(Value* x, Vector* attrs, PcNode* node) {
       Value* out = allocRealMat(x->len, x->nrows, x->ncols);
       const double* re = compParts(x)->re->rdata;
       const double* im = compParts(x)->im->rdata;
-      for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = cmpl_norm(&re[k], &im[k]);
+      cmpl_norms(x->len, re, im, out->rdata);
       return out;
     }
     case L2_LIST:

@@ -166,7 +166,7 @@ Value* absCS(Value* x, PcNode*) {
 Value* absCM(Value* x, PcNode*) {
   CompParts* p = compParts(x);
   Value* m = allocRealMat(x->len, x->nrows, x->ncols);
-  for (uint32_t i = 0; i < x->len; ++i) m->rdata[i] = cmpl_norm(p->re->rdata + i, p->im->rdata + i);
+  cmpl_norms(x->len, p->re->rdata, p->im->rdata, m->rdata);
   return m;
 }
 

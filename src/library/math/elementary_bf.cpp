@@ -51,18 +51,6 @@ struct ElementaryFn {
 double cotReal(double x) { return std::tan(kHalfPi - x); }
 double secReal(double x) { return 1 / std::cos(x); }
 double cscReal(double x) { return 1 / std::sin(x); }
-void cmplSec(const double* x, const double* y, double* re, double* im) {
-  double cr, ci;
-  const double one = 1;
-  cmpl_cos(x, y, &cr, &ci);
-  real_cmpl_div(&one, &cr, &ci, re, im);
-}
-void cmplCsc(const double* x, const double* y, double* re, double* im) {
-  double sr, si;
-  const double one = 1;
-  cmpl_sin(x, y, &sr, &si);
-  real_cmpl_div(&one, &sr, &si, re, im);
-}
 double libSqrt(double x) { return std::sqrt(x); }
 // The functions with a vector kernel read their elements through it; this one stands for them
 // in the element loop's template, which they never enter.
@@ -73,8 +61,8 @@ constexpr ElementaryFn kSin{"sin", viaVectorKernel, VecFn::Sin, cmpl_sin, nullpt
 constexpr ElementaryFn kCos{"cos", viaVectorKernel, VecFn::Cos, cmpl_cos, nullptr, RealDomain::All, true};
 constexpr ElementaryFn kTan{"tan", viaVectorKernel, VecFn::Tan, cmpl_tan, nullptr, RealDomain::All, true};
 constexpr ElementaryFn kCot{"cot", cotReal, kNoVec, cmpl_cot, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kSec{"sec", secReal, kNoVec, cmplSec, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kCsc{"csc", cscReal, kNoVec, cmplCsc, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kSec{"sec", secReal, kNoVec, cmpl_sec, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kCsc{"csc", cscReal, kNoVec, cmpl_csc, nullptr, RealDomain::All, true};
 constexpr ElementaryFn kAsin{"asin", viaVectorKernel, VecFn::Asin, cmpl_asin, nullptr, RealDomain::All, true};
 constexpr ElementaryFn kAcos{"acos", viaVectorKernel, VecFn::Acos, cmpl_acos, nullptr, RealDomain::All, true};
 constexpr ElementaryFn kAtan{"atan", viaVectorKernel, VecFn::Atan, cmpl_atan, nullptr, RealDomain::All, true};

@@ -55,7 +55,8 @@ Value* complexScalarWithArray(char c, Value* s, Value* a) {
   return r;
 }
 
-// The element-wise quotient of complex numbers by the squared modulus of the divisor.
+// The element-wise products and quotients of complex numbers are the scalars' (cmpl_mul,
+// cmpl_div, real_cmpl_div), so that an array's elements are what its elements alone give.
 struct Cx {
   double re, im;
 };
@@ -63,10 +64,15 @@ Cx combine(char c, Cx x, Cx y) {
   switch (c) {
     case '+': return {x.re + y.re, x.im + y.im};
     case '-': return {x.re - y.re, x.im - y.im};
-    case '*': return {x.re * y.re - x.im * y.im, x.re * y.im + y.re * x.im};
+    case '*': {
+      Cx r;
+      cmpl_mul(&x.re, &x.im, &y.re, &y.im, &r.re, &r.im);
+      return r;
+    }
     default: {
-      const double d = y.re * y.re + y.im * y.im;
-      return {(x.re * y.re + x.im * y.im) / d, (x.im * y.re - x.re * y.im) / d};
+      Cx r;
+      cmpl_div(x.re, x.im, y.re, y.im, &r.re, &r.im);
+      return r;
     }
   }
 }
@@ -79,8 +85,9 @@ Cx combineRealLeft(char c, double x, Cx y) {
     case '-': return {x - y.re, -y.im};
     case '*': return {x * y.re, x * y.im};
     default: {
-      const double d = y.re * y.re + y.im * y.im;
-      return {x * y.re / d, -x * y.im / d};
+      Cx r;
+      real_cmpl_div(&x, &y.re, &y.im, &r.re, &r.im);
+      return r;
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "runtime/arith/elementwise.h"
 #include "runtime/arith/kind_grid_kernels.h"
+#include "kernels/elements/complex_products.h"
 #include "kernels/linalg/dense.h"
 #include "values/payload.h"
 
@@ -112,13 +113,15 @@ namespace {
 Value* mpyCS_CS(Value* a, Value* b, PcNode*) {
   const double ar = compParts(a)->re->rdata[0], ai = compParts(a)->im->rdata[0];
   const double br = compParts(b)->re->rdata[0], bi = compParts(b)->im->rdata[0];
-  return newCompScalarMat(ar * br - ai * bi, ar * bi + ai * br);
+  double re, im;
+  cmpl_mul(&ar, &ai, &br, &bi, &re, &im);
+  return newCompScalarMat(re, im);
 }
 
 Value* mpyCS_CM(Value* s, Value* m, PcNode*) {
   Value* r = newCompMat(cloneRM(compParts(m)->re), cloneRM(compParts(m)->im));
-  zscal(r->len, compParts(s)->re->rdata[0], compParts(s)->im->rdata[0], compParts(r)->re->rdata,
-        compParts(r)->im->rdata);
+  cmpl_scale(r->len, compParts(s)->re->rdata[0], compParts(s)->im->rdata[0], compParts(r)->re->rdata,
+             compParts(r)->im->rdata);
   return r;
 }
 
@@ -130,7 +133,7 @@ Value* scaledComplexArray(Value* s, Value* a) {
   memcpy(r->rdata, a->rdata, n * sizeof(double));
   if (a->l2type == L2_CMDM) memcpy(r->rdata + n, a->rdata + n, n * sizeof(double));
   else memset(r->rdata + n, 0, n * sizeof(double));
-  zscal(a->len, compParts(s)->re->rdata[0], compParts(s)->im->rdata[0], r->rdata, r->rdata + n);
+  cmpl_scale(a->len, compParts(s)->re->rdata[0], compParts(s)->im->rdata[0], r->rdata, r->rdata + n);
   return r;
 }
 

@@ -18,9 +18,9 @@ namespace {
 Value* realPower(double b, double e) {
   if (std::rint(e) == e) return newRealScalarMat(powElement(b, e));
   if (b >= 0) return newRealScalarMat(vecPow1(b, e));  // as the element of an array
-  if (e == 0.5) return newCompScalarMat(0.0, std::exp(0.5 * std::log(-b)));
-  const double r = std::exp(e * std::log(-b));
-  return newCompScalarMat(r * std::cos(3.141592653589793 * e), r * std::sin(3.141592653589793 * e));
+  double re, im;
+  real_real_pow(&b, &e, &re, &im);
+  return newCompScalarMat(re, im);
 }
 
 // Integer to a non-negative integer power in wrapping 32-bit arithmetic, by squaring: the

@@ -1,6 +1,7 @@
 // Operand readers shared by the division, power, remainder and element-wise product cells.
 #pragma once
 #include "runtime/arith/elementwise.h"
+#include "kernels/elements/complex_products.h"
 #include "values/payload.h"
 
 namespace arith {
@@ -145,7 +146,8 @@ Value* complexElementwise(Value* a, Value* b, PcNode* node, int code, Op op,
 }
 
 // The element op of complexElementwise for *. A real side scales both parts of the other, so that an
-// infinite or zero real element gives what the real arithmetic of each part gives.
+// infinite or zero real element gives what the real arithmetic of each part gives; two complex
+// elements take the complex product's kernel, as the scalars do.
 struct ComplexProductOp {
   void operator()(const ComplexSide& l, size_t kl, const ComplexSide& r, size_t kr, double* re, double* im) const {
     const double x = l.re[kl], u = r.re[kr];
@@ -156,9 +158,7 @@ struct ComplexProductOp {
       *re = x * u;
       *im = l.im[kl] * u;
     } else {
-      const double y = l.im[kl], v = r.im[kr];
-      *re = x * u - y * v;
-      *im = x * v + y * u;
+      cmpl_mul(&l.re[kl], &l.im[kl], &r.re[kr], &r.im[kr], re, im);
     }
   }
 };
