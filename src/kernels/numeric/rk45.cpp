@@ -84,7 +84,6 @@ Value* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mod
   double dir = t0 > t1 ? -1.0 : 1.0;
   double h = 0.05 * dir;
   double t = t0;
-  double floorBase = std::fabs(t1 - t0);
   RkWork w(n);
   WorkBuf<double> y(n);
   std::memcpy(y.data(), y0, n * sizeof(double));
@@ -113,8 +112,10 @@ Value* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mod
       h = r > 1.89e-4 ? 0.9 * h * std::pow(r, -0.2) : 5 * h;
       continue;
     }
-    // The error test can only be met by steps shrinking towards nothing.
-    if (!(std::fabs(h) >= kRkStepFloor * std::fmax(std::fabs(t), floorBase))) {
+    // The error test can only be met by steps shrinking towards nothing. The floor is relative
+    // to t alone: one relative to the span would stop a long span at its start, where a
+    // fast transient needs steps far below it.
+    if (!(std::fabs(h) >= kRkStepUlps * std::fabs(std::nextafter(t, dir * HUGE_VAL) - t))) {
       early = true;
       break;
     }
