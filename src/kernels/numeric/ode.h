@@ -52,10 +52,7 @@ class OdeTable {
 // the order of the rising knots (center, scale, degree, offset of the coefficients, 0).
 class OdeDense {
  public:
-  OdeDense(uint32_t n, double t0) : n_(n) {
-    knots_.resize(64);
-    knots_[0] = t0;
-  }
+  OdeDense(uint32_t n, double t0) : n_(n), t0_(t0) {}
   // Starts the piece of the step from the last knot to t; returns where its (degree + 1) n
   // coefficients go.
   double* addPiece(double t, double center, double scale, int degree);
@@ -65,6 +62,7 @@ class OdeDense {
 
  private:
   uint32_t n_;
+  double t0_;
   uint64_t pieces_ = 0, used_ = 0;
   WorkBuf<double> knots_, meta_, coeff_;
 };

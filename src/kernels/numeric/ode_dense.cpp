@@ -26,6 +26,7 @@ void reserve(WorkBuf<double>& b, uint64_t need) {
 double* OdeDense::addPiece(double t, double center, double scale, int degree) {
   uint64_t width = uint64_t(degree + 1) * n_;
   reserve(knots_, pieces_ + 2);
+  knots_[0] = t0_;
   reserve(meta_, (pieces_ + 1) * kMetaWidth);
   reserve(coeff_, used_ + width);
   knots_[pieces_ + 1] = t;
