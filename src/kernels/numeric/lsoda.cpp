@@ -13,6 +13,10 @@
 namespace {
 
 constexpr double ETA = 2.220446049250313e-16;
+// The step limit, as ODEPACK's per call. A right-hand side that is not Lipschitz at a rest
+// point (-1e3 sqrt|y| sign y, at rest from t = 0.002) keeps the error test meeting only steps
+// near 1e-7 there: this limit ends it near t = 0.05, where a driver taking one step per call
+// and no limit goes on for some ten million steps.
 constexpr int32_t kMxstep = 500000;
 constexpr int kHistory = 13;
 int64_t liveRecords = 0;
