@@ -1,9 +1,12 @@
 // dsolve against closed-form solutions (tools/ode_reference.py, mpmath): both methods, values
-// far from 1 in both directions and tolerances from loose to tight, each final value held
-// within a multiple of the tolerance the call asked for.
+// far from 1 in both directions, long spans and tolerances from loose to tight, each final
+// value held within a multiple of the tolerance the call asked for; and the "interp" function
+// between the steps, of the closed forms and of the standard stiff problems (SciPy's Radau at
+// rtol 1e-13), held to a small multiple of SciPy's own dense output's error.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
+#include <vector>
 #include "support/command_fixtures.h"
 #include "support/console_harness.h"
 #include "values/matrix.h"
@@ -41,6 +44,42 @@ TEST_F(OdeReference, FinalValuesWithinTheirTolerance) {
       EXPECT_LE(std::fabs(v->rdata[i] - row.reference[i]), bound)
           << row.command << " component " << i + 1 << " = " << v->rdata[i] << ", reference " << row.reference[i]
           << " (" << std::fabs(v->rdata[i] - row.reference[i]) / (bound / kSpanFactor) << " times the tolerance)";
+  }
+}
+
+struct OdeInteriorRow {
+  const char* command;  // sets ode_v, a row of components per point
+  int components, points;
+  double reltol, abstol;
+  double scipyUnits;  // the largest error of SciPy's dense output at the same points and tolerances
+  std::vector<double> reference;
+};
+
+const OdeInteriorRow kOdeInteriorRows[] = {
+#include "ode_interior_rows.inc"
+};
+
+// Between the steps the error is the interpolant's and the steps' before it: it may reach a
+// few times SciPy's, whose steps differ (and the Runge-Kutta's extension is an order below the
+// solution it carries from step to step), but not the hundreds to millions of units a cubic
+// through the steps reached over long steps.
+constexpr double kScipyFactor = 4;
+constexpr double kUnitsFloor = 50;
+
+TEST_F(OdeReference, InterpolantBetweenTheStepsAsSciPysDenseOutput) {
+  for (const OdeInteriorRow& row : kOdeInteriorRows) {
+    std::string error = statementsError(row.command);
+    ASSERT_EQ(error, "") << row.command;
+    const Value* v = topValue("ode_v");
+    ASSERT_TRUE(v && v->l2type == L2_REAL_MATRIX) << row.command;
+    ASSERT_EQ(v->len, static_cast<uint32_t>(row.components * row.points)) << row.command;
+    double worst = 0;
+    for (uint32_t k = 0; k < v->len; ++k) {
+      double ref = row.reference[k];
+      worst = std::fmax(worst, std::fabs(v->rdata[k] - ref) / (row.abstol + row.reltol * std::fabs(ref)));
+    }
+    EXPECT_LE(worst, std::fmax(kScipyFactor * row.scipyUnits, kUnitsFloor))
+        << row.command << ": " << worst << " tolerance units between the steps, SciPy's dense output " << row.scipyUnits;
   }
 }
 

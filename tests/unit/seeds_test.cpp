@@ -10,7 +10,7 @@ TEST(Factorial, TableHoldsExactValuesUpToOverflow) {
   EXPECT_EQ(get_factorial(0), 1.0);
   EXPECT_EQ(get_factorial(1), 1.0);
   EXPECT_EQ(get_factorial(10), 3628800.0);
-  EXPECT_EQ(get_factorial(170), 7.257415615307994e306);
+  EXPECT_EQ(get_factorial(170), 7.257415615307999e306);  // 170! rounded once
   EXPECT_TRUE(std::isinf(get_factorial(171)));
 }
 

@@ -13,6 +13,10 @@
 namespace {
 
 constexpr double ETA = 2.220446049250313e-16;
+// The step limit, as ODEPACK's per call. A right-hand side that is not Lipschitz at a rest
+// point (-1e3 sqrt|y| sign y, at rest from t = 0.002) keeps the error test meeting only steps
+// near 1e-7 there: this limit ends it near t = 0.05, where a driver taking one step per call
+// and no limit goes on for some ten million steps.
 constexpr int32_t kMxstep = 500000;
 constexpr int kHistory = 13;
 int64_t liveRecords = 0;
@@ -165,7 +169,7 @@ int intdy(OdeIvp* r, double t, int k) {
 }  // namespace
 
 Value* lsoda_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double rtol,
-                    double atol, const OdeRhs& f, OdeEnd* end, LsodaStats* stats) {
+                    double atol, const OdeRhs& f, OdeEnd* end, LsodaStats* stats, OdeDense* dense) {
   OdeIvp* r = newOdeIvp(n);
   HolderHold holder(r);
   OdeTable table(n, mode != ODE_FINAL);
@@ -219,6 +223,11 @@ Value* lsoda_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode m
     }
     bool passed = (r->tn - r->tOut) * r->h > 0;
     if (passed) intdy(r, r->tOut, 0);
+    if (dense) {
+      // The polynomial intdy evaluates: z_0 .. z_q in s = (t - tn) / h.
+      double* a = dense->addPiece(passed ? r->tOut : r->tn, r->tn, r->h, r->q);
+      for (int j = 0; j <= r->q; ++j) std::memcpy(a + size_t(j) * n, z[j], n * sizeof(double));
+    }
     ewset(rtol, atol, z[0], r->weights, n);
     ++r->steps;
     table.add(passed ? r->tOut : r->tn, y);

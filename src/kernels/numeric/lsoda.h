@@ -75,9 +75,12 @@ struct LsodaStats {
 
 // Integrates from t0 to t1; the final or all-steps form, or the empty value when the ends
 // are too close to start. A failed step or 500000 steps end it early, the rows so far kept
-// (the final form holds the solution of the last accepted step).
+// (the final form holds the solution of the last accepted step). With `dense`, each step's
+// interpolating polynomial goes there too: the Nordsieck history after the step, read as the
+// interpolation at the end of the span reads it.
 Value* lsoda_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double rtol,
-                    double atol, const OdeRhs& f, OdeEnd* end, LsodaStats* stats = nullptr);
+                    double atol, const OdeRhs& f, OdeEnd* end, LsodaStats* stats = nullptr,
+                    OdeDense* dense = nullptr);
 
 // max_i |v_i| w_i over the nonzero v_i; NaN when a term is NaN, so a broken step cannot pass
 // a test.

@@ -44,6 +44,29 @@ class OdeTable {
   WorkBuf<double> T_, Y_;
 };
 
+// The solver's own interpolant, a polynomial per accepted step: on the step ending at knot k
+// the n values at t are sum_j a_j s^j, s = (t - center) / scale, with the coefficient a_j of
+// component i at [j n + i] of the piece (the layout of a Nordsieck history). Its value form:
+// the knots (rising), the coefficients, and a layout of five columns: a header row (direction,
+// 1 when the integration stopped early, the time of the stop, t1, n) and a row per piece in
+// the order of the rising knots (center, scale, degree, offset of the coefficients, 0).
+class OdeDense {
+ public:
+  OdeDense(uint32_t n, double t0) : n_(n), t0_(t0) {}
+  // Starts the piece of the step from the last knot to t; returns where its (degree + 1) n
+  // coefficients go.
+  double* addPiece(double t, double center, double scale, int degree);
+  uint64_t pieces() const { return pieces_; }
+  // [knots, coefficients, layout], or null for no piece.
+  Value* toValue(bool early, double tStop, double t1) const;
+
+ private:
+  uint32_t n_;
+  double t0_;
+  uint64_t pieces_ = 0, used_ = 0;
+  WorkBuf<double> knots_, meta_, coeff_;
+};
+
 // The script function f called as f(t, y) with y an n x 1 column (a number when n = 1). Its
 // value must be real with n elements, else the ode function error, raised at errorNode
 // (null for none).
@@ -57,9 +80,5 @@ struct ScriptRhs {
   Value* args = nullptr;
   ~ScriptRhs();
 };
-// f's checked value with one link held for the caller (f may return the column it was given);
-// dropDyDx gives it back.
-Value* evalDyDx(ScriptRhs& s, double t, const double* y);
-void dropDyDx(Value* v);
 // The OdeRhs entry over a ScriptRhs.
 void scriptRhsEval(void* ctx, double t, const double* y, double* dy);

@@ -24,6 +24,23 @@ constexpr double kErrWeight[kStages] = {
     37.0 / 378 - 2825.0 / 27648, 0.0,           250.0 / 621 - 18575.0 / 48384,
     125.0 / 594 - 13525.0 / 55296, -277.0 / 14336, 512.0 / 1771 - 1.0 / 4};
 
+// The continuous extension: y(t + theta h) = y + h sum_s b_s(theta) k_s over the six stages and
+// k_6 = f(t + h, y_new), with b_s(theta) = sum_j kDense[s][j - 1] theta^j. Its weights meet
+// every order condition up to the fourth at each theta and give the fifth-order solution at
+// theta = 1; of the three free parameters left, the ones taken make the fifth-order
+// conditions' residuals smallest in the mean square over the step (tools/rk_dense_output.py
+// derives them).
+constexpr int kDenseDegree = 4;
+constexpr double kDense[kStages + 1][kDenseDegree] = {
+    {26279.0 / 27279, -24755.0 / 9093, 244121.0 / 81837, -61435.0 / 54558},
+    {0, 0, 0, 0},
+    {100000.0 / 627417, 743500.0 / 209139, -11552000.0 / 1882251, 253250.0 / 89631},
+    {-12500.0 / 42867, 2375.0 / 19052, 41125.0 / 23382, -236875.0 / 171468},
+    {-500.0 / 3031, 855.0 / 12124, 3145.0 / 6062, -735.0 / 1732},
+    {256000.0 / 766843, -1938432.0 / 766843, 339968.0 / 69713, -1835520.0 / 766843},
+    {0, 3.0 / 2, -4.0, 5.0 / 2},
+};
+
 // Work arrays of one solve: the six stages, the stage argument, the new solution and the
 // error estimate.
 struct RkWork {
@@ -77,14 +94,34 @@ bool attempt(RkWork& w, const OdeRhs& f, double t, const double* y, double h, do
   return finite;
 }
 
+// The accepted step from (t, y) to (tNew, w.ynew()) as a piece of the interpolant: the
+// polynomial in theta = (t' - t) / h, f at the step's end taken into the error array, which
+// the step no longer needs.
+void recordPiece(OdeDense& dense, RkWork& w, const OdeRhs& f, double t, double tNew, double h,
+                 const double* y) {
+  uint32_t n = w.n;
+  double* kEnd = w.err();
+  f.eval(f.ctx, tNew, w.ynew(), kEnd);
+  double* a = dense.addPiece(tNew, t, h, kDenseDegree);
+  std::memcpy(a, y, n * sizeof(double));
+  for (int j = 1; j <= kDenseDegree; ++j) {
+    double* aj = a + size_t(j) * n;
+    for (uint32_t i = 0; i < n; ++i) {
+      double acc = 0;
+      for (int st = 0; st < kStages; ++st) acc += kDense[st][j - 1] * w.k(st)[i];
+      acc += kDense[kStages][j - 1] * kEnd[i];
+      aj[i] = h * acc;
+    }
+  }
+}
+
 }  // namespace
 
 Value* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double reltol,
-                  double abstol, const OdeRhs& f, OdeEnd* end) {
+                  double abstol, const OdeRhs& f, OdeEnd* end, OdeDense* dense) {
   double dir = t0 > t1 ? -1.0 : 1.0;
   double h = 0.05 * dir;
   double t = t0;
-  double floorBase = std::fabs(t1 - t0);
   RkWork w(n);
   WorkBuf<double> y(n);
   std::memcpy(y.data(), y0, n * sizeof(double));
@@ -103,7 +140,9 @@ Value* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mod
       h = dir * std::fmax(0.9 * std::fabs(h) * std::pow(r, -0.25), 0.1 * std::fabs(h));
     } else {
       // A step clipped to the end lands on it exactly.
-      t = last ? t1 : t + h;
+      double tNew = last ? t1 : t + h;
+      if (dense) recordPiece(*dense, w, f, t, tNew, h, y.data());
+      t = tNew;
       std::memcpy(y.data(), w.ynew(), n * sizeof(double));
       table.add(t, y.data());
       if (++steps >= kRkMaxSteps && t != t1) {
@@ -113,8 +152,10 @@ Value* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mod
       h = r > 1.89e-4 ? 0.9 * h * std::pow(r, -0.2) : 5 * h;
       continue;
     }
-    // The error test can only be met by steps shrinking towards nothing.
-    if (!(std::fabs(h) >= kRkStepFloor * std::fmax(std::fabs(t), floorBase))) {
+    // The error test can only be met by steps shrinking towards nothing. The floor is relative
+    // to t alone: one relative to the span would stop a long span at its start, where a
+    // fast transient needs steps far below it.
+    if (!(std::fabs(h) >= kRkStepUlps * std::fabs(std::nextafter(t, dir * HUGE_VAL) - t))) {
       early = true;
       break;
     }

@@ -7,11 +7,13 @@
 // abstol + reltol |y_i| (the larger |y_i| of the step's two ends). A step whose estimate or
 // solution is not finite
 // is retried with a tenth of the step. The integration ends early, the rows so far kept,
-// when the error test asks for a step below 2^-45 * max(|t|, |t1 - t0|) or after 500000
-// steps. Returns the final or all-steps form.
+// when the error test asks for a step below 10 units in the last place of t or after
+// 500000 steps. Returns the final or all-steps form. With `dense`, each step's continuous
+// extension goes there too: a quartic in the step's fraction from its stages and f at its end
+// (one more evaluation per step), of fourth order throughout the step.
 Value* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double reltol,
-                  double abstol, const OdeRhs& f, OdeEnd* end);
+                  double abstol, const OdeRhs& f, OdeEnd* end, OdeDense* dense = nullptr);
 
 // The limits behind the early ends.
 constexpr uint64_t kRkMaxSteps = 500000;
-constexpr double kRkStepFloor = 2.842170943040401e-14;  // 2^-45
+constexpr double kRkStepUlps = 10;

@@ -85,6 +85,14 @@ Bfunc* spawnCspline(Bfunc* bf, Vector* parmvec) {
     freeVector(parmvec, ucFreeMatrix);
     xAbort("failed to spawn function");
   }
+  // The pieces are looked up by ascending knots: knots that fall or repeat (or a NaN) would
+  // give a point the wrong piece without a word.
+  const Value* knots = static_cast<Value*>(elementAt(parmvec, 0));
+  for (uint32_t i = 1; i < knots->len; ++i)
+    if (!(knots->rdata[i] > knots->rdata[i - 1])) {
+      freeVector(parmvec, ucFreeMatrix);
+      error_bf_argk_domain(nullptr, "cspline", 0);
+    }
   return spawnBfWith(bf, parmvec);
 }
 }  // namespace

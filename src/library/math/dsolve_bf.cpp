@@ -1,14 +1,17 @@
-// The dsolve builtin: arguments, the choice of solver and output form, and the interpolating
-// spline made from the table of steps.
+// The dsolve builtin: arguments, the choice of solver and output form, and the function value
+// of the solver's own interpolant.
 #include <cmath>
 #include <cstring>
 #include "library/support/bfargs.h"
 #include "runtime/frames/bftable.h"
+#include "runtime/frames/builtin_descriptors.h"
+#include "core/symbols.h"
 #include "core/exits.h"
 #include "core/output.h"
 #include "runtime/frames/errors.h"
 #include "library/math/callhold.h"
 #include "library/math/integrate_bf.h"
+#include "library/math/ode_interp_bf.h"
 #include "kernels/numeric/lsoda.h"
 #include "kernels/numeric/rk45.h"
 #include "values/construct.h"
@@ -79,53 +82,23 @@ DsolveArgs readArgs(Value* args, PcNode* node) {
   return a;
 }
 
-// The cubic Hermite pieces through the values and derivatives of the table, spawned as the
-// cspline registered at start-up (whatever the global of that name holds now).
-Value* interpolant(Value* table, ScriptRhs& rhs) {
-  if (table->l2type != L2_VLIST) return table;
-  ResultHold hold(table);
-  Value* T = listData(table)[0];
-  Value* Y = listData(table)[1];
-  uint64_t m = T->len;
-  uint32_t n = rhs.n;
-  if (m < 2) {
-    hold.m = theEmptyMat();
-    return table;
+// The solver's interpolant as a function value: a copy of the cspline registered at start-up
+// (whatever the global of that name holds now), shown and read as one, whose body evaluates
+// each step's own polynomial. The table stays the result when no step was taken.
+Value* interpolant(Value* table, const OdeDense& dense, const OdeEnd& end, double t1) {
+  Value* parts = dense.toValue(end.early, end.t, t1);
+  if (!parts) return table;
+  Vector* parms = newVector(3);
+  for (uint32_t k = 0; k < 3; ++k) appendMatVecEntry(parms, listData(parts)[k]);
+  releaseMat(parts);
+  int index = findBuiltin(findSymbolIndex("cspline"));
+  if (index == NO_INDEX) {
+    freeVector(parms, ucFreeMatrix);
+    xAbort("failed to spawn function");
   }
-  WorkBuf<double> d(m * n);
-  for (uint64_t i = 0; i < m; ++i) {
-    pollInterrupt();  // one evaluation of the right-hand side for each of up to half a million steps
-    Value* v = evalDyDx(rhs, T->rdata[i], Y->rdata + i * n);
-    std::memcpy(d.data() + i * n, v->rdata, n * sizeof(double));
-    dropDyDx(v);
-  }
-  // The spline looks its pieces up by ascending knots: a backward span is laid out from its
-  // end, which describes the same cubic pieces.
-  bool backward = T->rdata[m - 1] < T->rdata[0];
-  auto row = [&](uint64_t i) { return backward ? m - 1 - i : i; };
-  uint64_t ncoeff = 4 * uint64_t(n) * (m - 1);
-  if (ncoeff > UINT32_MAX) allocFailed(m_size_mul(ncoeff, sizeof(double)));
-  Value* knots = allocRealMat(static_cast<uint32_t>(m), static_cast<uint32_t>(m), 1);
-  Value* coeff = allocRealMat(static_cast<uint32_t>(ncoeff), static_cast<uint32_t>(ncoeff), 1);
-  for (uint64_t i = 0; i < m; ++i) knots->rdata[i] = T->rdata[row(i)];
-  double* c = coeff->rdata;
-  for (uint64_t i = 0; i + 1 < m; ++i) {
-    uint64_t a = row(i), b = row(i + 1);
-    double h = T->rdata[b] - T->rdata[a];
-    for (uint32_t j = 0; j < n; ++j, c += 4) {
-      double ya = Y->rdata[a * n + j], yb = Y->rdata[b * n + j];
-      double da = d[a * n + j], db = d[b * n + j];
-      c[0] = ya;
-      c[1] = da;
-      c[2] = (3 * yb - 3 * ya - h * db - 2 * h * da) / (h * h);
-      c[3] = (-2 * yb + 2 * ya + h * db + h * da) / (h * h * h);
-    }
-  }
-  Vector* parms = newVector(2);
-  appendMatVecEntry(parms, knots);
-  appendMatVecEntry(parms, coeff);
-  Bfunc* spline = spawnBfByName("cspline", parms);
-  if (!spline) xAbort("failed to spawn function");
+  Bfunc* spline = spawnBfWith(bfOf(getBf(index)), parms);
+  spline->body = odeInterpolant_bf;
+  releaseMat(table);
   return newBfMat(spline);
 }
 
@@ -139,10 +112,12 @@ Value* dsolve_bf(Value* args, Vector*, PcNode* node) {
   OdeRhs f{scriptRhsEval, &rhs};
   OdeMode mode = a.form == OutForm::Final ? ODE_FINAL : ODE_ALL_STEPS;
   OdeEnd end;
-  Value* r = a.nonstiff ? rkf_solve(n, a.t0, a.t1, a.y0->rdata, mode, a.reltol, a.abstol, f, &end)
-                         : lsoda_solve(n, a.t0, a.t1, a.y0->rdata, mode, a.reltol, a.abstol, f, &end);
+  // Each step's polynomial, kept for the interpolant alone.
+  OdeDense dense(n, a.t0);
+  OdeDense* pieces = a.form == OutForm::Interp ? &dense : nullptr;
+  Value* r = a.nonstiff ? rkf_solve(n, a.t0, a.t1, a.y0->rdata, mode, a.reltol, a.abstol, f, &end, pieces)
+                         : lsoda_solve(n, a.t0, a.t1, a.y0->rdata, mode, a.reltol, a.abstol, f, &end, nullptr, pieces);
   if (end.early) xMesg("dsolve: integration stopped at t = %g before reaching %g", end.t, a.t1);
   if (a.form != OutForm::Interp) return r;
-  ScriptRhs atSteps{a.f, node, node, n};
-  return interpolant(r, atSteps);
+  return interpolant(r, dense, end, a.t1);
 }

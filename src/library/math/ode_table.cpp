@@ -92,6 +92,10 @@ ScriptRhs::~ScriptRhs() {
   if (args) ucReleaseMat(args);
 }
 
+namespace {
+
+// f's checked value with one link held for the caller (f may return the column it was given);
+// dropDyDx gives it back.
 Value* evalDyDx(ScriptRhs& s, double t, const double* y) {
   Value* list = argumentList(s, t, y);
   Value* v = applyOperandTo(s.f, list, s.node);
@@ -100,14 +104,16 @@ Value* evalDyDx(ScriptRhs& s, double t, const double* y) {
   return linkMat(v);
 }
 
+void dropDyDx(Value* v) {
+  dropHold(v);
+  releaseMat(v);
+}
+
+}  // namespace
+
 void scriptRhsEval(void* ctx, double t, const double* y, double* dy) {
   ScriptRhs& s = *static_cast<ScriptRhs*>(ctx);
   Value* v = evalDyDx(s, t, y);
   std::memcpy(dy, v->rdata, s.n * sizeof(double));
   dropDyDx(v);
-}
-
-void dropDyDx(Value* v) {
-  dropHold(v);
-  releaseMat(v);
 }

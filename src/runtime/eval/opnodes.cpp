@@ -213,9 +213,13 @@ Value* getTreeBsl(PcNode* node) {
 }
 
 namespace {
-// x^0.5 written so: the builtin square root, element by element; the exponent is not run.
+// x^0.5 written so, of a number: the builtin square root; the exponent is not run. A base of
+// several elements, or one that is no number, goes to the power kernel with the exponent's
+// value, so that the literal means what the same exponent in a variable means (a matrix's
+// power, not its elements' square roots).
 Value* squareRootNode(PcNode* node) {
   Value* x = evalCub(node, 0);
+  if (x->len != 1 || x->l2type > L2_COMPLEX_MATRIX) return generalPower(node, x);
   Value* r = libraryHooks.squareRoot(x, nullptr, node);
   if (r != x) releaseMat(x);
   return r;
