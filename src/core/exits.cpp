@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 #include "core/output.h"
+#include "core/fold_guard.h"
 
 volatile std::sig_atomic_t g_interruptPending = 0;
 bool g_libraryRan = false;
@@ -40,6 +41,8 @@ void endAllTryProtection() {
 }
 
 void xAbort(const char* msg) {
+  // An error of a fold run while the command is read is the command's own, met when it runs.
+  refuseFoldOutput();
   if (msg) xMesg("%s", msg);
   // Every run-time error is of kind "anything" (id 0); a protecting try takes it silently.
   if (!kinds().empty() && getXex(0)->trydepth > 0) throw XexJump{0};

@@ -1,6 +1,7 @@
 // Console output functions forwarding to the installed sink, and the stderr sink used
 // until the console installs itself.
 #include "core/output.h"
+#include "core/fold_guard.h"
 #include <cstdio>
 #include <string>
 
@@ -42,6 +43,7 @@ OutputSink sink = {errPrint, errLine, errOpen, errContinue, errFinish, errClose,
 void installOutputSink(const OutputSink& s) { sink = s; }
 
 int xPrint(const char* fmt, ...) {
+  refuseFoldOutput();
   if (!fmt) return 0;
   va_list ap;
   va_start(ap, fmt);
@@ -51,6 +53,7 @@ int xPrint(const char* fmt, ...) {
 }
 
 void xMesg(const char* fmt, ...) {
+  refuseFoldOutput();
   if (!fmt) return;
   va_list ap;
   va_start(ap, fmt);
@@ -59,6 +62,7 @@ void xMesg(const char* fmt, ...) {
 }
 
 void xOpenLine(int level, const char* fmt, ...) {
+  refuseFoldOutput();
   if (!fmt) return;
   va_list ap;
   va_start(ap, fmt);
@@ -67,6 +71,7 @@ void xOpenLine(int level, const char* fmt, ...) {
 }
 
 void xContinueLine(const char* fmt, ...) {
+  refuseFoldOutput();
   if (!fmt) return;
   va_list ap;
   va_start(ap, fmt);
@@ -75,6 +80,7 @@ void xContinueLine(const char* fmt, ...) {
 }
 
 void xFinishLine(int level, const char* fmt, ...) {
+  refuseFoldOutput();
   if (!fmt) return;
   va_list ap;
   va_start(ap, fmt);
@@ -83,6 +89,7 @@ void xFinishLine(int level, const char* fmt, ...) {
 }
 
 void xCloseLine(int level, const char* fmt, ...) {
+  refuseFoldOutput();
   if (!fmt) return;
   va_list ap;
   va_start(ap, fmt);
@@ -90,9 +97,13 @@ void xCloseLine(int level, const char* fmt, ...) {
   va_end(ap);
 }
 
-int xPrintLineBrk(int redraw, int lineType) { return sink.lineBreak(redraw, lineType); }
+int xPrintLineBrk(int redraw, int lineType) {
+  refuseFoldOutput();
+  return sink.lineBreak(redraw, lineType);
+}
 
 int saveErrorMesg(const char* fmt, ...) {
+  refuseFoldOutput();
   if (!fmt) return 0;
   va_list ap;
   va_start(ap, fmt);
@@ -101,7 +112,10 @@ int saveErrorMesg(const char* fmt, ...) {
   return r;
 }
 
-void printErrorMesg() { sink.printError(); }
+void printErrorMesg() {
+  refuseFoldOutput();
+  sink.printError();
+}
 
 std::string vformat(const char* fmt, va_list ap) {
   va_list copy;

@@ -12,6 +12,7 @@
 #include "frontend/parser.h"
 #include "frontend/parser_state.h"
 #include "frontend/scopes.h"
+#include "core/fold_guard.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
 #include "values/construct.h"
@@ -499,5 +500,6 @@ PcNode* getBFCallNode(int builtin, Token* name, Token* group) {
     for (uint32_t i = 0; i < call->noperands; ++i) constant = constant && isFoldableLiteral(call->operands[i]);
   }
   if (!constant || !hasOprnRoutine(OP_BF_CALL)) return call;
-  return newMatPcNode(call->fn(call), static_cast<uint32_t>(group->line));
+  Value* value = foldOrNull([call] { return call->fn(call); });
+  return value ? newMatPcNode(value, static_cast<uint32_t>(group->line)) : call;
 }

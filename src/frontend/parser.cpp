@@ -17,6 +17,7 @@
 #include "frontend/operators.h"
 #include "frontend/scopes.h"
 #include "frontend/start_tables.h"
+#include "core/fold_guard.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
 #include "core/exits.h"
@@ -104,7 +105,8 @@ PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
   setOpr(n, opcode);
   // Two real numbers multiply now; other literal products keep their runtime routine.
   if (opcode == OP_MUL && isMds(a) && isMds(b) && parseServices.fold.product)
-    return newMatPcNode(parseServices.fold.product(a->literal, b->literal, n), line);
+    if (Value* v = foldOrNull([&] { return parseServices.fold.product(a->literal, b->literal, n); }))
+      return newMatPcNode(v, line);
   if (opcode == OP_MUL) {
     n->operands[1] = asArgumentList(b);
     n->fn = pcVariantOprn[VR_getTreeQProd];
@@ -115,7 +117,7 @@ PcNode* arithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
                : opcode == OP_SUB ? parseServices.fold.sub
                                   : parseServices.fold.slash;
   if (a->opcode == OP_LITERAL && b->opcode == OP_LITERAL && fold)
-    return newMatPcNode(fold(a->literal, b->literal, n), line);
+    if (Value* v = foldOrNull([&] { return fold(a->literal, b->literal, n); })) return newMatPcNode(v, line);
   static const VariantOprn kVariants[3][3] = {
       {VR_getTreeSum_VDS_VDS, VR_getTreeSum_VDS_MDS, VR_getTreeSum_MDS_VDS},
       {VR_getTreeSub_VDS_VDS, VR_getTreeSub_VDS_MDS, VR_getTreeSub_MDS_VDS},
@@ -655,8 +657,8 @@ PcNode* binaryOperatorNode(uint32_t opcode, Token* left, Token* right) {
       // A power of two real numbers folds, unless the exponent is one the node shortcuts.
       if (hint == NO_VALUE && isMds(a) && isMds(n->operands[1]) && parseServices.fold.power) {
         setOpr(n, OP_POW);
-        return newMatPcNode(parseServices.fold.power(a->literal, n->operands[1]->literal, n),
-                            line);
+        if (Value* v = foldOrNull([&] { return parseServices.fold.power(a->literal, n->operands[1]->literal, n); }))
+          return newMatPcNode(v, line);
       }
       return n;
     }
@@ -1008,9 +1010,8 @@ PcNode* copyIfCounter(PcNode* node) {
 
 PcNode* foldNode(PcNode* node) {
   if (!hasOprnRoutine(node->opcode)) return node;
-  Value* value = node->fn(node);
-  PcNode* literal = newMatPcNode(value, node->line);
-  return literal;
+  Value* value = foldOrNull([node] { return node->fn(node); });
+  return value ? newMatPcNode(value, node->line) : node;
 }
 
 PcNode* closureNode(FuncRec* rec, PcNode* params, PcNode* outputs, PcNode* inputs, uint32_t line) {

@@ -15,6 +15,7 @@
 #include <utility>
 #include "core/output.h"
 #include "core/exits.h"
+#include "core/fold_guard.h"
 #include "core/persistent.h"
 #include "values/carved_blocks.h"
 #include "values/value_state.h"
@@ -192,16 +193,19 @@ void* taken(void* p, size_t size) {
 
 // malloc(0) may answer null; a zero-byte request still gets a distinct block.
 void* m_malloc(size_t size) {
+  refuseFoldGrowth(size);
   if (size > machineMemory()) allocFailed(size);
   return taken(malloc(size ? size : 1), size);
 }
 
 void* m_calloc(size_t size) {
+  refuseFoldGrowth(size);
   if (size > machineMemory()) allocFailed(size);
   return taken(calloc(size ? size : 1, 1), size);
 }
 
 void* m_realloc(void* block, size_t oldsize, size_t newsize) {
+  if (newsize > oldsize) refuseFoldGrowth(newsize - oldsize);
   if (newsize > machineMemory()) allocFailed(newsize);
   void* p = realloc(block, newsize ? newsize : 1);
   if (!p) allocFailed(newsize);  // the old block stays valid and counted
@@ -367,6 +371,7 @@ namespace {
 // members asks the system some twenty times, not a million (one request a node cost as much
 // as the rest of the table's build). The stack grows first, so a failure changes nothing.
 void refillClass(MemBlockClass& k, int c) {
+  FoldGrowthExcused excused;
   const size_t add = std::max(k.made / 2, kStartBlocks[c]);
   const size_t bytes = MEMBLOCK_CLASS_SIZES[c];
   if (k.cap < add) growBlockStack(k, add);

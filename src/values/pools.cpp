@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include "core/fold_guard.h"
 #include "core/output.h"
 #include "core/exits.h"
 #include "core/persistent.h"
@@ -193,7 +194,10 @@ Value* topRecord(MatPool& pool, int bi) {
   // payload until it is made, and the sweep would free that again.
   if (nearStackEnd()) error_value_too_deep();
   PoolBucket& b = pool.b[bi];
-  if (b.nfree == 0) b.grown.add(growBucket(pool, bi, growthFor(pool, bi), m_malloc));
+  if (b.nfree == 0) {
+    FoldGrowthExcused excused;
+    b.grown.add(growBucket(pool, bi, growthFor(pool, bi), m_malloc));
+  }
   return b.freeStack[b.nfree - 1];
 }
 
@@ -566,6 +570,8 @@ void initMatLib() {
 Value* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols) {
   if (len == 0) xAbort("length=0");
   int bi = realBucketFor(len);
+  // A kept buffer is handed out without an allocation a fold's allowance would see.
+  if (bi == kBigBucket) refuseFoldGrowth(uint64_t{len} * sizeof(double));
   Value* m = topRecord(realPool, bi);
   const size_t kept = bi == kBigBucket ? bigBufferBytes(realPool, m) : 0;
   // Grow before popping, so a failed request leaves the record on its stack.
@@ -602,6 +608,7 @@ Value* newRealScalarMat(double x) {
 
 Value* allocGMat(uint64_t bytes) {
   int bi = gmatBucketFor(bytes);
+  if (bi == kBigBucket) refuseFoldGrowth(bytes);
   Value* m = topRecord(gmatPool, bi);
   const size_t kept = bi == kBigBucket ? bigBufferBytes(gmatPool, m) : 0;
   if (bi == kBigBucket && m->cap < bytes) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/exits.h"
 #include "core/opcodes.h"
+#include "core/output.h"
 #include "frontend/start_tables.h"
 #include "runtime/frames/builtin_descriptors.h"
 #include "runtime/exec/routine_table.h"
@@ -388,6 +390,47 @@ TEST_F(ParseExprTest, BuiltinCallsFoldOnConstantArguments) {
   parseServices.findBuiltin = findFakeBuiltin;
   EXPECT_EQ(parsedTree("builtin.fakebf"), "BUILTIN:7");
   parseServices.findBuiltin = nullptr;
+}
+
+// Bodies of constant calls that fail, speak, or build a value of a given number of doubles.
+Value* refusingBody(Value*, Vector*, PcNode*) { xAbort("fake refusal"); }
+Value* speakingBody(Value*, Vector*, PcNode*) {
+  xMesg("a note");
+  return newRealScalarMat(1);
+}
+Value* doublesBody(Value* args, Vector*, PcNode*) {
+  uint32_t n = static_cast<uint32_t>(args->rdata[0]);
+  Value* m = allocRealMat(n, n, 1);
+  for (uint32_t k = 0; k < n; ++k) m->rdata[k] = k;
+  return m;
+}
+
+TEST_F(ParseExprTest, FoldsThatFailSpeakOrGrowLargeAreLeftToRunTime) {
+  Bfunc refusing{}, speaking{}, doubles{};
+  refusing.body = refusingBody;
+  speaking.body = speakingBody;
+  doubles.body = doublesBody;
+  std::string r = std::to_string(addBuiltin(refusing, "fakerefuse"));
+  std::string s = std::to_string(addBuiltin(speaking, "fakespeak"));
+  std::string d = std::to_string(addBuiltin(doubles, "fakedoubles"));
+  const size_t linesBefore = recentLines(50).size();
+  expectTrees({
+      {"fakerefuse(1)", "BF_CALL:" + r + "(#1)"},
+      {"fakespeak(1)", "BF_CALL:" + s + "(#1)"},
+      // 4 MB is the most a fold may build; 8 MB waits for its statement.
+      {"fakedoubles(1000000)", "BF_CALL:" + d + "(#1e+06)"},
+  });
+  EXPECT_EQ(commandExpr(parseCommand("fakedoubles(1000)").head)->opcode, static_cast<uint32_t>(OP_LITERAL));
+  // Nothing was said while the commands were read.
+  EXPECT_EQ(recentLines(50).size(), linesBefore);
+  EXPECT_FALSE(recentLinesContain("fake refusal", 50));
+  EXPECT_FALSE(recentLinesContain("a note", 50));
+  // Operators on constants that raise keep their nodes too.
+  FoldingKernels kernels;
+  expectTrees({
+      {"[1, 2] + [1, 2, 3]", "ADD(#[1,2], #[1,2,3])"},
+      {"[1, 2] + [3, 4]", "#[4,6]"},
+  });
 }
 
 TEST_F(ParseExprTest, ParametersOfTheDefinitionBeingRead) {

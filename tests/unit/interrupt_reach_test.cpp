@@ -93,6 +93,49 @@ TEST_F(InterruptConsoleReachTest, EachLongLoopStopsAndLeavesItsInputs) {
   for (const ReachRow& row : kReachRows) expectStopsWithInputsIntact(row);
 }
 
+// Draws of a hundred million numbers, from every family: the interrupt comes some 400,000 draws
+// in (a poll every 4,096), long before the end.
+const ReachRow kDrawRows[] = {
+    {"uniform draws", "ir_x = 1;", "ir_r = rand(1e4, 1e4);", "ir_x == 1"},
+    {"uniform integers", "ir_x = 1;", "ir_r = rand(1e4, 1e4, _Z);", "ir_x == 1"},
+    {"normal draws", "ir_x = 1;", "ir_r = gauss(1e4, 1e4);", "ir_x == 1"},
+    {"normal family", "ir_x = 1;", "ir_r = normal(1e4, 1e4);", "ir_x == 1"},
+    {"gamma family", "ir_x = 1;", "ir_r = gammarv(1e4, 1e4);", "ir_x == 1"},
+    {"beta family", "ir_x = 1;", "ir_r = betarv(1e4, 1e4);", "ir_x == 1"},
+    {"chi-square family", "ir_x = 1;", "ir_r = chi(1e4, 1e4);", "ir_x == 1"},
+    {"F family", "ir_x = 1;", "ir_r = frv(1e4, 1e4);", "ir_x == 1"},
+    {"Student family", "ir_x = 1;", "ir_r = student(1e4, 1e4);", "ir_x == 1"},
+    {"binomial family", "ir_x = 1;", "ir_r = binomial(1e4, 1e4);", "ir_x == 1"},
+    {"Poisson family", "ir_x = 1;", "ir_r = poisson(1e4, 1e4);", "ir_x == 1"},
+    {"geometric family", "ir_x = 1;", "ir_r = geometric(1e4, 1e4);", "ir_x == 1"},
+    {"hypergeometric family", "ir_x = 1;", "ir_r = hypergeom(1e4, 1e4);", "ir_x == 1"},
+    {"multinomial rows", "ir_x = 1;", "ir_r = multinomial(1e8);", "ir_x == 1"},
+    // Constant arguments: the value is built as the statement runs, not as it is read.
+    {"binary matrix of constant size", "ir_x = 1;", "ir_r = binary(2e4, 2e4);", "ir_x == 1"},
+    {"byte ones of constant size", "ir_x = 1;", "ir_r = ones(2e4, 2e4, _B);", "ir_x == 1"},
+    {"integer zeros of constant size", "ir_x = 1;", "ir_r = zeros(1e4, 1e4, _Z);", "ir_x == 1"},
+};
+
+TEST_F(InterruptConsoleReachTest, DrawsAndConstantSizedValuesStop) {
+  for (const ReachRow& row : kDrawRows) expectStopsWithInputsIntact(row);
+}
+
+// Walks over a long vector given where a builtin takes one, and over the slots of a long
+// format: each polls as it goes.
+const ReachRow kLongArgumentRows[] = {
+    {"linspace of long vector ends", "ir_x = rand(1, 1000000); ir_y = ir_x[7];", "ir_r = linspace(ir_x, ir_x);",
+     "ir_x[7] == ir_y && length(ir_x) == 1000000"},
+    // The NaN leaves every estimate's error unbounded: the bisections would go on to the last.
+    {"int1d of a long integrand", "ir_x = rand(1, 1000000); ir_x[3] = nan; ir_y = ir_x[7];",
+     "ir_r = int1d(ir_x, 0, 1);", "ir_x[7] == ir_y && length(ir_x) == 1000000"},
+    {"sscanf of many slots", "ir_s = \"12 \" * 200000; ir_t = \"%d\" * 200000;", "ir_r = sscanf(ir_s, ir_t);",
+     "length(ir_s) == 600000 && length(ir_t) == 400000", 20},
+};
+
+TEST_F(InterruptConsoleReachTest, WalksOverLongArgumentsStop) {
+  for (const ReachRow& row : kLongArgumentRows) expectStopsWithInputsIntact(row);
+}
+
 // Building and joining long texts: copies of a hundred million characters, which poll once
 // every megabyte; the interrupt comes half-way through them.
 const ReachRow kLongTextRows[] = {

@@ -1,5 +1,6 @@
 // Gauss-Kronrod G7/K15 rule, range substitutions and adaptive bisection.
 #include "kernels/numeric/gauss_kronrod.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include "kernels/linalg/norms.h"
@@ -134,6 +135,7 @@ double gkApply(const GkIntegrand& f, GkDriver d, double a, double b, double c, b
   bool all = true;  // every number counted
   double weightedAbs = 0;
   for (int k = 0; k < 15; ++k) {
+    pollInterrupt();  // a wide integrand takes long at each node, beside what f itself takes
     double t = abscissa[k] * hl + mc;
     double fac = sub.dphi(t, c);
     GkValue kind = f.eval(f.ctx, sub.phi(t, c), re, im);
@@ -209,7 +211,10 @@ GkOutcome quadgk_int(const GkIntegrand& f, GkDriver d, double a, double b, doubl
   WorkBuf<double> work(4 * uint64_t(n)), L(2 * uint64_t(n)), R(2 * uint64_t(n)), S(2 * uint64_t(n));
   IntervalTable tab;
   tab.width = n;
-  tab.reserve(128);
+  // Room for 128 intervals, but no more than a few MB of estimates at first: an integrand of
+  // millions of numbers would otherwise reserve gigabytes that one bisection may never use.
+  constexpr uint64_t kFirstTableBytes = uint64_t{4} << 20;
+  tab.reserve(std::clamp<uint64_t>(kFirstTableBytes / (2 * sizeof(double) * uint64_t(n)), 2, 128));
 
   // A first complex value doubles the width of everything kept so far.
   uint32_t w = n;

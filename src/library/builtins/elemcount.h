@@ -11,5 +11,7 @@ inline uint32_t checkedElementCount(uint64_t rows, uint64_t cols, uint64_t elemB
     unsigned __int128 bytes = n * elemBytes;
     allocFailed(bytes > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(bytes));
   }
+  // A result past the memory free now is refused at once, not filled until the system gives out.
+  refuseBeyondMemory(static_cast<uint64_t>(n) * elemBytes);
   return static_cast<uint32_t>(n);
 }

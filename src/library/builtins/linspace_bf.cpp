@@ -1,4 +1,5 @@
 // The builtins linspace (evenly spaced points between scalar or vector ends), dot and cross.
+#include "core/exits.h"
 #include "library/support/bfargs.h"
 #include "library/builtins/elemcount.h"
 #include "library/builtins/matdata_bf.h"
@@ -35,6 +36,7 @@ Value* scalarLinspace(double re1, double im1, double re2, double im2, uint32_t n
   re[0] = re1;
   im[0] = im1;
   for (uint32_t k = 1; k < count; ++k) {
+    pollEvery(k);
     re[k] = re[k - 1] + dre;
     im[k] = im[k - 1] + dim;
   }
@@ -48,13 +50,24 @@ bool isComplexMat(const Value* x) { return x->l2type == L2_COMPLEX_MATRIX; }
 
 // Points between the parts a and b of one vector end: n rows of len for a row vector,
 // len rows of n for a column.
+// Long ends are walked in pieces, with a poll once a piece's worth of points is written.
 void spreadPart(const double* a, const double* b, uint32_t len, uint32_t n, bool row, double* out) {
+  constexpr uint32_t piece = kPollBytes / sizeof(double);
   double f = 1.0 / (n - 1.0);
+  uint64_t sincePoll = 0;
   for (uint32_t i = 0; i < n; ++i) {
     double t = f * i;
-    for (uint32_t k = 0; k < len; ++k) {
-      double v = a[k] + t * (b[k] - a[k]);
-      out[row ? size_t(i) * len + k : size_t(k) * n + i] = v;
+    for (uint32_t k0 = 0; k0 < len; k0 += piece) {
+      uint32_t k1 = len - k0 > piece ? k0 + piece : len;
+      sincePoll += k1 - k0;
+      if (sincePoll >= piece) {
+        pollInterrupt();
+        sincePoll = 0;
+      }
+      for (uint32_t k = k0; k < k1; ++k) {
+        double v = a[k] + t * (b[k] - a[k]);
+        out[row ? size_t(i) * len + k : size_t(k) * n + i] = v;
+      }
     }
   }
 }

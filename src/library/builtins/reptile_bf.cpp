@@ -14,12 +14,30 @@
 
 namespace {
 
+// A poll once a period's worth of elements is written, however the rows are cut.
+struct TilePolls {
+  uint64_t written = 0;
+  void wrote(uint64_t n) {
+    written += n;
+    if (written >= kPollPeriod * 64) {
+      written = 0;
+      pollInterrupt();
+    }
+  }
+};
+
 // Element (i, j) of the tiled part is element (i mod r, j mod c) of the source part.
 void tile(const double* src, uint32_t r, uint32_t c, double* dst, uint32_t rows, uint32_t cols) {
+  constexpr uint32_t piece = kPollPeriod * 64;
+  TilePolls polls;
   for (uint32_t i = 0; i < rows; ++i) {
     const double* srow = src + size_t(i % r) * c;
     double* drow = dst + size_t(i) * cols;
-    for (uint32_t j = 0; j < cols; ++j) drow[j] = srow[j % c];
+    for (uint32_t j0 = 0; j0 < cols; j0 += piece) {
+      uint32_t j1 = cols - j0 > piece ? j0 + piece : cols;
+      polls.wrote(j1 - j0);
+      for (uint32_t j = j0; j < j1; ++j) drow[j] = srow[j % c];
+    }
   }
 }
 
@@ -38,6 +56,7 @@ Value* reptile_bf(Value* args, Vector*, PcNode* node) {
       Value* c = allocCompMat(count, m, n);
       double re = compParts(x)->re->rdata[0], im = compParts(x)->im->rdata[0];
       for (uint32_t k = 0; k < count; ++k) {
+        pollEvery(k);
         compParts(c)->re->rdata[k] = re;
         compParts(c)->im->rdata[k] = im;
       }
@@ -46,7 +65,10 @@ Value* reptile_bf(Value* args, Vector*, PcNode* node) {
     double v;
     if (extract_RS(x, &v) != 1) return theEmptyMat();
     Value* r = allocRealMat(checkedElementCount(m, n), m, n);
-    for (uint32_t k = 0; k < r->len; ++k) r->rdata[k] = v;
+    for (uint32_t k = 0; k < r->len; ++k) {
+      pollEvery(k);
+      r->rdata[k] = v;
+    }
     return r;
   }
   uint64_t rows = uint64_t(x->nrows) * m, cols = uint64_t(x->ncols) * n;
@@ -65,8 +87,11 @@ Value* reptile_bf(Value* args, Vector*, PcNode* node) {
     return r;
   }
   Entry2Fun entry = mat_entry2_fun[x->l2type];
+  TilePolls polls;
   for (uint32_t i = 0; i < r->nrows; ++i)
-    for (uint32_t j = 0; j < r->ncols; ++j)
+    for (uint32_t j = 0; j < r->ncols; ++j) {
+      polls.wrote(1);
       r->rdata[size_t(i) * r->ncols + j] = entry(x, i % x->nrows, j % x->ncols);
+    }
   return r;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include "core/exits.h"
 #include "library/support/bfargs.h"
 #include "library/builtins/data_bf.h"
 #include "kernels/text/scanf_format.h"
@@ -35,16 +36,28 @@ struct Collected {
 
 // The scanners a slot is read with: each runs one piece with its destination (none for a
 // piece that assigns nothing) and its "%n" counter, and moves on past what was consumed.
+// A text is read through a stream over its bytes, which keeps its place from slot to slot:
+// the C library's sscanf measures the whole rest of its text at every call, which made a
+// format of many slots cost slots times text.
 struct TextScanner {
-  const char* at;
+  FILE* stream;
   int64_t left;  // characters of the text not yet consumed
+  // An empty text has no stream (a stream over no bytes is refused): every slot meets the end.
+  TextScanner(const char* text, size_t length) : stream(nullptr), left(static_cast<int64_t>(length)) {
+    if (!length) return;
+    stream = fmemopen(const_cast<char*>(text), length, "r");
+    if (!stream) allocFailed(length);
+  }
+  ~TextScanner() {
+    if (stream) fclose(stream);
+  }
+  TextScanner(const TextScanner&) = delete;
+  TextScanner& operator=(const TextScanner&) = delete;
   int operator()(const char* piece, int* used, void* dest) const {
-    return dest ? sscanf(at, piece, dest, used) : sscanf(at, piece, used);
+    if (!stream) return EOF;
+    return dest ? fscanf(stream, piece, dest, used) : fscanf(stream, piece, used);
   }
-  void advance(int n) {
-    at += n;
-    left -= n;
-  }
+  void advance(int n) { left -= n; }
 };
 
 struct FileScanner {
@@ -74,6 +87,7 @@ Value* readText(const ScanSlot& s, int64_t width, int64_t chunk, Scanner& sc, in
   std::string got, room;
   bool matched = false;
   for (int64_t want = width; want > 0;) {
+    pollInterrupt();  // a file's long word comes a chunk at a time
     int64_t k = std::min({want, chunk, sc.left});
     if (k <= 0) break;
     std::string piece = (s.assign ? "%" : "%*") + std::to_string(k) + s.text + "%n";
@@ -132,10 +146,11 @@ Value* sscanf_bf(Value* args, Vector*, PcNode* node) {
   const char* p = strData(formatMat);
   int n = count_i_Percent(p);
   if (n == 0) return theEmptyMat();
-  TextScanner sc{text, static_cast<int64_t>(strlen(text))};
+  TextScanner sc(text, strlen(text));
   Collected out(n);
   ScanSlot s;
   for (int k = 0; k < n; ++k) {
+    pollEvery(static_cast<uint64_t>(k));
     // No slot can take more than the text holds, whatever width it asks for.
     if (retrieve_i_fmt(p, &s, sc.left + 1) < 0) error_scanf_format(node, p);
     int used;
@@ -155,6 +170,7 @@ Value* scanf_from_file(FILE* stream, Value* format, PcNode* node) {
   ScanSlot s;
   FileScanner sc{stream};
   for (int k = 0; k < n; ++k) {
+    pollEvery(static_cast<uint64_t>(k));
     if (retrieve_i_fmt(p, &s, INT_MAX) < 0) error_print_format(node, "fscanf", p);
     const char* next = s.next;
     int used;

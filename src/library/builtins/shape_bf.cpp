@@ -11,6 +11,7 @@
 #include "library/builtins/matdata_bf.h"
 #include "library/support/plain_bf.h"
 #include "runtime/frames/errors.h"
+#include "core/polled_copy.h"
 #include "core/exits.h"
 #include "values/bigint.h"
 #include "values/clone.h"
@@ -93,8 +94,12 @@ Value* identity_bf(Value* x, Vector*, PcNode* node) {
   int n;
   if (extract_integer(x, &n) != 1 || n <= 0) error_bf_arg_domain(node, "identity");
   if (n == 1) return theTrueMat();
+  refuseBeyondMemory(uint64_t(n) * sizeof(double));
   Value* m = newBandMat(static_cast<uint32_t>(n), 0, 0);
-  for (int i = 0; i < n; ++i) m->rdata[i] = 1.0;
+  for (int i = 0; i < n; ++i) {
+    pollEvery(static_cast<uint64_t>(i));
+    m->rdata[i] = 1.0;
+  }
   return m;
 }
 
@@ -338,8 +343,8 @@ void readDimPair(Value* d, uint64_t* r, uint64_t* c, PcNode* node) {
 template <class T>
 void copyPadded(const T* in, uint32_t len, T* out, uint32_t n) {
   uint32_t k = len < n ? len : n;
-  memcpy(out, in, size_t(k) * sizeof(T));
-  if (n > k) memset(out + k, 0, size_t(n - k) * sizeof(T));
+  copyPolled(out, in, size_t(k) * sizeof(T));
+  if (n > k) fillPolled(out + k, 0, size_t(n - k) * sizeof(T));
 }
 
 Value* reshapeReal(Value* x, uint32_t n, uint32_t r, uint32_t c) {

@@ -1,10 +1,12 @@
 // The constructor builtins: filled numeric values, structured zero matrices, and lists and
 // strings with room reserved.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include "library/support/bfargs.h"
 #include "library/support/dimargs.h"
 #include "core/exits.h"
+#include "core/polled_copy.h"
 #include "runtime/frames/errors.h"
 #include "library/math/elementary_bf.h"
 #include "library/math/spfun_args.h"
@@ -21,7 +23,11 @@ namespace {
 // A real matrix, a machine-number matrix of one fill, by element size.
 template <class T>
 void fillAll(T* p, uint32_t n, T v) {
-  for (uint32_t k = 0; k < n; ++k) p[k] = v;
+  constexpr uint32_t piece = kPollBytes / sizeof(T);
+  for (uint32_t k = 0; k < n; k += piece) {
+    pollInterrupt();
+    std::fill(p + k, p + std::min(n - k, piece) + k, v);
+  }
 }
 
 // zeros and ones share everything but the fill and the refusal of sparse ones.
@@ -51,13 +57,19 @@ Value* filledMat(Value* x, PcNode* node, int fill, const char* refusal) {
       // Pooled integers keep their old values, so each is set.
       Value* m = allocBigIntMat(r, c);
       BigInt** e = static_cast<BigInt**>(m->xdata);
-      for (uint32_t k = 0, n = m->len; k < n; ++k) mp_int_set_value(e[k], fill);
+      for (uint32_t k = 0, n = m->len; k < n; ++k) {
+        pollEvery(k);
+        mp_int_set_value(e[k], fill);
+      }
       return m;
     }
     case 'M': {
       Value* m = allocMpfMat(r, c);
       if (fill != 0)
-        for (uint32_t k = 0, n = m->len; k < n; ++k) int_to_mpf(fill, static_cast<Mpf**>(m->xdata)[k]);
+        for (uint32_t k = 0, n = m->len; k < n; ++k) {
+          pollEvery(k);
+          int_to_mpf(fill, static_cast<Mpf**>(m->xdata)[k]);
+        }
       return m;
     }
     case 'S':
@@ -99,7 +111,7 @@ Value* binary_bf(Value* x, Vector*, PcNode* node) {
   extractMatDims(x, &r, &c, 0, node, &letter);
   if (r == 0 || c == 0) return theEmptyMat();
   Value* m = newBinaryMat(r, c);
-  std::memset(byteData(m), 0, m->len);
+  fillPolled(byteData(m), 0, m->len);
   return m;
 }
 
@@ -134,7 +146,10 @@ Value* newlist_bf(Value* x, Vector*, PcNode* node) {
   if (n < 0 || cap < n) error_bf_arg_domain(node, "newlist");
   Value* list = newVListMat(static_cast<uint32_t>(cap));
   Value** items = listData(list);
-  for (int k = 0; k < n; ++k) items[k] = linkMat(theEmptyMat());
+  for (int k = 0; k < n; ++k) {
+    pollEvery(static_cast<uint64_t>(k));
+    items[k] = linkMat(theEmptyMat());
+  }
   list->len = static_cast<uint32_t>(n);
   return list;
 }

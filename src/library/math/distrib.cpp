@@ -2,6 +2,7 @@
 // parameter, and the variate and sub-builtin bodies driven by a family's record.
 #include "library/math/distrib.h"
 #include <cmath>
+#include "core/exits.h"
 #include "library/support/bfargs.h"
 #include "library/support/dimargs.h"
 #include "runtime/frames/errors.h"
@@ -135,7 +136,11 @@ Value* distVariates(const DistFamily& F, Value* args, Vector* attrs, PcNode* nod
   distParams(F, attrs, prm);
   Value* m = allocateNumericalMat(args, node);
   double* d = m->rdata;
-  for (uint32_t k = 0, n = m->len; k < n; ++k) d[k] = F.draw(prm);
+  // A draw may take hundreds of steps (beta, F): a poll per period of draws.
+  for (uint32_t k = 0, n = m->len; k < n; ++k) {
+    pollEvery(k);
+    d[k] = F.draw(prm);
+  }
   return m;
 }
 
@@ -158,6 +163,7 @@ Value* distPdf(const DistFamily& F, Value* x, Vector* attrs, PcNode* node) {
   } else {
     r = allocRealMat(v->len, v->nrows, v->ncols);
     for (uint32_t k = 0; k < v->len; ++k) {
+      pollEvery(k);
       double p = v->rdata[k];
       if (F.pdfPointOk && !F.pdfPointOk(p, prm)) refusePdfPoint(F, prm, node, true, k);
       r->rdata[k] = F.pdf(p, prm);

@@ -23,6 +23,10 @@ namespace {
 
 constexpr const char* kName = "dsolve";
 constexpr double kDefaultTol = 1e-5;
+// The vectors of the start's size a solver keeps, and the size of them all past which the
+// right-hand side is tried before they are made.
+constexpr uint64_t kSolverVectors = 16;
+constexpr uint64_t kProbedTables = uint64_t{4} << 20;
 
 enum class OutForm { Final, AllSteps, Interp };
 
@@ -109,6 +113,10 @@ Value* dsolve_bf(Value* args, Vector*, PcNode* node) {
   uint32_t n = a.y0->len;
   // LSODA reports a wrong right-hand side without a source position.
   ScriptRhs rhs{a.f, node, a.nonstiff ? node : nullptr, n};
+  // The solvers reserve some sixteen vectors of the start's size before they first call f: for
+  // a long start, f is called once at the start first, so that a right-hand side of another
+  // size is refused before gigabytes are reserved and cleared.
+  if (uint64_t{n} * sizeof(double) * kSolverVectors > kProbedTables) dropDyDx(evalDyDx(rhs, a.t0, a.y0->rdata));
   OdeRhs f{scriptRhsEval, &rhs};
   OdeMode mode = a.form == OutForm::Final ? ODE_FINAL : ODE_ALL_STEPS;
   OdeEnd end;

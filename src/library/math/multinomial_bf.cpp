@@ -1,6 +1,8 @@
 // The multinomial builtin: rows of category counts for n items and a probability vector.
 #include <cmath>
 #include <cstdint>
+#include "core/exits.h"
+#include "kernels/numeric/workbuf.h"
 #include "library/support/bfargs.h"
 #include "library/support/param_bf.h"
 #include "library/math/distrib.h"
@@ -58,12 +60,13 @@ Value* multinomial_bf(Value* x, Vector* attrs, PcNode* node) {
   uint64_t len = uint64_t(k) * ncat;
   if (len > UINT32_MAX) allocFailed(len * sizeof(double));
   Value* m = allocRealMat(static_cast<uint32_t>(len), k, ncat);
-  int32_t* draw = static_cast<int32_t*>(m_malloc(m_size_mul(ncat, sizeof(int32_t))));
+  // A row of many categories takes long: a poll before each row, the draw freed on unwind.
+  WorkBuf<int32_t> draw(ncat);
   for (uint32_t r = 0; r < k; ++r) {
-    genmul(n, probs->rdata, static_cast<int32_t>(ncat), draw);
+    pollInterrupt();
+    genmul(n, probs->rdata, static_cast<int32_t>(ncat), draw.data());
     for (uint32_t c = 0; c < ncat; ++c) m->rdata[uint64_t(r) * ncat + c] = draw[c];
   }
-  m_free(draw, size_t(ncat) * sizeof(int32_t));
   return m;
 }
 

@@ -49,23 +49,32 @@ uint32_t elementCount(uint32_t rows, uint32_t cols) {
 template <class Draw>
 Value* fillReal(Value* m, Draw draw) {
   double* d = m->rdata;
-  for (uint32_t k = 0, n = m->len; k < n; ++k) d[k] = draw();
+  for (uint32_t k = 0, n = m->len; k < n; ++k) {
+    pollEvery(k);
+    d[k] = draw();
+  }
   return m;
 }
+
+// A multiprecision number of the body's own, freed however the body ends.
+struct OwnedMpf {
+  Mpf* p;
+  ~OwnedMpf() { freeMpf(p); }
+};
 
 // lo plus a positive multiple of (hi - lo)/2147483563 in each element.
 Value* randMpf(uint32_t rows, uint32_t cols, double lo, double hi) {
   Value* m = allocMpfMat(rows, cols);
   Mpf** elems = static_cast<Mpf**>(m->xdata);
-  Mpf* low = double_to_mpf(lo, nullptr);
-  Mpf* step = sub_mpf_from(double_to_mpf(hi, nullptr), low);
-  div_mpf_by_int(step, static_cast<int>(kBaseSpan));
+  OwnedMpf low{double_to_mpf(lo, nullptr)};
+  OwnedMpf step{double_to_mpf(hi, nullptr)};
+  sub_mpf_from(step.p, low.p);
+  div_mpf_by_int(step.p, static_cast<int>(kBaseSpan));
   for (uint32_t k = 0; k < m->len; ++k) {
-    mul_mpf_by_int(copyMpfTo(step, elems[k]), static_cast<int>(ignlgi()));
-    if (lo != 0.0) add_mpf_to(elems[k], low);
+    pollEvery(k);
+    mul_mpf_by_int(copyMpfTo(step.p, elems[k]), static_cast<int>(ignlgi()));
+    if (lo != 0.0) add_mpf_to(elems[k], low.p);
   }
-  freeMpf(low);
-  freeMpf(step);
   return m;
 }
 }  // namespace
@@ -85,20 +94,29 @@ Value* rand_bf(Value* x, Vector* attrs, PcNode* node) {
     case 'Z': {
       wholeBounds(lo, hi, &a, &b);
       Value* m = newIntMat(rows, cols);
-      for (uint32_t k = 0; k < n; ++k) intData(m)[k] = ignuin(a, b);
+      for (uint32_t k = 0; k < n; ++k) {
+        pollEvery(k);
+        intData(m)[k] = ignuin(a, b);
+      }
       return m;
     }
     case 'B': {
       wholeBounds(lo, hi, &a, &b);
       Value* m = newByteMat(rows, cols);
-      for (uint32_t k = 0; k < n; ++k) byteData(m)[k] = static_cast<uint8_t>(ignuin(a, b) & 0xff);
+      for (uint32_t k = 0; k < n; ++k) {
+        pollEvery(k);
+        byteData(m)[k] = static_cast<uint8_t>(ignuin(a, b) & 0xff);
+      }
       return m;
     }
     case 'L': {
       wholeBounds(lo, hi, &a, &b);
       Value* m = allocBigIntMat(rows, cols);
       BigInt** elems = static_cast<BigInt**>(m->xdata);
-      for (uint32_t k = 0; k < n; ++k) mp_int_set_value(elems[k], ignuin(a, b));
+      for (uint32_t k = 0; k < n; ++k) {
+        pollEvery(k);
+        mp_int_set_value(elems[k], ignuin(a, b));
+      }
       return m;
     }
     case 'M':
