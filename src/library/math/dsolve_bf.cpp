@@ -14,6 +14,7 @@
 #include "library/math/ode_interp_bf.h"
 #include "kernels/numeric/lsoda.h"
 #include "kernels/numeric/rk45.h"
+#include "kernels/numeric/workbuf.h"
 #include "values/construct.h"
 #include "values/memory.h"
 #include "values/pools.h"
@@ -116,7 +117,10 @@ Value* dsolve_bf(Value* args, Vector*, PcNode* node) {
   // The solvers reserve some sixteen vectors of the start's size before they first call f: for
   // a long start, f is called once at the start first, so that a right-hand side of another
   // size is refused before gigabytes are reserved and cleared.
-  if (uint64_t{n} * sizeof(double) * kSolverVectors > kProbedTables) dropDyDx(evalDyDx(rhs, a.t0, a.y0->rdata));
+  if (uint64_t{n} * sizeof(double) * kSolverVectors > kProbedTables) {
+    WorkBuf<double> dy(n);
+    scriptRhsEval(&rhs, a.t0, a.y0->rdata, dy.data());
+  }
   OdeRhs f{scriptRhsEval, &rhs};
   OdeMode mode = a.form == OutForm::Final ? ODE_FINAL : ODE_ALL_STEPS;
   OdeEnd end;
