@@ -17,9 +17,10 @@
 namespace {
 
 // The modulus of re + i·im, scaled by the larger part so that it overflows only when the
-// modulus itself does.
+// modulus itself does. A NaN part makes it NaN (an infinite part infinite).
 double modulus(double x, double y) {
   double ax = std::fabs(x), ay = std::fabs(y);
+  if (ax != ax || ay != ay) return std::isinf(ax) || std::isinf(ay) ? INFINITY : ax + ay;
   double m = ax > ay ? ax : ay;
   if (m == 0 || std::isinf(m)) return m;
   double p = x / m, q = y / m;
@@ -53,13 +54,14 @@ double absSum(uint64_t n, Mag mag) {
   return s;
 }
 
+// A NaN magnitude anywhere makes the largest NaN: it is the first NaN met.
 template <class Mag>
 double absMax(uint64_t n, Mag mag) {
   if (n == 0) return 0.0;
   double r = mag(0);
-  for (uint64_t i = 1; i < n; ++i) {
+  for (uint64_t i = 1; i < n && r == r; ++i) {
     double a = mag(i);
-    if (a > r) r = a;
+    if (a > r || a != a) r = a;
   }
   return r;
 }
@@ -173,6 +175,16 @@ double vecNorm(uint64_t n, Mag mag, double p) {
   return scaledNorm<false>(n, mag, p);
 }
 
+// The largest of the sums, a NaN sum in any place making it NaN (the first such).
+struct LargestSum {
+  double r = 0.0;
+  bool first = true;
+  void take(double s) {
+    if (first || s > r || (s != s && r == r)) r = s;
+    first = false;
+  }
+};
+
 // Largest column sum: the sums gather in one row-major pass.
 template <class Mag>
 double maxColumnSum(uint32_t nrows, uint32_t ncols, Mag mag) {
@@ -182,44 +194,25 @@ double maxColumnSum(uint32_t nrows, uint32_t ncols, Mag mag) {
   for (uint32_t j = 0; j < ncols; ++j) sums[j] = 0.0;
   for (uint32_t i = 0; i < nrows; ++i)
     for (uint32_t j = 0; j < ncols; ++j) sums[j] += mag(uint64_t(i) * ncols + j);
-  double r = sums[0];
-  for (uint32_t j = 1; j < ncols; ++j)
-    if (sums[j] > r) r = sums[j];
+  LargestSum best;
+  for (uint32_t j = 0; j < ncols; ++j) best.take(sums[j]);
   m_free(sums, bytes);
-  return r;
+  return best.r;
 }
 
 template <class Mag>
 double maxRowSum(uint32_t nrows, uint32_t ncols, Mag mag) {
-  double r = 0.0;
+  LargestSum best;
   for (uint32_t i = 0; i < nrows; ++i) {
     double s = 0.0;
     for (uint32_t j = 0; j < ncols; ++j) s += mag(uint64_t(i) * ncols + j);
-    if (i == 0 || s > r) r = s;
+    best.take(s);
   }
-  return r;
+  return best.r;
 }
-
-// sqrt(re^2 + im^2) directly: the matrix sums of complex values take the plain modulus.
-struct PlainModulusMag {
-  const double* re;
-  const double* im;
-  double operator()(uint64_t i) const { return std::sqrt(re[i] * re[i] + im[i] * im[i]); }
-};
 
 RealMag realOf(Value* x) { return {x->rdata, 1}; }
 ModulusMag modulusOf(Value* x) { return {compParts(x)->re->rdata, compParts(x)->im->rdata, 1}; }
-PlainModulusMag plainModulusOf(Value* x) { return {compParts(x)->re->rdata, compParts(x)->im->rdata}; }
-
-// The first sum, then each strictly larger one: the choice the dense walks make, NaN included.
-struct LargestSum {
-  double r = 0.0;
-  bool first = true;
-  void take(double s) {
-    if (first || s > r) r = s;
-    first = false;
-  }
-};
 
 // The largest sum of |a| along the stored lines, or across them (one sum per position), each
 // sum adding its entries in the order the dense walk meets them. Symmetric storage holds a
@@ -301,8 +294,8 @@ double cm_norm_vec_inf(Value* x) { return absMax(x->len, modulusOf(x)); }
 double rm_norm_1(Value* x) { return maxColumnSum(x->nrows, x->ncols, realOf(x)); }
 double rm_norm_inf(Value* x) { return maxRowSum(x->nrows, x->ncols, realOf(x)); }
 double rm_norm_fro(Value* x) { return scaledNorm<true>(x->len, realOf(x), 2.0); }
-double cm_norm_1(Value* x) { return maxColumnSum(x->nrows, x->ncols, plainModulusOf(x)); }
-double cm_norm_inf(Value* x) { return maxRowSum(x->nrows, x->ncols, plainModulusOf(x)); }
+double cm_norm_1(Value* x) { return maxColumnSum(x->nrows, x->ncols, modulusOf(x)); }
+double cm_norm_inf(Value* x) { return maxRowSum(x->nrows, x->ncols, modulusOf(x)); }
 double cm_norm_fro(Value* x) {
   CompParts* p = compParts(x);
   return scaledNorm<true>(2 * uint64_t(x->len), PartsMag{p->re->rdata, p->im->rdata, x->len}, 2.0);

@@ -134,7 +134,7 @@ Value* meanLines(Value* x, int skip, PcNode* node) {
 Value* varOf(Value* x, int skip, PcNode* node) {
   switch (x->l2type) {
     case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
-      return theFalseMat();
+      return scalarVariance(x);
     case L2_REAL_MATRIX:
       return newRealScalarMat(dvariance(x->len, x->rdata, skip));
     case L2_COMPLEX_MATRIX: {
@@ -150,7 +150,7 @@ template <bool Rows>
 Value* varLines(Value* x, int skip, PcNode* node) {
   switch (x->l2type) {
     case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
-      return theFalseMat();
+      return scalarVariance(x);
     case L2_REAL_MATRIX:
       return varLinesRM<Rows>(x, skip);
     case L2_COMPLEX_MATRIX:

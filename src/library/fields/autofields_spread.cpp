@@ -223,8 +223,8 @@ constexpr uint64_t kSparse = kinds({L2_SPARSE});
 constexpr uint64_t kRange = kinds({L2_RANGE});
 constexpr uint64_t kCM = kinds({L2_COMPLEX_MATRIX});
 
-// Every variance of a scalar is zero.
-Value* mat_field_var_scalar(Value*, PcNode*) { return theFalseMat(); }
+// Every variance of a scalar is zero, or NaN for a NaN.
+Value* mat_field_var_scalar(Value* x, PcNode*) { return scalarVariance(x); }
 
 #define VAR_ROWS(VF, SF, F)                                                                    \
   {&VF, kScalars, mat_field_var_scalar}, {&VF, kRM, varRM<F>}, {&VF, kCM, varCM<F>},          \
