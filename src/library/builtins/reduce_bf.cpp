@@ -131,41 +131,48 @@ Value* meanLines(Value* x, int skip, PcNode* node) {
   }
 }
 
-Value* varOf(Value* x, int skip, PcNode* node) {
-  switch (x->l2type) {
-    case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
-      return scalarVariance(x);
-    case L2_REAL_MATRIX:
-      return newRealScalarMat(dvariance(x->len, x->rdata, skip));
-    case L2_COMPLEX_MATRIX: {
-      CompParts* p = compParts(x);
-      return newRealScalarMat(dvariance(x->len, p->re->rdata, skip) + dvariance(x->len, p->im->rdata, skip));
-    }
-    default:
-      return reductionField(RF::Var, x, node, "var");
-  }
-}
-
-template <bool Rows>
-Value* varLines(Value* x, int skip, PcNode* node) {
-  switch (x->l2type) {
-    case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
-      return scalarVariance(x);
-    case L2_REAL_MATRIX:
-      return varLinesRM<Rows>(x, skip);
-    case L2_COMPLEX_MATRIX:
-      return complexVariance(x, [skip](Value* part) { return varLinesRM<Rows>(part, skip); });
-    default:
-      return reductionField(Rows ? RF::RowVar : RF::ColumnVar, x, node, Rows ? "rowvar" : "columnvar");
-  }
-}
-
 // Square roots of a variance result, in place while it is an unlinked temporary.
 Value* rootOf(Value* v) {
   if (v->l2type != L2_REAL_SCALAR && v->l2type != L2_REAL_MATRIX) return v;
   Value* r = v->status < MAT_LINK ? v : allocRealMat(v->len, v->nrows, v->ncols);
   for (uint32_t i = 0; i < v->len; ++i) r->rdata[i] = std::sqrt(v->rdata[i]);
   return r;
+}
+
+// Variances (Root: standard deviations) of dense real and complex values come from the
+// kernels directly, so a deviation is found without its variance's overflow; other kinds take
+// the root of their variance field.
+template <bool Root>
+Value* varOf(Value* x, int skip, PcNode* node) {
+  switch (x->l2type) {
+    case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
+      return Root ? rootOf(scalarVariance(x)) : scalarVariance(x);
+    case L2_REAL_MATRIX:
+      return newRealScalarMat(dvariance(x->len, x->rdata, skip, Root));
+    case L2_COMPLEX_MATRIX: {
+      CompParts* p = compParts(x);
+      const double re = dvariance(x->len, p->re->rdata, skip, Root), im = dvariance(x->len, p->im->rdata, skip, Root);
+      return newRealScalarMat(Root ? std::hypot(re, im) : re + im);
+    }
+    default:
+      return Root ? rootOf(reductionField(RF::Var, x, node, "var")) : reductionField(RF::Var, x, node, "var");
+  }
+}
+
+template <bool Rows, bool Root>
+Value* varLines(Value* x, int skip, PcNode* node) {
+  switch (x->l2type) {
+    case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
+      return Root ? rootOf(scalarVariance(x)) : scalarVariance(x);
+    case L2_REAL_MATRIX:
+      return varLinesRM<Rows>(x, skip, Root);
+    case L2_COMPLEX_MATRIX:
+      return complexVariance(x, [skip](Value* part) { return varLinesRM<Rows>(part, skip, Root); }, Root);
+    default: {
+      Value* v = reductionField(Rows ? RF::RowVar : RF::ColumnVar, x, node, Rows ? "rowvar" : "columnvar");
+      return Root ? rootOf(v) : v;
+    }
+  }
 }
 
 }  // namespace
@@ -190,12 +197,12 @@ Value* columnsum_bf(Value* x, Vector* a, PcNode* node) { return sumLines<false>(
 Value* mean_bf(Value* x, Vector* a, PcNode* node) { return meanOf(x, skipnanOf(a), node); }
 Value* rowmean_bf(Value* x, Vector* a, PcNode* node) { return meanLines<true>(x, skipnanOf(a), node); }
 Value* columnmean_bf(Value* x, Vector* a, PcNode* node) { return meanLines<false>(x, skipnanOf(a), node); }
-Value* var_bf(Value* x, Vector* a, PcNode* node) { return varOf(x, skipnanOf(a), node); }
-Value* rowvar_bf(Value* x, Vector* a, PcNode* node) { return varLines<true>(x, skipnanOf(a), node); }
-Value* columnvar_bf(Value* x, Vector* a, PcNode* node) { return varLines<false>(x, skipnanOf(a), node); }
-Value* stddev_bf(Value* x, Vector* a, PcNode* node) { return rootOf(var_bf(x, a, node)); }
-Value* rowstddev_bf(Value* x, Vector* a, PcNode* node) { return rootOf(rowvar_bf(x, a, node)); }
-Value* columnstddev_bf(Value* x, Vector* a, PcNode* node) { return rootOf(columnvar_bf(x, a, node)); }
+Value* var_bf(Value* x, Vector* a, PcNode* node) { return varOf<false>(x, skipnanOf(a), node); }
+Value* rowvar_bf(Value* x, Vector* a, PcNode* node) { return varLines<true, false>(x, skipnanOf(a), node); }
+Value* columnvar_bf(Value* x, Vector* a, PcNode* node) { return varLines<false, false>(x, skipnanOf(a), node); }
+Value* stddev_bf(Value* x, Vector* a, PcNode* node) { return varOf<true>(x, skipnanOf(a), node); }
+Value* rowstddev_bf(Value* x, Vector* a, PcNode* node) { return varLines<true, true>(x, skipnanOf(a), node); }
+Value* columnstddev_bf(Value* x, Vector* a, PcNode* node) { return varLines<false, true>(x, skipnanOf(a), node); }
 
 // ---- maintainers ----
 

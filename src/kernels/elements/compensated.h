@@ -1,0 +1,30 @@
+// Sums of doubles, of squared deviations and of products of two arrays carried to the last
+// bits: error-free sums and products in vector lanes at the speed of reading, and an exact
+// sum for data that cancels too far for them.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// A sum as an unevaluated pair hi + lo (|lo| at most half an ulp of hi), beside the sum of
+// the magnitudes of its terms (for Squares: the plain sum of the values v squared, which a
+// variance takes for its mean's own rounding) and the largest magnitude of a value v.
+struct CompensatedSum {
+  double hi = 0.0, lo = 0.0;
+  double magnitudes = 0.0;
+  double largest = 0.0;
+};
+
+// The terms each sum takes from element k, v = x[k] * scale - shift: v itself (Plain), v * v
+// (Squares), or x[k] * y[k] (Products, which reads neither scale nor shift).
+enum class SumTerms { Plain, Squares, Products };
+
+// The sum over n elements step apart (y beside x for products); skipNan leaves NaN elements
+// out. The terms' order of addition is fixed by n alone, whatever the vector width the
+// processor has. Where the terms cancel so far that the lanes could lose a last bit (the sum
+// small beside the sum of magnitudes), the sum is taken again exactly, rounded once. A term
+// or partial sum that is not finite leaves hi not finite: the caller decides what that means.
+CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const double* y, size_t step,
+                              double scale, double shift, bool skipNan);
+
+// The square root of a sum held as hi + lo, rounded once (hi > 0).
+double rootOfSum(double hi, double lo);
