@@ -4,9 +4,14 @@
 // over where the terms cancel too far.
 #include "kernels/elements/compensated.h"
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <utility>
 #include "core/exits.h"
 #include "platform/cpu_features.h"
+
+// Vectors of eight doubles pass between inlined routines only; their ABI never shows.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
@@ -15,46 +20,75 @@ constexpr int kLanes = 8;
 // the last fills whole rounds of lanes and the lanes' order depends on n alone.
 constexpr uint32_t kChunk = 1u << 16;
 
+// Eight doubles, one per lane; the compiler keeps them in the widest registers the function's
+// instruction set has (two halves of four, or four pairs, on narrower ones).
+typedef double V8 __attribute__((vector_size(64)));
+typedef uint64_t U8 __attribute__((vector_size(64)));
+
 struct Lanes {
-  double s[kLanes] = {}, c[kLanes] = {}, a[kLanes] = {}, m[kLanes] = {};
+  V8 s = {}, c = {}, a = {}, m = {};
 };
 
 #define INLINE [[gnu::always_inline]] inline
 
-// The term of element `at` and its exact rounding error (Squares and Products), added to lane
-// k by the error-free sum: t = s + p exactly equals the new s plus e.
-template <SumTerms T, bool Skip>
-INLINE void laneStep(Lanes& z, int k, const double* x, const double* y, size_t at, double scale, double shift) {
-  double p, ep = 0.0, mag, big;
-  if constexpr (T == SumTerms::Products) {
-    const double u = x[at], w = y[at];
-    p = u * w;
-    ep = std::fma(u, w, -p);
-    mag = std::fabs(p);
-    big = mag;
-  } else {
-    const double v = x[at];
-    double d = v * scale - shift;
-    if (Skip && v != v) d = 0.0;
-    big = std::fabs(d);
-    if constexpr (T == SumTerms::Squares) {
-      p = d * d;
-      ep = std::fma(d, d, -p);
-      mag = d;
-    } else {
-      p = d;
-      mag = big;
-    }
-  }
-  const double s = z.s[k], t = s + p, bp = t - s, e = (s - (t - bp)) + (p - bp);
-  z.s[k] = t;
-  if constexpr (T == SumTerms::Plain) z.c[k] += e;
-  else z.c[k] += e + ep;
-  z.a[k] += mag;
-  z.m[k] = big > z.m[k] ? big : z.m[k];
+INLINE V8 absOf(V8 v) { return reinterpret_cast<V8>(reinterpret_cast<U8>(v) & (~U8{} >> 1)); }
+
+// The exact error of a product by a fused multiply-add, lane by lane: inlined into each
+// instruction set's loop, it becomes that set's vector instruction where it has one.
+INLINE V8 fmaOf(V8 a, V8 b, V8 c) {
+  V8 r;
+  for (int k = 0; k < kLanes; ++k) r[k] = __builtin_fma(a[k], b[k], c[k]);
+  return r;
 }
 
-template <SumTerms T, bool Skip, bool Unit>
+// Eight elements from x + at, step apart.
+template <bool Unit>
+INLINE V8 load8(const double* x, size_t at, size_t step) {
+  V8 v;
+  if constexpr (Unit) {
+    std::memcpy(&v, x + at, sizeof v);
+  } else {
+    for (int k = 0; k < kLanes; ++k) v[k] = x[at + size_t(k) * step];
+  }
+  return v;
+}
+
+// The terms of eight elements and their exact rounding errors (Squares and Products), added to
+// the lanes by the error-free sum: t = s + p exactly equals the new s plus e.
+// Each kind keeps only what its callers read: the magnitudes where an exact sum may be
+// needed (Plain, Products) or the deviations' sum (Squares taken about a mean), and the
+// largest magnitude where squares may need scaling. Shifted: scale and shift are not 1 and 0.
+template <SumTerms T, bool Skip, bool Shifted>
+INLINE void laneStep(Lanes& z, V8 u, V8 w, double scale, double shift) {
+  V8 p, ep = {};
+  if constexpr (T == SumTerms::Products) {
+    p = u * w;
+    ep = fmaOf(u, w, -p);
+    z.a += absOf(p);
+  } else {
+    V8 d = u;
+    if constexpr (Shifted) d = u * scale - shift;
+    if constexpr (Skip) d = u == u ? d : V8{};
+    if constexpr (T == SumTerms::Squares) {
+      p = d * d;
+      ep = fmaOf(d, d, -p);
+      if constexpr (Shifted) z.a += d;
+      const V8 big = absOf(d);
+      z.m = big > z.m ? big : z.m;
+    } else if constexpr (T == SumTerms::Magnitudes) {
+      p = absOf(d);
+    } else {
+      p = d;
+      z.a += absOf(d);
+    }
+  }
+  const V8 t = z.s + p, bp = t - z.s, e = (z.s - (t - bp)) + (p - bp);
+  z.s = t;
+  if constexpr (T == SumTerms::Plain || T == SumTerms::Magnitudes) z.c += e;
+  else z.c += e + ep;
+}
+
+template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 INLINE void addRuns(Lanes& out, uint32_t n, const double* x, const double* y, size_t step, double scale, double shift) {
   Lanes z = out;
   const size_t st = Unit ? 1 : step;
@@ -62,49 +96,65 @@ INLINE void addRuns(Lanes& out, uint32_t n, const double* x, const double* y, si
     pollInterrupt();
     const uint32_t end = n - start < kChunk ? n : start + kChunk;
     uint32_t i = start;
-    for (; i + kLanes <= end; i += kLanes)
-#pragma GCC unroll 8
-      for (int k = 0; k < kLanes; ++k) laneStep<T, Skip>(z, k, x, y, size_t(i + k) * st, scale, shift);
-    for (int k = 0; i < end; ++i, ++k) laneStep<T, Skip>(z, k, x, y, size_t(i) * st, scale, shift);
+    for (; i + kLanes <= end; i += kLanes) {
+      const V8 u = load8<Unit>(x, size_t(i) * st, st);
+      const V8 w = T == SumTerms::Products ? load8<Unit>(y, size_t(i) * st, st) : u;
+      laneStep<T, Skip, Shifted>(z, u, w, scale, shift);
+    }
+    if (i < end) {
+      // The last few fill lanes 0, 1, ...; the others take terms that add nothing.
+      V8 u = {}, w = {};
+      const double none = T == SumTerms::Products ? 0.0 : shift / scale;
+      for (int k = 0; k < kLanes; ++k) {
+        const bool in = i + uint32_t(k) < end;
+        u[k] = in ? x[size_t(i + k) * st] : none;
+        w[k] = in && T == SumTerms::Products ? y[size_t(i + k) * st] : 0.0;
+      }
+      laneStep<T, Skip, Shifted>(z, u, w, scale, shift);
+    }
   }
   out = z;
 }
 
-// The same loop for each vector width the processor may have: the operations, and so the
+// The same loop for each instruction set the processor may have: the operations, and so the
 // bits, are the same in each.
 using RunFn = void (*)(Lanes&, uint32_t, const double*, const double*, size_t, double, double);
 
-template <SumTerms T, bool Skip, bool Unit>
+template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 void runBase(Lanes& z, uint32_t n, const double* x, const double* y, size_t step, double scale, double shift) {
-  addRuns<T, Skip, Unit>(z, n, x, y, step, scale, shift);
+  addRuns<T, Skip, Unit, Shifted>(z, n, x, y, step, scale, shift);
 }
 #if defined(__x86_64__)
-template <SumTerms T, bool Skip, bool Unit>
+template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 __attribute__((target("avx2,fma"))) void runAvx2(Lanes& z, uint32_t n, const double* x, const double* y, size_t step,
                                                  double scale, double shift) {
-  addRuns<T, Skip, Unit>(z, n, x, y, step, scale, shift);
+  addRuns<T, Skip, Unit, Shifted>(z, n, x, y, step, scale, shift);
 }
-template <SumTerms T, bool Skip, bool Unit>
-__attribute__((target("avx512f,avx512dq,avx512vl,avx2,fma"))) void runAvx512(Lanes& z, uint32_t n, const double* x,
-                                                                            const double* y, size_t step,
-                                                                            double scale, double shift) {
-  addRuns<T, Skip, Unit>(z, n, x, y, step, scale, shift);
+template <SumTerms T, bool Skip, bool Unit, bool Shifted>
+__attribute__((target("avx512f,avx2,fma"))) void runAvx512(Lanes& z, uint32_t n, const double* x, const double* y,
+                                                           size_t step, double scale, double shift) {
+  addRuns<T, Skip, Unit, Shifted>(z, n, x, y, step, scale, shift);
 }
 #endif
 
-template <SumTerms T, bool Skip, bool Unit>
+template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 RunFn pickRun() {
 #if defined(__x86_64__)
-  if (cpuHasAvx512()) return runAvx512<T, Skip, Unit>;
-  if (cpuHasAvx2Fma()) return runAvx2<T, Skip, Unit>;
+  if (cpuHasAvx512()) return runAvx512<T, Skip, Unit, Shifted>;
+  if (cpuHasAvx2Fma()) return runAvx2<T, Skip, Unit, Shifted>;
 #endif
-  return runBase<T, Skip, Unit>;
+  return runBase<T, Skip, Unit, Shifted>;
+}
+
+template <SumTerms T, bool Skip, bool Unit>
+RunFn pickRun(bool shifted) {
+  return shifted ? pickRun<T, Skip, Unit, true>() : pickRun<T, Skip, Unit, false>();
 }
 
 template <SumTerms T>
-RunFn pickRun(bool skip, bool unit) {
-  if (skip) return unit ? pickRun<T, true, true>() : pickRun<T, true, false>();
-  return unit ? pickRun<T, false, true>() : pickRun<T, false, false>();
+RunFn pickRun(bool skip, bool unit, bool shifted) {
+  if (skip) return unit ? pickRun<T, true, true>(shifted) : pickRun<T, true, false>(shifted);
+  return unit ? pickRun<T, false, true>(shifted) : pickRun<T, false, false>(shifted);
 }
 
 // Shewchuk's partials: non-overlapping doubles whose exact sum is the sum of everything added.
@@ -170,8 +220,8 @@ double exactAgain(SumTerms terms, uint32_t n, const double* x, const double* y, 
     }
     if (skipNan && v != v) continue;
     const double d = v * scale - shift;
-    if (terms == SumTerms::Plain) {
-      acc.add(d);
+    if (terms == SumTerms::Plain || terms == SumTerms::Magnitudes) {
+      acc.add(terms == SumTerms::Plain ? d : std::fabs(d));
     } else {
       const double p = d * d;
       acc.add(p);
@@ -203,14 +253,16 @@ CompensatedSum joinLanes(const Lanes& z) {
 CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const double* y, size_t step,
                               double scale, double shift, bool skipNan) {
   Lanes z;
-  RunFn run = terms == SumTerms::Plain     ? pickRun<SumTerms::Plain>(skipNan, step == 1)
-              : terms == SumTerms::Squares ? pickRun<SumTerms::Squares>(skipNan, step == 1)
-                                           : pickRun<SumTerms::Products>(false, step == 1);
+  const bool unit = step == 1, shifted = scale != 1.0 || shift != 0.0;
+  RunFn run = terms == SumTerms::Plain        ? pickRun<SumTerms::Plain>(skipNan, unit, shifted)
+              : terms == SumTerms::Magnitudes ? pickRun<SumTerms::Magnitudes>(false, unit, shifted)
+              : terms == SumTerms::Squares    ? pickRun<SumTerms::Squares>(skipNan, unit, shifted)
+                                              : pickRun<SumTerms::Products>(false, unit, false);
   run(z, n, x, y, step, scale, shift);
   CompensatedSum r = joinLanes(z);
   // The lanes' error bound grows with the terms' magnitudes over their sum; past 2^20 the
   // exact sum decides the last bit.
-  if (terms != SumTerms::Squares && std::isfinite(r.hi) && std::isfinite(r.magnitudes) &&
+  if ((terms == SumTerms::Plain || terms == SumTerms::Products) && std::isfinite(r.hi) && std::isfinite(r.magnitudes) &&
       std::fabs(r.hi) * 0x1p20 < r.magnitudes) {
     bool ok;
     const double exact = exactAgain(terms, n, x, y, step, scale, shift, skipNan, &ok);
@@ -227,4 +279,64 @@ double rootOfSum(double hi, double lo) {
   if (!(r > 0) || std::isinf(r)) return r;
   // hi - r^2 exactly, with lo: one Newton step on the pair.
   return r + (std::fma(-r, r, hi) + lo) / (2 * r);
+}
+
+namespace {
+
+// a + b for two sums held as pairs, as one pair.
+CompensatedSum joined(const CompensatedSum& a, const CompensatedSum& b) {
+  CompensatedSum r;
+  const double t = a.hi + b.hi, bp = t - a.hi, e = (a.hi - (t - bp)) + (b.hi - bp);
+  const double l = e + a.lo + b.lo;
+  r.hi = t + l;
+  r.lo = std::isfinite(r.hi) ? l - (r.hi - t) : 0.0;
+  r.largest = a.largest > b.largest ? a.largest : b.largest;
+  return r;
+}
+
+bool anyNan(const double* x, uint32_t n) {
+  bool nan = false;
+  for (uint32_t i = 0; i < n; ++i) nan |= x[i] != x[i];
+  return nan;
+}
+
+}  // namespace
+
+double euclideanNorm(const double* a, uint32_t na, const double* b, uint32_t nb) {
+  auto squares = [&](double scale) {
+    return joined(compensatedSum(SumTerms::Squares, na, a, nullptr, 1, scale, 0.0, false),
+                  compensatedSum(SumTerms::Squares, nb, b, nullptr, 1, scale, 0.0, false));
+  };
+  CompensatedSum r = squares(1.0);
+  if (std::isinf(r.largest)) return anyNan(a, na) || anyNan(b, nb) ? std::numeric_limits<double>::quiet_NaN() : r.largest;
+  if (r.hi != r.hi && (anyNan(a, na) || anyNan(b, nb))) return r.hi;
+  if (r.largest == 0) return 0.0;
+  if (std::isfinite(r.hi) && r.largest <= 0x1p450 && r.largest >= 0x1p-450) return rootOfSum(r.hi, r.lo);
+  // Squares beyond the range of doubles, or below the normal range: the elements scaled by a
+  // power of two so that the largest is near 1, and the root scaled back.
+  const int k = std::ilogb(r.largest) + 1;
+  r = squares(std::ldexp(1.0, -k));
+  return std::ldexp(rootOfSum(r.hi, r.lo), k);
+}
+
+double magnitudeSum(uint32_t n, const double* x, size_t step) {
+  const CompensatedSum r = compensatedSum(SumTerms::Magnitudes, n, x, nullptr, step, 1.0, 0.0, false);
+  if (std::isfinite(r.hi)) return r.hi;
+  double s = 0.0;  // an infinity or a NaN: the plain sum says which
+  for (uint32_t i = 0; i < n; ++i) s += std::fabs(x[size_t(i) * step]);
+  return s;
+}
+
+double dotProduct(uint32_t n, const double* x, const double* y, const double* u, const double* v, double sign) {
+  CompensatedSum r = compensatedSum(SumTerms::Products, n, x, y, 1, 1.0, 0.0, false);
+  if (u) {
+    CompensatedSum q = compensatedSum(SumTerms::Products, n, u, v, 1, 1.0, 0.0, false);
+    q.hi *= sign;
+    q.lo *= sign;
+    r = joined(r, q);
+  }
+  if (std::isfinite(r.hi)) return r.hi;
+  double s = 0.0;
+  for (uint32_t i = 0; i < n; ++i) s += u ? x[i] * y[i] + sign * (u[i] * v[i]) : x[i] * y[i];
+  return s;
 }

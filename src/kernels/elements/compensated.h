@@ -14,9 +14,10 @@ struct CompensatedSum {
   double largest = 0.0;
 };
 
-// The terms each sum takes from element k, v = x[k] * scale - shift: v itself (Plain), v * v
-// (Squares), or x[k] * y[k] (Products, which reads neither scale nor shift).
-enum class SumTerms { Plain, Squares, Products };
+// The terms each sum takes from element k, v = x[k] * scale - shift: v itself (Plain), |v|
+// (Magnitudes), v * v (Squares), or x[k] * y[k] (Products, which reads neither scale nor
+// shift).
+enum class SumTerms { Plain, Magnitudes, Squares, Products };
 
 // The sum over n elements step apart (y beside x for products); skipNan leaves NaN elements
 // out. The terms' order of addition is fixed by n alone, whatever the vector width the
@@ -28,3 +29,13 @@ CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const
 
 // The square root of a sum held as hi + lo, rounded once (hi > 0).
 double rootOfSum(double hi, double lo);
+
+// The Euclidean norm of the elements of a and of b together, without overflow or underflow
+// the norm does not have: a NaN element makes it NaN, else an infinite one infinite.
+double euclideanNorm(const double* a, uint32_t na, const double* b, uint32_t nb);
+// The sum of the magnitudes of n elements step apart (a NaN element makes it NaN).
+double magnitudeSum(uint32_t n, const double* x, size_t step);
+// Sums of products x[k] y[k], plus sign times the sum of u[k] v[k] where u is given (the parts
+// of a complex dot product). A product or sum that is not finite gives the plain loop's
+// result, in storage order.
+double dotProduct(uint32_t n, const double* x, const double* y, const double* u, const double* v, double sign);
