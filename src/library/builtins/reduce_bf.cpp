@@ -1,6 +1,7 @@
 // The data reduction builtins: range, max, min, sum, mean, var and stddev over all elements, rows
 // or columns, and the shared maintainer of their skipnan parameter.
 #include <cmath>
+#include <limits>
 #include "library/builtins/compact_builtins.h"
 #include "library/builtins/matdata_bf.h"
 #include "library/builtins/reduce_fields.h"
@@ -8,6 +9,7 @@
 #include "kernels/elements/vecelem.h"
 #include "runtime/frames/errors.h"
 #include "core/symbols.h"
+#include "values/clone.h"
 #include "values/extract.h"
 #include "values/vector.h"
 
@@ -32,6 +34,42 @@ unsigned lineFieldKind(const Value* x) {
   if (x->l2type == L2_BINARY_MATRIX) return L2_BYTE_MATRIX;
   return x->l2type;
 }
+
+// Under skipnan a complex element with a NaN in either part is left out whole, as one
+// element: the parts' kernels read a copy with NaN in both parts of such elements (the value
+// itself where no element has a NaN in one part alone). A result that is the copy itself
+// keeps it.
+class WholeNanElements {
+ public:
+  WholeNanElements(Value* x, int skip) : v_(x) {
+    if (!skip || (x->l2type != L2_COMPLEX_MATRIX && x->l2type != L2_COMPLEX_SCALAR)) return;
+    const double* re = compParts(x)->re->rdata;
+    const double* im = compParts(x)->im->rdata;
+    uint32_t k = 0;
+    while (k < x->len && (re[k] != re[k]) == (im[k] != im[k])) ++k;
+    if (k == x->len) return;
+    v_ = cloneMatrix(x);
+    owned_ = true;
+    double* cre = compParts(v_)->re->rdata;
+    double* cim = compParts(v_)->im->rdata;
+    for (; k < x->len; ++k)
+      if (cre[k] != cre[k] || cim[k] != cim[k]) cre[k] = cim[k] = std::numeric_limits<double>::quiet_NaN();
+  }
+  ~WholeNanElements() {
+    if (owned_) releaseMat(v_);
+  }
+  WholeNanElements(const WholeNanElements&) = delete;
+  WholeNanElements& operator=(const WholeNanElements&) = delete;
+  Value* get() const { return v_; }
+  Value* keep(Value* r) {
+    if (r == v_) owned_ = false;
+    return r;
+  }
+
+ private:
+  Value* v_;
+  bool owned_ = false;
+};
 
 template <bool Max>
 Value* extreme(Value* x, int skip, PcNode* node) {
@@ -72,7 +110,8 @@ Value* sumOf(Value* x, int skip, PcNode* node) {
     case L2_BAND: case L2_SPARSE:
       return newRealScalarMat(compactElementSum(x, skip));
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
-      CompParts* p = compParts(x);
+      WholeNanElements w(x, skip);
+      CompParts* p = compParts(w.get());
       double parts[2];
       dsumPair(x->len, p->re->rdata, p->im->rdata, parts, skip);
       return newCompScalarMat(parts[0], parts[1]);
@@ -89,8 +128,10 @@ Value* sumLines(Value* x, int skip, PcNode* node) {
   switch (x->l2type) {
     case L2_REAL_MATRIX: case L2_REAL_SCALAR:
       return sumLinesRM<Rows>(x, skip);
-    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
-      return complexLines(x, [skip](Value* part) { return sumLinesRM<Rows>(part, skip); });
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
+      WholeNanElements w(x, skip);
+      return w.keep(complexLines(w.get(), [skip](Value* part) { return sumLinesRM<Rows>(part, skip); }));
+    }
     default:
       return reductionFieldAs(Rows ? RF::RowSum : RF::ColumnSum, lineFieldKind(x), x, node,
                               Rows ? "rowsum" : "columnsum");
@@ -108,7 +149,8 @@ Value* meanOf(Value* x, int skip, PcNode* node) {
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       return newRealScalarMat(bmean(x->len, byteData(x)));
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
-      CompParts* p = compParts(x);
+      WholeNanElements w(x, skip);
+      CompParts* p = compParts(w.get());
       return newCompScalarMat(dmean(x->len, p->re->rdata, skip), dmean(x->len, p->im->rdata, skip));
     }
     case L2_LIST: case L2_VLIST:
@@ -123,8 +165,10 @@ Value* meanLines(Value* x, int skip, PcNode* node) {
   switch (x->l2type) {
     case L2_REAL_MATRIX: case L2_REAL_SCALAR:
       return meanLinesRM<Rows>(x, skip);
-    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
-      return complexLines(x, [skip](Value* part) { return meanLinesRM<Rows>(part, skip); });
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
+      WholeNanElements w(x, skip);
+      return w.keep(complexLines(w.get(), [skip](Value* part) { return meanLinesRM<Rows>(part, skip); }));
+    }
     default:
       return reductionFieldAs(Rows ? RF::RowMean : RF::ColumnMean, lineFieldKind(x), x, node,
                               Rows ? "rowmean" : "columnmean");
@@ -150,7 +194,8 @@ Value* varOf(Value* x, int skip, PcNode* node) {
     case L2_REAL_MATRIX:
       return newRealScalarMat(dvariance(x->len, x->rdata, skip, Root));
     case L2_COMPLEX_MATRIX: {
-      CompParts* p = compParts(x);
+      WholeNanElements w(x, skip);
+      CompParts* p = compParts(w.get());
       const double re = dvariance(x->len, p->re->rdata, skip, Root), im = dvariance(x->len, p->im->rdata, skip, Root);
       return newRealScalarMat(Root ? std::hypot(re, im) : re + im);
     }
@@ -166,8 +211,10 @@ Value* varLines(Value* x, int skip, PcNode* node) {
       return Root ? rootOf(scalarVariance(x)) : scalarVariance(x);
     case L2_REAL_MATRIX:
       return varLinesRM<Rows>(x, skip, Root);
-    case L2_COMPLEX_MATRIX:
-      return complexVariance(x, [skip](Value* part) { return varLinesRM<Rows>(part, skip, Root); }, Root);
+    case L2_COMPLEX_MATRIX: {
+      WholeNanElements w(x, skip);
+      return complexVariance(w.get(), [skip](Value* part) { return varLinesRM<Rows>(part, skip, Root); }, Root);
+    }
     default: {
       Value* v = reductionField(Rows ? RF::RowVar : RF::ColumnVar, x, node, Rows ? "rowvar" : "columnvar");
       return Root ? rootOf(v) : v;
