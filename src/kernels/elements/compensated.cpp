@@ -3,6 +3,7 @@
 // errors' own rounding; an exact sum (the partials of Shewchuk's method, rounded once) takes
 // over where the terms cancel too far.
 #include "kernels/elements/compensated.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -178,6 +179,16 @@ class ExactAccumulator {
     n_ = i + 1;
   }
   bool failed() const { return failed_; }
+  // What the partials hold beyond hi, to a double: the exact sum less hi, rounded.
+  double below(double hi) const {
+    double s = 0.0, err = 0.0;
+    for (int i = n_; i-- > 0;) {
+      const double t = s + p_[i], bp = t - s;
+      err += (s - (t - bp)) + (p_[i] - bp);
+      s = t;
+    }
+    return (s - hi) + err;
+  }
   // The exact sum rounded to nearest, ties to even: the top partials summed until a rounding
   // error appears, then half-way cases decided by the sign of what lies below.
   double result() const {
@@ -206,16 +217,15 @@ class ExactAccumulator {
 };
 
 // Every term again, into the exact partials.
-double exactAgain(SumTerms terms, uint32_t n, const double* x, const double* y, size_t step, double scale,
-                  double shift, bool skipNan, bool* ok) {
-  ExactAccumulator acc;
+void exactAgain(ExactAccumulator& acc, SumTerms terms, uint32_t n, const double* x, const double* y, size_t step,
+                double scale, double shift, bool skipNan, double sign = 1.0) {
   for (uint32_t i = 0; i < n && !acc.failed(); ++i) {
     pollEvery(i);
     const double v = x[size_t(i) * step];
     if (terms == SumTerms::Products) {
       const double w = y[size_t(i) * step], p = v * w;
-      acc.add(p);
-      acc.add(std::fma(v, w, -p));
+      acc.add(sign * p);
+      acc.add(sign * std::fma(v, w, -p));
       continue;
     }
     if (skipNan && v != v) continue;
@@ -228,8 +238,6 @@ double exactAgain(SumTerms terms, uint32_t n, const double* x, const double* y, 
       acc.add(std::fma(d, d, -p));
     }
   }
-  *ok = !acc.failed();
-  return acc.result();
 }
 
 // The lanes taken together in a fixed order, by the same error-free sum.
@@ -264,11 +272,11 @@ CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const
   // exact sum decides the last bit.
   if ((terms == SumTerms::Plain || terms == SumTerms::Products) && std::isfinite(r.hi) && std::isfinite(r.magnitudes) &&
       std::fabs(r.hi) * 0x1p20 < r.magnitudes) {
-    bool ok;
-    const double exact = exactAgain(terms, n, x, y, step, scale, shift, skipNan, &ok);
-    if (ok) {
-      r.hi = exact;
-      r.lo = 0.0;
+    ExactAccumulator acc;
+    exactAgain(acc, terms, n, x, y, step, scale, shift, skipNan);
+    if (!acc.failed()) {
+      r.hi = acc.result();
+      r.lo = acc.below(r.hi);
     }
   }
   return r;
@@ -314,7 +322,7 @@ double euclideanNorm(const double* a, uint32_t na, const double* b, uint32_t nb)
   if (std::isfinite(r.hi) && r.largest <= 0x1p450 && r.largest >= 0x1p-450) return rootOfSum(r.hi, r.lo);
   // Squares beyond the range of doubles, or below the normal range: the elements scaled by a
   // power of two so that the largest is near 1, and the root scaled back.
-  const int k = std::ilogb(r.largest) + 1;
+  const int k = std::clamp(std::ilogb(r.largest) + 1, -1000, 1000);
   r = squares(std::ldexp(1.0, -k));
   return std::ldexp(rootOfSum(r.hi, r.lo), k);
 }
@@ -331,12 +339,27 @@ double dotProduct(uint32_t n, const double* x, const double* y, const double* u,
   CompensatedSum r = compensatedSum(SumTerms::Products, n, x, y, 1, 1.0, 0.0, false);
   if (u) {
     CompensatedSum q = compensatedSum(SumTerms::Products, n, u, v, 1, 1.0, 0.0, false);
+    const double magnitudes = r.magnitudes + q.magnitudes;
     q.hi *= sign;
     q.lo *= sign;
     r = joined(r, q);
+    // The two sums may cancel each other far: then every product again, exactly.
+    if (std::isfinite(r.hi) && std::isfinite(magnitudes) && std::fabs(r.hi) * 0x1p20 < magnitudes) {
+      ExactAccumulator acc;
+      exactAgain(acc, SumTerms::Products, n, x, y, 1, 1.0, 0.0, false);
+      exactAgain(acc, SumTerms::Products, n, u, v, 1, 1.0, 0.0, false, sign);
+      if (!acc.failed()) return acc.result();
+    }
   }
   if (std::isfinite(r.hi)) return r.hi;
   double s = 0.0;
   for (uint32_t i = 0; i < n; ++i) s += u ? x[i] * y[i] + sign * (u[i] * v[i]) : x[i] * y[i];
   return s;
+}
+
+double quotientOfSum(double hi, double lo, double d) {
+  const double q = hi / d;
+  if (!std::isfinite(q) || q == 0) return q;
+  // hi + lo - q d exactly enough, over d: the one correction a rounded quotient needs.
+  return q + (std::fma(-q, d, hi) + lo) / d;
 }

@@ -27,6 +27,8 @@ enum class SumTerms { Plain, Magnitudes, Squares, Products };
 CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const double* y, size_t step,
                               double scale, double shift, bool skipNan);
 
+// The quotient (hi + lo) / d of a sum held as a pair, rounded once.
+double quotientOfSum(double hi, double lo, double d);
 // The square root of a sum held as hi + lo, rounded once (hi > 0).
 double rootOfSum(double hi, double lo);
 

@@ -1,6 +1,7 @@
 // Element kernels: one template per family, instantiated for contiguous and strided walks so
 // that the contiguous loops keep a unit stride the compiler can see.
 #include "kernels/elements/vecelem.h"
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -280,11 +281,15 @@ uint32_t nanCount(uint32_t n, const double* x, size_t step) {
 // finite and only their sum overflows (the value then the sum of the elements scaled down).
 // A NaN element gives the left-to-right walk's NaN (the first stays); infinities of one sign
 // give that infinity, of both NaN.
-double sumScaled(uint32_t n, const double* x, size_t step, bool skip, int* exp) {
+double sumScaled(uint32_t n, const double* x, size_t step, bool skip, int* exp, double* lo = nullptr) {
   *exp = 0;
+  if (lo) *lo = 0.0;
   if (n == 0) return 0.0;
   const CompensatedSum r = compensatedSum(SumTerms::Plain, n, x, nullptr, step, 1.0, 0.0, skip);
-  if (std::isfinite(r.hi)) return r.hi;
+  if (std::isfinite(r.hi)) {
+    if (lo) *lo = r.lo;
+    return r.hi;
+  }
   bool nan = false;
   double up = 0.0, down = 0.0;  // an infinity of each sign met
   for (uint32_t i = 0; i < n; ++i) {
@@ -310,7 +315,9 @@ double meanOf(uint32_t n, const double* x, size_t step, bool skip) {
   const uint32_t count = skip ? n - nanCount(n, x, step) : n;
   if (count == 0) return 0.0;
   int exp;
-  const double v = sumScaled(n, x, step, skip, &exp) / static_cast<double>(count);
+  double lo;
+  const double hi = sumScaled(n, x, step, skip, &exp, &lo);
+  const double v = quotientOfSum(hi, lo, static_cast<double>(count));
   return exp ? v * 0x1p128 : v;
 }
 
@@ -330,7 +337,7 @@ double spread(uint32_t n, const double* x, size_t step, bool skip, bool root) {
   CompensatedSum q = compensatedSum(SumTerms::Squares, n, x, nullptr, step, 1.0, m, skip);
   int k = 0;
   if (!std::isfinite(q.hi) || q.largest > 0x1p450 || (q.largest < 0x1p-450 && q.largest > 0)) {
-    k = std::isfinite(q.largest) ? std::ilogb(q.largest) + 1 : 1000;
+    k = std::isfinite(q.largest) ? std::clamp(std::ilogb(q.largest) + 1, -1000, 1000) : 1000;
     const double scale = std::ldexp(1.0, -k);
     q = compensatedSum(SumTerms::Squares, n, x, nullptr, step, scale, m * scale, skip);
   }
@@ -424,7 +431,7 @@ void columnSums(uint32_t r, uint32_t c, const double* x, double* out, bool skip,
       if (!std::isfinite(hi) || !std::isfinite(a[w]) || std::fabs(hi) * 0x1p20 < a[w] || (mean && skip)) {
         out[j0 + w] = mean ? meanOf(r, col, c, skip) : sumOf(r, col, c, skip);
       } else {
-        out[j0 + w] = mean ? (r ? hi / static_cast<double>(r) : 0.0) : hi;
+        out[j0 + w] = mean ? (r ? quotientOfSum(hi, e[w] - (hi - s[w]), static_cast<double>(r)) : 0.0) : hi;
       }
     }
   }
