@@ -282,14 +282,16 @@ CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const
   return r;
 }
 
+
+namespace {
+
+// The square root of a sum held as hi + lo, rounded once (hi > 0): hi - r^2 exactly, with lo,
+// makes one Newton step on the pair.
 double rootOfSum(double hi, double lo) {
   const double r = std::sqrt(hi);
   if (!(r > 0) || std::isinf(r)) return r;
-  // hi - r^2 exactly, with lo: one Newton step on the pair.
   return r + (std::fma(-r, r, hi) + lo) / (2 * r);
 }
-
-namespace {
 
 // a + b for two sums held as pairs, as one pair.
 CompensatedSum joined(const CompensatedSum& a, const CompensatedSum& b) {

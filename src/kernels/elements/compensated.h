@@ -29,8 +29,6 @@ CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const
 
 // The quotient (hi + lo) / d of a sum held as a pair, rounded once.
 double quotientOfSum(double hi, double lo, double d);
-// The square root of a sum held as hi + lo, rounded once (hi > 0).
-double rootOfSum(double hi, double lo);
 
 // The Euclidean norm of the elements of a and of b together, without overflow or underflow
 // the norm does not have: a NaN element makes it NaN, else an infinite one infinite.
