@@ -306,7 +306,10 @@ CompensatedSum joined(const CompensatedSum& a, const CompensatedSum& b) {
 
 bool anyNan(const double* x, uint32_t n) {
   bool nan = false;
-  for (uint32_t i = 0; i < n; ++i) nan |= x[i] != x[i];
+  for (uint32_t i = 0; i < n; ++i) {
+    pollEvery(i);
+    nan |= x[i] != x[i];
+  }
   return nan;
 }
 
@@ -333,7 +336,10 @@ double magnitudeSum(uint32_t n, const double* x, size_t step) {
   const CompensatedSum r = compensatedSum(SumTerms::Magnitudes, n, x, nullptr, step, 1.0, 0.0, false);
   if (std::isfinite(r.hi)) return r.hi;
   double s = 0.0;  // an infinity or a NaN: the plain sum says which
-  for (uint32_t i = 0; i < n; ++i) s += std::fabs(x[size_t(i) * step]);
+  for (uint32_t i = 0; i < n; ++i) {
+    pollEvery(i);
+    s += std::fabs(x[size_t(i) * step]);
+  }
   return s;
 }
 
@@ -355,7 +361,10 @@ double dotProduct(uint32_t n, const double* x, const double* y, const double* u,
   }
   if (std::isfinite(r.hi)) return r.hi;
   double s = 0.0;
-  for (uint32_t i = 0; i < n; ++i) s += u ? x[i] * y[i] + sign * (u[i] * v[i]) : x[i] * y[i];
+  for (uint32_t i = 0; i < n; ++i) {
+    pollEvery(i);
+    s += u ? x[i] * y[i] + sign * (u[i] * v[i]) : x[i] * y[i];
+  }
   return s;
 }
 

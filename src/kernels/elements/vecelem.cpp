@@ -181,6 +181,7 @@ double dSum(uint32_t n, const double* x, S s) {
   double r = 0.0;
   size_t k = 0;
   for (uint32_t i = 0; i < n; ++i, k += s.step) {
+    pollEvery(i);
     double v = x[k];
     if (Skip && isNan(v)) continue;
     r = v + r;
@@ -273,7 +274,10 @@ double byteMean(uint32_t n, const uint8_t* p, S s) {
 
 uint32_t nanCount(uint32_t n, const double* x, size_t step) {
   uint32_t nans = 0;
-  for (uint32_t i = 0; i < n; ++i) nans += isNan(x[size_t(i) * step]);
+  for (uint32_t i = 0; i < n; ++i) {
+    pollEvery(i);
+    nans += isNan(x[size_t(i) * step]);
+  }
   return nans;
 }
 
@@ -293,6 +297,7 @@ double sumScaled(uint32_t n, const double* x, size_t step, bool skip, int* exp, 
   bool nan = false;
   double up = 0.0, down = 0.0;  // an infinity of each sign met
   for (uint32_t i = 0; i < n; ++i) {
+    pollEvery(i);
     const double v = x[size_t(i) * step];
     nan |= !skip && isNan(v);
     if (std::isinf(v)) (v > 0 ? up : down) = v;
@@ -402,6 +407,7 @@ ALWAYS_INLINE void compensatedColumns(uint32_t r, uint32_t c, const double* x, u
                                       double* a) {
   for (uint32_t j = 0; j < width; ++j) s[j] = e[j] = a[j] = 0.0;
   for (uint32_t i = 0; i < r; ++i) {
+    pollEvery(i);
     const double* row = x + size_t(i) * c;
     for (uint32_t j = 0; j < width; ++j) {
       const double v = Skip && isNan(row[j]) ? 0.0 : row[j];
