@@ -403,19 +403,39 @@ ALWAYS_INLINE void extremeColumns(uint32_t r, uint32_t c, const double* x, doubl
 constexpr uint32_t kBlock = 512;
 
 template <bool Skip>
+ALWAYS_INLINE void columnStep(double& s, double& e, double& a, double x) {
+  const double v = Skip && isNan(x) ? 0.0 : x;
+  const double t = s + v, bp = t - s;
+  e += (s - (t - bp)) + (v - bp);
+  s = t;
+  a += std::fabs(v);
+}
+
+// Four rows at a time keep each column's three sums in registers across them; the steps, and
+// so the bits, are those of one row at a time.
+template <bool Skip>
 ALWAYS_INLINE void compensatedColumns(uint32_t r, uint32_t c, const double* x, uint32_t width, double* s, double* e,
                                       double* a) {
   for (uint32_t j = 0; j < width; ++j) s[j] = e[j] = a[j] = 0.0;
-  for (uint32_t i = 0; i < r; ++i) {
+  uint32_t i = 0;
+  for (; i + 4 <= r; i += 4) {
     pollEvery(i);
-    const double* row = x + size_t(i) * c;
+    const double* r0 = x + size_t(i) * c;
+    const double *r1 = r0 + c, *r2 = r1 + c, *r3 = r2 + c;
     for (uint32_t j = 0; j < width; ++j) {
-      const double v = Skip && isNan(row[j]) ? 0.0 : row[j];
-      const double t = s[j] + v, bp = t - s[j];
-      e[j] += (s[j] - (t - bp)) + (v - bp);
-      s[j] = t;
-      a[j] += std::fabs(v);
+      double sj = s[j], ej = e[j], aj = a[j];
+      columnStep<Skip>(sj, ej, aj, r0[j]);
+      columnStep<Skip>(sj, ej, aj, r1[j]);
+      columnStep<Skip>(sj, ej, aj, r2[j]);
+      columnStep<Skip>(sj, ej, aj, r3[j]);
+      s[j] = sj;
+      e[j] = ej;
+      a[j] = aj;
     }
+  }
+  for (; i < r; ++i) {
+    const double* row = x + size_t(i) * c;
+    for (uint32_t j = 0; j < width; ++j) columnStep<Skip>(s[j], e[j], a[j], row[j]);
   }
 }
 
