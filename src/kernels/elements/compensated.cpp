@@ -33,6 +33,14 @@ struct Lanes {
 #define INLINE [[gnu::always_inline]] inline
 
 INLINE V8 absOf(V8 v) { return reinterpret_cast<V8>(reinterpret_cast<U8>(v) & (~U8{} >> 1)); }
+// v where the lanes' mask (a comparison's result) is set, else 0; and the larger of each pair,
+// a where b is NaN. Bitwise, as every compiler of these vectors has it.
+template <class M>
+INLINE V8 kept(V8 v, M mask) { return reinterpret_cast<V8>(reinterpret_cast<U8>(v) & reinterpret_cast<U8>(mask)); }
+INLINE V8 larger(V8 a, V8 b) {
+  const U8 m = reinterpret_cast<U8>(a > b);
+  return reinterpret_cast<V8>((reinterpret_cast<U8>(a) & m) | (reinterpret_cast<U8>(b) & ~m));
+}
 
 // The exact error of a product by a fused multiply-add, lane by lane: inlined into each
 // instruction set's loop, it becomes that set's vector instruction where it has one.
@@ -69,13 +77,13 @@ INLINE void laneStep(Lanes& z, V8 u, V8 w, double scale, double shift) {
   } else {
     V8 d = u;
     if constexpr (Shifted) d = u * scale - shift;
-    if constexpr (Skip) d = u == u ? d : V8{};
+    if constexpr (Skip) d = kept(d, u == u);
     if constexpr (T == SumTerms::Squares) {
       p = d * d;
       ep = fmaOf(d, d, -p);
       if constexpr (Shifted) z.a += d;
       const V8 big = absOf(d);
-      z.m = big > z.m ? big : z.m;
+      z.m = larger(big, z.m);
     } else if constexpr (T == SumTerms::Magnitudes) {
       p = absOf(d);
     } else {
