@@ -414,14 +414,16 @@ ALWAYS_INLINE void columnStep(double& s, double& e, double& a, double x) {
 // Four rows at a time keep each column's three sums in registers across them; the steps, and
 // so the bits, are those of one row at a time.
 template <bool Skip>
-ALWAYS_INLINE void compensatedColumns(uint32_t r, uint32_t c, const double* x, uint32_t width, double* s, double* e,
-                                      double* a) {
+ALWAYS_INLINE void compensatedColumns(uint32_t r, uint32_t c, const double* __restrict x, uint32_t width,
+                                      double* __restrict s, double* __restrict e, double* __restrict a) {
   for (uint32_t j = 0; j < width; ++j) s[j] = e[j] = a[j] = 0.0;
   uint32_t i = 0;
   for (; i + 4 <= r; i += 4) {
     pollEvery(i);
-    const double* r0 = x + size_t(i) * c;
-    const double *r1 = r0 + c, *r2 = r1 + c, *r3 = r2 + c;
+    const double* __restrict r0 = x + size_t(i) * c;
+    const double* __restrict r1 = r0 + c;
+    const double* __restrict r2 = r1 + c;
+    const double* __restrict r3 = r2 + c;
     for (uint32_t j = 0; j < width; ++j) {
       double sj = s[j], ej = e[j], aj = a[j];
       columnStep<Skip>(sj, ej, aj, r0[j]);
