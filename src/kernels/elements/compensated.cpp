@@ -27,20 +27,12 @@ typedef double V8 __attribute__((vector_size(64)));
 typedef uint64_t U8 __attribute__((vector_size(64)));
 
 struct Lanes {
-  V8 s = {}, c = {}, a = {}, m = {};
+  V8 s = {}, c = {}, a = {};
 };
 
 #define INLINE [[gnu::always_inline]] inline
 
 INLINE V8 absOf(V8 v) { return reinterpret_cast<V8>(reinterpret_cast<U8>(v) & (~U8{} >> 1)); }
-// v where the lanes' mask (a comparison's result) is set, else 0; and the larger of each pair,
-// a where b is NaN. Bitwise, as every compiler of these vectors has it.
-template <class M>
-INLINE V8 kept(V8 v, M mask) { return reinterpret_cast<V8>(reinterpret_cast<U8>(v) & reinterpret_cast<U8>(mask)); }
-INLINE V8 larger(V8 a, V8 b) {
-  const U8 m = reinterpret_cast<U8>(a > b);
-  return reinterpret_cast<V8>((reinterpret_cast<U8>(a) & m) | (reinterpret_cast<U8>(b) & ~m));
-}
 
 // The exact error of a product by a fused multiply-add, lane by lane: inlined into each
 // instruction set's loop, it becomes that set's vector instruction where it has one.
@@ -66,7 +58,7 @@ INLINE V8 load8(const double* x, size_t at, size_t step) {
 // the lanes by the error-free sum: t = s + p exactly equals the new s plus e.
 // Each kind keeps only what its callers read: the magnitudes where an exact sum may be
 // needed (Plain, Products) or the deviations' sum (Squares taken about a mean), and the
-// largest magnitude where squares may need scaling. Shifted: scale and shift are not 1 and 0.
+// Shifted: scale and shift are not 1 and 0.
 template <SumTerms T, bool Skip, bool Shifted>
 INLINE void laneStep(Lanes& z, V8 u, V8 w, double scale, double shift) {
   V8 p, ep = {};
@@ -77,13 +69,11 @@ INLINE void laneStep(Lanes& z, V8 u, V8 w, double scale, double shift) {
   } else {
     V8 d = u;
     if constexpr (Shifted) d = u * scale - shift;
-    if constexpr (Skip) d = kept(d, u == u);
+    if constexpr (Skip) d = u == u ? d : V8{};
     if constexpr (T == SumTerms::Squares) {
       p = d * d;
       ep = fmaOf(d, d, -p);
       if constexpr (Shifted) z.a += d;
-      const V8 big = absOf(d);
-      z.m = larger(big, z.m);
     } else if constexpr (T == SumTerms::Magnitudes) {
       p = absOf(d);
     } else {
@@ -257,7 +247,6 @@ CompensatedSum joinLanes(const Lanes& z) {
     h = t;
     l += e + z.c[k];
     r.magnitudes += z.a[k];
-    r.largest = z.m[k] > r.largest ? z.m[k] : r.largest;
   }
   r.hi = h + l;
   r.lo = std::isfinite(r.hi) ? l - (r.hi - h) : 0.0;
@@ -308,7 +297,6 @@ CompensatedSum joined(const CompensatedSum& a, const CompensatedSum& b) {
   const double l = e + a.lo + b.lo;
   r.hi = t + l;
   r.lo = std::isfinite(r.hi) ? l - (r.hi - t) : 0.0;
-  r.largest = a.largest > b.largest ? a.largest : b.largest;
   return r;
 }
 
@@ -329,15 +317,27 @@ double euclideanNorm(const double* a, uint32_t na, const double* b, uint32_t nb)
                   compensatedSum(SumTerms::Squares, nb, b, nullptr, 1, scale, 0.0, false));
   };
   CompensatedSum r = squares(1.0);
-  if (std::isinf(r.largest)) return anyNan(a, na) || anyNan(b, nb) ? std::numeric_limits<double>::quiet_NaN() : r.largest;
-  if (r.hi != r.hi && (anyNan(a, na) || anyNan(b, nb))) return r.hi;
-  if (r.largest == 0) return 0.0;
-  if (std::isfinite(r.hi) && r.largest <= 0x1p450 && r.largest >= 0x1p-450) return rootOfSum(r.hi, r.lo);
+  // A sum of squares in the range loses nothing that shows: squares below the normal doubles
+  // would count for less than a part in 2^120 of it.
+  if (std::isfinite(r.hi) && r.hi >= 0x1p-900) return rootOfSum(r.hi, r.lo);
+  if (anyNan(a, na) || anyNan(b, nb)) return std::numeric_limits<double>::quiet_NaN();
+  const double largest = std::max(largestMagnitude(na, a, 1, 0.0), largestMagnitude(nb, b, 1, 0.0));
+  if (std::isinf(largest) || largest == 0) return largest;
   // Squares beyond the range of doubles, or below the normal range: the elements scaled by a
   // power of two so that the largest is near 1, and the root scaled back.
-  const int k = std::clamp(std::ilogb(r.largest) + 1, -1000, 1000);
+  const int k = std::clamp(std::ilogb(largest) + 1, -1000, 1000);
   r = squares(std::ldexp(1.0, -k));
   return std::ldexp(rootOfSum(r.hi, r.lo), k);
+}
+
+double largestMagnitude(uint32_t n, const double* x, size_t step, double shift) {
+  double r = 0.0;
+  for (uint32_t i = 0; i < n; ++i) {
+    pollEvery(i);
+    const double d = std::fabs(x[size_t(i) * step] - shift);
+    r = d > r ? d : r;
+  }
+  return r;
 }
 
 double magnitudeSum(uint32_t n, const double* x, size_t step) {

@@ -6,12 +6,11 @@
 #include <cstdint>
 
 // A sum as an unevaluated pair hi + lo (|lo| at most half an ulp of hi), beside the sum of
-// the magnitudes of its terms (for Squares: the plain sum of the values v squared, which a
-// variance takes for its mean's own rounding) and the largest magnitude of a value v.
+// the magnitudes of its terms (for Squares taken about a shift or scale: the plain sum of the
+// values v squared, which a variance takes for its mean's own rounding).
 struct CompensatedSum {
   double hi = 0.0, lo = 0.0;
   double magnitudes = 0.0;
-  double largest = 0.0;
 };
 
 // The terms each sum takes from element k, v = x[k] * scale - shift: v itself (Plain), |v|
@@ -33,6 +32,8 @@ double quotientOfSum(double hi, double lo, double d);
 // The Euclidean norm of the elements of a and of b together, without overflow or underflow
 // the norm does not have: a NaN element makes it NaN, else an infinite one infinite.
 double euclideanNorm(const double* a, uint32_t na, const double* b, uint32_t nb);
+// The largest |x[k] - shift| over n elements step apart, NaN elements passed over.
+double largestMagnitude(uint32_t n, const double* x, size_t step, double shift);
 // The sum of the magnitudes of n elements step apart (a NaN element makes it NaN).
 double magnitudeSum(uint32_t n, const double* x, size_t step);
 // Sums of products x[k] y[k], plus sign times the sum of u[k] v[k] where u is given (the parts

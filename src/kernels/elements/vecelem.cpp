@@ -341,8 +341,10 @@ double spread(uint32_t n, const double* x, size_t step, bool skip, bool root) {
   if (!std::isfinite(m)) return isNan(m) ? m : kNaN;  // an infinite element leaves inf - inf
   CompensatedSum q = compensatedSum(SumTerms::Squares, n, x, nullptr, step, 1.0, m, skip);
   int k = 0;
-  if (!std::isfinite(q.hi) || q.largest > 0x1p450 || (q.largest < 0x1p-450 && q.largest > 0)) {
-    k = std::isfinite(q.largest) ? std::clamp(std::ilogb(q.largest) + 1, -1000, 1000) : 1000;
+  if (!std::isfinite(q.hi) || (q.hi < 0x1p-900 && q.hi >= 0)) {
+    const double largest = largestMagnitude(n, x, step, m);
+    if (largest == 0) return 0.0;
+    k = std::isfinite(largest) ? std::clamp(std::ilogb(largest) + 1, -1000, 1000) : 1000;
     const double scale = std::ldexp(1.0, -k);
     q = compensatedSum(SumTerms::Squares, n, x, nullptr, step, scale, m * scale, skip);
   }
