@@ -63,8 +63,9 @@ template <SumTerms T, bool Skip, bool Shifted>
 INLINE void laneStep(Lanes& z, V8 u, V8 w, double scale, double shift) {
   V8 p, ep = {};
   if constexpr (T == SumTerms::Products) {
-    p = u * w;
-    ep = fmaOf(u, w, -p);
+    const V8 v = Shifted ? u * scale : u;
+    p = v * w;
+    ep = fmaOf(v, w, -p);
     z.a += absOf(p);
   } else {
     V8 d = u;
@@ -221,9 +222,9 @@ void exactAgain(ExactAccumulator& acc, SumTerms terms, uint32_t n, const double*
     pollEvery(i);
     const double v = x[size_t(i) * step];
     if (terms == SumTerms::Products) {
-      const double w = y[size_t(i) * step], p = v * w;
+      const double u = v * scale, w = y[size_t(i) * step], p = u * w;
       acc.add(sign * p);
-      acc.add(sign * std::fma(v, w, -p));
+      acc.add(sign * std::fma(u, w, -p));
       continue;
     }
     if (skipNan && v != v) continue;
@@ -262,7 +263,7 @@ CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const
   RunFn run = terms == SumTerms::Plain        ? pickRun<SumTerms::Plain>(skipNan, unit, shifted)
               : terms == SumTerms::Magnitudes ? pickRun<SumTerms::Magnitudes>(false, unit, shifted)
               : terms == SumTerms::Squares    ? pickRun<SumTerms::Squares>(skipNan, unit, shifted)
-                                              : pickRun<SumTerms::Products>(false, unit, false);
+                                              : pickRun<SumTerms::Products>(false, unit, scale != 1.0);
   run(z, n, x, y, step, scale, shift);
   CompensatedSum r = joinLanes(z);
   // The lanes' error bound grows with the terms' magnitudes over their sum; past 2^20 the
@@ -351,29 +352,47 @@ double magnitudeSum(uint32_t n, const double* x, size_t step) {
   return s;
 }
 
-double dotProduct(uint32_t n, const double* x, const double* y, const double* u, const double* v, double sign) {
-  CompensatedSum r = compensatedSum(SumTerms::Products, n, x, y, 1, 1.0, 0.0, false);
-  if (u) {
-    CompensatedSum q = compensatedSum(SumTerms::Products, n, u, v, 1, 1.0, 0.0, false);
-    const double magnitudes = r.magnitudes + q.magnitudes;
-    q.hi *= sign;
-    q.lo *= sign;
-    r = joined(r, q);
-    // The two sums may cancel each other far: then every product again, exactly.
-    if (std::isfinite(r.hi) && std::isfinite(magnitudes) && std::fabs(r.hi) * 0x1p20 < magnitudes) {
-      ExactAccumulator acc;
-      exactAgain(acc, SumTerms::Products, n, x, y, 1, 1.0, 0.0, false);
-      exactAgain(acc, SumTerms::Products, n, u, v, 1, 1.0, 0.0, false, sign);
-      if (!acc.failed()) return acc.result();
-    }
+namespace {
+
+// The dot product with x and u taken times scale: a pair's sums joined, and summed again
+// exactly where they cancel each other far.
+double scaledDot(uint32_t n, const double* x, const double* y, const double* u, const double* v, double sign,
+                 double scale) {
+  CompensatedSum r = compensatedSum(SumTerms::Products, n, x, y, 1, scale, 0.0, false);
+  if (!u) return r.hi;
+  CompensatedSum q = compensatedSum(SumTerms::Products, n, u, v, 1, scale, 0.0, false);
+  const double magnitudes = r.magnitudes + q.magnitudes;
+  q.hi *= sign;
+  q.lo *= sign;
+  r = joined(r, q);
+  if (std::isfinite(r.hi) && std::isfinite(magnitudes) && std::fabs(r.hi) * 0x1p20 < magnitudes) {
+    ExactAccumulator acc;
+    exactAgain(acc, SumTerms::Products, n, x, y, 1, scale, 0.0, false);
+    exactAgain(acc, SumTerms::Products, n, u, v, 1, scale, 0.0, false, sign);
+    if (!acc.failed()) return acc.result();
   }
-  if (std::isfinite(r.hi)) return r.hi;
-  double s = 0.0;
+  return r.hi;
+}
+
+}  // namespace
+
+double dotProduct(uint32_t n, const double* x, const double* y, const double* u, const double* v, double sign) {
+  const double r = scaledDot(n, x, y, u, v, sign, 1.0);
+  if (std::isfinite(r)) return r;
+  double s = 0.0;  // the plain loop, in storage order
   for (uint32_t i = 0; i < n; ++i) {
     pollEvery(i);
     s += u ? x[i] * y[i] + sign * (u[i] * v[i]) : x[i] * y[i];
   }
-  return s;
+  // Finite elements whose products or sums overflow: x (and u) scaled down by a power of two
+  // so that the largest product is near 2^900, the result scaled back.
+  const double lx = std::max(largestMagnitude(n, x, 1, 0.0), u ? largestMagnitude(n, u, 1, 0.0) : 0.0);
+  const double ly = std::max(largestMagnitude(n, y, 1, 0.0), v ? largestMagnitude(n, v, 1, 0.0) : 0.0);
+  const bool nan = anyNan(x, n) || anyNan(y, n) || (u && (anyNan(u, n) || anyNan(v, n)));
+  if (nan || !std::isfinite(lx) || !std::isfinite(ly) || lx == 0 || ly == 0) return s;
+  const int k = std::max(0, std::ilogb(lx) + std::ilogb(ly) - 900);
+  const double scaled = scaledDot(n, x, y, u, v, sign, std::ldexp(1.0, -k));
+  return std::isfinite(scaled) ? std::ldexp(scaled, k) : s;
 }
 
 double quotientOfSum(double hi, double lo, double d) {
