@@ -2,9 +2,9 @@
 """Times the library's array builtins against the same work in NumPy, one processor, and prints
 the ratio of each (target: at most 1.2).
 
-sum, var and norm keep a defined left-to-right order: a chain of dependent steps that no
-program keeping it can overlap. They are marked "order" and printed beside that chain's own
-floor (bench/order_floor.c, compiled here), instead of counting against the target.
+sum, mean, var, dot and norm are compensated to the last bits on Velmo's side (error-free sums
+in vector lanes), NumPy's a pairwise sum: the rows with "-1e7" run on ten million elements,
+where both are bound by reading memory; to_set is beside np.unique, which also sorts.
 
 The header names the processor and the vector instructions each side used: Velmo's vector math
 path (the widest the processor has, capped by VELMO_SIMD) and the BLAS core of each side.
@@ -49,6 +49,13 @@ columnmean | 20 | columnmean(M)          | np.mean(M, axis=0)
 rowmax     | 20 | rowmax(M)              | np.max(M, axis=1)
 columnmax  | 20 | columnmax(M)           | np.max(M, axis=0)
 norm       | 20 | norm(x)                | np.linalg.norm(x)
+dot        | 20 | dot(x, y)              | np.dot(x, y)
+sum-1e7    |  3 | sum(X)                 | np.sum(X)
+dot-1e7    |  3 | dot(X, Y)              | np.dot(X, Y)
+norm-1e7   |  3 | norm(X)                | np.linalg.norm(X)
+fro-3000   |  3 | norm(G, "fro")         | np.linalg.norm(G)
+to_set     |  1 | to_set(x)              | np.unique(x)
+to_set-1e7 |  1 | to_set(X)              | np.unique(X)
 sin        |  5 | sin(x)                 | np.sin(x)
 cos        |  5 | cos(x)                 | np.cos(x)
 exp        |  5 | exp(x)                 | np.exp(x)
@@ -82,6 +89,7 @@ regexp     |  2 | rxg(tx)                | [m.span() for m in rx.finditer(tx)]
 SETUP_VM = """
 x = rand(1, 1000000); y = rand(1, 1000000); r = round(x);
 z = (x - 0.5) * 4 + (y - 0.5) * 4i;
+X = rand(1, 10000000); Y = rand(1, 10000000); G = rand(3000, 3000);
 xs = sort(x); xd = sort[">", "", ""](x);
 M = rand(1000, 1000);
 f = rand(1, 1048576);
@@ -102,6 +110,7 @@ except ImportError:  # the sparse rows then have no peer
 rng = np.random.default_rng(1)
 x = rng.random(1000000); y = rng.random(1000000); r = np.round(x)
 z = (x - 0.5) * 4 + (y - 0.5) * 4j
+X = rng.random(10000000); Y = rng.random(10000000); G = rng.random((3000, 3000))
 xs = np.sort(x); xd = xs[::-1].copy()
 M = rng.random((1000, 1000))
 f = rng.random(1048576)
@@ -159,19 +168,6 @@ def time_numpy():
                          env=env, check=True, capture_output=True, text=True).stdout
     return {k: float(v) for k, v in (l.split() for l in out.splitlines())}
 
-# Bound by their defined order of operations: the chain's floor is printed beside them.
-ORDER_BOUND = ("sum", "var", "norm")
-
-def order_floors(tmp):
-    exe = os.path.join(tmp, "order_floor")
-    try:
-        subprocess.run(["cc", "-O2", "-ffp-contract=off", os.path.join(here, "order_floor.c"), "-o", exe],
-                       check=True, capture_output=True)
-        out = subprocess.run(["taskset", "-c", str(cpu), exe], check=True, capture_output=True, text=True).stdout
-    except (OSError, subprocess.CalledProcessError):
-        return {}
-    return {k: float(v) for k, v in (l.split() for l in out.splitlines())}
-
 def processor():
     model, flags = "unknown", set()
     for line in open("/proc/cpuinfo"):
@@ -208,7 +204,6 @@ def numpy_extensions():
 
 with tempfile.TemporaryDirectory() as tmp:
     tv = time_velmo(tmp)
-    floors = order_floors(tmp)
 tn = time_numpy()
 model, flags = processor()
 np_simd, np_blas = numpy_extensions()
@@ -219,8 +214,4 @@ print("%-11s %12s %12s %7s" % ("workload", "velmo ms", "numpy ms", "ratio"))
 for name, _, _, _ in workloads():
     v, n = tv.get(name), tn.get(name)
     ratio = "%.2f" % (v / n) if v is not None and n else "-"
-    note = ""
-    if name in ORDER_BOUND:
-        f = floors.get(name)
-        note = "  order-bound; chain floor %s ms" % ("%.4f" % f if f is not None else "-")
-    print("%-11s %12.4f %12.4f %7s%s" % (name, v if v is not None else float("nan"), n or float("nan"), ratio, note))
+    print("%-11s %12.4f %12.4f %7s" % (name, v if v is not None else float("nan"), n or float("nan"), ratio))

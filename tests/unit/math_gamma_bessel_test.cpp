@@ -35,10 +35,11 @@ TEST_F(GammaBesselTest, GammaTable) {
       {171, 7.257415615307999e306, 0},
       {170.5, 5.5620924145599996107e305, 1e-13},
       {171.5, 1e308, 0},
-      {NAN, 1e308, 0},
+      {NAN, NAN, 0},  // NaN in, NaN out
   };
   for (const Case& c : cases) {
-    if (c.rel == 0) EXPECT_EQ(gamma_zj(c.x), c.want) << c.x;
+    if (std::isnan(c.want)) EXPECT_TRUE(std::isnan(gamma_zj(c.x))) << c.x;
+    else if (c.rel == 0) EXPECT_EQ(gamma_zj(c.x), c.want) << c.x;
     else expectNear(gamma_zj(c.x), c.want, c.rel, "gamma");
   }
 }

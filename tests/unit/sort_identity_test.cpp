@@ -1,8 +1,10 @@
-// The sort kernels give exactly what the plain quicksort gives, bit for bit, on the arrays
-// where a faster route could differ: ties, NaN, zeros of both signs, infinities, ordered and
+// The sort kernels give exactly what the plain quicksort gives, bit for bit (for doubles, on
+// the numbers once the NaNs are set apart), on the arrays where a faster route could differ:
+// ties, NaN, zeros of both signs, infinities, ordered and
 // reversed runs, all-equal arrays, and lengths on both sides of the sizes where the
 // partition's blocks (130), the radix sort (512) and the index sort's pairs (4096) take over.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -116,6 +118,17 @@ struct IntegersByIndex {
   bool movesBefore(int32_t x, int32_t y) const { return v[x] < v[y]; }
 };
 
+// The doubles' order: the NaNs apart in the order they came (after the numbers going up,
+// before them going down), then the plain quicksort of the numbers alone.
+template <class E, class Tests, class IsNan>
+void doublesReference(E* a, int64_t lo, int64_t hi, const Tests& t, IsNan isNan, bool up) {
+  if (hi <= lo) return;
+  E* mid = std::stable_partition(a + lo, a + hi + 1, [&](const E& e) { return up != isNan(e); });
+  if (up) plainQuicksort(a, lo, (mid - a) - 1, t);
+  else plainQuicksort(a, mid - a, hi, t);
+}
+bool isNanDouble(double x) { return x != x; }
+
 template <class T>
 bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
@@ -169,16 +182,16 @@ TEST(SortIdentityTest, DoublesMatchThePlainQuicksort) {
       SCOPED_TRACE(std::string(pattern) + ", " + std::to_string(n) + " elements");
       const std::vector<double> v = doubles(pattern, n, gen);
       std::vector<double> want = v, got = v;
-      plainQuicksort(want.data(), 0, last(n), DoublesUp{});
+      doublesReference(want.data(), 0, last(n), DoublesUp{}, isNanDouble, true);
       quick_i_sort_d(got.data(), 0, last(n));
       EXPECT_TRUE(sameBits(got, want)) << "increasing";
       want = v;
       got = v;
-      plainQuicksort(want.data(), 0, last(n), DoublesDown{});
+      doublesReference(want.data(), 0, last(n), DoublesDown{}, isNanDouble, false);
       quick_d_sort_d(got.data(), 0, last(n));
       EXPECT_TRUE(sameBits(got, want)) << "decreasing";
       std::vector<int32_t> wantIdx = identity(v), gotIdx = identity(v);
-      plainQuicksort(wantIdx.data(), 0, last(n), DoublesByIndex{v.data()});
+      doublesReference(wantIdx.data(), 0, last(n), DoublesByIndex{v.data()}, [&](int32_t i) { return isNanDouble(v[i]); }, true);
       quick_d_indexsort(v.data(), gotIdx.data(), 0, last(n));
       EXPECT_EQ(gotIdx, wantIdx) << "index";
     }
@@ -189,11 +202,11 @@ TEST(SortIdentityTest, InnerRangesMatch) {
   std::mt19937_64 gen(11);
   const std::vector<double> v = doubles("mixed", 6000, gen);
   std::vector<double> want = v, got = v;
-  plainQuicksort(want.data(), 100, 5099, DoublesUp{});
+  doublesReference(want.data(), 100, 5099, DoublesUp{}, isNanDouble, true);
   quick_i_sort_d(got.data(), 100, 5099);
   EXPECT_TRUE(sameBits(got, want));
   std::vector<int32_t> wantIdx = identity(v), gotIdx = identity(v);
-  plainQuicksort(wantIdx.data(), 7, 5006, DoublesByIndex{v.data()});
+  doublesReference(wantIdx.data(), 7, 5006, DoublesByIndex{v.data()}, [&](int32_t i) { return isNanDouble(v[i]); }, true);
   quick_d_indexsort(v.data(), gotIdx.data(), 7, 5006);
   EXPECT_EQ(gotIdx, wantIdx);
 }

@@ -36,11 +36,13 @@ std::string shown(const std::vector<double>& v) {
   return s;
 }
 
-// The quicksort's own order of moves decides where NaNs land, in and past the insertion range.
+// NaNs go past the numbers going up and before them going down, wherever they start; the
+// numbers stay in order around them.
 TEST(SortKernelTest, DoublesKeepTheMoveOrder) {
-  EXPECT_EQ(shown(sortedD({3, kSortNaN, 1})), "1 nan 3 ");
-  EXPECT_EQ(shown(sortedD({2, 1, kSortNaN})), "nan 1 2 ");
+  EXPECT_EQ(shown(sortedD({3, kSortNaN, 1})), "1 3 nan ");
+  EXPECT_EQ(shown(sortedD({2, 1, kSortNaN})), "1 2 nan ");
   EXPECT_EQ(shown(sortedD({kSortNaN, 2, 1})), "1 2 nan ");
+  EXPECT_EQ(shown(sortedD({2, kSortNaN, 3, kSortNaN, 1}, false)), "nan nan 3 2 1 ");
   EXPECT_EQ(shown(sortedD({1, 3, 2}, false)), "3 2 1 ");
   EXPECT_EQ(shown(sortedD({5})), "5 ");
   std::vector<double> none;

@@ -1,10 +1,13 @@
 // Element kernels: one template per family, instantiated for contiguous and strided walks so
 // that the contiguous loops keep a unit stride the compiler can see.
 #include "kernels/elements/vecelem.h"
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <utility>
+#include "core/exits.h"
+#include "kernels/elements/compensated.h"
 #include "platform/cpu_features.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -178,42 +181,12 @@ double dSum(uint32_t n, const double* x, S s) {
   double r = 0.0;
   size_t k = 0;
   for (uint32_t i = 0; i < n; ++i, k += s.step) {
+    pollEvery(i);
     double v = x[k];
     if (Skip && isNan(v)) continue;
     r = v + r;
   }
   return r;
-}
-
-// K running sums side by side, chain k over p[k][0..n-1]: each chain adds in its own order,
-// so it gives what it gives alone, while the K chains hide one another's add latency. The
-// compiler may swap the operands of an add, which changes only which NaN a sum of two NaNs
-// keeps, so a chain that ends in NaN is summed again by the plain walk (the first NaN stays).
-template <int K, bool Skip>
-void sumChains(uint32_t n, const double* const* p, double* out) {
-  double r[K];
-  for (int k = 0; k < K; ++k) r[k] = 0.0;
-  for (uint32_t i = 0; i < n; ++i) {
-#pragma GCC unroll 8
-    for (int k = 0; k < K; ++k) {
-      double v = p[k][i];
-      r[k] = Skip && isNan(v) ? r[k] : v + r[k];
-    }
-  }
-  for (int k = 0; k < K; ++k) out[k] = isNan(r[k]) ? dSum<Skip>(n, p[k], Unit{}) : r[k];
-}
-
-// Rows eight at a time, then the rest one by one.
-template <bool Skip>
-void sumRows(uint32_t r, uint32_t c, const double* x, double* out) {
-  constexpr int K = 8;
-  uint32_t i = 0;
-  for (; i + K <= r; i += K) {
-    const double* rows[K];
-    for (int k = 0; k < K; ++k) rows[k] = x + size_t(i + k) * c;
-    sumChains<K, Skip>(c, rows, out + i);
-  }
-  for (; i < r; ++i) out[i] = dSum<Skip>(c, x + size_t(i) * c, Unit{});
 }
 
 // Integer sums wrap in unsigned arithmetic; bytes add as unsigned values.
@@ -293,90 +266,91 @@ double meanOf(uint32_t n, const T* p, S s) {
 }
 
 template <class S>
-double dMean(uint32_t n, const double* x, S s, int skipnan) {
-  return skipnan ? meanOf<true>(n, x, s) : meanOf<false>(n, x, s);
-}
-
-template <class S>
 double byteMean(uint32_t n, const uint8_t* p, S s) {
   return static_cast<double>(wrapSum(n, p, s)) / static_cast<double>(n);
 }
 
-// ---- variance ----
+// ---- compensated sums, means and spreads of doubles ----
 
-template <class S>
-double variance(uint32_t n, const double* x, S s, int skipnan) {
-  if (n < 2) return 0.0;
-  double m = meanOf<false>(n, x, s);
-  if (!isNan(m)) {
-    double d0 = x[0] - m, d1 = x[s.step] - m;
-    double r = d0 * d0 + d1 * d1;
-    size_t k = 2 * s.step;
-    for (uint32_t i = 2; i < n; ++i, k += s.step) {
-      double d = x[k] - m;
-      r = r + (d * d - r) / static_cast<double>(i);
-    }
-    return r;
-  }
-  if (!skipnan) return m;
+uint32_t nanCount(uint32_t n, const double* x, size_t step) {
   uint32_t nans = 0;
-  size_t k = 0;
-  for (uint32_t i = 0; i < n; ++i, k += s.step)
-    if (isNan(x[k])) ++nans;
-  if (nans == n) return std::numeric_limits<double>::quiet_NaN();
-  if (nans == n - 1) return 0.0;
-  double m2 = meanOf<true>(n, x, s);
-  double r = 0.0;
-  k = 0;
-  for (uint32_t i = 0; i < n; ++i, k += s.step) {
-    double v = x[k];
-    if (isNan(v)) continue;
-    r += (v - m2) * (v - m2);
+  for (uint32_t i = 0; i < n; ++i) {
+    pollEvery(i);
+    nans += isNan(x[size_t(i) * step]);
   }
-  return r / static_cast<double>(n - nans - 1);
+  return nans;
 }
 
-// The variances of several lines at once, line l from x + l * lineStep with its elements
-// s.step apart, each as variance gives it under the same walk S (which decides the NaN a
-// mean of NaNs keeps). Eight lines' updates run side by side, so that their divisions
-// overlap rather than each waiting on the one before; a group with a NaN mean takes the
-// walk of each line. With every mean a number, the only NaN an update can make is the
-// default one, so the order of operands cannot change which NaN a line ends with.
-template <class S>
-void varianceLines(uint32_t lines, uint32_t n, const double* x, size_t lineStep, S s, double* out, int skipnan) {
-  const size_t step = s.step;
-  constexpr uint32_t K = 8;
-  uint32_t l = 0;
-  if (n >= 2) {
-    for (; l + K <= lines; l += K) {
-      const double* p[K];
-      double m[K], r[K];
-      bool plain = true;
-      for (uint32_t k = 0; k < K; ++k) {
-        p[k] = x + (l + k) * lineStep;
-        m[k] = meanOf<false>(n, p[k], s);
-        plain &= !isNan(m[k]);
-      }
-      if (!plain) {
-        for (uint32_t k = 0; k < K; ++k) out[l + k] = variance(n, p[k], s, skipnan);
-        continue;
-      }
-      for (uint32_t k = 0; k < K; ++k) {
-        double d0 = p[k][0] - m[k], d1 = p[k][step] - m[k];
-        r[k] = d0 * d0 + d1 * d1;
-      }
-      size_t at = 2 * step;
-      for (uint32_t i = 2; i < n; ++i, at += step) {
-        double count = static_cast<double>(i);
-        for (uint32_t k = 0; k < K; ++k) {
-          double d = p[k][at] - m[k];
-          r[k] = r[k] + (d * d - r[k]) / count;
-        }
-      }
-      for (uint32_t k = 0; k < K; ++k) out[l + k] = r[k];
-    }
+// The sum of n doubles step apart as value * 2^*exp: *exp is 0, or 128 where the elements are
+// finite and only their sum overflows (the value then the sum of the elements scaled down).
+// A NaN element gives the left-to-right walk's NaN (the first stays); infinities of one sign
+// give that infinity, of both NaN.
+double sumScaled(uint32_t n, const double* x, size_t step, bool skip, int* exp, double* lo = nullptr) {
+  *exp = 0;
+  if (lo) *lo = 0.0;
+  if (n == 0) return 0.0;
+  const CompensatedSum r = compensatedSum(SumTerms::Plain, n, x, nullptr, step, 1.0, 0.0, skip);
+  if (std::isfinite(r.hi)) {
+    if (lo) *lo = r.lo;
+    return r.hi;
   }
-  for (; l < lines; ++l) out[l] = variance(n, x + l * lineStep, s, skipnan);
+  bool nan = false;
+  double up = 0.0, down = 0.0;  // an infinity of each sign met
+  for (uint32_t i = 0; i < n; ++i) {
+    pollEvery(i);
+    const double v = x[size_t(i) * step];
+    nan |= !skip && isNan(v);
+    if (std::isinf(v)) (v > 0 ? up : down) = v;
+  }
+  if (nan) return dSum<false>(n, x, Strided{step});
+  if (up != 0 || down != 0) return up + down;  // inf - inf is the processor's NaN
+  *exp = 128;
+  return compensatedSum(SumTerms::Plain, n, x, nullptr, step, 0x1p-128, 0.0, skip).hi;
+}
+
+double sumOf(uint32_t n, const double* x, size_t step, bool skip) {
+  int exp;
+  const double v = sumScaled(n, x, step, skip, &exp);
+  return exp ? v * 0x1p128 : v;
+}
+
+// The sum over the count of elements taken (nothing counted gives 0): a mean and the sum of
+// the same elements agree, and a mean of finite elements stays finite.
+double meanOf(uint32_t n, const double* x, size_t step, bool skip) {
+  const uint32_t count = skip ? n - nanCount(n, x, step) : n;
+  if (count == 0) return 0.0;
+  int exp;
+  double lo;
+  const double hi = sumScaled(n, x, step, skip, &exp, &lo);
+  const double v = quotientOfSum(hi, lo, static_cast<double>(count));
+  return exp ? v * 0x1p128 : v;
+}
+
+// The sample variance (root: the standard deviation) of n doubles step apart, NaN elements
+// left out under skip. The compensated mean first, then the compensated squares of the
+// deviations from it, less the square of their sum over the count (the mean's own rounding).
+// Squares that would overflow, or lose bits below the normal range, are taken again on the
+// deviations scaled by a power of two, which the result takes back (the deviation once, the
+// variance twice), so neither overflows where its exact value does not.
+double spread(uint32_t n, const double* x, size_t step, bool skip, bool root) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  const uint32_t count = skip ? n - nanCount(n, x, step) : n;
+  if (count == 0) return skip ? kNaN : 0.0;
+  if (count == 1) return !skip && isNan(x[0]) ? x[0] : 0.0;
+  const double m = meanOf(n, x, step, skip);
+  if (!std::isfinite(m)) return isNan(m) ? m : kNaN;  // an infinite element leaves inf - inf
+  CompensatedSum q = compensatedSum(SumTerms::Squares, n, x, nullptr, step, 1.0, m, skip);
+  int k = 0;
+  if (!std::isfinite(q.hi) || (q.hi < 0x1p-900 && q.hi >= 0)) {
+    const double largest = largestMagnitude(n, x, step, m);
+    if (largest == 0) return 0.0;
+    k = std::isfinite(largest) ? std::clamp(std::ilogb(largest) + 1, -1000, 1000) : 1000;
+    const double scale = std::ldexp(1.0, -k);
+    q = compensatedSum(SumTerms::Squares, n, x, nullptr, step, scale, m * scale, skip);
+  }
+  const double squares = q.hi + (q.lo - q.magnitudes * q.magnitudes / static_cast<double>(count));
+  const double v = (squares > 0 ? squares : 0.0) / static_cast<double>(count - 1);
+  return root ? std::ldexp(std::sqrt(v), k) : std::ldexp(v, 2 * k);
 }
 
 // The column kernels walk the rows as the matrix lies in memory and keep a line of
@@ -425,152 +399,70 @@ ALWAYS_INLINE void extremeColumns(uint32_t r, uint32_t c, const double* x, doubl
   }
 }
 
-template <bool Skip>
-ALWAYS_INLINE double sumStep(double acc, double v) {
-  return Skip && isNan(v) ? acc : v + acc;
-}
+// Compensated sums of every column of a block of up to kBlock columns, walking rows: each
+// column keeps its running sum, the exact errors of its additions and the sum of its
+// magnitudes. A column that is not finite, or cancels far, is summed again on its own.
+constexpr uint32_t kBlock = 512;
 
 template <bool Skip>
-ALWAYS_INLINE void sumColumns(uint32_t r, uint32_t c, const double* x, double* out) {
-  for (uint32_t j = 0; j < c; ++j) out[j] = 0.0;
+ALWAYS_INLINE void columnStep(double& s, double& e, double& a, double x) {
+  const double v = Skip && isNan(x) ? 0.0 : x;
+  const double t = s + v, bp = t - s;
+  e += (s - (t - bp)) + (v - bp);
+  s = t;
+  a += std::fabs(v);
+}
+
+// Four rows at a time keep each column's three sums in registers across them; the steps, and
+// so the bits, are those of one row at a time.
+template <bool Skip>
+ALWAYS_INLINE void compensatedColumns(uint32_t r, uint32_t c, const double* __restrict x, uint32_t width,
+                                      double* __restrict s, double* __restrict e, double* __restrict a) {
+  for (uint32_t j = 0; j < width; ++j) s[j] = e[j] = a[j] = 0.0;
   uint32_t i = 0;
   for (; i + 4 <= r; i += 4) {
-    const double* r0 = x + size_t(i) * c;
-    const double *r1 = r0 + c, *r2 = r1 + c, *r3 = r2 + c;
-    for (uint32_t j = 0; j < c; ++j)
-      out[j] = sumStep<Skip>(sumStep<Skip>(sumStep<Skip>(sumStep<Skip>(out[j], r0[j]), r1[j]), r2[j]), r3[j]);
+    pollEvery(i);
+    const double* __restrict r0 = x + size_t(i) * c;
+    const double* __restrict r1 = r0 + c;
+    const double* __restrict r2 = r1 + c;
+    const double* __restrict r3 = r2 + c;
+    for (uint32_t j = 0; j < width; ++j) {
+      double sj = s[j], ej = e[j], aj = a[j];
+      columnStep<Skip>(sj, ej, aj, r0[j]);
+      columnStep<Skip>(sj, ej, aj, r1[j]);
+      columnStep<Skip>(sj, ej, aj, r2[j]);
+      columnStep<Skip>(sj, ej, aj, r3[j]);
+      s[j] = sj;
+      e[j] = ej;
+      a[j] = aj;
+    }
   }
   for (; i < r; ++i) {
     const double* row = x + size_t(i) * c;
-    for (uint32_t j = 0; j < c; ++j) out[j] = sumStep<Skip>(out[j], row[j]);
+    for (uint32_t j = 0; j < width; ++j) columnStep<Skip>(s[j], e[j], a[j], row[j]);
   }
 }
 
-// The pairwise sums of a block of up to kBlock neighbouring columns, walking rows: the same
-// tree and the same operations per column as pairwiseLanes, so each column's sum is the one it
-// has alone. The block bounds the buffers each level of the tree keeps on the stack.
-constexpr uint32_t kBlock = 1024;
-
-template <bool Skip>
-ALWAYS_INLINE double skipped(double v) {
-  return Skip && isNan(v) ? 0.0 : v;
+WIDE_CLONES void columnSumsBlock(bool skip, uint32_t r, uint32_t c, const double* x, uint32_t width, double* s,
+                                 double* e, double* a) {
+  skip ? compensatedColumns<true>(r, c, x, width, s, e, a) : compensatedColumns<false>(r, c, x, width, s, e, a);
 }
 
-// A run of up to 128 rows: eight interleaved partial-sum lines joined as a tree, then the rest.
-// Eight columns at a time keep their 64 partial sums in registers down the whole run; the
-// columns left over keep theirs in lines in the first level of cache.
-template <bool Skip, bool Scaled>
-ALWAYS_INLINE void pairwiseStrips(uint32_t n, const double* p, size_t step, uint32_t width, double* out) {
-  const double scale = Scaled ? 0x1p-32 : 1.0;
-  const uint32_t whole = n - n % 8;
-  uint32_t w0 = 0;
-  for (; w0 + 8 <= width; w0 += 8) {
-    double a[8][8] = {};
-#pragma GCC unroll 8
-    for (uint32_t i = 0; i < whole; i += 8)
-#pragma GCC unroll 8
-      for (int k = 0; k < 8; ++k) {
-        const double* row = p + (i + k) * step + w0;
-#pragma GCC unroll 8
-        for (int l = 0; l < 8; ++l) a[k][l] += skipped<Skip>(Scaled ? row[l] * scale : row[l]);
-      }
-    for (int l = 0; l < 8; ++l)
-      out[w0 + l] = ((a[0][l] + a[4][l]) + (a[2][l] + a[6][l])) + ((a[1][l] + a[5][l]) + (a[3][l] + a[7][l]));
-  }
-  if (w0 < width) {
-    double r[8][8];
-    const uint32_t rest = width - w0;
-    for (int k = 0; k < 8; ++k)
-      for (uint32_t w = 0; w < rest; ++w) r[k][w] = 0.0;
-    for (uint32_t i = 0; i < whole; i += 8)
-      for (int k = 0; k < 8; ++k) {
-        const double* row = p + (i + k) * step + w0;
-        for (uint32_t w = 0; w < rest; ++w) r[k][w] += skipped<Skip>(Scaled ? row[w] * scale : row[w]);
-      }
-    for (uint32_t w = 0; w < rest; ++w)
-      out[w0 + w] = ((r[0][w] + r[4][w]) + (r[2][w] + r[6][w])) + ((r[1][w] + r[5][w]) + (r[3][w] + r[7][w]));
-  }
-  for (uint32_t i = whole; i < n; ++i) {
-    const double* row = p + i * step;
-    for (uint32_t w = 0; w < width; ++w) out[w] += skipped<Skip>(Scaled ? row[w] * scale : row[w]);
-  }
-}
-
-// The columns before the first that starts a cache line go on their own, so that each strip of
-// eight reads whole lines (every row alike when a row is a whole number of lines long); each
-// column's sums are the same whichever group it falls in.
-template <bool Skip, bool Scaled>
-ALWAYS_INLINE void pairwiseLeaf(uint32_t n, const double* p, size_t step, uint32_t width, double* out) {
-  uint32_t head = static_cast<uint32_t>((64 - reinterpret_cast<uintptr_t>(p) % 64) % 64 / sizeof(double));
-  if (head > width) head = width;
-  if (head) pairwiseStrips<Skip, Scaled>(n, p, step, head, out);
-  pairwiseStrips<Skip, Scaled>(n, p + head, step, width - head, out + head);
-}
-
-// The tree above the runs: halves split at a multiple of eight, as pairwiseLanes splits.
-WIDE_CLONES void pairwiseBlock(bool skip, bool scaled, uint32_t n, const double* p, size_t step, uint32_t width,
-                               double* out) {
-  if (n > 128) {
-    uint32_t h = n / 2;
-    h -= h % 8;
-    double b[kBlock];
-    pairwiseBlock(skip, scaled, h, p, step, width, out);
-    pairwiseBlock(skip, scaled, n - h, p + h * step, step, width, b);
-    for (uint32_t w = 0; w < width; ++w) out[w] = out[w] + b[w];
-  } else if (skip) {
-    scaled ? pairwiseLeaf<true, true>(n, p, step, width, out) : pairwiseLeaf<true, false>(n, p, step, width, out);
-  } else {
-    scaled ? pairwiseLeaf<false, true>(n, p, step, width, out) : pairwiseLeaf<false, false>(n, p, step, width, out);
-  }
-}
-
-// The means of a block, as pairwiseMeans gives each column's.
-template <bool Skip>
-ALWAYS_INLINE void meanBlock(uint32_t n, const double* p, size_t step, uint32_t width, double* out) {
-  pairwiseBlock(Skip, false, n, p, step, width, out);
-  bool overflow = false;
-  for (uint32_t w = 0; w < width; ++w) overflow |= !std::isfinite(out[w]);
-  double scaled[kBlock];
-  if (overflow) pairwiseBlock(Skip, true, n, p, step, width, scaled);
-  for (uint32_t w = 0; w < width; ++w) {
-    uint32_t count = n;
-    if (Skip)
-      for (uint32_t i = 0; i < n; ++i) count -= isNan(p[i * step + w]);
-    if (count == 0)
-      out[w] = 0.0;
-    else if (std::isfinite(out[w]))
-      out[w] = out[w] / static_cast<double>(count);
-    else
-      out[w] = scaled[w] / static_cast<double>(count) * 0x1p32;
-  }
-}
-
-template <bool Skip>
-ALWAYS_INLINE void meanColumns(uint32_t r, uint32_t c, const double* x, double* out) {
-  for (uint32_t j = 0; j < c; j += kBlock) meanBlock<Skip>(r, x + j, c, c - j < kBlock ? c - j : kBlock, out + j);
-}
-
-// The variances of a block of columns, each as variance gives it when its mean is a number;
-// a block with a NaN mean takes each column's strided walk.
-ALWAYS_INLINE void varianceBlock(uint32_t n, const double* x, size_t step, uint32_t width, double* out, int skipnan) {
-  double m[kBlock];
-  meanBlock<false>(n, x, step, width, m);
-  bool plain = n >= 2;
-  for (uint32_t w = 0; w < width; ++w) plain &= !isNan(m[w]);
-  if (!plain) {
-    for (uint32_t w = 0; w < width; ++w) out[w] = variance(n, x + w, Strided{step}, skipnan);
-    return;
-  }
-  for (uint32_t w = 0; w < width; ++w) {
-    double d0 = x[w] - m[w], d1 = x[step + w] - m[w];
-    out[w] = d0 * d0 + d1 * d1;
-  }
-  for (uint32_t i = 2; i < n; ++i) {
-    const double* row = x + i * step;
-    const double count = static_cast<double>(i);
+// Column sums (mean: over each column's count) of an r x c row-major matrix into out.
+void columnSums(uint32_t r, uint32_t c, const double* x, double* out, bool skip, bool mean) {
+  double s[kBlock], e[kBlock], a[kBlock];
+  for (uint32_t j0 = 0; j0 < c; j0 += kBlock) {
+    pollInterrupt();
+    const uint32_t width = c - j0 < kBlock ? c - j0 : kBlock;
+    columnSumsBlock(skip, r, c, x + j0, width, s, e, a);
     for (uint32_t w = 0; w < width; ++w) {
-      double d = row[w] - m[w];
-      out[w] = out[w] + (d * d - out[w]) / count;
+      const double* col = x + j0 + w;
+      const double hi = s[w] + e[w];
+      if (!std::isfinite(hi) || !std::isfinite(a[w]) || std::fabs(hi) * 0x1p20 < a[w] || (mean && skip)) {
+        out[j0 + w] = mean ? meanOf(r, col, c, skip) : sumOf(r, col, c, skip);
+      } else {
+        out[j0 + w] = mean ? (r ? quotientOfSum(hi, e[w] - (hi - s[w]), static_cast<double>(r)) : 0.0) : hi;
+      }
     }
   }
 }
@@ -653,28 +545,22 @@ void bMinMaxInc(uint32_t n, uint32_t stride, const uint8_t* p, uint8_t* min, uin
   tMinMax(n, p, Strided{stride}, min, max);
 }
 
-double dsum(uint32_t n, const double* x, int skipnan) {
-  return skipnan ? dSum<true>(n, x, Unit{}) : dSum<false>(n, x, Unit{});
-}
-double dsum_inc(uint32_t n, uint32_t stride, const double* x, int skipnan) {
-  return skipnan ? dSum<true>(n, x, Strided{stride}) : dSum<false>(n, x, Strided{stride});
-}
+double dsum(uint32_t n, const double* x, int skipnan) { return sumOf(n, x, 1, skipnan); }
+double dsum_inc(uint32_t n, uint32_t stride, const double* x, int skipnan) { return sumOf(n, x, stride, skipnan); }
 void dsumRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
-  skipnan ? sumRows<true>(r, c, x, out) : sumRows<false>(r, c, x, out);
+  for (uint32_t i = 0; i < r; ++i) out[i] = sumOf(c, x + size_t(i) * c, 1, skipnan);
 }
 void dsumPair(uint32_t n, const double* a, const double* b, double* out, int skipnan) {
-  const double* p[2] = {a, b};
-  skipnan ? sumChains<2, true>(n, p, out) : sumChains<2, false>(n, p, out);
+  out[0] = sumOf(n, a, 1, skipnan);
+  out[1] = sumOf(n, b, 1, skipnan);
 }
 int32_t isum(uint32_t n, const int32_t* p) { return wrapSum(n, p, Unit{}); }
 int32_t isum_inc(uint32_t n, uint32_t stride, const int32_t* p) { return wrapSum(n, p, Strided{stride}); }
 int32_t bsum(uint32_t n, const uint8_t* p) { return wrapSum(n, p, Unit{}); }
 int32_t bsum_inc(uint32_t n, uint32_t stride, const uint8_t* p) { return wrapSum(n, p, Strided{stride}); }
 
-double dmean(uint32_t n, const double* x, int skipnan) { return dMean(n, x, Unit{}, skipnan); }
-double dmean_inc(uint32_t n, uint32_t stride, const double* x, int skipnan) {
-  return dMean(n, x, Strided{stride}, skipnan);
-}
+double dmean(uint32_t n, const double* x, int skipnan) { return meanOf(n, x, 1, skipnan); }
+double dmean_inc(uint32_t n, uint32_t stride, const double* x, int skipnan) { return meanOf(n, x, stride, skipnan); }
 double imean(uint32_t n, const int32_t* p) { return meanOf<false>(n, p, Unit{}); }
 double imean_inc(uint32_t n, uint32_t stride, const int32_t* p) { return meanOf<false>(n, p, Strided{stride}); }
 double bmean(uint32_t n, const uint8_t* p) { return byteMean(n, p, Unit{}); }
@@ -686,23 +572,19 @@ WIDE_CLONES void dMaxColumns(uint32_t r, uint32_t c, const double* x, double* ou
 WIDE_CLONES void dMinColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
   skipnan ? extremeColumns<false, true>(r, c, x, out) : extremeColumns<false, false>(r, c, x, out);
 }
-WIDE_CLONES void dsumColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
-  skipnan ? sumColumns<true>(r, c, x, out) : sumColumns<false>(r, c, x, out);
+void dsumColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+  columnSums(r, c, x, out, skipnan, false);
 }
-WIDE_CLONES void dmeanColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
-  skipnan ? meanColumns<true>(r, c, x, out) : meanColumns<false>(r, c, x, out);
+void dmeanColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+  columnSums(r, c, x, out, skipnan, true);
 }
 
-double dvariance(uint32_t n, const double* x, int skipnan) { return variance(n, x, Unit{}, skipnan); }
-void dvarianceRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
-  varianceLines(r, c, x, c, Unit{}, out, skipnan);
+double dvariance(uint32_t n, const double* x, int skipnan, bool root) { return spread(n, x, 1, skipnan, root); }
+void dvarianceRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan, bool root) {
+  for (uint32_t i = 0; i < r; ++i) out[i] = spread(c, x + size_t(i) * c, 1, skipnan, root);
 }
-WIDE_CLONES void dvarianceColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
-  if (r < 2) {
-    varianceLines(c, r, x, 1, Strided{c}, out, skipnan);
-    return;
-  }
-  for (uint32_t j = 0; j < c; j += kBlock) varianceBlock(r, x + j, c, c - j < kBlock ? c - j : kBlock, out + j, skipnan);
+void dvarianceColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan, bool root) {
+  for (uint32_t j = 0; j < c; ++j) out[j] = spread(r, x + j, c, skipnan, root);
 }
 
 void rePolyValRe(uint32_t n, const double* c, double* x) {

@@ -30,7 +30,11 @@ void iMinMaxInc(uint32_t n, uint32_t stride, const int32_t* p, int32_t* min, int
 void bMinMax(uint32_t n, const uint8_t* p, uint8_t* min, uint8_t* max);
 void bMinMaxInc(uint32_t n, uint32_t stride, const uint8_t* p, uint8_t* min, uint8_t* max);
 
-// Sums; the integer sum wraps modulo 2^32, the byte sum adds unsigned bytes in 32 bits.
+// Sums; the integer sum wraps modulo 2^32, the byte sum adds unsigned bytes in 32 bits. Sums
+// of doubles are compensated (compensated.h): the exact sum rounded, but for the last bit
+// where the terms cancel little, exactly rounded where they cancel far; a sum of finite
+// elements overflows only where it does exactly, and a NaN or infinite element gives the
+// left-to-right sum (the first NaN stays).
 double dsum(uint32_t n, const double* x, int skipnan);
 double dsum_inc(uint32_t n, uint32_t stride, const double* x, int skipnan);
 // Every row of an r x c row-major matrix into out[0..r-1], each as dsum gives it; and two
@@ -42,8 +46,8 @@ int32_t isum_inc(uint32_t n, uint32_t stride, const int32_t* p);
 int32_t bsum(uint32_t n, const uint8_t* p);
 int32_t bsum_inc(uint32_t n, uint32_t stride, const uint8_t* p);
 
-// Means: a pairwise sum over the count (0 when nothing counts); the byte mean is the byte
-// sum over n.
+// Means: the sum over the count (0 when nothing counts), the doubles' sum the one dsum gives;
+// the integer mean a pairwise sum, the byte mean the byte sum over n.
 double dmean(uint32_t n, const double* x, int skipnan);
 double dmean_inc(uint32_t n, uint32_t stride, const double* x, int skipnan);
 double imean(uint32_t n, const int32_t* p);
@@ -58,11 +62,13 @@ void dMinColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipn
 void dsumColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
 void dmeanColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
 
-// Sample variance (divisor n - 1; 0 for one element).
-double dvariance(uint32_t n, const double* x, int skipnan);
+// Sample variance (divisor n - 1; 0 for one number, NaN for one NaN), from the deviations
+// from the compensated mean; root gives the standard deviation, found without the variance's
+// overflow or underflow.
+double dvariance(uint32_t n, const double* x, int skipnan, bool root = false);
 // Every row (column) of an r x c row-major matrix into out, each as dvariance gives it.
-void dvarianceRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
-void dvarianceColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan);
+void dvarianceRows(uint32_t r, uint32_t c, const double* x, double* out, int skipnan, bool root = false);
+void dvarianceColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan, bool root = false);
 
 // Horner evaluation of c[0] + c[1] x + ... + c[n-1] x^(n-1); the point is replaced by the value.
 void rePolyValRe(uint32_t n, const double* c, double* x);

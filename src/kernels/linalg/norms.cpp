@@ -1,25 +1,23 @@
-// Norm kernels: sums and extremes of absolute values, and scaled Euclidean and p-norm walks.
+// Norm kernels: sums and extremes of absolute values, Euclidean norms, and scaled p-norm walks.
 #include "kernels/linalg/norms.h"
 #include <cmath>
 #include <limits>
-#include <type_traits>
 #include <vector>
 #include "core/exits.h"
+#include "kernels/elements/compensated.h"
 #include "kernels/linalg/band.h"
 #include "kernels/linalg/scratch.h"
 #include "kernels/linalg/sparse_store.h"
 #include "values/memory.h"
 #include "values/payload.h"
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
 // The modulus of re + i·im, scaled by the larger part so that it overflows only when the
-// modulus itself does.
+// modulus itself does. A NaN part makes it NaN (an infinite part infinite).
 double modulus(double x, double y) {
   double ax = std::fabs(x), ay = std::fabs(y);
+  if (ax != ax || ay != ay) return std::isinf(ax) || std::isinf(ay) ? INFINITY : ax + ay;
   double m = ax > ay ? ax : ay;
   if (m == 0 || std::isinf(m)) return m;
   double p = x / m, q = y / m;
@@ -38,14 +36,6 @@ struct ModulusMag {
   size_t stride;
   double operator()(uint64_t i) const { return modulus(re[i * stride], im[i * stride]); }
 };
-// Both parts as separate entries: the sum of their squares is the sum of squared moduli.
-struct PartsMag {
-  const double* re;
-  const double* im;
-  uint64_t n;
-  double operator()(uint64_t i) const { return std::fabs(i < n ? re[i] : im[i - n]); }
-};
-
 template <class Mag>
 double absSum(uint64_t n, Mag mag) {
   double s = 0.0;
@@ -53,78 +43,16 @@ double absSum(uint64_t n, Mag mag) {
   return s;
 }
 
+// A NaN magnitude anywhere makes the largest NaN: it is the first NaN met.
 template <class Mag>
 double absMax(uint64_t n, Mag mag) {
   if (n == 0) return 0.0;
   double r = mag(0);
-  for (uint64_t i = 1; i < n; ++i) {
+  for (uint64_t i = 1; i < n && r == r; ++i) {
     double a = mag(i);
-    if (a > r) r = a;
+    if (a > r || a != a) r = a;
   }
   return r;
-}
-
-// One step of the scaled Euclidean walk: scale is the largest magnitude so far and s the sum
-// of (a/scale)^2. An element equal to the scale adds exactly 1, which keeps two infinities
-// infinite.
-inline void scaledStep(double a, double& scale, double& s) {
-  if (a > scale) {
-    double r = scale / a;
-    s = r * r * s + 1.0;
-    scale = a;
-  } else if (scale > 0) {
-    double r = a / scale;
-    s = s + (a == scale ? 1.0 : r * r);
-  }
-}
-
-// The steps over x[0..n-1] of contiguous reals. While no element of a group of eight exceeds
-// a finite scale, their quotients are the ones the steps would take (an element equal to the
-// scale gives 1 either way), found two to a division, and they are added in the same order:
-// only the divisions, off the chain of additions, run side by side.
-void scaledSteps(uint64_t n, const double* x, double& scaleInOut, double& sInOut) {
-  double scale = scaleInOut, s = sInOut;  // locals, which no store to x could change
-  uint64_t i = 0;
-#if defined(__SSE2__)
-  constexpr uint64_t G = 8;
-  const __m128d sign = _mm_set1_pd(-0.0);
-  while (i + G <= n) {
-    if (scale > 0 && scale < std::numeric_limits<double>::infinity()) {
-      const __m128d sc = _mm_set1_pd(scale);
-      for (; i + G <= n; i += G) {
-        __m128d q[G / 2], above = _mm_setzero_pd();
-        for (uint64_t k = 0; k < G / 2; ++k) {
-          q[k] = _mm_andnot_pd(sign, _mm_loadu_pd(x + i + 2 * k));
-          above = _mm_or_pd(above, _mm_cmpgt_pd(q[k], sc));
-        }
-        if (_mm_movemask_pd(above)) break;
-        for (uint64_t k = 0; k < G / 2; ++k) {
-          q[k] = _mm_div_pd(q[k], sc);
-          q[k] = _mm_mul_pd(q[k], q[k]);
-        }
-        for (uint64_t k = 0; k < G / 2; ++k) {
-          s = s + _mm_cvtsd_f64(q[k]);
-          s = s + _mm_cvtsd_f64(_mm_unpackhi_pd(q[k], q[k]));
-        }
-      }
-      if (i + G > n) break;
-    }
-    for (uint64_t k = i; k < i + G; ++k) scaledStep(std::fabs(x[k]), scale, s);
-    i += G;
-  }
-#endif
-  for (; i < n; ++i) scaledStep(std::fabs(x[i]), scale, s);
-  scaleInOut = scale;
-  sInOut = s;
-}
-
-// The Euclidean walk over contiguous parts, one after another, with the quotients found side
-// by side.
-double twoNormOfParts(const double* a, uint64_t na, const double* b, uint64_t nb) {
-  double scale = std::fabs(na ? a[0] : b[0]), s = 1.0;
-  if (na) scaledSteps(na - 1, a + 1, scale, s);
-  scaledSteps(na ? nb : nb - 1, na ? b : b + 1, scale, s);
-  return std::sqrt(s) * scale;
 }
 
 // The scaled walk: scale is the largest magnitude so far and s the sum of (a/scale)^p. An
@@ -146,32 +74,23 @@ double scaledWalk(uint64_t n, Mag mag, double p) {
   return (Two ? std::sqrt(s) : std::pow(s, 1.0 / p)) * scale;
 }
 
-// Contiguous Euclidean walks find their quotients side by side, from a length where that
-// repays its set-up. A NaN result, whose sign the grouping of the operations may decide, is
-// taken from the element-by-element walk.
-template <bool Two, class Mag>
-double scaledNorm(uint64_t n, Mag mag, double p) {
-  constexpr uint64_t kShort = 32;
-  double r;
-  if constexpr (Two && std::is_same_v<Mag, RealMag>) {
-    if (mag.stride != 1 || n < kShort) return scaledWalk<Two>(n, mag, p);
-    r = twoNormOfParts(mag.x, n, nullptr, 0);
-  } else if constexpr (Two && std::is_same_v<Mag, PartsMag>) {
-    if (n < kShort) return scaledWalk<Two>(n, mag, p);
-    r = twoNormOfParts(mag.re, mag.n, mag.im, n - mag.n);
-  } else {
-    return scaledWalk<Two>(n, mag, p);
-  }
-  return r == r ? r : scaledWalk<Two>(n, mag, p);
-}
-
 template <class Mag>
 double vecNorm(uint64_t n, Mag mag, double p) {
   if (p == 1) return absSum(n, mag);
   if (std::isinf(p)) return absMax(n, mag);
-  if (p == 2) return scaledNorm<true>(n, mag, p);
-  return scaledNorm<false>(n, mag, p);
+  if (p == 2) return scaledWalk<true>(n, mag, p);
+  return scaledWalk<false>(n, mag, p);
 }
+
+// The largest of the sums, a NaN sum in any place making it NaN (the first such).
+struct LargestSum {
+  double r = 0.0;
+  bool first = true;
+  void take(double s) {
+    if (first || s > r || (s != s && r == r)) r = s;
+    first = false;
+  }
+};
 
 // Largest column sum: the sums gather in one row-major pass.
 template <class Mag>
@@ -182,44 +101,25 @@ double maxColumnSum(uint32_t nrows, uint32_t ncols, Mag mag) {
   for (uint32_t j = 0; j < ncols; ++j) sums[j] = 0.0;
   for (uint32_t i = 0; i < nrows; ++i)
     for (uint32_t j = 0; j < ncols; ++j) sums[j] += mag(uint64_t(i) * ncols + j);
-  double r = sums[0];
-  for (uint32_t j = 1; j < ncols; ++j)
-    if (sums[j] > r) r = sums[j];
+  LargestSum best;
+  for (uint32_t j = 0; j < ncols; ++j) best.take(sums[j]);
   m_free(sums, bytes);
-  return r;
+  return best.r;
 }
 
 template <class Mag>
 double maxRowSum(uint32_t nrows, uint32_t ncols, Mag mag) {
-  double r = 0.0;
+  LargestSum best;
   for (uint32_t i = 0; i < nrows; ++i) {
     double s = 0.0;
     for (uint32_t j = 0; j < ncols; ++j) s += mag(uint64_t(i) * ncols + j);
-    if (i == 0 || s > r) r = s;
+    best.take(s);
   }
-  return r;
+  return best.r;
 }
-
-// sqrt(re^2 + im^2) directly: the matrix sums of complex values take the plain modulus.
-struct PlainModulusMag {
-  const double* re;
-  const double* im;
-  double operator()(uint64_t i) const { return std::sqrt(re[i] * re[i] + im[i] * im[i]); }
-};
 
 RealMag realOf(Value* x) { return {x->rdata, 1}; }
 ModulusMag modulusOf(Value* x) { return {compParts(x)->re->rdata, compParts(x)->im->rdata, 1}; }
-PlainModulusMag plainModulusOf(Value* x) { return {compParts(x)->re->rdata, compParts(x)->im->rdata}; }
-
-// The first sum, then each strictly larger one: the choice the dense walks make, NaN included.
-struct LargestSum {
-  double r = 0.0;
-  bool first = true;
-  void take(double s) {
-    if (first || s > r) r = s;
-    first = false;
-  }
-};
 
 // The largest sum of |a| along the stored lines, or across them (one sum per position), each
 // sum adding its entries in the order the dense walk meets them. Symmetric storage holds a
@@ -275,8 +175,13 @@ double sparse_norm_inf(Value* s) { return sparseLargestSum(s, !spByCols(s)); }
 double band_norm_1(Value* b) { return bandLargestSum(b, true); }
 double band_norm_inf(Value* b) { return bandLargestSum(b, false); }
 
-double rvecnorm(uint32_t n, const double* x, double p) { return vecNorm(n, RealMag{x, 1}, p); }
+double rvecnorm(uint32_t n, const double* x, double p) {
+  if (p == 1) return magnitudeSum(n, x, 1);
+  if (p == 2) return euclideanNorm(x, n, nullptr, 0);
+  return vecNorm(n, RealMag{x, 1}, p);
+}
 double cvecnorm(uint32_t n, const double* re, const double* im, double p) {
+  if (p == 2) return euclideanNorm(re, n, im, n);
   return vecNorm(n, ModulusMag{re, im, 1}, p);
 }
 
@@ -289,21 +194,18 @@ double cmatnorm(const double* re, const double* im, uint32_t nrows, uint32_t nco
   return maxColumnSum(nrows, ncols, ModulusMag{re, im, 1});
 }
 
-double rm_norm_vec_1(Value* x) { return absSum(x->len, realOf(x)); }
-double rm_norm_vec_2(Value* x) { return scaledNorm<true>(x->len, realOf(x), 2.0); }
-double rm_norm_vec_p(Value* x, double p) { return scaledNorm<false>(x->len, realOf(x), p); }
+double rm_norm_vec_1(Value* x) { return magnitudeSum(x->len, x->rdata, 1); }
+double rm_norm_vec_2(Value* x) { return euclideanNorm(x->rdata, x->len, nullptr, 0); }
+double rm_norm_vec_p(Value* x, double p) { return scaledWalk<false>(x->len, realOf(x), p); }
 double rm_norm_vec_inf(Value* x) { return absMax(x->len, realOf(x)); }
 double cm_norm_vec_1(Value* x) { return absSum(x->len, modulusOf(x)); }
-double cm_norm_vec_2(Value* x) { return scaledNorm<true>(x->len, modulusOf(x), 2.0); }
-double cm_norm_vec_p(Value* x, double p) { return scaledNorm<false>(x->len, modulusOf(x), p); }
+double cm_norm_vec_2(Value* x) { return euclideanNorm(compParts(x)->re->rdata, x->len, compParts(x)->im->rdata, x->len); }
+double cm_norm_vec_p(Value* x, double p) { return scaledWalk<false>(x->len, modulusOf(x), p); }
 double cm_norm_vec_inf(Value* x) { return absMax(x->len, modulusOf(x)); }
 
 double rm_norm_1(Value* x) { return maxColumnSum(x->nrows, x->ncols, realOf(x)); }
 double rm_norm_inf(Value* x) { return maxRowSum(x->nrows, x->ncols, realOf(x)); }
-double rm_norm_fro(Value* x) { return scaledNorm<true>(x->len, realOf(x), 2.0); }
-double cm_norm_1(Value* x) { return maxColumnSum(x->nrows, x->ncols, plainModulusOf(x)); }
-double cm_norm_inf(Value* x) { return maxRowSum(x->nrows, x->ncols, plainModulusOf(x)); }
-double cm_norm_fro(Value* x) {
-  CompParts* p = compParts(x);
-  return scaledNorm<true>(2 * uint64_t(x->len), PartsMag{p->re->rdata, p->im->rdata, x->len}, 2.0);
-}
+double rm_norm_fro(Value* x) { return euclideanNorm(x->rdata, x->len, nullptr, 0); }
+double cm_norm_1(Value* x) { return maxColumnSum(x->nrows, x->ncols, modulusOf(x)); }
+double cm_norm_inf(Value* x) { return maxRowSum(x->nrows, x->ncols, modulusOf(x)); }
+double cm_norm_fro(Value* x) { return euclideanNorm(compParts(x)->re->rdata, x->len, compParts(x)->im->rdata, x->len); }

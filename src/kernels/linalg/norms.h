@@ -11,8 +11,11 @@ double cvecnorm(uint32_t n, const double* re, const double* im, double p);
 double rmatnorm(const double* a, uint32_t nrows, uint32_t ncols, double p);
 double cmatnorm(const double* re, const double* im, uint32_t nrows, uint32_t ncols, double p);
 
-// Real and complex values, over their len elements. The Euclidean and p-norms rescale as they
-// go, so no intermediate power overflows; "fro" is the root of the sum of squared moduli.
+// Real and complex values, over their len elements. The Euclidean norms ("fro" too, the root
+// of the sum of squared moduli) are compensated sums of squares rounded once, scaled by a
+// power of two only where the squares would leave the range of doubles; the 1-norms of real
+// vectors are compensated sums; the p-norms rescale as they go, so no intermediate power
+// overflows.
 double rm_norm_vec_1(Value* x);
 double rm_norm_vec_2(Value* x);
 double rm_norm_vec_p(Value* x, double p);

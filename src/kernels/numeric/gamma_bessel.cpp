@@ -151,7 +151,8 @@ double gamma_zj(double x) {
     if (x <= -0.5) return gammaPositive(x + 1.0) / x;
     return 1.0 / (recGammaSeries(x) * x);
   }
-  return kHuge;  // 0 and NaN
+  if (x != x) return x;  // NaN in, NaN out
+  return kHuge;  // 0
 }
 
 double lgamma_zj(double x) {

@@ -4,6 +4,7 @@
 #include "kernels/sorting/quicksort.h"
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include "kernels/sorting/radix_sort.h"
 #include "kernels/sorting/sort_buffer.h"
 #include "kernels/sorting/value_order.h"
@@ -137,8 +138,32 @@ bool equalsAlike(const double* a, int64_t lo, int64_t hi) {
   return !nan && !(plusZero && minusZero);
 }
 
+// A NaN answers no order test, so among the numbers it would stop the quicksort's scans and
+// leave numbers out of order on either side of it. The NaNs go apart first, in the order they
+// came: to the end of an ascending sort, to the start of a descending one (the one order read
+// backwards), and the numbers are sorted alone. Returns the numbers' range through lo and hi.
+template <bool Up, class E, class IsNan>
+void setNansApart(E* a, int64_t& lo, int64_t& hi, IsNan isNan) {
+  if (lo < 0 || hi <= lo) return;
+  int64_t nans = 0;
+  for (int64_t k = lo; k <= hi; k += kPollPeriod) {
+    pollInterrupt();
+    const int64_t end = std::min(hi, k + int64_t{kPollPeriod} - 1);
+    for (int64_t j = k; j <= end; ++j) nans += isNan(a[j]);
+  }
+  if (nans == 0) return;
+  if (Up) {
+    std::stable_partition(a + lo, a + hi + 1, [&](const E& e) { return !isNan(e); });
+    hi -= nans;
+  } else {
+    std::stable_partition(a + lo, a + hi + 1, [&](const E& e) { return isNan(e); });
+    lo += nans;
+  }
+}
+
 template <bool Up, class T, class Ord>
 void sortValues(T* a, int64_t lo, int64_t hi, Ord ord) {
+  if constexpr (std::is_same_v<T, double>) setNansApart<Up>(a, lo, hi, [](double v) { return v != v; });
   if (lo < 0 || hi < 0 || hi <= lo || inOrderAlready<Up>(a, lo, hi)) return;
   const int64_t n = hi - lo + 1;
   if (n >= kRadixMin && n <= int64_t{UINT32_MAX} && equalsAlike(a, lo, hi) &&
@@ -156,6 +181,7 @@ constexpr int64_t kPairsMin = 4096;
 // values, whose order is the one possible, are answered by the pass.
 template <class T, class Ord, class PairOrd>
 void sortIndices(const T* v, int32_t* idx, int64_t lo, int64_t hi, Ord ord, PairOrd pairOrd) {
+  if constexpr (std::is_same_v<T, double>) setNansApart<true>(idx, lo, hi, [v](int32_t i) { return v[i] != v[i]; });
   if (lo < 0 || hi < 0 || hi <= lo) return;
   bool forward = true, backward = true;
   for (int64_t k = lo; k < hi && (forward || backward); ++k) {

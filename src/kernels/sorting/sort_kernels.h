@@ -1,9 +1,11 @@
 // The in-place sort kernels: doubles, 32-bit integers and bytes either way, and index arrays
 // over each kind and over lists of numbers or of strings. Every kernel sorts the inclusive
-// range [lo, hi]; a range with hi < lo, or a negative end, is left as it is. Each result is
-// the quicksort's (quicksort.h), also where that order is its own (NaN, zeros of both signs,
-// the positions of equal values); large ranges get there faster through a buffer of their
-// size, and go without it, the slower way, when memory is short.
+// range [lo, hi]; a range with hi < lo, or a negative end, is left as it is. NaN elements go
+// to the end of an ascending sort of doubles and to the start of a descending one, in the
+// order they came, the numbers sorted among themselves. Each result is otherwise the
+// quicksort's (quicksort.h), also where that order is its own (zeros of both signs, the
+// positions of equal values); large ranges get there faster through a buffer of their size,
+// and go without it, the slower way, when memory is short.
 #pragma once
 #include <cstdint>
 #include "values/matrix.h"

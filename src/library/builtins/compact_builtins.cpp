@@ -2,6 +2,7 @@
 #include "library/builtins/compact_builtins.h"
 #include <algorithm>
 #include <vector>
+#include "kernels/elements/vecelem.h"
 #include "kernels/linalg/band.h"
 #include "kernels/linalg/gauss.h"
 #include "kernels/linalg/sparse_factor.h"
@@ -100,12 +101,13 @@ bool compactHasNan(Value* x) {
   return found;
 }
 
+// The stored elements gathered (an entry off a symmetric store's diagonal twice), summed as
+// a dense value's elements are.
 double compactElementSum(Value* x, int skipnan) {
-  double s = 0.0;
+  std::vector<double> terms;
   auto add = [&](double v, double times) {
-    if (skipnan && isNan(v)) return;
-    s += v;
-    if (times > 1) s += v;
+    terms.push_back(v);
+    if (times > 1) terms.push_back(v);
   };
   if (x->l2type == L2_BAND) {
     bandForEachSlot(x, [&](double& v) { add(v, 1); });
@@ -113,7 +115,8 @@ double compactElementSum(Value* x, int skipnan) {
     bool sym = spRec(x)->symmetric != 0;
     forEachStored(x, [&](uint32_t i, uint32_t j, double v) { add(v, sym && i != j ? 2 : 1); });
   }
-  return s;
+  if (terms.size() > UINT32_MAX) allocFailed(terms.size());
+  return dsum(static_cast<uint32_t>(terms.size()), terms.data(), skipnan);
 }
 
 Value* compactReshape(Value* x, uint32_t rows, uint32_t cols) {

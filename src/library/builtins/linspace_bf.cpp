@@ -1,5 +1,6 @@
 // The builtins linspace (evenly spaced points between scalar or vector ends), dot and cross.
 #include "core/exits.h"
+#include "kernels/elements/compensated.h"
 #include "library/support/bfargs.h"
 #include "library/builtins/elemcount.h"
 #include "library/builtins/matdata_bf.h"
@@ -136,13 +137,6 @@ Value* linspace_bf(Value* args, Vector*, PcNode* node) {
 
 namespace {
 
-// Sums of products in storage order, without conjugation.
-double ddotLoop(uint32_t n, const double* x, const double* y) {
-  double s = 0.0;
-  for (uint32_t i = 0; i < n; ++i) s += x[i] * y[i];
-  return s;
-}
-
 // An operand of dot: its real elements, or both parts of a complex one. Conversions are
 // released at the end.
 struct DotOperand {
@@ -189,18 +183,14 @@ Value* dot_bf(Value* args, Vector*, PcNode* node) {
   readDotOperand(x1, 0, &a, node);
   readDotOperand(x2, 1, &b, node);
   uint32_t n = x1->len;
-  if (!a.im && !b.im) return newRealScalarMat(ddotLoop(n, a.re, b.re));
-  if (a.im && b.im) {
-    double re = 0.0, im = 0.0;
-    for (uint32_t i = 0; i < n; ++i) {
-      re += a.re[i] * b.re[i] - a.im[i] * b.im[i];
-      im += a.re[i] * b.im[i] + a.im[i] * b.re[i];
-    }
-    return newCompScalarMat(re, im);
-  }
+  // Sums of products without conjugation, compensated to the last bits.
+  if (!a.im && !b.im) return newRealScalarMat(dotProduct(n, a.re, b.re, nullptr, nullptr, 1.0));
+  if (a.im && b.im)
+    return newCompScalarMat(dotProduct(n, a.re, b.re, a.im, b.im, -1.0), dotProduct(n, a.re, b.im, a.im, b.re, 1.0));
   const DotOperand& c = a.im ? a : b;
   const DotOperand& r = a.im ? b : a;
-  return newCompScalarMat(ddotLoop(n, c.re, r.re), ddotLoop(n, c.im, r.re));
+  return newCompScalarMat(dotProduct(n, c.re, r.re, nullptr, nullptr, 1.0),
+                          dotProduct(n, c.im, r.re, nullptr, nullptr, 1.0));
 }
 
 Value* cross_bf(Value* args, Vector*, PcNode* node) {

@@ -1,6 +1,7 @@
 // The data reduction builtins: range, max, min, sum, mean, var and stddev over all elements, rows
 // or columns, and the shared maintainer of their skipnan parameter.
 #include <cmath>
+#include <limits>
 #include "library/builtins/compact_builtins.h"
 #include "library/builtins/matdata_bf.h"
 #include "library/builtins/reduce_fields.h"
@@ -8,6 +9,7 @@
 #include "kernels/elements/vecelem.h"
 #include "runtime/frames/errors.h"
 #include "core/symbols.h"
+#include "values/clone.h"
 #include "values/extract.h"
 #include "values/vector.h"
 
@@ -32,6 +34,42 @@ unsigned lineFieldKind(const Value* x) {
   if (x->l2type == L2_BINARY_MATRIX) return L2_BYTE_MATRIX;
   return x->l2type;
 }
+
+// Under skipnan a complex element with a NaN in either part is left out whole, as one
+// element: the parts' kernels read a copy with NaN in both parts of such elements (the value
+// itself where no element has a NaN in one part alone). A result that is the copy itself
+// keeps it.
+class WholeNanElements {
+ public:
+  WholeNanElements(Value* x, int skip) : v_(x) {
+    if (!skip || (x->l2type != L2_COMPLEX_MATRIX && x->l2type != L2_COMPLEX_SCALAR)) return;
+    const double* re = compParts(x)->re->rdata;
+    const double* im = compParts(x)->im->rdata;
+    uint32_t k = 0;
+    while (k < x->len && (re[k] != re[k]) == (im[k] != im[k])) ++k;
+    if (k == x->len) return;
+    v_ = cloneMatrix(x);
+    owned_ = true;
+    double* cre = compParts(v_)->re->rdata;
+    double* cim = compParts(v_)->im->rdata;
+    for (; k < x->len; ++k)
+      if (cre[k] != cre[k] || cim[k] != cim[k]) cre[k] = cim[k] = std::numeric_limits<double>::quiet_NaN();
+  }
+  ~WholeNanElements() {
+    if (owned_) releaseMat(v_);
+  }
+  WholeNanElements(const WholeNanElements&) = delete;
+  WholeNanElements& operator=(const WholeNanElements&) = delete;
+  Value* get() const { return v_; }
+  Value* keep(Value* r) {
+    if (r == v_) owned_ = false;
+    return r;
+  }
+
+ private:
+  Value* v_;
+  bool owned_ = false;
+};
 
 template <bool Max>
 Value* extreme(Value* x, int skip, PcNode* node) {
@@ -72,7 +110,8 @@ Value* sumOf(Value* x, int skip, PcNode* node) {
     case L2_BAND: case L2_SPARSE:
       return newRealScalarMat(compactElementSum(x, skip));
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
-      CompParts* p = compParts(x);
+      WholeNanElements w(x, skip);
+      CompParts* p = compParts(w.get());
       double parts[2];
       dsumPair(x->len, p->re->rdata, p->im->rdata, parts, skip);
       return newCompScalarMat(parts[0], parts[1]);
@@ -89,8 +128,10 @@ Value* sumLines(Value* x, int skip, PcNode* node) {
   switch (x->l2type) {
     case L2_REAL_MATRIX: case L2_REAL_SCALAR:
       return sumLinesRM<Rows>(x, skip);
-    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
-      return complexLines(x, [skip](Value* part) { return sumLinesRM<Rows>(part, skip); });
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
+      WholeNanElements w(x, skip);
+      return w.keep(complexLines(w.get(), [skip](Value* part) { return sumLinesRM<Rows>(part, skip); }));
+    }
     default:
       return reductionFieldAs(Rows ? RF::RowSum : RF::ColumnSum, lineFieldKind(x), x, node,
                               Rows ? "rowsum" : "columnsum");
@@ -108,7 +149,8 @@ Value* meanOf(Value* x, int skip, PcNode* node) {
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
       return newRealScalarMat(bmean(x->len, byteData(x)));
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
-      CompParts* p = compParts(x);
+      WholeNanElements w(x, skip);
+      CompParts* p = compParts(w.get());
       return newCompScalarMat(dmean(x->len, p->re->rdata, skip), dmean(x->len, p->im->rdata, skip));
     }
     case L2_LIST: case L2_VLIST:
@@ -123,40 +165,13 @@ Value* meanLines(Value* x, int skip, PcNode* node) {
   switch (x->l2type) {
     case L2_REAL_MATRIX: case L2_REAL_SCALAR:
       return meanLinesRM<Rows>(x, skip);
-    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
-      return complexLines(x, [skip](Value* part) { return meanLinesRM<Rows>(part, skip); });
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
+      WholeNanElements w(x, skip);
+      return w.keep(complexLines(w.get(), [skip](Value* part) { return meanLinesRM<Rows>(part, skip); }));
+    }
     default:
       return reductionFieldAs(Rows ? RF::RowMean : RF::ColumnMean, lineFieldKind(x), x, node,
                               Rows ? "rowmean" : "columnmean");
-  }
-}
-
-Value* varOf(Value* x, int skip, PcNode* node) {
-  switch (x->l2type) {
-    case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
-      return theFalseMat();
-    case L2_REAL_MATRIX:
-      return newRealScalarMat(dvariance(x->len, x->rdata, skip));
-    case L2_COMPLEX_MATRIX: {
-      CompParts* p = compParts(x);
-      return newRealScalarMat(dvariance(x->len, p->re->rdata, skip) + dvariance(x->len, p->im->rdata, skip));
-    }
-    default:
-      return reductionField(RF::Var, x, node, "var");
-  }
-}
-
-template <bool Rows>
-Value* varLines(Value* x, int skip, PcNode* node) {
-  switch (x->l2type) {
-    case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
-      return theFalseMat();
-    case L2_REAL_MATRIX:
-      return varLinesRM<Rows>(x, skip);
-    case L2_COMPLEX_MATRIX:
-      return complexVariance(x, [skip](Value* part) { return varLinesRM<Rows>(part, skip); });
-    default:
-      return reductionField(Rows ? RF::RowVar : RF::ColumnVar, x, node, Rows ? "rowvar" : "columnvar");
   }
 }
 
@@ -166,6 +181,45 @@ Value* rootOf(Value* v) {
   Value* r = v->status < MAT_LINK ? v : allocRealMat(v->len, v->nrows, v->ncols);
   for (uint32_t i = 0; i < v->len; ++i) r->rdata[i] = std::sqrt(v->rdata[i]);
   return r;
+}
+
+// Variances (Root: standard deviations) of dense real and complex values come from the
+// kernels directly, so a deviation is found without its variance's overflow; other kinds take
+// the root of their variance field.
+template <bool Root>
+Value* varOf(Value* x, int skip, PcNode* node) {
+  switch (x->l2type) {
+    case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
+      return Root ? rootOf(scalarVariance(x)) : scalarVariance(x);
+    case L2_REAL_MATRIX:
+      return newRealScalarMat(dvariance(x->len, x->rdata, skip, Root));
+    case L2_COMPLEX_MATRIX: {
+      WholeNanElements w(x, skip);
+      CompParts* p = compParts(w.get());
+      const double re = dvariance(x->len, p->re->rdata, skip, Root), im = dvariance(x->len, p->im->rdata, skip, Root);
+      return newRealScalarMat(Root ? std::hypot(re, im) : re + im);
+    }
+    default:
+      return Root ? rootOf(reductionField(RF::Var, x, node, "var")) : reductionField(RF::Var, x, node, "var");
+  }
+}
+
+template <bool Rows, bool Root>
+Value* varLines(Value* x, int skip, PcNode* node) {
+  switch (x->l2type) {
+    case L2_INT_SCALAR: case L2_REAL_SCALAR: case L2_COMPLEX_SCALAR:
+      return Root ? rootOf(scalarVariance(x)) : scalarVariance(x);
+    case L2_REAL_MATRIX:
+      return varLinesRM<Rows>(x, skip, Root);
+    case L2_COMPLEX_MATRIX: {
+      WholeNanElements w(x, skip);
+      return complexVariance(w.get(), [skip](Value* part) { return varLinesRM<Rows>(part, skip, Root); }, Root);
+    }
+    default: {
+      Value* v = reductionField(Rows ? RF::RowVar : RF::ColumnVar, x, node, Rows ? "rowvar" : "columnvar");
+      return Root ? rootOf(v) : v;
+    }
+  }
 }
 
 }  // namespace
@@ -190,12 +244,12 @@ Value* columnsum_bf(Value* x, Vector* a, PcNode* node) { return sumLines<false>(
 Value* mean_bf(Value* x, Vector* a, PcNode* node) { return meanOf(x, skipnanOf(a), node); }
 Value* rowmean_bf(Value* x, Vector* a, PcNode* node) { return meanLines<true>(x, skipnanOf(a), node); }
 Value* columnmean_bf(Value* x, Vector* a, PcNode* node) { return meanLines<false>(x, skipnanOf(a), node); }
-Value* var_bf(Value* x, Vector* a, PcNode* node) { return varOf(x, skipnanOf(a), node); }
-Value* rowvar_bf(Value* x, Vector* a, PcNode* node) { return varLines<true>(x, skipnanOf(a), node); }
-Value* columnvar_bf(Value* x, Vector* a, PcNode* node) { return varLines<false>(x, skipnanOf(a), node); }
-Value* stddev_bf(Value* x, Vector* a, PcNode* node) { return rootOf(var_bf(x, a, node)); }
-Value* rowstddev_bf(Value* x, Vector* a, PcNode* node) { return rootOf(rowvar_bf(x, a, node)); }
-Value* columnstddev_bf(Value* x, Vector* a, PcNode* node) { return rootOf(columnvar_bf(x, a, node)); }
+Value* var_bf(Value* x, Vector* a, PcNode* node) { return varOf<false>(x, skipnanOf(a), node); }
+Value* rowvar_bf(Value* x, Vector* a, PcNode* node) { return varLines<true, false>(x, skipnanOf(a), node); }
+Value* columnvar_bf(Value* x, Vector* a, PcNode* node) { return varLines<false, false>(x, skipnanOf(a), node); }
+Value* stddev_bf(Value* x, Vector* a, PcNode* node) { return varOf<true>(x, skipnanOf(a), node); }
+Value* rowstddev_bf(Value* x, Vector* a, PcNode* node) { return varLines<true, true>(x, skipnanOf(a), node); }
+Value* columnstddev_bf(Value* x, Vector* a, PcNode* node) { return varLines<false, true>(x, skipnanOf(a), node); }
 
 // ---- maintainers ----
 

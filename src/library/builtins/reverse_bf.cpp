@@ -2,6 +2,8 @@
 // elements, items or characters of a value.
 #include "library/support/bfargs.h"
 #include "library/builtins/collection_bf.h"
+#include "kernels/sorting/sort_buffer.h"
+#include "kernels/sorting/sort_kernels.h"
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/hash.h"
@@ -83,6 +85,22 @@ Value* reversed(Value* x, PcNode* node, const char* name) {
   }
 }
 
+// The distinct numbers among n doubles as a set counts them (NaNs one, zeros of both signs
+// one), from a sorted copy: a set of many numbers is then made at its size at once, instead of
+// growing and moving its chains step by step.
+uint32_t distinctNumbers(const double* x, uint32_t n) {
+  SortBuffer<double> held(n);
+  double* c = held.data();
+  for (uint32_t k = 0; k < n; ++k) c[k] = x[k] == 0 ? 0.0 : x[k];
+  quick_i_sort_d(c, 0, int64_t(n) - 1);
+  uint32_t d = n ? 1 : 0;
+  for (uint32_t k = 1; k < n; ++k) d += !(c[k] == c[k - 1] || (c[k] != c[k] && c[k - 1] != c[k - 1]));
+  return d;
+}
+
+// From this many elements a real matrix's set is sized first.
+constexpr uint32_t kSizedSetMin = 4096;
+
 // Adds a new member, which the set alone holds afterwards.
 void addNew(Xset* set, Value* member) {
   addSetMember(set, member);
@@ -104,7 +122,8 @@ Value* to_set_bf(Value* x, Vector*, PcNode*) {
     default:
       return x;
   }
-  Xset* set = newXSet();
+  const bool real = x->l2type == L2_REAL_MATRIX || x->l2type == L2_PROCESSED;
+  Xset* set = real && x->len >= kSizedSetMin ? newHashTable(distinctNumbers(x->rdata, x->len)) : newXSet();
   Value* result = newSetMat(set);
   for (uint32_t k = 0; k < x->len; ++k) {
     switch (x->l2type) {

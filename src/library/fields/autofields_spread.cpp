@@ -25,22 +25,25 @@ namespace {
 
 enum class Form { Whole, Rows, Columns };
 
-template <Form F>
+// Root: the standard deviations, from the kernels directly, without the variances' overflow.
+template <Form F, bool Root = false>
 Value* varRM(Value* x, PcNode*) {
   switch (F) {
-    case Form::Whole: return newRealScalarMat(dvariance(x->len, x->rdata, 0));
-    case Form::Rows: return varLinesRM<true>(x, 0);
-    case Form::Columns: return varLinesRM<false>(x, 0);
+    case Form::Whole: return newRealScalarMat(dvariance(x->len, x->rdata, 0, Root));
+    case Form::Rows: return varLinesRM<true>(x, 0, Root);
+    case Form::Columns: return varLinesRM<false>(x, 0, Root);
   }
   return nullptr;
 }
 
-template <Form F>
+template <Form F, bool Root = false>
 Value* varCM(Value* x, PcNode*) {
   CompParts* p = compParts(x);
-  if (F == Form::Whole)
-    return newRealScalarMat(dvariance(x->len, p->re->rdata, 0) + dvariance(x->len, p->im->rdata, 0));
-  return complexVariance(x, [](Value* part) { return varRM<F>(part, nullptr); });
+  if (F == Form::Whole) {
+    const double re = dvariance(x->len, p->re->rdata, 0, Root), im = dvariance(x->len, p->im->rdata, 0, Root);
+    return newRealScalarMat(Root ? std::hypot(re, im) : re + im);
+  }
+  return complexVariance(x, [](Value* part) { return varRM<F, Root>(part, nullptr); }, Root);
 }
 
 // Integer, byte and band values: their real elements, as a real value has them.
@@ -223,14 +226,14 @@ constexpr uint64_t kSparse = kinds({L2_SPARSE});
 constexpr uint64_t kRange = kinds({L2_RANGE});
 constexpr uint64_t kCM = kinds({L2_COMPLEX_MATRIX});
 
-// Every variance of a scalar is zero.
-Value* mat_field_var_scalar(Value*, PcNode*) { return theFalseMat(); }
+// Every variance of a scalar is zero, or NaN for a NaN.
+Value* mat_field_var_scalar(Value* x, PcNode*) { return scalarVariance(x); }
 
 #define VAR_ROWS(VF, SF, F)                                                                    \
   {&VF, kScalars, mat_field_var_scalar}, {&VF, kRM, varRM<F>}, {&VF, kCM, varCM<F>},          \
       {&VF, kIntByte | kBand, varAsReal<F>}, {&VF, kRange, varRange<F>},                      \
       {&VF, kSparse, varSparse<F>}, {&SF, kScalars, mat_field_var_scalar},                    \
-      {&SF, kRM, stddevOf<varRM<F>>}, {&SF, kCM, stddevOf<varCM<F>>},                         \
+      {&SF, kRM, varRM<F, true>}, {&SF, kCM, varCM<F, true>},                                 \
       {&SF, kIntByte | kBand, stddevOf<varAsReal<F>>}, {&SF, kRange, stddevOf<varRange<F>>}, \
       {&SF, kSparse, stddevOf<varSparse<F>>}
 

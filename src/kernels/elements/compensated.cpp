@@ -1,0 +1,403 @@
+// Compensated sums in lanes: each of eight lanes keeps a running sum and, beside it, the sum
+// of the exact errors of its additions and products, so that the lanes lose nothing but the
+// errors' own rounding; an exact sum (the partials of Shewchuk's method, rounded once) takes
+// over where the terms cancel too far.
+#include "kernels/elements/compensated.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include "core/exits.h"
+#include "platform/cpu_features.h"
+
+// Vectors of eight doubles pass between inlined routines only; their ABI never shows.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace {
+
+constexpr int kLanes = 8;
+// Elements between polls of the interrupt: a multiple of the lanes, so that every chunk but
+// the last fills whole rounds of lanes and the lanes' order depends on n alone.
+constexpr uint32_t kChunk = 1u << 16;
+
+// Eight doubles, one per lane; the compiler keeps them in the widest registers the function's
+// instruction set has (two halves of four, or four pairs, on narrower ones).
+typedef double V8 __attribute__((vector_size(64)));
+typedef uint64_t U8 __attribute__((vector_size(64)));
+
+struct Lanes {
+  V8 s = {}, c = {}, a = {};
+};
+
+#define INLINE [[gnu::always_inline]] inline
+
+INLINE V8 absOf(V8 v) { return reinterpret_cast<V8>(reinterpret_cast<U8>(v) & (~U8{} >> 1)); }
+
+// The exact error of a product by a fused multiply-add, lane by lane: inlined into each
+// instruction set's loop, it becomes that set's vector instruction where it has one.
+INLINE V8 fmaOf(V8 a, V8 b, V8 c) {
+  V8 r;
+  for (int k = 0; k < kLanes; ++k) r[k] = __builtin_fma(a[k], b[k], c[k]);
+  return r;
+}
+
+// Eight elements from x + at, step apart.
+template <bool Unit>
+INLINE V8 load8(const double* x, size_t at, size_t step) {
+  V8 v;
+  if constexpr (Unit) {
+    std::memcpy(&v, x + at, sizeof v);
+  } else {
+    for (int k = 0; k < kLanes; ++k) v[k] = x[at + size_t(k) * step];
+  }
+  return v;
+}
+
+// The terms of eight elements and their exact rounding errors (Squares and Products), added to
+// the lanes by the error-free sum: t = s + p exactly equals the new s plus e.
+// Each kind keeps only what its callers read: the magnitudes where an exact sum may be
+// needed (Plain, Products) or the deviations' sum (Squares taken about a mean), and the
+// Shifted: scale and shift are not 1 and 0.
+template <SumTerms T, bool Skip, bool Shifted>
+INLINE void laneStep(Lanes& z, V8 u, V8 w, double scale, double shift) {
+  V8 p, ep = {};
+  if constexpr (T == SumTerms::Products) {
+    const V8 v = Shifted ? u * scale : u;
+    p = v * w;
+    ep = fmaOf(v, w, -p);
+    z.a += absOf(p);
+  } else {
+    V8 d = u;
+    if constexpr (Shifted) d = u * scale - shift;
+    if constexpr (Skip) d = u == u ? d : V8{};
+    if constexpr (T == SumTerms::Squares) {
+      p = d * d;
+      ep = fmaOf(d, d, -p);
+      if constexpr (Shifted) z.a += d;
+    } else if constexpr (T == SumTerms::Magnitudes) {
+      p = absOf(d);
+    } else {
+      p = d;
+      z.a += absOf(d);
+    }
+  }
+  const V8 t = z.s + p, bp = t - z.s, e = (z.s - (t - bp)) + (p - bp);
+  z.s = t;
+  if constexpr (T == SumTerms::Plain || T == SumTerms::Magnitudes) z.c += e;
+  else z.c += e + ep;
+}
+
+template <SumTerms T, bool Skip, bool Unit, bool Shifted>
+INLINE void addRuns(Lanes& out, uint32_t n, const double* x, const double* y, size_t step, double scale, double shift) {
+  Lanes z = out;
+  const size_t st = Unit ? 1 : step;
+  for (uint32_t start = 0; start < n; start += kChunk) {
+    pollInterrupt();
+    const uint32_t end = n - start < kChunk ? n : start + kChunk;
+    uint32_t i = start;
+    for (; i + kLanes <= end; i += kLanes) {
+      const V8 u = load8<Unit>(x, size_t(i) * st, st);
+      const V8 w = T == SumTerms::Products ? load8<Unit>(y, size_t(i) * st, st) : u;
+      laneStep<T, Skip, Shifted>(z, u, w, scale, shift);
+    }
+    if (i < end) {
+      // The last few fill lanes 0, 1, ...; the others take terms that add nothing.
+      V8 u = {}, w = {};
+      const double none = T == SumTerms::Products ? 0.0 : shift / scale;
+      for (int k = 0; k < kLanes; ++k) {
+        const bool in = i + uint32_t(k) < end;
+        u[k] = in ? x[size_t(i + k) * st] : none;
+        w[k] = in && T == SumTerms::Products ? y[size_t(i + k) * st] : 0.0;
+      }
+      laneStep<T, Skip, Shifted>(z, u, w, scale, shift);
+    }
+  }
+  out = z;
+}
+
+// The same loop for each instruction set the processor may have: the operations, and so the
+// bits, are the same in each.
+using RunFn = void (*)(Lanes&, uint32_t, const double*, const double*, size_t, double, double);
+
+template <SumTerms T, bool Skip, bool Unit, bool Shifted>
+void runBase(Lanes& z, uint32_t n, const double* x, const double* y, size_t step, double scale, double shift) {
+  addRuns<T, Skip, Unit, Shifted>(z, n, x, y, step, scale, shift);
+}
+#if defined(__x86_64__)
+template <SumTerms T, bool Skip, bool Unit, bool Shifted>
+__attribute__((target("avx2,fma"))) void runAvx2(Lanes& z, uint32_t n, const double* x, const double* y, size_t step,
+                                                 double scale, double shift) {
+  addRuns<T, Skip, Unit, Shifted>(z, n, x, y, step, scale, shift);
+}
+template <SumTerms T, bool Skip, bool Unit, bool Shifted>
+__attribute__((target("avx512f,avx2,fma"))) void runAvx512(Lanes& z, uint32_t n, const double* x, const double* y,
+                                                           size_t step, double scale, double shift) {
+  addRuns<T, Skip, Unit, Shifted>(z, n, x, y, step, scale, shift);
+}
+#endif
+
+template <SumTerms T, bool Skip, bool Unit, bool Shifted>
+RunFn pickRun() {
+#if defined(__x86_64__)
+  if (cpuHasAvx512()) return runAvx512<T, Skip, Unit, Shifted>;
+  if (cpuHasAvx2Fma()) return runAvx2<T, Skip, Unit, Shifted>;
+#endif
+  return runBase<T, Skip, Unit, Shifted>;
+}
+
+template <SumTerms T, bool Skip, bool Unit>
+RunFn pickRun(bool shifted) {
+  return shifted ? pickRun<T, Skip, Unit, true>() : pickRun<T, Skip, Unit, false>();
+}
+
+template <SumTerms T>
+RunFn pickRun(bool skip, bool unit, bool shifted) {
+  if (skip) return unit ? pickRun<T, true, true>(shifted) : pickRun<T, true, false>(shifted);
+  return unit ? pickRun<T, false, true>(shifted) : pickRun<T, false, false>(shifted);
+}
+
+// Shewchuk's partials: non-overlapping doubles whose exact sum is the sum of everything added.
+// Doubles bound their number to about forty; the room is checked all the same.
+class ExactAccumulator {
+ public:
+  void add(double x) {
+    int i = 0;
+    for (int j = 0; j < n_; ++j) {
+      double y = p_[j];
+      if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
+      const double hi = x + y, lo = y - (hi - x);
+      if (lo != 0.0) p_[i++] = lo;
+      x = hi;
+    }
+    if (!std::isfinite(x) || i >= kRoom) {
+      failed_ = true;
+      return;
+    }
+    p_[i] = x;
+    n_ = i + 1;
+  }
+  bool failed() const { return failed_; }
+  // What the partials hold beyond hi, to a double: the exact sum less hi, rounded.
+  double below(double hi) const {
+    double s = 0.0, err = 0.0;
+    for (int i = n_; i-- > 0;) {
+      const double t = s + p_[i], bp = t - s;
+      err += (s - (t - bp)) + (p_[i] - bp);
+      s = t;
+    }
+    return (s - hi) + err;
+  }
+  // The exact sum rounded to nearest, ties to even: the top partials summed until a rounding
+  // error appears, then half-way cases decided by the sign of what lies below.
+  double result() const {
+    int n = n_;
+    double hi = 0.0, lo = 0.0;
+    if (n == 0) return hi;
+    hi = p_[--n];
+    while (n > 0) {
+      const double x = hi, y = p_[--n];
+      hi = x + y;
+      lo = y - (hi - x);
+      if (lo != 0.0) break;
+    }
+    if (n > 0 && ((lo < 0 && p_[n - 1] < 0) || (lo > 0 && p_[n - 1] > 0))) {
+      const double y = lo * 2, x = hi + y;
+      if (y == x - hi) hi = x;
+    }
+    return hi;
+  }
+
+ private:
+  static constexpr int kRoom = 128;
+  double p_[kRoom];
+  int n_ = 0;
+  bool failed_ = false;
+};
+
+// Every term again, into the exact partials.
+void exactAgain(ExactAccumulator& acc, SumTerms terms, uint32_t n, const double* x, const double* y, size_t step,
+                double scale, double shift, bool skipNan, double sign = 1.0) {
+  for (uint32_t i = 0; i < n && !acc.failed(); ++i) {
+    pollEvery(i);
+    const double v = x[size_t(i) * step];
+    if (terms == SumTerms::Products) {
+      const double u = v * scale, w = y[size_t(i) * step], p = u * w;
+      acc.add(sign * p);
+      acc.add(sign * std::fma(u, w, -p));
+      continue;
+    }
+    if (skipNan && v != v) continue;
+    const double d = v * scale - shift;
+    if (terms == SumTerms::Plain || terms == SumTerms::Magnitudes) {
+      acc.add(terms == SumTerms::Plain ? d : std::fabs(d));
+    } else {
+      const double p = d * d;
+      acc.add(p);
+      acc.add(std::fma(d, d, -p));
+    }
+  }
+}
+
+// The lanes taken together in a fixed order, by the same error-free sum.
+CompensatedSum joinLanes(const Lanes& z) {
+  CompensatedSum r;
+  double h = 0.0, l = 0.0;
+  for (int k = 0; k < kLanes; ++k) {
+    const double t = h + z.s[k], bp = t - h, e = (h - (t - bp)) + (z.s[k] - bp);
+    h = t;
+    l += e + z.c[k];
+    r.magnitudes += z.a[k];
+  }
+  r.hi = h + l;
+  r.lo = std::isfinite(r.hi) ? l - (r.hi - h) : 0.0;
+  return r;
+}
+
+}  // namespace
+
+CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const double* y, size_t step,
+                              double scale, double shift, bool skipNan) {
+  Lanes z;
+  const bool unit = step == 1, shifted = scale != 1.0 || shift != 0.0;
+  RunFn run = terms == SumTerms::Plain        ? pickRun<SumTerms::Plain>(skipNan, unit, shifted)
+              : terms == SumTerms::Magnitudes ? pickRun<SumTerms::Magnitudes>(false, unit, shifted)
+              : terms == SumTerms::Squares    ? pickRun<SumTerms::Squares>(skipNan, unit, shifted)
+                                              : pickRun<SumTerms::Products>(false, unit, scale != 1.0);
+  run(z, n, x, y, step, scale, shift);
+  CompensatedSum r = joinLanes(z);
+  // The lanes' error bound grows with the terms' magnitudes over their sum; past 2^20 the
+  // exact sum decides the last bit.
+  if ((terms == SumTerms::Plain || terms == SumTerms::Products) && std::isfinite(r.hi) && std::isfinite(r.magnitudes) &&
+      std::fabs(r.hi) * 0x1p20 < r.magnitudes) {
+    ExactAccumulator acc;
+    exactAgain(acc, terms, n, x, y, step, scale, shift, skipNan);
+    if (!acc.failed()) {
+      r.hi = acc.result();
+      r.lo = acc.below(r.hi);
+    }
+  }
+  return r;
+}
+
+
+namespace {
+
+// The square root of a sum held as hi + lo, rounded once (hi > 0): hi - r^2 exactly, with lo,
+// makes one Newton step on the pair.
+double rootOfSum(double hi, double lo) {
+  const double r = std::sqrt(hi);
+  if (!(r > 0) || std::isinf(r)) return r;
+  return r + (std::fma(-r, r, hi) + lo) / (2 * r);
+}
+
+// a + b for two sums held as pairs, as one pair.
+CompensatedSum joined(const CompensatedSum& a, const CompensatedSum& b) {
+  CompensatedSum r;
+  const double t = a.hi + b.hi, bp = t - a.hi, e = (a.hi - (t - bp)) + (b.hi - bp);
+  const double l = e + a.lo + b.lo;
+  r.hi = t + l;
+  r.lo = std::isfinite(r.hi) ? l - (r.hi - t) : 0.0;
+  return r;
+}
+
+bool anyNan(const double* x, uint32_t n) {
+  bool nan = false;
+  for (uint32_t i = 0; i < n; ++i) {
+    pollEvery(i);
+    nan |= x[i] != x[i];
+  }
+  return nan;
+}
+
+}  // namespace
+
+double euclideanNorm(const double* a, uint32_t na, const double* b, uint32_t nb) {
+  auto squares = [&](double scale) {
+    return joined(compensatedSum(SumTerms::Squares, na, a, nullptr, 1, scale, 0.0, false),
+                  compensatedSum(SumTerms::Squares, nb, b, nullptr, 1, scale, 0.0, false));
+  };
+  CompensatedSum r = squares(1.0);
+  // A sum of squares in the range loses nothing that shows: squares below the normal doubles
+  // would count for less than a part in 2^120 of it.
+  if (std::isfinite(r.hi) && r.hi >= 0x1p-900) return rootOfSum(r.hi, r.lo);
+  if (anyNan(a, na) || anyNan(b, nb)) return std::numeric_limits<double>::quiet_NaN();
+  const double largest = std::max(largestMagnitude(na, a, 1, 0.0), largestMagnitude(nb, b, 1, 0.0));
+  if (std::isinf(largest) || largest == 0) return largest;
+  // Squares beyond the range of doubles, or below the normal range: the elements scaled by a
+  // power of two so that the largest is near 1, and the root scaled back.
+  const int k = std::clamp(std::ilogb(largest) + 1, -1000, 1000);
+  r = squares(std::ldexp(1.0, -k));
+  return std::ldexp(rootOfSum(r.hi, r.lo), k);
+}
+
+double largestMagnitude(uint32_t n, const double* x, size_t step, double shift) {
+  double r = 0.0;
+  for (uint32_t i = 0; i < n; ++i) {
+    pollEvery(i);
+    const double d = std::fabs(x[size_t(i) * step] - shift);
+    r = d > r ? d : r;
+  }
+  return r;
+}
+
+double magnitudeSum(uint32_t n, const double* x, size_t step) {
+  const CompensatedSum r = compensatedSum(SumTerms::Magnitudes, n, x, nullptr, step, 1.0, 0.0, false);
+  if (std::isfinite(r.hi)) return r.hi;
+  double s = 0.0;  // an infinity or a NaN: the plain sum says which
+  for (uint32_t i = 0; i < n; ++i) {
+    pollEvery(i);
+    s += std::fabs(x[size_t(i) * step]);
+  }
+  return s;
+}
+
+namespace {
+
+// The dot product with x and u taken times scale: a pair's sums joined, and summed again
+// exactly where they cancel each other far.
+double scaledDot(uint32_t n, const double* x, const double* y, const double* u, const double* v, double sign,
+                 double scale) {
+  CompensatedSum r = compensatedSum(SumTerms::Products, n, x, y, 1, scale, 0.0, false);
+  if (!u) return r.hi;
+  CompensatedSum q = compensatedSum(SumTerms::Products, n, u, v, 1, scale, 0.0, false);
+  const double magnitudes = r.magnitudes + q.magnitudes;
+  q.hi *= sign;
+  q.lo *= sign;
+  r = joined(r, q);
+  if (std::isfinite(r.hi) && std::isfinite(magnitudes) && std::fabs(r.hi) * 0x1p20 < magnitudes) {
+    ExactAccumulator acc;
+    exactAgain(acc, SumTerms::Products, n, x, y, 1, scale, 0.0, false);
+    exactAgain(acc, SumTerms::Products, n, u, v, 1, scale, 0.0, false, sign);
+    if (!acc.failed()) return acc.result();
+  }
+  return r.hi;
+}
+
+}  // namespace
+
+double dotProduct(uint32_t n, const double* x, const double* y, const double* u, const double* v, double sign) {
+  const double r = scaledDot(n, x, y, u, v, sign, 1.0);
+  if (std::isfinite(r)) return r;
+  double s = 0.0;  // the plain loop, in storage order
+  for (uint32_t i = 0; i < n; ++i) {
+    pollEvery(i);
+    s += u ? x[i] * y[i] + sign * (u[i] * v[i]) : x[i] * y[i];
+  }
+  // Finite elements whose products or sums overflow: x (and u) scaled down by a power of two
+  // so that the largest product is near 2^900, the result scaled back.
+  const double lx = std::max(largestMagnitude(n, x, 1, 0.0), u ? largestMagnitude(n, u, 1, 0.0) : 0.0);
+  const double ly = std::max(largestMagnitude(n, y, 1, 0.0), v ? largestMagnitude(n, v, 1, 0.0) : 0.0);
+  const bool nan = anyNan(x, n) || anyNan(y, n) || (u && (anyNan(u, n) || anyNan(v, n)));
+  if (nan || !std::isfinite(lx) || !std::isfinite(ly) || lx == 0 || ly == 0) return s;
+  const int k = std::max(0, std::ilogb(lx) + std::ilogb(ly) - 900);
+  const double scaled = scaledDot(n, x, y, u, v, sign, std::ldexp(1.0, -k));
+  return std::isfinite(scaled) ? std::ldexp(scaled, k) : s;
+}
+
+double quotientOfSum(double hi, double lo, double d) {
+  const double q = hi / d;
+  if (!std::isfinite(q) || q == 0) return q;
+  // hi + lo - q d exactly enough, over d: the one correction a rounded quotient needs.
+  return q + (std::fma(-q, d, hi) + lo) / d;
+}
