@@ -3,6 +3,7 @@
 // the display formats of numbers and the window last drawn. A fresh record is the console of a
 // fresh session; the screen buffer and its window are persistent()'s.
 #pragma once
+#include <string>
 #include "console/editor.h"
 #include "console/screen.h"
 #include "console/window_rows.h"
@@ -72,8 +73,10 @@ struct ConsoleCommand {
 struct ConsoleState {
   // The console mode; the mode switches and worksheet rules build on this.
   int cwmode = CWMODE_SHELL;
-  // The shared output buffer and the pending error message.
+  // The shared output buffer and the pending error message, kept whole however long (a
+  // message may name a path of thousands of characters).
   char opbuff[OPBUFF_SIZE] = {};
+  std::string errorMesg;
   unsigned char has_error_msg = 0;
 
   // The command being typed or read.

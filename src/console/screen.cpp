@@ -108,11 +108,13 @@ void appendIndent(int level) {
   for (int i = 0; i <= level; ++i) printStr(BLANKS, 0);
 }
 
-// opbuff as a message on an output line of its own, indented.
-void printMessageLine(int redraw) {
+void printStrN(const char* text, size_t n, int redraw);
+
+// A message on an output line of its own, indented.
+void printMessageLine(const char* text, size_t n, int redraw) {
   addlnbrk(0, VS_OUTPUT_LINE, 0);
   printStr(BLANKS, 0);
-  printStr(consoleState().opbuff, 0);
+  printStrN(text, n, 0);
   if (redraw) reDrawWindow(REDRAW_LAZY);
   consoleState().has_error_msg = 0;
 }
@@ -563,7 +565,7 @@ int sinkPrint(const char* fmt, va_list ap) {
 
 void sinkMesg(const char* fmt, va_list ap) {
   formatInto(fmt, ap, nullptr);
-  printMessageLine(1);
+  printMessageLine(consoleState().opbuff, std::strlen(consoleState().opbuff), 1);
 }
 
 void sinkOpenLine(int level, const char* fmt, va_list ap) {
@@ -603,15 +605,15 @@ int sinkLineBreak(int redraw, int lineType) {
 }
 
 int sinkSaveError(const char* fmt, va_list ap) {
-  int r = 0;
-  formatInto(fmt, ap, &r);
+  consoleState().errorMesg = vformat(fmt, ap);
   consoleState().has_error_msg = 1;
-  return r;
+  return static_cast<int>(consoleState().errorMesg.size());
 }
 
 void sinkPrintError() {
   if (!consoleState().has_error_msg) return;
-  printMessageLine(0);
+  const std::string& m = consoleState().errorMesg;
+  printMessageLine(m.data(), m.size(), 0);
 }
 }  // namespace
 

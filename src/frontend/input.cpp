@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "core/output.h"
 #include "core/exits.h"
@@ -117,7 +118,19 @@ void setExtraCh(int c) {
 
 int parsingInProgress() { return parserState().charcount; }
 
-FILE* openGFile(const char* path, const char* mode) { return fopen(path, mode); }
+// A directory opens for reading as a stream that fails at its first read, read as an empty
+// file or, by a loop waiting for its end, for ever: it is refused as the system refuses writing
+// one, the reason left in errno.
+FILE* openGFile(const char* path, const char* mode) {
+  FILE* f = fopen(path, mode);
+  struct stat st;
+  if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    fclose(f);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return f;
+}
 
 namespace {
 std::string joinPath(const char* dir, const char* name) {
@@ -236,6 +249,22 @@ void lineBuffAppend(size_t pos, const char* from, size_t n) {
   memcpy(p.lineBuff + pos, from, n);
 }
 
+// The line buffer keeps the room of ordinary lines from one read to the next; the room one long
+// line needed goes back to the system once the read is over, however it ended.
+constexpr size_t kKeptLineBuff = size_t{1} << 20;
+struct LongLineRelease {
+  LongLineRelease() = default;
+  LongLineRelease(const LongLineRelease&) = delete;
+  LongLineRelease& operator=(const LongLineRelease&) = delete;
+  ~LongLineRelease() {
+    auto& p = persistent();
+    if (p.lineBuffSize <= kKeptLineBuff) return;
+    m_free(p.lineBuff, p.lineBuffSize);
+    p.lineBuff = nullptr;
+    p.lineBuffSize = 0;
+  }
+};
+
 // Ctrl-C inside a line or word: what was taken of it, all of it in the line buffer, goes back
 // to the stream, so that the next read gets it whole.
 [[noreturn]] void stopReading(FILE* f, size_t taken) {
@@ -249,8 +278,9 @@ void lineBuffAppend(size_t pos, const char* from, size_t n) {
 // per fill of it; where it is empty, one character is read the plain way, which fills it.
 // Each call first forgets an end of file met before, so that lines another writer has added
 // since are read, as a reader following a log expects.
-char* get_line(FileRec* rec) {
+Value* get_line(FileRec* rec) {
   if (!rec->open) return nullptr;
+  LongLineRelease release;
   FILE* f = rec->file;
   clearerr_unlocked(f);
   size_t pos = 0;
@@ -289,8 +319,8 @@ char* get_line(FileRec* rec) {
     lineBuffPut(pos++, d);
   }
   if (atEof && pos == 0) return nullptr;
-  lineBuffPut(pos, 0);
-  return persistent().lineBuff;
+  // Every byte taken is the line's, a NUL among them.
+  return newStrMatOf(persistent().lineBuff, pos);
 }
 
 char* get_string(FILE* stream) {
