@@ -78,6 +78,12 @@ struct ConsoleState {
   char opbuff[OPBUFF_SIZE] = {};
   std::string errorMesg;
   unsigned char has_error_msg = 0;
+  // On a terminal of plain lines: the line whose first shownCols characters the terminal shows
+  // (written by us or echoed as typed), and whether the terminal's cursor stands on a typed line
+  // that no Enter has ended.
+  const vsline* shownLine = nullptr;
+  int shownCols = 0;
+  bool echoOpen = false;
 
   // The command being typed or read.
   ConsoleCommand cmd{};
