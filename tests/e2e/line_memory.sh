@@ -7,6 +7,11 @@
 source "$(dirname "$0")/common.bash"
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# The checked build's allocator holds freed blocks back to catch a use after freeing: there the
+# resident size says nothing of ours, and only what the session shows is checked.
+sanitized=0
+ldd "$E2E_BIN" 2>/dev/null | grep -q libasan && sanitized=1
+grew_past() { [ "$sanitized" = 0 ] && [ $(($2 - $1)) -ge $((48 << 10)) ]; }
 
 # 96 MB of "0123456789abcdef" over and over: byte k (from 1) is the pattern's ((k - 1) % 16)th.
 (yes 0123456789abcdef | tr -d '\n' | head -c $((96 << 20)); printf '\nnext\n') >"$E2E_DIR/long.txt"
@@ -21,14 +26,14 @@ wait_for_line '^ +1 1 1$' "the bytes around the parts' boundary in place"
 keys 'lm_l = 0; lm_f.readline()' Enter
 wait_for_line '^ +next$' "the line after the long one"
 after=$(rss_kb "$pid")
-[ $((after - before)) -lt $((48 << 10)) ] || fail "resident size grew from $before kB to $after kB"
+grew_past "$before" "$after" && fail "resident size grew from $before kB to $after kB"
 
 keys 'lm_z = fopen("/dev/zero"); lm_y = lm_z.readline()' Enter
 sleep 0.3
 keys C-c
 wait_for_last_line '>>' "the prompt after Ctrl-C stopped the read of /dev/zero"
 after=$(rss_kb "$pid")
-[ $((after - before)) -lt $((48 << 10)) ] || fail "after /dev/zero: resident size grew from $before kB to $after kB"
+grew_past "$before" "$after" && fail "after /dev/zero: resident size grew from $before kB to $after kB"
 keys 'close(lm_z); lm_x = 6 * 7' Enter
 wait_for_line '^ +42$' "a command after the stopped read"
 exit_velmo
