@@ -67,16 +67,16 @@ bool describes(const char* name, bool* movesCursor) {
 
 // The screen over TERM's description, or over the first fallback that loads, with a notice that
 // says which; none when no description loads.
+// Only a description known to load goes to newterm: a failed newterm keeps what it allocated.
 SCREEN* openScreen(FILE* out, std::string* notice) {
   const char* term = getenv("TERM");
-  if (term && *term)
-    if (SCREEN* s = newterm(term, out, stdin)) return s;
+  bool moves = true;
+  if (term && *term && describes(term, &moves)) return newterm(term, out, stdin);
   for (const char* name : kFallbackDescriptions) {
-    if (SCREEN* s = newterm(name, out, stdin)) {
-      *notice = term && *term ? "terminal type '" + std::string(term) + "' is not known here; using '" + name + "'"
-                              : std::string("terminal type not set (TERM); using '") + name + "'";
-      return s;
-    }
+    if (!describes(name, &moves) || !moves) continue;
+    *notice = term && *term ? "terminal type '" + std::string(term) + "' is not known here; using '" + name + "'"
+                            : std::string("terminal type not set (TERM); using '") + name + "'";
+    return newterm(name, out, stdin);
   }
   return nullptr;
 }
