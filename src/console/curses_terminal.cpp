@@ -1,11 +1,14 @@
 // The terminal over ncurses: the only file of the system that talks to curses.
 #include <curses.h>
+#include <term.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,14 +52,49 @@ std::string undoSequence() {
   return s;
 }
 
+// Descriptions every terminal emulator understands, for a TERM that is missing or unknown here.
+constexpr const char* kFallbackDescriptions[] = {"vt100", "ansi"};
+
+// Whether the description loads, and whether it moves the cursor.
+bool describes(const char* name, bool* movesCursor) {
+  int err = 0;
+  if (setupterm(name, STDOUT_FILENO, &err) != OK) return false;
+  const char* cup = tigetstr("cup");
+  *movesCursor = cup && cup != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  return true;
+}
+
+// The screen over TERM's description, or over the first fallback that loads, with a notice that
+// says which; none when no description loads.
+// Only a description known to load goes to newterm: a failed newterm keeps what it allocated.
+SCREEN* openScreen(FILE* out, std::string* notice) {
+  const char* term = getenv("TERM");
+  bool moves = true;
+  if (term && *term && describes(term, &moves)) return newterm(term, out, stdin);
+  for (const char* name : kFallbackDescriptions) {
+    if (!describes(name, &moves) || !moves) continue;
+    *notice = term && *term ? "terminal type '" + std::string(term) + "' is not known here; using '" + name + "'"
+                            : std::string("terminal type not set (TERM); using '") + name + "'";
+    return newterm(name, out, stdin);
+  }
+  return nullptr;
+}
+
 class CursesTerminal : public Terminal {
  public:
   void start() override {
     // A second start (after the direct screen gave the terminal back) resumes curses.
     if (!started_) {
       utf8_ = takeUtf8Locale();
-      keepTerminalModes(STDOUT_FILENO);
-      initscr();
+      FILE* out = consoleOutput();
+      keepTerminalModes(fileno(out));
+      SCREEN* screen = openScreen(out, &notice_);
+      if (!screen) {
+        fprintf(stderr, "velmo: no terminal description can be loaded (TERM=%s)\n", getenv("TERM") ? getenv("TERM") : "");
+        exit(1);
+      }
+      set_term(screen);
     } else {
       wrefresh(stdscr);
     }
@@ -146,6 +184,7 @@ class CursesTerminal : public Terminal {
 
   void refresh() override { wrefresh(stdscr); }
   bool showsUtf8() override { return utf8_; }
+  const char* startNotice() override { return notice_.c_str(); }
 
   void setCursorVisible(bool on) override { curs_set(on ? 1 : 0); }
 
@@ -206,11 +245,23 @@ class CursesTerminal : public Terminal {
 
   bool started_ = false;
   bool utf8_ = false;
+  std::string notice_;
   int failedReads_ = 0;
   std::string buf_;
 };
 
 }  // namespace
+
+bool descriptionDrawsScreens() {
+  const char* term = getenv("TERM");
+  bool moves = true;
+  if (term && *term && describes(term, &moves)) return moves;
+  // Unknown here: curses starts over a fallback, which moves the cursor; with none at all only
+  // plain lines are left.
+  for (const char* name : kFallbackDescriptions)
+    if (describes(name, &moves) && moves) return true;
+  return false;
+}
 
 Terminal* cursesTerminal() {
   static CursesTerminal terminal;

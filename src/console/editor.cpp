@@ -391,6 +391,7 @@ int grabLine() {
   cs.cmd.cursorCol = vs.cursorCol;
   // Output still waiting for its frame shows before the wait for a key.
   showPendingOutput();
+  showLineBeforeKeys();
   Terminal* t = currentTerminal();
   for (;;) {
     int key = t->getKey();
@@ -408,6 +409,7 @@ int grabLine() {
       cs.prevCR = key == 13;
       CursorTakenAfterKey taken;
       completed = b && b->handler(e);
+      noteEchoedKey(key);
     }
     // What the keys changed is drawn once no more keys wait, so that a paste costs its length
     // and not its square; a completed line at once.

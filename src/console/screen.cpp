@@ -108,11 +108,13 @@ void appendIndent(int level) {
   for (int i = 0; i <= level; ++i) printStr(BLANKS, 0);
 }
 
-// opbuff as a message on an output line of its own, indented.
-void printMessageLine(int redraw) {
+void printStrN(const char* text, size_t n, int redraw);
+
+// A message on an output line of its own, indented.
+void printMessageLine(const char* text, size_t n, int redraw) {
   addlnbrk(0, VS_OUTPUT_LINE, 0);
   printStr(BLANKS, 0);
-  printStr(consoleState().opbuff, 0);
+  printStrN(text, n, 0);
   if (redraw) reDrawWindow(REDRAW_LAZY);
   consoleState().has_error_msg = 0;
 }
@@ -245,11 +247,73 @@ void appendLineText(vsline* l, const char* text, size_t n) {
   l->length = static_cast<int>(len + n);
 }
 
+// ---- A terminal of plain lines ----
+// Each line is written once, in order: what the terminal has not shown of the current line as
+// output grows or a key is awaited, and the line's end as the next line begins. What is typed
+// the terminal echoes itself, the Enter that ends it included.
+
+namespace {
+bool typedLine(const vsline* l) {
+  return l->type == VS_CMD_LINE || l->type == VS_CONT_LINE || l->type == VS_INPUT_LINE;
+}
+
+int& shownColsOf(const vsline* l) {
+  auto& cs = consoleState();
+  if (cs.shownLine != l) {
+    cs.shownLine = l;
+    cs.shownCols = 0;
+  }
+  return cs.shownCols;
+}
+
+void writeUnshown(Terminal* t, const vsline* l) {
+  int& shown = shownColsOf(l);
+  if (shown < l->length) t->writeLineText(l->text + shown, static_cast<size_t>(l->length - shown), false);
+  shown = l->length;
+}
+
+// The current line is done with: an output line is written to its end, a typed one ended where
+// no Enter ended it (a Ctrl-C); the next line starts with nothing shown.
+void endShownLine(Terminal* t, const vsline* l) {
+  auto& cs = consoleState();
+  if (!typedLine(l)) {
+    writeUnshown(t, l);
+    t->writeLineText("", 0, true);
+  } else if (cs.echoOpen) {
+    t->writeLineText("", 0, true);
+  }
+  cs.echoOpen = false;
+  cs.shownLine = nullptr;
+  cs.shownCols = 0;
+}
+}  // namespace
+
+void showLineBeforeKeys() {
+  Terminal* t = currentTerminal();
+  if (!t->linesOnly()) return;
+  const vsline* l = persistent().vscr.currentLine;
+  writeUnshown(t, l);
+  consoleState().echoOpen = typedLine(l);
+  t->refresh();
+}
+
+void noteInterruptEchoed() {
+  if (currentTerminal()->linesOnly()) consoleState().echoOpen = true;
+}
+
+void noteEchoedKey(int key) {
+  if (!currentTerminal()->linesOnly()) return;
+  const vsline* l = persistent().vscr.currentLine;
+  shownColsOf(l) = l->length;
+  if (key == 13) consoleState().echoOpen = false;
+}
+
 int addlnbrk(int redraw, int lineType, int keepRow) {
   auto& vs = persistent().vscr;
   auto& cmd = consoleState().cmd;
   vsline* cur = vs.currentLine;
   int result = 0;
+  if (Terminal* t = currentTerminal(); t->linesOnly()) endShownLine(t, cur);
   if (cur->type == VS_CMD_LINE && cur->length == VS_PREFIX_LEN) {
     // An empty prompt takes the new line's place; a continuation below inherits the command.
     eraseVsline(cur);
@@ -355,6 +419,11 @@ void reDrawWindow(int mode) {
   auto& vs = persistent().vscr;
   auto& cs = consoleState();
   if (cs.cwmode == CWMODE_SCREEN) return;
+  if (Terminal* t = currentTerminal(); t->linesOnly()) {
+    // Output written as it grows; a typed line the terminal shows itself.
+    if (!typedLine(vs.currentLine)) writeUnshown(t, vs.currentLine);
+    return;
+  }
   long long started = 0;
   if (mode == REDRAW_LAZY) {
     // Output comes far faster than a terminal shows it: the window follows once a frame.
@@ -527,6 +596,11 @@ void initScreen() {
   persistent().vscr.rows = t->rows();
 }
 
+void showTerminalNotice() {
+  const char* notice = currentTerminal()->startNotice();
+  if (*notice) xMesg("%s", notice);
+}
+
 void finishScreen() {
   addlnbrk(0, VS_CMD_LINE, 0);
   currentTerminal()->end();
@@ -563,7 +637,7 @@ int sinkPrint(const char* fmt, va_list ap) {
 
 void sinkMesg(const char* fmt, va_list ap) {
   formatInto(fmt, ap, nullptr);
-  printMessageLine(1);
+  printMessageLine(consoleState().opbuff, std::strlen(consoleState().opbuff), 1);
 }
 
 void sinkOpenLine(int level, const char* fmt, va_list ap) {
@@ -603,15 +677,15 @@ int sinkLineBreak(int redraw, int lineType) {
 }
 
 int sinkSaveError(const char* fmt, va_list ap) {
-  int r = 0;
-  formatInto(fmt, ap, &r);
+  consoleState().errorMesg = vformat(fmt, ap);
   consoleState().has_error_msg = 1;
-  return r;
+  return static_cast<int>(consoleState().errorMesg.size());
 }
 
 void sinkPrintError() {
   if (!consoleState().has_error_msg) return;
-  printMessageLine(0);
+  const std::string& m = consoleState().errorMesg;
+  printMessageLine(m.data(), m.size(), 0);
 }
 }  // namespace
 

@@ -115,6 +115,16 @@ void setScreenAttr();
 // The buffer back to one empty output line at the window's top, as start-up leaves it.
 void clearScreenBuffer();
 void initScreen();
+// Says once, as the session starts, what the terminal had to say as it started (a description
+// it fell back to).
+void showTerminalNotice();
+// On a terminal of plain lines: writes what it does not show yet of the current line (a prompt)
+// before keys are awaited; after a key, notes that its echo shows the line as the key left it.
+void showLineBeforeKeys();
+void noteEchoedKey(int key);
+// Ctrl-C stopped a command: the terminal echoed it where its cursor stood, and the next line
+// starts below that.
+void noteInterruptEchoed();
 void finishScreen();
 int getScreenWidth();
 // Makes the screen buffer the sink of the output functions of every layer.

@@ -1,5 +1,7 @@
 // The one seam between the console and a real terminal: keys in, drawn text out.
 #pragma once
+#include <cstddef>
+#include <cstdio>
 
 // Key codes the line editor acts on (the curses values).
 constexpr int KEY_CODE_DOWN = 258;
@@ -61,9 +63,25 @@ class Terminal {
   virtual void definePair(int, TermColour) {}  // foreground on black
   virtual void drawGlyph(int, int, TermGlyph, int) {}
   virtual void cursorPosition(int* row, int* col) { *row = *col = 0; }
+
+  // A terminal of plain lines cannot move its cursor: the console writes each of its lines
+  // once, in order, through writeLineText, and draws nothing at a place.
+  virtual bool linesOnly() { return false; }
+  virtual void writeLineText(const char*, size_t, bool /*lineEnd*/) {}
+  // What the terminal had to say as it started (a description it fell back to), shown once.
+  virtual const char* startNotice() { return ""; }
 };
 
-// The terminal the console uses; the curses one unless a test installed another.
+// The terminal the console uses: unless a test installed another, the curses one, or the one
+// of plain lines where the terminal's description cannot move the cursor.
 Terminal* currentTerminal();
 void setTerminal(Terminal* t);
 Terminal* cursesTerminal();
+Terminal* lineTerminal();
+// Whether the terminal's description (TERM) moves the cursor; an unknown or missing one counts
+// as one that does, since the curses terminal falls back to a description that works.
+bool descriptionDrawsScreens();
+// The stream the console writes to: standard output when it is a terminal, else the
+// controlling terminal (a session's output redirected to a file). When there is none the
+// program says why on standard error and ends with status 1.
+FILE* consoleOutput();

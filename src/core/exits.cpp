@@ -1,11 +1,13 @@
 // Non-local exits: run-time and parse errors, the interrupt, and exception kinds.
 #include "core/exits.h"
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
 #include "core/output.h"
 #include "core/fold_guard.h"
+#include "platform/process_signals.h"
 
 volatile std::sig_atomic_t g_interruptPending = 0;
 bool g_libraryRan = false;
@@ -90,7 +92,14 @@ void clearInterrupt() {
   g_libraryRan = false;
 }
 
+// A hang-up or termination raised the flag: the program ends here, between records, as the
+// exit command ends it, every file's buffer written out, and then by the signal.
 void takeInterrupt() {
+  if (endRequested()) {
+    if (exitHooks.finish) exitHooks.finish();
+    fflush(nullptr);
+    endAsRequested();
+  }
   clearInterrupt();
   throw CommandLoopJump{true};
 }

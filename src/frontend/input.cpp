@@ -1,8 +1,12 @@
 // The stack of input sources (console at the bottom, scripts above) and script lookup.
 #include "frontend/input.h"
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "core/output.h"
 #include "core/exits.h"
@@ -117,7 +121,19 @@ void setExtraCh(int c) {
 
 int parsingInProgress() { return parserState().charcount; }
 
-FILE* openGFile(const char* path, const char* mode) { return fopen(path, mode); }
+// A directory opens for reading as a stream that fails at its first read, read as an empty
+// file or, by a loop waiting for its end, for ever: it is refused as the system refuses writing
+// one, the reason left in errno.
+FILE* openGFile(const char* path, const char* mode) {
+  FILE* f = fopen(path, mode);
+  struct stat st;
+  if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    fclose(f);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return f;
+}
 
 namespace {
 std::string joinPath(const char* dir, const char* name) {
@@ -224,22 +240,97 @@ void lineBuffPut(size_t pos, int c) {
 }
 
 
-// Puts n characters at pos, keeping room for the terminator.
-void lineBuffAppend(size_t pos, const char* from, size_t n) {
-  auto& p = persistent();
-  if (pos + n + 1 > p.lineBuffSize) {
-    size_t grown = p.lineBuffSize < 64 ? 128 : p.lineBuffSize;
-    while (grown < pos + n + 1) grown *= 2;
-    p.lineBuff = static_cast<char*>(p.lineBuff ? m_realloc(p.lineBuff, p.lineBuffSize, grown) : m_malloc(grown));
-    p.lineBuffSize = grown;
-  }
-  memcpy(p.lineBuff + pos, from, n);
-}
+// The text of one line as it is read. Its first part is the shared line buffer, doubling up to
+// kFirstPart and keeping the room of ordinary lines from one read to the next; a longer line goes
+// on in parts of kFirstPart of their own, so that no copy of gigabytes (a realloc of the whole)
+// stands between two polls, and the parts and the room past kKeptLineBuff go back to the system
+// once the read is over, however it ended.
+constexpr size_t kKeptLineBuff = size_t{1} << 20;
+constexpr size_t kFirstPart = size_t{64} << 20;
+// The longest text a string value holds.
+constexpr size_t kLongestLine = UINT32_MAX - 1;
 
-// Ctrl-C inside a line or word: what was taken of it, all of it in the line buffer, goes back
-// to the stream, so that the next read gets it whole.
+class LineText {
+ public:
+  LineText() = default;
+  LineText(const LineText&) = delete;
+  LineText& operator=(const LineText&) = delete;
+  ~LineText() {
+    for (char* part : parts_) m_free(part, kFirstPart);
+    auto& p = persistent();
+    if (p.lineBuffSize <= kKeptLineBuff) return;
+    m_free(p.lineBuff, p.lineBuffSize);
+    p.lineBuff = nullptr;
+    p.lineBuffSize = 0;
+  }
+
+  size_t size() const { return size_; }
+
+  void append(const char* from, size_t n) {
+    // Past what a string holds the line can never be a value: refused as its value would be.
+    if (n > kLongestLine - size_) allocFailed(uint64_t{size_} + n + 1);
+    while (n > 0) {
+      auto [at, room] = roomAtEnd();
+      size_t k = n < room ? n : room;
+      memcpy(at, from, k);
+      size_ += k;
+      from += k;
+      n -= k;
+    }
+  }
+  void put(char c) { append(&c, 1); }
+
+  // A new string of every byte of the line, a NUL among them.
+  Value* value() const {
+    auto& p = persistent();
+    if (parts_.empty()) return newStrMatOf(p.lineBuff, size_);
+    Value* s = newStrMat(static_cast<uint32_t>(size_ + 1));
+    char* out = strData(s);
+    memcpy(out, p.lineBuff, kFirstPart);
+    size_t done = kFirstPart;
+    for (char* part : parts_) {
+      size_t k = size_ - done < kFirstPart ? size_ - done : kFirstPart;
+      memcpy(out + done, part, k);
+      done += k;
+    }
+    out[size_] = '\0';
+    return s;
+  }
+
+ private:
+  // Where the next byte goes and the room there, grown first when there is none.
+  std::pair<char*, size_t> roomAtEnd() {
+    auto& p = persistent();
+    if (size_ < kFirstPart) {
+      if (size_ >= p.lineBuffSize) {
+        // Doubling: a line of ten million characters is copied a few times, not a hundred thousand.
+        size_t grown = p.lineBuffSize < 64 ? 128 : 2 * p.lineBuffSize;
+        if (grown > kFirstPart) grown = kFirstPart;
+        p.lineBuff = static_cast<char*>(p.lineBuff ? m_realloc(p.lineBuff, p.lineBuffSize, grown) : m_malloc(grown));
+        p.lineBuffSize = grown;
+      }
+      // A buffer a word read left larger still ends the first part at kFirstPart.
+      size_t first = p.lineBuffSize < kFirstPart ? p.lineBuffSize : kFirstPart;
+      return {p.lineBuff + size_, first - size_};
+    }
+    size_t inPart = (size_ - kFirstPart) % kFirstPart;
+    if (inPart == 0 && (size_ - kFirstPart) / kFirstPart == parts_.size())
+      parts_.push_back(static_cast<char*>(m_malloc(kFirstPart)));
+    return {parts_.back() + inPart, kFirstPart - inPart};
+  }
+
+  size_t size_ = 0;
+  std::vector<char*> parts_;
+};
+
+// Ctrl-C inside a line or word: what was taken of it goes back to the stream, so that the next
+// read gets it whole. A stream that cannot seek back takes the bytes one at a time, about as
+// long as reading them took: past kMostPushedBack (an endless line of /dev/zero or of a pipe)
+// they are dropped, so that Ctrl-C answers at once. Up to there they are all in the line buffer.
+constexpr size_t kMostPushedBack = size_t{32} << 20;
+static_assert(kMostPushedBack <= kFirstPart);
 [[noreturn]] void stopReading(FILE* f, size_t taken) {
-  streamGiveBack(f, persistent().lineBuff, taken);
+  streamGiveBack(f, persistent().lineBuff, taken, kMostPushedBack);
   takeInterrupt();
 }
 }  // namespace
@@ -249,16 +340,16 @@ void lineBuffAppend(size_t pos, const char* from, size_t n) {
 // per fill of it; where it is empty, one character is read the plain way, which fills it.
 // Each call first forgets an end of file met before, so that lines another writer has added
 // since are read, as a reader following a log expects.
-char* get_line(FileRec* rec) {
+Value* get_line(FileRec* rec) {
   if (!rec->open) return nullptr;
+  LineText line;
   FILE* f = rec->file;
   clearerr_unlocked(f);
-  size_t pos = 0;
   bool atEof = false;
   for (;;) {
-    // A line may be any length. Here every character taken is in the buffer, the line end not
+    // A line may be any length. Here every character taken is in the line, the line end not
     // yet taken.
-    if (interruptDue()) stopReading(f, pos);
+    if (interruptDue()) stopReading(f, line.size());
     const char *begin, *end;
     streamReadAhead(f, &begin, &end);
     if (begin != end) {
@@ -267,8 +358,7 @@ char* get_line(FileRec* rec) {
       const char* cr = static_cast<const char*>(memchr(begin, '\r', nl ? static_cast<size_t>(nl - begin) : n));
       const char* stop = cr ? cr : nl ? nl : end;
       size_t take = static_cast<size_t>(stop - begin);
-      lineBuffAppend(pos, begin, take);
-      pos += take;
+      line.append(begin, take);
       streamConsume(f, stop == end ? take : take + 1);
       if (stop == nl) break;
       if (stop == end) continue;
@@ -277,7 +367,7 @@ char* get_line(FileRec* rec) {
       if (c == EOF) { atEof = true; break; }
       if (c == '\n') break;
       if (c != '\r') {
-        lineBuffPut(pos++, c);
+        line.put(static_cast<char>(c));
         continue;
       }
     }
@@ -285,12 +375,11 @@ char* get_line(FileRec* rec) {
     int d = getc_unlocked(f);
     if (d == '\n') break;
     if (d == EOF) { atEof = true; break; }
-    lineBuffPut(pos++, '\r');
-    lineBuffPut(pos++, d);
+    line.put('\r');
+    line.put(static_cast<char>(d));
   }
-  if (atEof && pos == 0) return nullptr;
-  lineBuffPut(pos, 0);
-  return persistent().lineBuff;
+  if (atEof && line.size() == 0) return nullptr;
+  return line.value();
 }
 
 char* get_string(FILE* stream) {

@@ -765,10 +765,20 @@ Token* getCompToken(uint32_t opener, bool call) {
     if (t->kind == closer) return newCompToken(closer, nullptr, call);
     first = last = prev = t;
   }
+  // "-)" is the reversed membership, but after "to" in the same item of a "()" group it is
+  // the right-open mark of the interval's end and the group's end: "f(x, 0 to 5-)".
+  bool afterTo = first->kind == TK_TO;
   for (uint64_t step = 1;; ++step) {
     pollEvery(step);  // a literal in brackets may hold millions of tokens
     Token* u = getToken(getTokCat(prev->kind));
     if (u->kind == closer) break;
+    if (u->kind == TK_MINUS_RPAR && closer == TK_RPAR && afterTo) {
+      u->kind = TK_MINUS;
+      last = last->next = u;
+      break;
+    }
+    if (u->kind == TK_TO) afterTo = true;
+    else if (u->kind == TK_COMMA || u->kind == TK_SEMICOLON) afterTo = false;
     prev = u;
     if (u->kind == TK_NEWLINE) continue;  // a group may run over several lines
     last = last->next = u;

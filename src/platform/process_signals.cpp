@@ -43,6 +43,24 @@ void endBySignal(int signal) {
   raise(signal);
 }
 
+// The request to end, written by the handler alone; the flag it raises is the program's.
+volatile std::sig_atomic_t requestedEnd = 0;
+volatile std::sig_atomic_t* requestFlag = nullptr;
+
+// A request is only noted: the program may be in the middle of any record. The handler stays
+// (no SA_RESETHAND) so that a second request finds it and ends the program at once.
+void requestEnd(int signal) {
+  if (requestedEnd || !requestFlag) {
+    std::signal(signal, SIG_DFL);
+    endBySignal(signal);
+    return;
+  }
+  requestedEnd = signal;
+  *requestFlag = 1;
+}
+
+bool asksToEnd(int signal) { return signal == SIGHUP || signal == SIGTERM; }
+
 // Signals whose default is to end the program. Those a fault raises run their handler on a
 // stack of its own, so that one from a stack that ran out still gives the terminal back.
 struct EndSignal {
@@ -97,7 +115,18 @@ void holdTerminal(const char* undoBytes) {
 
 void releaseTerminal() { terminal.held = 0; }
 
-void installEndSignalHandlers() {
+int endRequested() { return requestedEnd; }
+
+void endAsRequested() {
+  int signal = requestedEnd ? requestedEnd : SIGTERM;
+  std::signal(signal, SIG_DFL);
+  giveTerminalBack();
+  raise(signal);
+  _exit(128 + signal);  // a signal blocked by the caller: the status still says which
+}
+
+void installEndSignalHandlers(volatile std::sig_atomic_t* stopFlag) {
+  requestFlag = stopFlag;
   bool faultStackSet = false;
   for (const EndSignal& e : kEndSignals) {
     if (handledAlready(e.signal)) continue;
@@ -106,10 +135,12 @@ void installEndSignalHandlers() {
       faultStackSet = true;
     }
     struct sigaction sa {};
-    sa.sa_handler = endBySignal;
+    bool request = asksToEnd(e.signal);
+    sa.sa_handler = request ? requestEnd : endBySignal;
     sigfillset(&sa.sa_mask);  // no other signal comes in while the terminal is given back
     sigdelset(&sa.sa_mask, e.signal);
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER | (e.fault ? SA_ONSTACK : 0);
+    // No SA_RESTART: a blocked read returns, so the request is seen at once.
+    sa.sa_flags = request ? SA_NODEFER : SA_RESETHAND | SA_NODEFER | (e.fault ? SA_ONSTACK : 0);
     sigaction(e.signal, &sa, nullptr);
   }
   atexit(giveTerminalBack);

@@ -1,6 +1,7 @@
 // The process's signals besides Ctrl-C: a broken pipe is an error of the write, not the end of
 // the program, and every signal that ends the program gives the terminal back first.
 #pragma once
+#include <csignal>
 
 // A write to a pipe whose reader has gone fails (EPIPE) instead of ending the program. The
 // children the program starts get the default back (see shell_process.cpp).
@@ -19,4 +20,13 @@ void releaseTerminal();
 // (an inherited ignore, as nohup's, stays; so does a sanitizer's handler): a handler that gives
 // the terminal back and then ends the program by the same signal, so the status says which.
 // Also gives it back at exit. Only the program installs these; the tests and the fuzzer don't.
-void installEndSignalHandlers();
+// A hang-up (SIGHUP) or a termination (SIGTERM) only asks the program to end: the handler notes
+// the signal and raises *stopFlag, the flag every loop polls, and the program ends where that
+// flag is taken (endAsRequested), having written out what its files hold. A second one ends it
+// at once, as the other signals do.
+void installEndSignalHandlers(volatile std::sig_atomic_t* stopFlag);
+// The signal that asked the program to end, or 0.
+int endRequested();
+// Ends the program by the signal that asked, the terminal given back; the caller has written
+// out what must not be lost.
+[[noreturn]] void endAsRequested();

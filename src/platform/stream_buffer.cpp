@@ -21,9 +21,12 @@ void streamConsume(FILE* f, size_t n) {
 #endif
 }
 
-void streamGiveBack(FILE* f, const char* bytes, size_t n) {
-  if (n == 0) return;
-  // A seek frees what was pushed back before, so only a stream that can seek is asked to.
-  if (lseek(fileno(f), 0, SEEK_CUR) >= 0 && fseeko(f, -static_cast<off_t>(n), SEEK_CUR) == 0) return;
+bool streamGiveBack(FILE* f, const char* bytes, size_t n, size_t mostPushed) {
+  if (n == 0) return true;
+  // A seek frees what was pushed back before, so only a stream that can seek is asked to. A
+  // device may seek and still not go back before where it stands (/dev/zero stays at 0).
+  if (lseek(fileno(f), 0, SEEK_CUR) >= 0 && fseeko(f, -static_cast<off_t>(n), SEEK_CUR) == 0) return true;
+  if (n > mostPushed) return false;
   for (size_t k = n; k-- > 0;) ungetc(static_cast<unsigned char>(bytes[k]), f);
+  return true;
 }

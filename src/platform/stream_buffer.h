@@ -10,6 +10,7 @@ void streamReadAhead(FILE* f, const char** begin, const char** end);
 // Hands out the first n bytes of the read-ahead, as n reads of a character would.
 void streamConsume(FILE* f, size_t n);
 // Puts back the last n bytes handed out, which were `bytes`, so that the next read starts
-// where these did: a file seeks back; a pipe or terminal, which cannot, has them pushed back
-// (the C library keeps any number).
-void streamGiveBack(FILE* f, const char* bytes, size_t n);
+// where these did: a file seeks back; a pipe, terminal or device, which cannot, has them pushed
+// back (the C library keeps any number) when they are at most mostPushed, and else keeps none
+// of them back. False when they were not given back.
+bool streamGiveBack(FILE* f, const char* bytes, size_t n, size_t mostPushed);

@@ -243,8 +243,9 @@ int velmoMain(int argc, char** argv) {
   std::string rtdir = findRuntimeDir(argc, argv, cl.rtpath, RTPATH_CONFIG_FILE);
   fflush(stdout);
   // Before the console takes the terminal, so that curses leaves these signals to us.
-  installEndSignalHandlers();
+  installEndSignalHandlers(&g_interruptPending);
   startInterpreter({rtdir});
+  showTerminalNotice();
   queueStartupScript();
   service();
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include "core/exits.h"
 #include "core/output.h"
@@ -298,11 +299,13 @@ void error_bf_spawn(PcNode* node, Bfunc* bf) {
 
 void error_fprintf(PcNode* node, Value* value) { raiseAt(node, "'%s' not a string", kindName(value)); }
 
-void error_file_open(PcNode* node, Value* name, Value* mode) {
+void error_file_open(PcNode* node, Value* name, Value* mode, int reason) {
   if (name->l2type != L2_STRING) raiseAt(node, "file name '%s' not a string", kindName(name));
-  if (!mode) raiseAt(node, "opening file '%s' failed", strData(name));
+  // The system's reason, where the caller has it, follows the message.
+  std::string why = reason ? std::string(": ") + strerror(reason) : std::string();
+  if (!mode) raiseAt(node, "opening file '%s' failed%s", strData(name), why.c_str());
   if (mode->l2type == L2_STRING)
-    raiseAt(node, "opening file '%s' with mode '%s' failed", strData(name), strData(mode));
+    raiseAt(node, "opening file '%s' with mode '%s' failed%s", strData(name), strData(mode), why.c_str());
   raiseAt(node, "opening file '%s', mode '%s' is not a string", strData(name), kindName(mode));
 }
 

@@ -67,15 +67,17 @@ TEST_F(Output, AFormatIsNeverTakenFromTheText) {
   EXPECT_EQ(printed().back().text, "   100%s %d");
 }
 
-TEST_F(Output, OneCallContributesAtMost509Characters) {
+// An error message is kept whole: it may name a path of thousands of characters.
+TEST_F(Output, OneCallContributesAtMost509CharactersButAnErrorIsWhole) {
   std::string big(600, 'x');
   xMesg("%s", big.c_str());
   EXPECT_EQ(printed().back().text, "   " + big.substr(0, 509));
   xContinueLine("%s", big.c_str());
   EXPECT_EQ(printed().back().text.size(), 3u + 509 + 509);  // the line grows past its first buffer
-  EXPECT_EQ(saveErrorMesg("%s", big.c_str()), 600);         // the length vsnprintf reports
+  std::string huge(6000, 'e');
+  EXPECT_EQ(saveErrorMesg("%s", huge.c_str()), 6000);
   printErrorMesg();
-  EXPECT_EQ(printed().back().text, "   " + big.substr(0, 509));
+  EXPECT_EQ(printed().back().text, "   " + huge);
 }
 
 TEST_F(Output, PendingErrorMessage) {

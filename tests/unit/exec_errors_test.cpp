@@ -116,10 +116,9 @@ TEST_F(ExecErrorsTest, PrefixNamesTheScriptAndLineOrTheConsoleLineOrNothing) {
   EXPECT_STREQ(strData(p), "Error: ");
   releaseMat(p);
 
-  // The prefix is whole, however long; the message buffer keeps its first 509 characters.
+  // The prefix is whole, however long, and so is the message after it.
   std::string msg = messageOf([&] { error_divide_by_zero(inScript); });
-  EXPECT_EQ(msg.size(), 509u);
-  EXPECT_EQ(msg, ("Error " + longName + " 123 \"1+ab\": divide by zero").substr(0, 509));
+  EXPECT_EQ(msg, "Error " + longName + " 123 \"1+ab\": divide by zero");
 }
 
 TEST_F(ExecErrorsTest, RaisersWithoutANodeOpenWithErrorColon) {

@@ -1,5 +1,5 @@
-// Reading a file line by line: the ends of lines, lines longer than the stream's read-ahead, and
-// a reader that goes on past the end once another handle has written more.
+// Reading a file line by line: the ends of lines, lines longer than the stream's read-ahead, lines
+// of any bytes, and a reader that goes on past the end once another handle has written more.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -57,6 +57,28 @@ TEST(FileLinesTest, LinesEndAtNewlinesAndCarriageReturnNewlines) {
     std::vector<std::string> want = c.lines;
     want.push_back("<none>");
     EXPECT_EQ(readAllLines(path, want.size()), want) << "bytes: " << c.bytes.substr(0, 20);
+  }
+}
+
+// A line holds every byte of the file up to its end, NULs and bytes that are no UTF-8 among
+// them: the lines are those Python's binary readline finds, written by
+// tools/line_bytes_reference.py.
+TEST(FileLinesTest, LinesKeepEveryByteAsPythonReadsThem) {
+  initVelmoForTests();
+  resetConsole();
+  struct BytesCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const BytesCase cases[] = {
+#include "line_bytes_rows.inc"
+  };
+  const std::string path = testDir() + "/fl_bytes.bin";
+  for (const BytesCase& c : cases) {
+    writeFile(path, c.bytes);
+    std::vector<std::string> want = c.lines;
+    want.push_back("<none>");
+    EXPECT_EQ(readAllLines(path, want.size()), want) << "file of " << c.bytes.size() << " bytes";
   }
 }
 

@@ -80,7 +80,10 @@ TEST_F(InputTest, FileValuesOpenAndClose) {
   Value* again = newStrMatCopy((dir + "/data.txt").c_str());
   EXPECT_EQ(open_file(rec, again, "rb"), rec);
   EXPECT_EQ(rec->mode, 1);
-  EXPECT_EQ(get_line(rec), std::string("x"));
+  Value* line = get_line(rec);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(std::string(strData(line), line->len), "x");
+  releaseMat(line);
   EXPECT_EQ(get_line(rec), nullptr);
   close_file(rec);
   EXPECT_EQ(get_line(rec), nullptr);  // closed
@@ -124,7 +127,10 @@ TEST_F(InputTest, LinesOfFileValues) {
     FileRec* rec = open_file(nullptr, newStrMatCopy((dir + "/l.txt").c_str()), "rb");
     ASSERT_NE(rec, nullptr);
     std::vector<std::string> got;
-    while (char* line = get_line(rec)) got.push_back(line);
+    while (Value* line = get_line(rec)) {
+      got.emplace_back(strData(line), line->len);
+      releaseMat(line);
+    }
     EXPECT_EQ(got, c.lines);
     close_file(rec);
     recycleBlockOf(rec);

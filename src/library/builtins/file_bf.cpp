@@ -1,5 +1,6 @@
 // The file builtins fopen, close, writeline, mode and status, the console line reader
 // readline, and print.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include "library/support/bfargs.h"
@@ -32,7 +33,7 @@ Value* open_bf(Value* args, Vector*, PcNode* node) {
     error_bf_filename(node);
   }
   FileRec* rec = open_file(nullptr, name, mode);
-  if (!rec) error_file_open(nullptr, name, nullptr);
+  if (!rec) error_file_open(nullptr, name, nullptr, errno);
   return newBareOf(L2_FILE, rec);
 }
 

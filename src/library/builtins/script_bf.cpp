@@ -1,4 +1,5 @@
 // Script builtins (run, with) that push a script as the input source, and objsizes.
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
@@ -70,7 +71,8 @@ void forgetFilesRun() {
 
 Value* run_bf(Value* x, Vector*, PcNode* node) {
   FILE* f = x->l2type == L2_STRING ? openXFile(strData(x)) : nullptr;
-  if (!f) error_file_open(node, x, nullptr);
+  // A name searched along libpaths failed once per entry: no one reason is the answer.
+  if (!f) error_file_open(node, x, nullptr, x->l2type == L2_STRING && strData(x)[0] == '/' ? errno : 0);
   updateCurrentFile(x, f);
   return theNullMat();
 }
@@ -84,8 +86,9 @@ Value* with_bf(Value* x, Vector*, PcNode* node) {
     return theNullMat();
   }
   FILE* f = openGFile(path, "r");
+  int reason = errno;
   releaseMat(resolved);
-  if (!f) error_file_open(node, x, nullptr);
+  if (!f) error_file_open(node, x, nullptr, reason);
   updateCurrentFile(x, f);
   return theNullMat();
 }

@@ -1,4 +1,5 @@
 // Methods of file values: reading, writing, positioning and reopening.
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -96,7 +97,7 @@ Value* reopen(PcNode* node, Value* recv, Value* name, Value* mode) {
   FileRec* f = fileOf(recv);
   if (name->l2type != L2_STRING || (mode && mode->l2type != L2_STRING)) error_file_open(node, name, mode);
   if (f->open) close_file(f);
-  if (!open_file(f, name, mode ? strData(mode) : "r")) error_file_open(node, name, mode);
+  if (!open_file(f, name, mode ? strData(mode) : "r")) error_file_open(node, name, mode, errno);
   releaseMat(name);
   if (mode) releaseMat(mode);
   return recv;
@@ -107,8 +108,8 @@ Value* reopen(PcNode* node, Value* recv, Value* name, Value* mode) {
 // number there made a loop to the end of the file run for ever.
 Value* mat_field_freadline_file(PcNode* node, Value* recv, PcNode*) {
   FileRec* f = readableFile(node, recv);
-  char* line = get_line(f);
-  return line ? newStrMatCopy(line) : theEmptyMat();
+  Value* line = get_line(f);
+  return line ? line : theEmptyMat();
 }
 
 Value* mat_field_fgetchar_file(PcNode* node, Value* recv, PcNode*) {

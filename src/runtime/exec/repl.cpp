@@ -72,6 +72,7 @@ void serviceStep() {
     if (jump.interrupted) {
       resetFileList();
       dropUnreadCommandText();
+      noteInterruptEchoed();
     }
     recoverCommandLoop();
   } catch (const XexJump&) {

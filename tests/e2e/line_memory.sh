@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The room a long line needed goes back to the system once the line is read and dropped, as a
+# dropped value's room does: after a line of 96 MB is read (every byte in its place across the
+# buffer's parts) and its value dropped, the resident size is within 48 MB of what it was before
+# (it stayed up by the line buffer's 128 MB). An endless line of /dev/zero stopped by Ctrl-C
+# gives its room back too, and the session goes on.
+source "$(dirname "$0")/common.bash"
+
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# The checked build's allocator holds freed blocks back to catch a use after freeing: there the
+# resident size says nothing of ours, and only what the session shows is checked.
+sanitized=0
+ldd "$E2E_BIN" 2>/dev/null | grep -q libasan && sanitized=1
+grew_past() { [ "$sanitized" = 0 ] && [ $(($2 - $1)) -ge $((48 << 10)) ]; }
+
+# 96 MB of "0123456789abcdef" over and over: byte k (from 1) is the pattern's ((k - 1) % 16)th.
+(yes 0123456789abcdef | tr -d '\n' | head -c $((96 << 20)); printf '\nnext\n') >"$E2E_DIR/long.txt"
+start_velmo
+pid=$(velmo_pid)
+[ -n "$pid" ] || fail "no velmo process"
+before=$(rss_kb "$pid")
+keys 'lm_f = fopen("long.txt"); lm_l = lm_f.readline(); lm_n = length(lm_l)' Enter
+wait_for_line "^ +$((96 << 20))\$" "the long line's length"
+keys 'printf("%d %d %d\n", lm_l[1:4] == "0123", lm_l[67108863:67108866] == "ef01", lm_l[100663293:100663296] == "cdef")' Enter
+wait_for_line '^ +1 1 1$' "the bytes around the parts' boundary in place"
+keys 'lm_l = 0; lm_f.readline()' Enter
+wait_for_line '^ +next$' "the line after the long one"
+after=$(rss_kb "$pid")
+grew_past "$before" "$after" && fail "resident size grew from $before kB to $after kB"
+
+keys 'lm_z = fopen("/dev/zero"); lm_y = lm_z.readline()' Enter
+sleep 0.3
+keys C-c
+wait_for_last_line '>>' "the prompt after Ctrl-C stopped the read of /dev/zero"
+after=$(rss_kb "$pid")
+grew_past "$before" "$after" && fail "after /dev/zero: resident size grew from $before kB to $after kB"
+keys 'close(lm_z); lm_x = 6 * 7' Enter
+wait_for_line '^ +42$' "a command after the stopped read"
+exit_velmo
+echo "PASS [$E2E_NAME]"
