@@ -429,11 +429,13 @@ void powByLogarithm(double x, double y, double u, double v, double* re, double* 
   const long double m = std::exp(U * lr - V * (a.q * kHalfPiL + a.rest));
   const long double c = std::cos(rho), s = std::sin(rho);
   long double pr, pi;
+  // 0 - s rather than -s: a part that is exactly a quarter turn's zero comes out +0, as the
+  // square root's does ((-4)^0.5 = +0 + 2i, whichever way the exponent is written).
   switch ((static_cast<int>(n) % 4 + 4) % 4) {
     case 0: pr = c, pi = s; break;
-    case 1: pr = -s, pi = c; break;
-    case 2: pr = -c, pi = -s; break;
-    default: pr = s, pi = -c; break;
+    case 1: pr = 0.0L - s, pi = c; break;
+    case 2: pr = 0.0L - c, pi = 0.0L - s; break;
+    default: pr = s, pi = 0.0L - c; break;
   }
   *re = static_cast<double>(m * pr);
   *im = static_cast<double>(m * pi);
