@@ -1,5 +1,6 @@
 // Source-like text of an executable node, rebuilt from the node itself (no source is kept).
 #include "frontend/printtree.h"
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include "frontend/globals.h"
@@ -11,6 +12,7 @@
 #include "values/construct.h"
 #include "values/mpfconv.h"
 #include "values/objects.h"
+#include "values/payload.h"
 #include "values/vlfield.h"
 
 TreeTextHooks treeTextHooks;
@@ -81,6 +83,54 @@ const char* parameterName(uint32_t k) {
 
 // The digits a big-integer or multiprecision literal is shown with, at most.
 constexpr int kLiteralDigits = 40;
+// The elements or items a matrix or list literal is shown with, at most: a message names the
+// argument, and a long one by its start.
+constexpr uint32_t kLiteralItems = 12;
+
+void appendLiteral(std::string& out, Value* m);
+
+// A complex number as written: "2i", "1+2i".
+void appendComplex(std::string& out, double re, double im) {
+  char buf[64];
+  if (re == 0 && !std::signbit(re)) snprintf(buf, sizeof buf, "%gi", im);
+  else snprintf(buf, sizeof buf, "%g%+gi", re, im);
+  out += buf;
+}
+
+// Element k of a real, integer or complex matrix literal.
+void appendElement(std::string& out, Value* m, uint32_t k) {
+  char buf[32];
+  if (m->l2type == L2_COMPLEX_MATRIX) {
+    appendComplex(out, compParts(m)->re->rdata[k], compParts(m)->im->rdata[k]);
+    return;
+  }
+  if (m->l2type == L2_INT_MATRIX) snprintf(buf, sizeof buf, "%d", intData(m)[k]);
+  else snprintf(buf, sizeof buf, "%g", m->rdata[k]);
+  out += buf;
+}
+
+// A matrix literal as it is written, rows split by ';'.
+void appendMatrixLiteral(std::string& out, Value* m) {
+  out += '[';
+  const uint32_t shown = m->len < kLiteralItems ? m->len : kLiteralItems;
+  for (uint32_t k = 0; k < shown; ++k) {
+    if (k) out += k % m->ncols ? "," : ";";
+    appendElement(out, m, k);
+  }
+  if (shown < m->len) out += ",...";
+  out += ']';
+}
+
+void appendListLiteral(std::string& out, Value* m) {
+  out += '(';
+  const uint32_t shown = m->len < kLiteralItems ? m->len : kLiteralItems;
+  for (uint32_t k = 0; k < shown; ++k) {
+    if (k) out += ',';
+    appendLiteral(out, listData(m)[k]);
+  }
+  if (shown < m->len) out += ",...";
+  out += ')';
+}
 
 void appendLiteral(std::string& out, Value* m) {
   // The whole-range value a lone ":" index reads as.
@@ -100,6 +150,17 @@ void appendLiteral(std::string& out, Value* m) {
       return;
     case L2_STRING:
       out += strData(m);
+      return;
+    case L2_REAL_MATRIX:
+    case L2_INT_MATRIX:
+    case L2_COMPLEX_MATRIX:
+      if (m->len && m->ncols) appendMatrixLiteral(out, m);
+      return;
+    case L2_COMPLEX_SCALAR:
+      appendComplex(out, compParts(m)->re->rdata[0], compParts(m)->im->rdata[0]);
+      return;
+    case L2_LIST:
+      appendListLiteral(out, m);
       return;
     case L2_BIGINT:
       // A literal of thousands of digits is named by its first ones.
