@@ -15,6 +15,12 @@ LIST = os.path.join(ROOT, 'src/library/builtins/builtin_list.h')
 SHARE = os.path.join(ROOT, 'share')
 OUT = os.path.join(ROOT, 'src/library/registry/builtin_arity_rows.inc')
 ANY = 255
+# Builtins whose pages give a call with too many arguments an answer of its own, which stays.
+OWN_ANSWER = {
+    'binary': 'a third argument gives the empty value',
+}
+# The terminal's builtins answer any wrong call with a status (-1, -2) instead of an error.
+OWN_ANSWER_PREFIX = 'screen_'
 
 
 def builtin_names():
@@ -77,7 +83,7 @@ def count(args):
 
 def arity(name):
     path = os.path.join(SHARE, name + '.txt')
-    if not os.path.exists(path):
+    if name in OWN_ANSWER or name.startswith(OWN_ANSWER_PREFIX) or not os.path.exists(path):
         return None
     text = open(path).read()
     # A builtin whose page speaks of lists takes one (its items read as its arguments, or each

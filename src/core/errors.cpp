@@ -264,10 +264,6 @@ void error_bf_args_len_nomatch(PcNode* node, const char* name, int a, int b) {
              b);
 }
 
-void error_bf_arg_domain_range(PcNode* node, const char* name, int low, int high) {
-  error_bf_arg_domain_range(node, name, low, high, nullptr);
-}
-
 void error_bf_arg_domain_range(PcNode* node, const char* name, int low, int high, const Value* given) {
   char expected[64];
   snprintf(expected, sizeof expected, "a whole number from %d to %d", low, high);
@@ -320,7 +316,6 @@ void error_print_format(PcNode* node, const char*, const char* format) {
   raiseAt(node, " in printf -- invalid format '%s'", format);
 }
 
-void error_print_data(PcNode* node) { raiseAt(node, "error in fprintf"); }
 void error_print_data(PcNode* node, const Value* given, const char* expected) {
   raiseFault(node, {nullptr, 0, given, expected}, "error in fprintf");
 }

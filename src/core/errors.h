@@ -115,7 +115,9 @@ int errorNodeOpcode(PcNode* node, int fallback);
 // ---- builtins, formatted output and files (name: the builtin's name) ----
 [[noreturn]] void error_bf_arg_domain(PcNode* node, const char* name);
 [[noreturn]] void error_bf_args_len_nomatch(PcNode* node, const char* name, int a, int b);
-[[noreturn]] void error_bf_arg_domain_range(PcNode* node, const char* name, int low, int high);
+// given, when known, is the value out of the range.
+[[noreturn]] void error_bf_arg_domain_range(PcNode* node, const char* name, int low, int high,
+                                            const Value* given = nullptr);
 [[noreturn]] void error_bf_argk_domain(PcNode* node, const char* name, int k);
 [[noreturn]] void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, int high);
 [[noreturn]] void error_bf_nargs(PcNode* node, const char* name, int count, int expected);
@@ -131,16 +133,14 @@ int errorNodeOpcode(PcNode* node, int fallback);
                                  const char* what);
 // The argument value is refused, its position found among the running call's arguments.
 [[noreturn]] void error_bf_arg_domain(PcNode* node, const char* name, const Value* given, const char* expected);
-[[noreturn]] void error_bf_arg_domain_range(PcNode* node, const char* name, int low, int high, const Value* given);
 [[noreturn]] void error_bf_fileoptions(PcNode* node);
 [[noreturn]] void error_bf_filename(PcNode* node);
 [[noreturn]] void error_cd_path_no_string(PcNode* node);
 [[noreturn]] void error_printf(PcNode* node, int result);
 [[noreturn]] void error_print_format_mat(PcNode* node);
 [[noreturn]] void error_print_format(PcNode* node, const char* name, const char* format);
-[[noreturn]] void error_print_data(PcNode* node);
-// The same for the value a conversion could not format, which the note names.
-[[noreturn]] void error_print_data(PcNode* node, const Value* given, const char* expected);
+// given, when known, is the value a conversion could not format, expected what it takes.
+[[noreturn]] void error_print_data(PcNode* node, const Value* given = nullptr, const char* expected = nullptr);
 [[noreturn]] void error_scanf_format(PcNode* node, const char* format);
 [[noreturn]] void error_scanf_format_mat(PcNode* node);
 

@@ -29,7 +29,15 @@ const BfCallSite* siteAt(const PcNode* node) {
 
 // A builtin written by its name is named so; one reached otherwise (a function value, a
 // value's method, a spline) by the name its body gives, which says what the user called.
-bool writtenByName(const BfCallSite& s) { return s.node && s.node->opcode == OP_BF_CALL; }
+bool writtenByName(const BfCallSite& s) {
+  if (!s.node) return false;
+  if (s.node->opcode == OP_BF_CALL) return true;
+  // f{name = value}: the callee written as the builtin's own name
+  return s.node->opcode == OP_NP_CALL && errorOperandText(s.node, 0) == bfName(s.f);
+}
+
+// Only a call written f(...) has its arguments as operands of its node.
+bool callOfOperands(const BfCallSite& s) { return s.node && s.node->opcode == OP_BF_CALL; }
 
 // The arguments as the user wrote them: a call written with one argument has one, whatever its
 // kind; otherwise a list holds several (a call's value list, or the inputs of a call by names).
@@ -41,7 +49,7 @@ struct CallArgs {
 
 CallArgs argsOf(const BfCallSite& s) {
   Value* a = s.args;
-  const bool written = writtenByName(s);
+  const bool written = callOfOperands(s);
   if (written && s.node->noperands == 0) return {nullptr, 0, false};
   if (written && s.node->noperands == 1) return {&s.args, 1, isList(a) && a->len > 0};
   if (isList(a)) return {listData(a), a->len, false};
