@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include "frontend/funccode.h"
 #include "frontend/globals.h"
 #include "frontend/index.h"
 #include "frontend/keywords.h"
+#include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
 #include "values/bigint.h"
@@ -132,6 +134,17 @@ void appendListLiteral(std::string& out, Value* m) {
   out += ')';
 }
 
+// A function written in the expression, by its inputs: "(t,y)->...".
+void appendFunctionLiteral(std::string& out, Value* m) {
+  const FuncCode* code = static_cast<FuncRec*>(m->xdata)->code;
+  out += '(';
+  for (int k = 1; k <= code->nin && code->ctvars && static_cast<uint32_t>(k) < code->ctvars->count; ++k) {
+    if (k > 1) out += ',';
+    out += symbolText(static_cast<CtVar*>(elementAt(code->ctvars, static_cast<uint32_t>(k)))->symbol);
+  }
+  out += ")->...";
+}
+
 void appendLiteral(std::string& out, Value* m) {
   // The whole-range value a lone ":" index reads as.
   if (m == theRng0Mat()) {
@@ -161,6 +174,9 @@ void appendLiteral(std::string& out, Value* m) {
       return;
     case L2_LIST:
       appendListLiteral(out, m);
+      return;
+    case L2_UFUNC:
+      appendFunctionLiteral(out, m);
       return;
     case L2_BIGINT:
       // A literal of thousands of digits is named by its first ones.
@@ -321,6 +337,10 @@ void appendNode(std::string& out, PcNode* node) {
       return;
     case OP_LITERAL:
       appendLiteral(out, node->literal);
+      return;
+    case OP_FUNC_CLOSURE:  // the function it closes over is its last operand's literal
+      if (node->noperands == 4 && node->operands[3] && node->operands[3]->opcode == OP_LITERAL)
+        appendLiteral(out, node->operands[3]->literal);
       return;
     case OP_MBF_CALL_0: case OP_MBF_CALL_1: case OP_MBF_CALL_2: case OP_MBF_CALL_3: case OP_MBF_CALL_N:
       appendApplied(out, node, "", "(", ")", "", ",");
