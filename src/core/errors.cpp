@@ -255,13 +255,13 @@ void error_list_insert_bound(PcNode* node, int k) { raiseAt(node, "index %d out 
 void error_bf_arg_domain(PcNode* node, const char* name) { error_bf_arg_domain(node, name, nullptr, nullptr); }
 
 void error_bf_arg_domain(PcNode* node, const char* name, const Value* given, const char* expected) {
-  raiseFault(node, {name, 0, given, expected}, "in %s while calling '%s' argument not in domain", errorNodeText(node).c_str(),
-             calledAs(node, name));
+  raiseFault(node, {name, 0, given, expected}, "in %s while calling '%s' argument not in domain",
+             errorNodeText(node).c_str(), calledAs(node, name));
 }
 
 void error_bf_args_len_nomatch(PcNode* node, const char* name, int a, int b) {
-  raiseFault(node, {name, kCountFault}, "calling '%s,' arguments lengths are %d and %d, not matching", calledAs(node, name), a,
-             b);
+  raiseFault(node, {name, kCountFault}, "calling '%s,' arguments lengths are %d and %d, not matching",
+             calledAs(node, name), a, b);
 }
 
 void error_bf_arg_domain_range(PcNode* node, const char* name, int low, int high, const Value* given) {
@@ -289,8 +289,8 @@ void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, in
 
 void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, int high, int position,
                           const char* expected) {
-  raiseFault(node, {name, position, nullptr, expected}, "calling '%s' with %d arguments, should be between %d and %d", calledAs(node, name),
-             count, low, high);
+  raiseFault(node, {name, position, nullptr, expected}, "calling '%s' with %d arguments, should be between %d and %d",
+             calledAs(node, name), count, low, high);
 }
 
 void error_bf_nargs(PcNode* node, const char* name, int count, int expected) {
@@ -298,16 +298,20 @@ void error_bf_nargs(PcNode* node, const char* name, int count, int expected) {
 }
 
 void error_bf_nargs(PcNode* node, const char* name, int count, int expected, int position, const char* what) {
-  raiseFault(node, {name, position, nullptr, what}, "calling '%s' with %d argument(s), expected %d", calledAs(node, name), count,
-             expected);
+  raiseFault(node, {name, position, nullptr, what}, "calling '%s' with %d argument(s), expected %d",
+             calledAs(node, name), count, expected);
 }
 
 void error_bf_nargs_npercent(PcNode* node, const char*, int items, int slots) {
   raiseFault(node, {nullptr, kCountFault}, "in printf -- found %d slots and %d output items", slots, items);
 }
 
-void error_bf_fileoptions(PcNode* node) { raiseFault(node, {nullptr, 2, nullptr, "a string"}, "opening file option not a string"); }
-void error_bf_filename(PcNode* node) { raiseFault(node, {nullptr, 1, nullptr, "a string"}, "opening file -- name not a string"); }
+void error_bf_fileoptions(PcNode* node) {
+  raiseFault(node, {nullptr, 2, nullptr, "a string"}, "opening file option not a string");
+}
+void error_bf_filename(PcNode* node) {
+  raiseFault(node, {nullptr, 1, nullptr, "a string"}, "opening file -- name not a string");
+}
 void error_cd_path_no_string(PcNode* node) { raiseAt(node, "path name not a string"); }
 void error_printf(PcNode* node, int) { raiseAt(node, " error in printf"); }
 void error_print_format_mat(PcNode* node) { raiseAt(node, "in printf -- invalid format type"); }

@@ -47,8 +47,9 @@ constexpr ArgCounts argCountsOf(const char* name) {
 // Every builtin function in the list's order, which fixes each builtin's index. Each record
 // holds its line for good, so the table outlives every record.
 constexpr BfListing kBuiltinListings[] = {
-#define BUILTIN(name, body, args, maintainer, ...) \
-  {#name, body, args, &maintainer, listedForms(__VA_ARGS__), argCountsOf(#name).fewest, argCountsOf(#name).most},
+#define BUILTIN(name, body, args, maintainer, ...)                                    \
+  {#name, body, args, &maintainer, listedForms(__VA_ARGS__), argCountsOf(#name).fewest, \
+   argCountsOf(#name).most},
 #define BUILTIN_SHADOWED(name, body, args, maintainer, n) BUILTIN(name, body, args, maintainer)
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED

@@ -139,8 +139,8 @@ std::string note(PcNode* node, const char* raiserName, int position, const Value
   if (position == 0) return std::string("calling ") + name + " with " + givenList(a);
   std::string head = "argument " + std::to_string(position) + " of " + name;
   if (item) {
-    const Value* list = a.items[0];
-    if (!given && static_cast<uint32_t>(position) <= list->len) given = listData(const_cast<Value*>(list))[position - 1];
+    Value* list = a.items[0];
+    if (!given && static_cast<uint32_t>(position) <= list->len) given = listData(list)[position - 1];
     head += " (item " + std::to_string(position) + " of the one list given)";
   } else if (!given && static_cast<uint32_t>(position) <= a.count) {
     given = a.items[position - 1];
