@@ -21,6 +21,7 @@ struct ArgFault {
   int position = 0;  // from 1; 0 unknown; kCountFault when the count is at fault
   const Value* given = nullptr;
   const char* expected = nullptr;
+  int mostArgs = -1;  // for a count at fault: the most arguments taken, when the message says
 };
 constexpr int kCountFault = -1;
 
@@ -30,7 +31,8 @@ constexpr int kCountFault = -1;
   if (!node && builtinErrorHooks.runningCall) node = builtinErrorHooks.runningCall();
   std::string text = body;
   if (node && builtinErrorHooks.note) {
-    std::string note = builtinErrorHooks.note(node, fault.name, fault.position, fault.given, fault.expected);
+    std::string note = builtinErrorHooks.note(node, fault.name, fault.position, fault.given, fault.expected,
+                                              fault.mostArgs);
     if (!note.empty()) text += (text.empty() || text.back() == ' ' ? "(" : " (") + note + ")";
   }
   std::string prefix = errorPrefix(node);
@@ -289,7 +291,8 @@ void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, in
 
 void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, int high, int position,
                           const char* expected) {
-  raiseFault(node, {name, position, nullptr, expected}, "calling '%s' with %d arguments, should be between %d and %d",
+  raiseFault(node, {name, position, nullptr, expected, high},
+             "calling '%s' with %d arguments, should be between %d and %d",
              calledAs(node, name), count, low, high);
 }
 
@@ -298,7 +301,7 @@ void error_bf_nargs(PcNode* node, const char* name, int count, int expected) {
 }
 
 void error_bf_nargs(PcNode* node, const char* name, int count, int expected, int position, const char* what) {
-  raiseFault(node, {name, position, nullptr, what}, "calling '%s' with %d argument(s), expected %d",
+  raiseFault(node, {name, position, nullptr, what, expected}, "calling '%s' with %d argument(s), expected %d",
              calledAs(node, name), count, expected);
 }
 

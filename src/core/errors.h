@@ -30,8 +30,9 @@ struct BuiltinErrorHooks {
   // raiser's own (null when none), which names a builtin reached other than by its name;
   // position counts from 1 (0: the raiser does not know it; -1: no argument is at fault, the
   // count is); given, when known, is the value at fault; expected (null when unknown) what it
-  // should be.
-  std::string (*note)(PcNode* node, const char* name, int position, const Value* given, const char* expected);
+  // should be; mostArgs, for a count at fault, the most arguments the builtin takes (-1 unknown).
+  std::string (*note)(PcNode* node, const char* name, int position, const Value* given, const char* expected,
+                      int mostArgs);
   // The call node of the innermost builtin running, or null: a failure raised without a node
   // inside a callback the builtin ran is placed at the call.
   PcNode* (*runningCall)();

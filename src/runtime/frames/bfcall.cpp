@@ -14,7 +14,6 @@
 #include "values/payload.h"
 #include "values/pools.h"
 #include "values/walk_depth.h"
-#include <cstdio>
 
 namespace {
 // Literal arguments, the usual ones of calls folded while parsing, are read in place.
@@ -156,12 +155,8 @@ namespace {
   const BfListing* line = f->maintainer.listed;
   BfCallSite site(f, args, node);
   const int given = static_cast<int>(node->noperands);
-  char expected[48];
-  if (line->mostArgs == 0) snprintf(expected, sizeof expected, "none, as it takes no argument");
-  else snprintf(expected, sizeof expected, "none past argument %d", line->mostArgs);
-  if (line->fewestArgs == line->mostArgs)
-    error_bf_nargs(node, bfName(f), given, line->mostArgs, line->mostArgs + 1, expected);
-  error_bf_nargs_range(node, bfName(f), given, line->fewestArgs, line->mostArgs, line->mostArgs + 1, expected);
+  if (line->fewestArgs == line->mostArgs) error_bf_nargs(node, bfName(f), given, line->mostArgs);
+  error_bf_nargs_range(node, bfName(f), given, line->fewestArgs, line->mostArgs);
 }
 }  // namespace
 

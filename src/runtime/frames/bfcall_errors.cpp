@@ -2,6 +2,7 @@
 // name it was called by, the argument at fault counted from 1, and what it should have been
 // and was ("argument 2 of gcd: a number, not a list").
 #include "runtime/frames/bfcall_errors.h"
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include "core/errors.h"
@@ -112,6 +113,13 @@ int placeArgument(const CallArgs& a, const Value* given) {
   return 0;
 }
 
+// What a position past the arguments a builtin takes should hold.
+const char* noneBeyond(char* buf, size_t size, int most) {
+  if (most == 0) snprintf(buf, size, "none, as it takes no argument");
+  else snprintf(buf, size, "none past argument %d", most);
+  return buf;
+}
+
 std::string givenList(const CallArgs& a) {
   std::string s;
   for (uint32_t k = 0; k < a.count; ++k) s += (k ? ", " : "") + kindWords(a.items[k]);
@@ -126,11 +134,18 @@ std::string countNote(const CallArgs& a, const char* name) {
   return std::string(name) + " given " + givenList(a);
 }
 
-std::string note(PcNode* node, const char* raiserName, int position, const Value* given, const char* expected) {
+std::string note(PcNode* node, const char* raiserName, int position, const Value* given, const char* expected,
+                 int mostArgs) {
   const BfCallSite* s = siteAt(node);
   if (!s) return std::string();
   const char* name = writtenByName(*s) || !raiserName ? bfName(s->f) : raiserName;
   CallArgs a = argsOf(*s);
+  // More arguments written than the builtin takes: the first one past them is at fault.
+  char past[48];
+  if (position < 0 && !a.oneList && mostArgs >= 0 && a.count > static_cast<uint32_t>(mostArgs)) {
+    position = mostArgs + 1;
+    expected = noneBeyond(past, sizeof past, mostArgs);
+  }
   if (position < 0) return countNote(a, name);
   // A position the raiser gave of one list's call is an item's (the body read the items as
   // its arguments); one placed here is an argument's.
