@@ -2,7 +2,8 @@
 # Installs what Velmo needs from Debian where it is missing, builds, then starts or tests.
 #   tools/setup.sh start   build and start the console
 #   tools/setup.sh test    build, check the layering of src/, its writable globals and its unused
-#                          functions, that the generated interrupt rows are current, run every test
+#                          functions, that the generated interrupt rows and builtin argument
+#                          counts are current, run every test
 #   tools/setup.sh check   build and run every test, without the layering check
 #   tools/setup.sh build   build only
 #   tools/setup.sh bench   build, and install NumPy, the peer bench/library.py times against, and mpmath
@@ -59,6 +60,7 @@ case $mode in
   test) bash "$root/tools/check_layers.sh" && bash "$root/tools/check_globals.sh" "$build" &&
     bash "$root/tools/check_unused.sh" "$build" &&
     python3 "$root/bench/scaling.py" --interrupt-test-check "$root/tests/unit/interrupt_kinds_rows.inc" &&
+    python3 "$root/tools/builtin_arity.py" --check &&
     cd "$build" && ctest -j "$jobs" --output-on-failure --timeout "$timeout" ;;
   check) cd "$build" && ctest -j "$jobs" --output-on-failure --timeout "$timeout" ;;
   build) ;;

@@ -8,10 +8,51 @@
 #include "core/symbols.h"
 
 ErrorHooks errorHooks = {};
+BuiltinErrorHooks builtinErrorHooks = {};
 
 namespace {
 const char* fieldName(int field) {
   return field >= 0 && field < fieldCount() ? getFieldName(field) : "";
+}
+
+// What a raiser knows of the argument at fault, for the note of the running builtin.
+struct ArgFault {
+  const char* name = nullptr;  // the raiser's name of the builtin
+  int position = 0;  // from 1; 0 unknown; kCountFault when the count is at fault
+  const Value* given = nullptr;
+  const char* expected = nullptr;
+  int mostArgs = -1;  // for a count at fault: the most arguments taken, when the message says
+};
+constexpr int kCountFault = -1;
+
+// A message raised at a running builtin's call (or, without a node, inside a callback it ran,
+// placed at that call) keeps its text and gains the note naming the builtin and argument.
+[[noreturn]] void raiseNoted(PcNode* node, const ArgFault& fault, const std::string& body) {
+  if (!node && builtinErrorHooks.runningCall) node = builtinErrorHooks.runningCall();
+  std::string text = body;
+  if (node && builtinErrorHooks.note) {
+    std::string note = builtinErrorHooks.note(node, fault.name, fault.position, fault.given, fault.expected,
+                                              fault.mostArgs);
+    if (!note.empty()) text += (text.empty() || text.back() == ' ' ? "(" : " (") + note + ")";
+  }
+  std::string prefix = errorPrefix(node);
+  saveErrorMesg("%s%s", prefix.c_str(), text.c_str());
+  xAbort(nullptr);
+}
+
+[[noreturn]] __attribute__((format(printf, 3, 4))) void raiseFault(PcNode* node, const ArgFault& fault,
+                                                                   const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string body = vformat(fmt, ap);
+  va_end(ap);
+  raiseNoted(node, fault, body);
+}
+
+// The builtin's name as the user called it, where the body names itself otherwise.
+const char* calledAs(PcNode* node, const char* name) {
+  const char* called = node && builtinErrorHooks.calledName ? builtinErrorHooks.calledName(node) : nullptr;
+  return called ? called : name;
 }
 }  // namespace
 
@@ -55,9 +96,7 @@ void raiseAt(PcNode* node, const char* fmt, ...) {
   va_start(ap, fmt);
   std::string body = vformat(fmt, ap);
   va_end(ap);
-  std::string prefix = errorPrefix(node);
-  saveErrorMesg("%s%s", prefix.c_str(), body.c_str());
-  xAbort(nullptr);
+  raiseNoted(node, ArgFault{}, body);
 }
 
 void raiseWhole(const char* fmt, ...) {
@@ -215,36 +254,67 @@ void error_list_insert_bound(PcNode* node, int k) { raiseAt(node, "index %d out 
 
 // ---- builtins, formatted output and files ----
 
-void error_bf_arg_domain(PcNode* node, const char* name) {
-  raiseAt(node, "in %s while calling '%s' argument not in domain", errorNodeText(node).c_str(), name);
+void error_bf_arg_domain(PcNode* node, const char* name) { error_bf_arg_domain(node, name, nullptr, nullptr); }
+
+void error_bf_arg_domain(PcNode* node, const char* name, const Value* given, const char* expected) {
+  raiseFault(node, {name, 0, given, expected}, "in %s while calling '%s' argument not in domain",
+             errorNodeText(node).c_str(), calledAs(node, name));
 }
 
 void error_bf_args_len_nomatch(PcNode* node, const char* name, int a, int b) {
-  raiseAt(node, "calling '%s,' arguments lengths are %d and %d, not matching", name, a, b);
+  raiseFault(node, {name, kCountFault}, "calling '%s,' arguments lengths are %d and %d, not matching",
+             calledAs(node, name), a, b);
 }
 
-void error_bf_arg_domain_range(PcNode* node, const char* name, int low, int high) {
-  raiseAt(node, "calling '%s', argument value should be in between %d and %d", name, low, high);
+void error_bf_arg_domain_range(PcNode* node, const char* name, int low, int high, const Value* given) {
+  char expected[64];
+  snprintf(expected, sizeof expected, "a whole number from %d to %d", low, high);
+  raiseFault(node, {name, 0, given, expected}, "calling '%s', argument value should be in between %d and %d",
+             calledAs(node, name), low, high);
 }
 
-void error_bf_argk_domain(PcNode* node, const char* name, int k) {
-  raiseAt(node, "calling '%s', invalid value for argument No. %d ", name, k);
+void error_bf_argk_domain(PcNode* node, const char* name, int k) { error_bf_argk_domain(node, name, k, nullptr); }
+
+// The message numbers the arguments from 0; the note counts from 1, as a user does.
+void error_bf_argk_domain(PcNode* node, const char* name, int k, const char* expected) {
+  raiseFault(node, {name, k + 1, nullptr, expected}, "calling '%s', invalid value for argument No. %d ",
+             calledAs(node, name), k);
+}
+
+void error_bf_element_domain(PcNode* node, const char* name, int element) {
+  raiseFault(node, {name, 1}, "calling '%s', invalid value for argument No. %d ", calledAs(node, name), element);
 }
 
 void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, int high) {
-  raiseAt(node, "calling '%s' with %d arguments, should be between %d and %d", name, count, low, high);
+  error_bf_nargs_range(node, name, count, low, high, kCountFault, nullptr);
+}
+
+void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, int high, int position,
+                          const char* expected) {
+  raiseFault(node, {name, position, nullptr, expected, high},
+             "calling '%s' with %d arguments, should be between %d and %d",
+             calledAs(node, name), count, low, high);
 }
 
 void error_bf_nargs(PcNode* node, const char* name, int count, int expected) {
-  raiseAt(node, "calling '%s' with %d argument(s), expected %d", name, count, expected);
+  error_bf_nargs(node, name, count, expected, kCountFault, nullptr);
+}
+
+void error_bf_nargs(PcNode* node, const char* name, int count, int expected, int position, const char* what) {
+  raiseFault(node, {name, position, nullptr, what, expected}, "calling '%s' with %d argument(s), expected %d",
+             calledAs(node, name), count, expected);
 }
 
 void error_bf_nargs_npercent(PcNode* node, const char*, int items, int slots) {
-  raiseAt(node, "in printf -- found %d slots and %d output items", slots, items);
+  raiseFault(node, {nullptr, kCountFault}, "in printf -- found %d slots and %d output items", slots, items);
 }
 
-void error_bf_fileoptions(PcNode* node) { raiseAt(node, "opening file option not a string"); }
-void error_bf_filename(PcNode* node) { raiseAt(node, "opening file -- name not a string"); }
+void error_bf_fileoptions(PcNode* node) {
+  raiseFault(node, {nullptr, 2, nullptr, "a string"}, "opening file option not a string");
+}
+void error_bf_filename(PcNode* node) {
+  raiseFault(node, {nullptr, 1, nullptr, "a string"}, "opening file -- name not a string");
+}
 void error_cd_path_no_string(PcNode* node) { raiseAt(node, "path name not a string"); }
 void error_printf(PcNode* node, int) { raiseAt(node, " error in printf"); }
 void error_print_format_mat(PcNode* node) { raiseAt(node, "in printf -- invalid format type"); }
@@ -253,14 +323,22 @@ void error_print_format(PcNode* node, const char*, const char* format) {
   raiseAt(node, " in printf -- invalid format '%s'", format);
 }
 
-void error_print_data(PcNode* node) { raiseAt(node, "error in fprintf"); }
+void error_print_data(PcNode* node, const Value* given, const char* expected) {
+  raiseFault(node, {nullptr, 0, given, expected}, "error in fprintf");
+}
 void error_scanf_format(PcNode* node, const char* format) { raiseAt(node, "invalid format '%s'", format); }
 void error_scanf_format_mat(PcNode* node) { raiseAt(node, "invalid format type"); }
 // ---- numerical methods ----
 
-void error_integrate_no_rm(PcNode* node, Value*) { raiseAt(node, " integrand didn't return numerical value"); }
+// Both fail on the function, the integrand or the derivative, which the builtins take first.
+void error_integrate_no_rm(PcNode* node, Value*) {
+  raiseFault(node, {nullptr, 1, nullptr, "a function giving a number"}, " integrand didn't return numerical value");
+}
 
 void error_ode_dydx_eval(PcNode* node, Value*, Value*, int flag) {
-  if (flag) raiseAt(node, "ode Jacobian function didn't return a matrix of matching dimension");
-  raiseAt(node, "ode function didn't return a vector of same dimension");
+  if (flag)
+    raiseFault(node, {nullptr, 1, nullptr, "a function giving a matrix as wide as the start values"},
+               "ode Jacobian function didn't return a matrix of matching dimension");
+  raiseFault(node, {nullptr, 1, nullptr, "a function giving a vector as long as the start values"},
+             "ode function didn't return a vector of same dimension");
 }

@@ -21,6 +21,24 @@ struct ErrorHooks {
 };
 extern ErrorHooks errorHooks;
 
+// What a running builtin call adds to a message raised at its node, so that the user learns
+// which builtin, by the name called, and which of its arguments failed; set by the runtime.
+struct BuiltinErrorHooks {
+  // The name the builtin written at the node was called by; null when none runs there.
+  const char* (*calledName)(PcNode* node);
+  // The note after a message raised at the node; empty when no builtin runs there. name is the
+  // raiser's own (null when none), which names a builtin reached other than by its name;
+  // position counts from 1 (0: the raiser does not know it; -1: no argument is at fault, the
+  // count is); given, when known, is the value at fault; expected (null when unknown) what it
+  // should be; mostArgs, for a count at fault, the most arguments the builtin takes (-1 unknown).
+  std::string (*note)(PcNode* node, const char* name, int position, const Value* given, const char* expected,
+                      int mostArgs);
+  // The call node of the innermost builtin running, or null: a failure raised without a node
+  // inside a callback the builtin ran is placed at the call.
+  PcNode* (*runningCall)();
+};
+extern BuiltinErrorHooks builtinErrorHooks;
+
 // The prefix that locates a failure: "Error: " without a node; "Error %s %ld \"%s\": " with
 // the file, line and expression text for a script; "Error %ld \"%s\": " at the console.
 std::string errorPrefix(PcNode* node);
@@ -98,18 +116,32 @@ int errorNodeOpcode(PcNode* node, int fallback);
 // ---- builtins, formatted output and files (name: the builtin's name) ----
 [[noreturn]] void error_bf_arg_domain(PcNode* node, const char* name);
 [[noreturn]] void error_bf_args_len_nomatch(PcNode* node, const char* name, int a, int b);
-[[noreturn]] void error_bf_arg_domain_range(PcNode* node, const char* name, int low, int high);
+// given, when known, is the value out of the range.
+[[noreturn]] void error_bf_arg_domain_range(PcNode* node, const char* name, int low, int high,
+                                            const Value* given = nullptr);
 [[noreturn]] void error_bf_argk_domain(PcNode* node, const char* name, int k);
 [[noreturn]] void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, int high);
 [[noreturn]] void error_bf_nargs(PcNode* node, const char* name, int count, int expected);
 [[noreturn]] void error_bf_nargs_npercent(PcNode* node, const char* name, int items, int slots);
+// The argument numbered k from 0 is refused; expected says what it should be.
+[[noreturn]] void error_bf_argk_domain(PcNode* node, const char* name, int k, const char* expected);
+// Element k (from 0) of the one argument is refused, the message numbering the element.
+[[noreturn]] void error_bf_element_domain(PcNode* node, const char* name, int element);
+// The count message where one argument, at position (from 1), makes the count wrong.
+[[noreturn]] void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, int high, int position,
+                                       const char* expected);
+[[noreturn]] void error_bf_nargs(PcNode* node, const char* name, int count, int expected, int position,
+                                 const char* what);
+// The argument value is refused, its position found among the running call's arguments.
+[[noreturn]] void error_bf_arg_domain(PcNode* node, const char* name, const Value* given, const char* expected);
 [[noreturn]] void error_bf_fileoptions(PcNode* node);
 [[noreturn]] void error_bf_filename(PcNode* node);
 [[noreturn]] void error_cd_path_no_string(PcNode* node);
 [[noreturn]] void error_printf(PcNode* node, int result);
 [[noreturn]] void error_print_format_mat(PcNode* node);
 [[noreturn]] void error_print_format(PcNode* node, const char* name, const char* format);
-[[noreturn]] void error_print_data(PcNode* node);
+// given, when known, is the value a conversion could not format, expected what it takes.
+[[noreturn]] void error_print_data(PcNode* node, const Value* given = nullptr, const char* expected = nullptr);
 [[noreturn]] void error_scanf_format(PcNode* node, const char* format);
 [[noreturn]] void error_scanf_format_mat(PcNode* node);
 

@@ -1,16 +1,20 @@
 // Source-like text of an executable node, rebuilt from the node itself (no source is kept).
 #include "frontend/printtree.h"
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include "frontend/funccode.h"
 #include "frontend/globals.h"
 #include "frontend/index.h"
 #include "frontend/keywords.h"
+#include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
 #include "values/bigint.h"
 #include "values/construct.h"
 #include "values/mpfconv.h"
 #include "values/objects.h"
+#include "values/payload.h"
 #include "values/vlfield.h"
 
 TreeTextHooks treeTextHooks;
@@ -81,6 +85,65 @@ const char* parameterName(uint32_t k) {
 
 // The digits a big-integer or multiprecision literal is shown with, at most.
 constexpr int kLiteralDigits = 40;
+// The elements or items a matrix or list literal is shown with, at most: a message names the
+// argument, and a long one by its start.
+constexpr uint32_t kLiteralItems = 12;
+
+void appendLiteral(std::string& out, Value* m);
+
+// A complex number as written: "2i", "1+2i".
+void appendComplex(std::string& out, double re, double im) {
+  char buf[64];
+  if (re == 0 && !std::signbit(re)) snprintf(buf, sizeof buf, "%gi", im);
+  else snprintf(buf, sizeof buf, "%g%+gi", re, im);
+  out += buf;
+}
+
+// Element k of a real, integer or complex matrix literal.
+void appendElement(std::string& out, Value* m, uint32_t k) {
+  char buf[32];
+  if (m->l2type == L2_COMPLEX_MATRIX) {
+    appendComplex(out, compParts(m)->re->rdata[k], compParts(m)->im->rdata[k]);
+    return;
+  }
+  if (m->l2type == L2_INT_MATRIX) snprintf(buf, sizeof buf, "%d", intData(m)[k]);
+  else snprintf(buf, sizeof buf, "%g", m->rdata[k]);
+  out += buf;
+}
+
+// A matrix literal as it is written, rows split by ';'.
+void appendMatrixLiteral(std::string& out, Value* m) {
+  out += '[';
+  const uint32_t shown = m->len < kLiteralItems ? m->len : kLiteralItems;
+  for (uint32_t k = 0; k < shown; ++k) {
+    if (k) out += k % m->ncols ? "," : ";";
+    appendElement(out, m, k);
+  }
+  if (shown < m->len) out += ",...";
+  out += ']';
+}
+
+void appendListLiteral(std::string& out, Value* m) {
+  out += '(';
+  const uint32_t shown = m->len < kLiteralItems ? m->len : kLiteralItems;
+  for (uint32_t k = 0; k < shown; ++k) {
+    if (k) out += ',';
+    appendLiteral(out, listData(m)[k]);
+  }
+  if (shown < m->len) out += ",...";
+  out += ')';
+}
+
+// A function written in the expression, by its inputs: "(t,y)->...".
+void appendFunctionLiteral(std::string& out, Value* m) {
+  const FuncCode* code = static_cast<FuncRec*>(m->xdata)->code;
+  out += '(';
+  for (int k = 1; k <= code->nin && code->ctvars && static_cast<uint32_t>(k) < code->ctvars->count; ++k) {
+    if (k > 1) out += ',';
+    out += symbolText(static_cast<CtVar*>(elementAt(code->ctvars, static_cast<uint32_t>(k)))->symbol);
+  }
+  out += ")->...";
+}
 
 void appendLiteral(std::string& out, Value* m) {
   // The whole-range value a lone ":" index reads as.
@@ -100,6 +163,20 @@ void appendLiteral(std::string& out, Value* m) {
       return;
     case L2_STRING:
       out += strData(m);
+      return;
+    case L2_REAL_MATRIX:
+    case L2_INT_MATRIX:
+    case L2_COMPLEX_MATRIX:
+      if (m->len && m->ncols) appendMatrixLiteral(out, m);
+      return;
+    case L2_COMPLEX_SCALAR:
+      appendComplex(out, compParts(m)->re->rdata[0], compParts(m)->im->rdata[0]);
+      return;
+    case L2_LIST:
+      appendListLiteral(out, m);
+      return;
+    case L2_UFUNC:
+      appendFunctionLiteral(out, m);
       return;
     case L2_BIGINT:
       // A literal of thousands of digits is named by its first ones.
@@ -260,6 +337,10 @@ void appendNode(std::string& out, PcNode* node) {
       return;
     case OP_LITERAL:
       appendLiteral(out, node->literal);
+      return;
+    case OP_FUNC_CLOSURE:  // the function it closes over is its last operand's literal
+      if (node->noperands == 4 && node->operands[3] && node->operands[3]->opcode == OP_LITERAL)
+        appendLiteral(out, node->operands[3]->literal);
       return;
     case OP_MBF_CALL_0: case OP_MBF_CALL_1: case OP_MBF_CALL_2: case OP_MBF_CALL_3: case OP_MBF_CALL_N:
       appendApplied(out, node, "", "(", ")", "", ",");

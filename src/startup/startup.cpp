@@ -64,6 +64,7 @@
 #include "values/setmember.h"
 #include "values/vector.h"
 #include "platform/process_signals.h"
+#include "runtime/frames/bfcall_errors.h"
 
 const char* const RTPATH_CONFIG_FILE = "/etc/velmo_rt/rtpath";
 
@@ -76,6 +77,7 @@ void installLayerHooks() {
   parseServices.findSyscmd = findSyscmd;
   parseServices.fold = {getMatSum, getMatSub, getMatProduct, getMatSlash, getMatPow};
   installErrorSites();
+  installBuiltinErrorNotes();
   convertHooks.sscanf = sscanf_bf;
   mpfHooks.pi = mpf_pi;
   recordHooks = {copyUf, freeFuncRec, cloneBfunc, freeBfunc,

@@ -32,6 +32,8 @@ constexpr BfArgs bfArgs(Names... names) {
 }
 
 struct BfListing;
+// The most arguments of a builtin that takes any number.
+constexpr uint8_t kAnyArgCount = 255;
 
 // A maintainer: one step per mode. The build step makes the record of a line; a missing spawn
 // or set step refuses.
@@ -50,6 +52,10 @@ struct BfListing {
   BfArgs args;
   const BfMaintainerSteps* maintainer;
   uint8_t takesDenseForms = 0;  // BfDenseForms bits, copied into every record built from it
+  // The fewest and most arguments a call written with them may have (its help page's forms);
+  // a call with more is refused before the body runs.
+  uint8_t fewestArgs = 0;
+  uint8_t mostArgs = kAnyArgCount;
 };
 
 // The maintainer slot of a descriptor: the list line the record was built from, or none (a

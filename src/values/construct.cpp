@@ -159,6 +159,8 @@ Value* newCompScalarMat(double re, double im) {
 
 Value* newStrMat(uint32_t size) {
   if (size == 0) return theEmptyMat();
+  // A string's size is its column count, which the language reads as a 32-bit integer.
+  if (size > static_cast<uint32_t>(INT32_MAX)) allocFailed(size);
   Value* m = newGBuf(size, L1_PF, L2_STRING, 1, size, size - 1);
   strData(m)[size - 1] = '\0';
   return m;

@@ -13,7 +13,7 @@ start_velmo
 keys 'bp_keep = 17' Enter
 wait_for_line '^ +17$' "the variable made before"
 keys "bp_f = fopen(\"$fifo\", \"w\"); for bp_i = 1:100000, fprintf(bp_f, \"%d\\n\", bp_i); end" Enter
-wait_for_line "file '.*fifo' writing failed" "the write error of fprintf"
+wait_for_wrapped "fprintf\\(bp_f.*file '.*fifo' writing failed" "the write error of fprintf, at its call"
 wait "$reader"
 [ "$(head -c 4 "$E2E_DIR/head.out")" = "$(printf '1\n2\n')" ] || fail "the reader did not get the first lines"
 keys 'bp_w = writeline(bp_f, "more") * 1000' Enter

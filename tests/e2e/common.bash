@@ -84,6 +84,16 @@ wait_for_line() {
   fail "timed out waiting for $what (/$pattern/)"
 }
 
+# The same over the screen's rows joined, for a line the 80-column window wraps.
+wait_for_wrapped() {
+  local pattern=$1 what=$2 i
+  for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
+    screen_text | tr -d '\n' | grep -Eq -- "$pattern" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what (/$pattern/)"
+}
+
 # Waits until the screen has exactly n lines matching the pattern.
 wait_for_count() {
   local pattern=$1 n=$2 what=$3 i

@@ -1,5 +1,6 @@
 // Reading and running script tests through the real command loop and screen buffer.
 #include "support/script_runner.h"
+#include <regex>
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -78,7 +79,22 @@ bool scriptLineMatches(const std::string& pattern, const std::string& line) {
   return p == pattern.size();
 }
 
-std::vector<std::string> runScriptTest(const std::string& path) {
+namespace {
+// The printed error line with the command's number made "*", as a help page writes it.
+std::string numberStarred(const std::string& line) {
+  static const std::regex number("^(\\s*Error\\s+)[0-9]+([ :])");
+  return std::regex_replace(line, number, "$1*$2", std::regex_constants::format_first_only);
+}
+
+bool lineMatches(const std::string& expected, const std::string& got, bool errorNumbersOnly) {
+  const size_t start = expected.find_first_not_of(' ');
+  if (errorNumbersOnly && start != std::string::npos && expected.compare(start, 5, "Error") == 0)
+    return expected == numberStarred(got);
+  return scriptLineMatches(expected, got);
+}
+}  // namespace
+
+std::vector<std::string> runScriptTest(const std::string& path, bool errorNumbersOnly) {
   std::vector<std::string> failures;
   for (const ScriptStep& step : readScriptTest(path)) {
     std::string keys;
@@ -94,7 +110,8 @@ std::vector<std::string> runScriptTest(const std::string& path) {
     bool same = got.size() == step.expected.size();
     int ulps = step.kernelUlps && commandDivides(step.command) ? step.kernelUlps : 0;
     for (size_t i = 0; same && i < got.size(); ++i)
-      same = scriptLineMatches(step.expected[i], got[i]) || (ulps && numbersAgreeWithin(step.expected[i], got[i], ulps));
+      same = lineMatches(step.expected[i], got[i], errorNumbersOnly) ||
+             (ulps && numbersAgreeWithin(step.expected[i], got[i], ulps));
     if (same) continue;
     std::string msg = path + ":" + std::to_string(step.line) + ": " + step.command.front() + "\n  expected:";
     for (const std::string& e : step.expected) msg += "\n    |" + e;

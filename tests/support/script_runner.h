@@ -34,6 +34,9 @@ bool numbersAgreeWithin(const std::string& expected, const std::string& got, int
 bool commandDivides(const std::vector<std::string>& command);
 // Types each step at the console and compares what it printed; one message per mismatch,
 // naming the file and line. Empty when every step printed what it should.
-std::vector<std::string> runScriptTest(const std::string& path);
+// With errorNumbersOnly, an expected line starting with "Error" must be the printed line itself
+// but for the command's number, which "*" stands for: what a help page shows is what the
+// console prints.
+std::vector<std::string> runScriptTest(const std::string& path, bool errorNumbersOnly = false);
 // The script-test files below the directory, sorted, paths relative to it.
 std::vector<std::string> listScriptTests(const std::string& dir);

@@ -39,11 +39,13 @@ TEST_F(BinomialReference, EveryRowAsTheReference) {
   EXPECT_EQ(off, 0);
 }
 
-// A refused big integer is named in the echo of the call.
+// A refused big integer is named in the echo of the call and, counted from 1, in the note.
 TEST_F(BinomialReference, RefusedArgumentsAreNamed) {
   EXPECT_EQ(outputsWithoutLineNumbers({"choose(50L, 25L)", "choose(5, 2.5M)"}, true),
-            (std::vector<std::string>{"Error N \"choose(50L,25L)\": calling 'choose', invalid value for argument No. 0",
-                                      "Error N \"choose(5,2.5M)\": calling 'choose', invalid value for argument No. 1"}));
+            (std::vector<std::string>{"Error N \"choose(50L,25L)\": calling 'choose', invalid value for argument No. 0 "
+                                      "(argument 1 of choose: a number)",
+                                      "Error N \"choose(5,2.5M)\": calling 'choose', invalid value for argument No. 1 "
+                                      "(argument 2 of choose: a number)"}));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_P(HelpExamples, ShowWhatTheHelpSays) {
   // In a folder below the working directory, so no file an example writes meets it.
   std::string path = makeTempDir("examples") + "/" + GetParam();
   writeFile(path, script);
-  for (const std::string& failure : runScriptTest(path)) ADD_FAILURE() << "share/" << GetParam() << ": " << failure;
+  for (const std::string& failure : runScriptTest(path, true)) ADD_FAILURE() << "share/" << GetParam() << ": " << failure;
 }
 
 std::string helpTestName(const ::testing::TestParamInfo<std::string>& info) {

@@ -46,7 +46,9 @@ Value* close_bf(Value* x, Vector*, PcNode* node) {
 Value* getline_bf(Value* x, Vector*, PcNode* node) {
   const char* prompt = nullptr;
   if (x->l2type == L2_STRING) prompt = strData(x);
-  else if (!ISEMPTY(x)) error_bf_nargs(node, "getline", static_cast<int>(x->len), 0);
+  // Anything but the prompt is refused; a value that is no list counts as one argument.
+  else if (!ISEMPTY(x))
+    error_bf_nargs(node, "getline", static_cast<int>(bfArgCount(x)), 0, 1, "a string, the prompt");
   int start = 0, last = -1;
   const char* line = getLine(prompt, &start, &last);
   // The line buffer is not terminated: exactly the typed columns are copied.

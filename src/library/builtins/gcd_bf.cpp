@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr const char* kOneNumber = "a number";
+constexpr const char* kTwoNumbers = "two whole numbers";
+
 using MpOp = mp_result (*)(mp_int, mp_int, mp_int);
 
 BigInt* bigAt(Value* m, uint32_t k) { return static_cast<BigInt**>(m->xdata)[k]; }
@@ -37,6 +40,10 @@ void dropConverted(Value* converted, Value* original) {
 Value* gcdOrLcm(Value* args, PcNode* node, const char* name, MpOp op) {
   const bool list = bfArgIsList(args);
   const int count = static_cast<int>(args->len);
+  // The count of a value that is not a list is its elements': a lone value of another kind
+  // is the argument at fault.
+  if (count != 2 && !list && !ISEMPTY(args) && args->l2type > L2_COMPLEX_MATRIX)
+    error_bf_nargs_range(node, name, count, 1, 2, 1, kTwoNumbers);
   if (count != 2) error_bf_nargs_range(node, name, count, 1, 2);
   if (!list) {
     Value* b = asBigInt(args);
@@ -47,7 +54,8 @@ Value* gcdOrLcm(Value* args, PcNode* node, const char* name, MpOp op) {
   }
   Value* x = listData(args)[0];
   Value* y = listData(args)[1];
-  if (x->len != 1 || y->len != 1) error_bf_nargs_range(node, name, 2, 1, 2);
+  if (x->len != 1) error_bf_nargs_range(node, name, 2, 1, 2, 1, kOneNumber);
+  if (y->len != 1) error_bf_nargs_range(node, name, 2, 1, 2, 2, kOneNumber);
   Value* a = asBigInt(x);
   if (!a) return theEmptyMat();
   Value* b = asBigInt(y);

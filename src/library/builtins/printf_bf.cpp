@@ -124,7 +124,8 @@ void formatWalk(Sink& out, const char* format, int nvalues, Value** values, PcNo
     PrintConv c;
     if (*at != '%' || !retrieve_fmt(at, &c)) error_print_format(node, name, p);
     PrintDatum d;
-    if (!retrieve_data(values[k], c.cls, &d)) error_print_data(node);
+    if (!retrieve_data(values[k], c.cls, &d))
+      error_print_data(node, values[k], c.cls == FmtClass::String ? "a string" : "a number");
     if (!lit.empty()) out.literal(lit, node);
     out.conversion(c, d, node);
     p = c.end;

@@ -120,7 +120,7 @@ bool convertsForPdf(PdfKinds kinds, uint8_t kind) {
 [[noreturn]] void refusePdfPoint(const DistFamily& F, const double* prm, PcNode* node, bool element, uint32_t k) {
   const char* name = F.errNames[SUB_PDF];
   if (F.pdfRefusal == PDF_RANGE) error_bf_arg_domain_range(node, name, 0, F.pdfHighest(prm));
-  if (element) error_bf_argk_domain(node, name, static_cast<int>(k));
+  if (element) error_bf_element_domain(node, name, static_cast<int>(k));
   error_bf_arg_domain(node, name);
 }
 }  // namespace

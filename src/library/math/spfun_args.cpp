@@ -34,13 +34,13 @@ double leadNumber(Value* item, PcNode* node, const char* name, LeadRule rule, in
   int whole = 0;
   switch (rule) {
     case LeadRule::Real:
-      if (!extract_RS(item, &d)) error_bf_argk_domain(node, name, k);
+      if (!extract_RS(item, &d)) error_bf_argk_domain(node, name, k, "a number");
       return d;
     case LeadRule::Integer:
-      if (extract_integer(item, &whole) != 1) error_bf_argk_domain(node, name, k);
+      if (extract_integer(item, &whole) != 1) error_bf_argk_domain(node, name, k, "a whole number");
       return whole;
     case LeadRule::WholeReal:
-      if (!extract_RS(item, &d) || d != dbl_to_int32(d)) error_bf_argk_domain(node, name, k);
+      if (!extract_RS(item, &d) || d != dbl_to_int32(d)) error_bf_argk_domain(node, name, k, "a whole number");
       return d;
   }
   return d;

@@ -25,11 +25,31 @@ namespace {
 // set of forms compiles; a line without the column reads every form as the plain matrix.
 constexpr uint8_t listedForms(BfDenseForms forms = BF_PLAIN_FORMS) { return forms; }
 
+// How many arguments a written call of each builtin may have, from its help page's forms.
+struct ArgCounts {
+  const char* name;
+  uint8_t fewest;
+  uint8_t most;
+};
+constexpr ArgCounts kArgCounts[] = {
+#include "library/registry/builtin_arity_rows.inc"
+};
+constexpr bool sameName(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+constexpr ArgCounts argCountsOf(const char* name) {
+  for (const ArgCounts& c : kArgCounts)
+    if (sameName(c.name, name)) return c;
+  return {name, 0, kAnyArgCount};
+}
+
 // Every builtin function in the list's order, which fixes each builtin's index. Each record
 // holds its line for good, so the table outlives every record.
 constexpr BfListing kBuiltinListings[] = {
-#define BUILTIN(name, body, args, maintainer, ...) \
-  {#name, body, args, &maintainer, listedForms(__VA_ARGS__)},
+#define BUILTIN(name, body, args, maintainer, ...)                                    \
+  {#name, body, args, &maintainer, listedForms(__VA_ARGS__), argCountsOf(#name).fewest, \
+   argCountsOf(#name).most},
 #define BUILTIN_SHADOWED(name, body, args, maintainer, n) BUILTIN(name, body, args, maintainer)
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED

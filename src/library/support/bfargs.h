@@ -33,29 +33,29 @@ inline void bfCheckArgCount(Value* args, PcNode* node, const char* name, int low
 // A real number (any one-element numeric value that converts); else the domain error.
 inline double bfRealArg(Value* v, PcNode* node, const char* name) {
   double d;
-  if (!extract_RS(v, &d)) error_bf_arg_domain(node, name);
+  if (!extract_RS(v, &d)) error_bf_arg_domain(node, name, v, "a number");
   return d;
 }
 // The same for item k of several arguments: the message numbers the argument.
 inline double bfRealArgK(Value* args, uint32_t k, PcNode* node, const char* name) {
   double d;
-  if (!extract_RS(bfArgItem(args, k), &d)) error_bf_argk_domain(node, name, static_cast<int>(k));
+  if (!extract_RS(bfArgItem(args, k), &d)) error_bf_argk_domain(node, name, static_cast<int>(k), "a number");
   return d;
 }
 // A whole number that fits an int; else the domain error.
 inline int bfIntArg(Value* v, PcNode* node, const char* name) {
   int k;
-  if (extract_integer(v, &k) != 1) error_bf_arg_domain(node, name);
+  if (extract_integer(v, &k) != 1) error_bf_arg_domain(node, name, v, "a whole number");
   return k;
 }
 // A whole number in low..high; else the domain-range error.
 inline int bfIntArgIn(Value* v, PcNode* node, const char* name, int low, int high) {
   int k;
-  if (extract_integer(v, &k) != 1 || k < low || k > high) error_bf_arg_domain_range(node, name, low, high);
+  if (extract_integer(v, &k) != 1 || k < low || k > high) error_bf_arg_domain_range(node, name, low, high, v);
   return k;
 }
 // The text of a string argument; else the domain error.
 inline const char* bfStringArg(Value* v, PcNode* node, const char* name) {
-  if (v->l2type != L2_STRING) error_bf_arg_domain(node, name);
+  if (v->l2type != L2_STRING) error_bf_arg_domain(node, name, v, "a string");
   return strData(v);
 }

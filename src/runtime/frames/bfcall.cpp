@@ -1,6 +1,7 @@
 // Calls of builtins: with a value (the stored forms of real matrices made plain for a body
 // that does not read them), by a call node's arguments and by named arguments.
 #include "runtime/frames/bfcall.h"
+#include "runtime/frames/bfcall_errors.h"
 #include "runtime/frames/builtin_descriptors.h"
 #include "core/exits.h"
 #include "runtime/frames/errors.h"
@@ -141,10 +142,23 @@ Value* callBf(Bfunc* f, Value* arg, PcNode* node) {
   // them by recursion and may make no value on the way down, where the pools would check the
   // stack: a chain deeper than the stack holds is refused here, with the walks' error.
   if (nearStackEnd()) error_value_too_deep();
+  BfCallSite site(f, arg, node);
   Value* r = runBody(f, arg, node);
   stopIfInterruptedInLibrary();
   return r;
 }
+
+namespace {
+// A written call with more arguments than any form of the builtin takes: the first one past
+// them is named, rather than dropped unread.
+[[noreturn]] void refuseExtraArgs(Bfunc* f, Value* args, PcNode* node) {
+  const BfListing* line = f->maintainer.listed;
+  BfCallSite site(f, args, node);
+  const int given = static_cast<int>(node->noperands);
+  if (line->fewestArgs == line->mostArgs) error_bf_nargs(node, bfName(f), given, line->mostArgs);
+  error_bf_nargs_range(node, bfName(f), given, line->fewestArgs, line->mostArgs);
+}
+}  // namespace
 
 Value* bfArgValue(PcNode* call) {
   uint32_t n = call->noperands;
@@ -167,7 +181,10 @@ Value* doBFCall(PcNode* node) {
   Value* held = getGv(static_cast<int>(node->value));
   if (held->l2type != L2_BFUNC) error_undef_opr(node, held, static_cast<int>(OP_PARTIAL_CALL));
   Value* args = bfArgValue(node);
-  return keepAcrossRelease(callBf(bfOf(held), args, node), args);
+  Bfunc* f = bfOf(held);
+  if (const BfListing* line = f->maintainer.listed; line && node->noperands > line->mostArgs)
+    refuseExtraArgs(f, args, node);
+  return keepAcrossRelease(callBf(f, args, node), args);
 }
 
 Value* callBfbyNp(Value* bf, PcNode* npArgs, PcNode* node) {

@@ -29,6 +29,8 @@ struct FrameState {
   // (calls/object_member_calls.cpp, frames/argdomains.cpp).
   PcNode* memberArgs = nullptr;
   PcNode* memberCall = nullptr;
+  // The builtin call running, innermost, for the messages raised at it (frames/bfcall_errors.h).
+  class BfCallSite* bfCall = nullptr;
   // The multiple assignment waiting for the outputs of its call's frame, innermost (below).
   struct OutputsWait* outputsWait = nullptr;
 };
