@@ -1430,23 +1430,18 @@ void readLastResults(ScalarOp* ops, uint32_t n) {
     if (in[i] < 0) continue;
     auto r = static_cast<uint8_t>(in[i]);
     uint8_t c = o.code;
-    if (c >= SC_ADD && c <= SC_MOD) o.code = static_cast<uint8_t>(o.a == r ? c - SC_ADD + SC_ADD_A : o.b == r ? c - SC_ADD + SC_ADD_B : c);
-    else if (c == SC_NEG && o.a == r) o.code = SC_NEG_A;
-    else if (c == SC_MOV && o.a == r) o.code = SC_MOV_A;
-    else if (c >= SC_JT_EQ && c <= SC_JF_LE && (o.a == r || o.b == r)) {
+    // A store's value before its position, a position before the other.
+    const uint8_t fromA = scalarForwardedForm(c, kFromA), fromB = scalarForwardedForm(c, kFromB),
+                  fromC = scalarForwardedForm(c, kFromC);
+    if (fromC != SC_NCODES && o.c == r) o.code = fromC;
+    else if (fromA != SC_NCODES && o.a == r) o.code = fromA;
+    else if (c >= SC_JT_EQ && c <= SC_JF_LE && o.b == r) {
       // x op y as y op' x: the comparisons are exact, so a mirror holds where they hold.
-      if (o.a != r) {
-        static constexpr uint8_t kMirror[] = {0, 2, 1, 3, 5, 4};  // EQ GT LT NE GE LE
-        uint32_t j = (c - SC_JT_EQ) % 6, side = (c - SC_JT_EQ) / 6;
-        c = static_cast<uint8_t>(SC_JT_EQ + side * 6 + kMirror[j]);
-        std::swap(o.a, o.b);
-      }
-      o.code = static_cast<uint8_t>(c - SC_JT_EQ + SC_JT_EQ_A);
-    } else if ((c == SC_JT_NZ || c == SC_JF_NZ) && o.a == r) o.code = static_cast<uint8_t>(c - SC_JT_EQ + SC_JT_EQ_A);
-    else if (c == SC_LOAD1 && o.a == r) o.code = SC_LOAD1_A;
-    else if (c == SC_LOAD2 && (o.a == r || o.b == r)) o.code = o.a == r ? SC_LOAD2_A : SC_LOAD2_B;
-    else if (c == SC_STORE1 && (o.c == r || o.a == r)) o.code = o.c == r ? SC_STORE1_C : SC_STORE1_A;
-    else if (c == SC_STORE2 && o.c == r) o.code = SC_STORE2_C;
+      static constexpr uint8_t kMirror[] = {0, 2, 1, 3, 5, 4};  // EQ GT LT NE GE LE
+      uint32_t j = (c - SC_JT_EQ) % 6, side = (c - SC_JT_EQ) / 6;
+      std::swap(o.a, o.b);
+      o.code = scalarForwardedForm(static_cast<uint8_t>(SC_JT_EQ + side * 6 + kMirror[j]), kFromA);
+    } else if (fromB != SC_NCODES && o.b == r) o.code = fromB;
   }
 }
 
