@@ -161,6 +161,14 @@ struct ScalarField {
   uint32_t pad2;
 };
 
+// Why a loop is not run in doubles, each a row of scalar_refusals.inc.
+enum ScalarRefusal : uint32_t {
+#define SCALAR_REFUSAL(code, text) kRefused##code,
+#include "runtime/compile/scalar_refusals.inc"
+#undef SCALAR_REFUSAL
+  kRefusalCount
+};
+
 enum : uint32_t { kProgramLoop = 1, kProgramBody = 2 };
 // Kept in a node's scalarCode slot (a loop's head, a function body's first node); the first
 // word is the size in bytes, by which the node's owner frees it. No operations: refused.
@@ -182,6 +190,9 @@ struct ScalarProgram {
   uint32_t nitemFields;
   uint32_t emptiesAns;    // a region's statements keep the empty value in ans: it holds no double
   uint32_t refusedAgain;  // a loop refused at its start was refused after its first pass too
+  uint32_t refusal;       // a loop's: why it has no operations (the first refusal met compiling it)
+  uint32_t startRefusal;  // a loop's: why its last run did not start, kRefusedNone when it did
+  const PcNode* refusedAt;  // the node the first refusal was met at, or the statement holding it
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }
