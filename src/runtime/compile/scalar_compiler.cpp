@@ -23,8 +23,6 @@
 
 namespace {
 
-bool isJump(uint8_t code) { return (code >= SC_JT_EQ && code <= SC_NEXTS) || code == SC_JT_KIND || code == SC_JF_KIND; }
-
 // Where an operation's flow goes on: up to two places, -1 for none.
 template <class Op>
 void successors(const Op* ops, uint32_t i, int32_t* to) {
@@ -38,7 +36,7 @@ void successors(const Op* ops, uint32_t i, int32_t* to) {
       to[0] = static_cast<int32_t>(o.aux + 1);
       to[1] = static_cast<int32_t>(ops[o.aux].aux);
       break;
-    default: if (isJump(o.code)) to[1] = static_cast<int32_t>(o.aux);
+    default: if (scalarJumps(o.code)) to[1] = static_cast<int32_t>(o.aux);
   }
 }
 
@@ -1148,7 +1146,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       if (labelPos[findLabel(p)] < 0) chain(p);
     }
     for (RawOp& o : ops)
-      if (!failed && isJump(o.code)) {
+      if (!failed && scalarJumps(o.code)) {
         if (labelPos[o.aux] < 0) refuse(kRefusedLeavesRegion, nullptr);
         else o.aux = static_cast<uint32_t>(labelPos[o.aux]);
       }
@@ -1237,7 +1235,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
           flow(o.aux);
           continue;
         }
-        if (isJump(o.code)) flow(o.aux);
+        if (scalarJumps(o.code)) flow(o.aux);
         flow(i + 1);
       }
     }
@@ -1277,7 +1275,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     at[n] = m;
     ops.resize(m);
     for (RawOp& o : ops)
-      if (isJump(o.code)) o.aux = at[o.aux];
+      if (scalarJumps(o.code)) o.aux = at[o.aux];
   }
 
   // Whether the flow from `from` may come to `to` without passing `past`.
@@ -1333,7 +1331,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     if (out.size() > kScalarMaxOps) refuse(kRefusedTooLarge, nullptr);
     ops = std::move(out);
     for (RawOp& o : ops)
-      if (isJump(o.code)) o.aux = at[o.aux];
+      if (scalarJumps(o.code)) o.aux = at[o.aux];
   }
 
   // A variable a region holds is one thing alone for the whole run: a double, a matrix, an object
@@ -1522,7 +1520,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
     if (r.code == SC_IFLOAD || r.code == SC_IFSTORE || r.code == SC_OFLOAD || r.code == SC_OFVAL || r.code == SC_JT_KIND ||
         r.code == SC_JF_KIND)
       o.c = static_cast<uint8_t>(r.c);
-    if (isJump(r.code)) o.x = r.aux <= i ? 1 : 0;  // a jump back polls
+    if (scalarJumps(r.code)) o.x = r.aux <= i ? 1 : 0;  // a jump back polls
   }
   readLastResults(p->ops(), no);
   return p;

@@ -15,7 +15,7 @@
 // stop as early as the general route stops, so an operand it would not compute is not computed.
 // Each operation and its flags are one row of scalar_ops.inc.
 enum ScalarCode : uint8_t {
-#define SCALAR_OP(code, label, base, from, sets, stops, polls) SC_##code,
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls) SC_##code,
 #include "runtime/compile/scalar_ops.inc"
 #undef SCALAR_OP
   SC_NCODES
@@ -27,12 +27,12 @@ enum ScalarPolls : uint8_t { kPollsNever, kPollsBack, kPollsAlways };
 struct ScalarOpRow {
   uint8_t base;  // the operation a forwarded form stands for, whichever register its operands come from
   ScalarFrom from;
-  bool sets, stops;
+  bool sets, stops, jumps;
   ScalarPolls polls;
 };
 inline constexpr ScalarOpRow kScalarOpRows[] = {
-#define SCALAR_OP(code, label, base, from, sets, stops, polls) \
-  {SC_##base, kFrom##from, sets != 0, stops != 0, kPolls##polls},
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls) \
+  {SC_##base, kFrom##from, sets != 0, stops != 0, jumps != 0, kPolls##polls},
 #include "runtime/compile/scalar_ops.inc"
 #undef SCALAR_OP
 };
@@ -42,6 +42,8 @@ constexpr uint8_t scalarBaseCode(uint8_t c) { return kScalarOpRows[c].base; }
 constexpr bool scalarSetsRegister(uint8_t c) { return kScalarOpRows[c].sets; }
 // Whether an operation may stop a run, its aux then the stop's index.
 constexpr bool scalarMayStop(uint8_t c) { return kScalarOpRows[c].stops; }
+// Whether an operation may go on at its aux: a jump, a loop's head or a pass's end.
+constexpr bool scalarJumps(uint8_t c) { return kScalarOpRows[c].jumps; }
 // The form of operation `base` that takes operand `from` from the runner's last result, or
 // SC_NCODES where it has none.
 constexpr uint8_t scalarForwardedForm(uint8_t base, ScalarFrom from) {
@@ -56,7 +58,7 @@ constexpr bool scalarOpRowsHold() {
     const ScalarOpRow& r = kScalarOpRows[c];
     const ScalarOpRow& b = kScalarOpRows[r.base];
     if ((r.from == kFromNone) != (r.base == c) || b.from != kFromNone || r.sets != b.sets || r.stops != b.stops ||
-        r.polls != b.polls)
+        r.jumps != b.jumps || r.polls != b.polls || (r.polls == kPollsBack && !r.jumps))
       return false;
   }
   for (uint8_t j = 0; j <= OP_LE - OP_EQ; ++j)
