@@ -80,6 +80,13 @@ class RouteComparisonTest : public ::testing::Test {
     EXPECT_EQ(ran, groupsInDoubles) << "groups that ran in doubles";
   }
 
+  // A command that prints every element of the real matrix `expr` names (as it stands after a
+  // program, of whatever size) at 17 significant digits: the console's display shows six, and a
+  // difference in the last bits of a double would pass it unseen.
+  static std::string everyDigit(const std::string& expr) {
+    return "rc_m = " + expr + "; for rc_k = 1:nrows(rc_m) * ncols(rc_m), printf(\"%.17g\\n\", rc_m[rc_k]); end";
+  }
+
   // What compareProgramsBothWays counts.
   struct ProgramsCompared {
     uint64_t quickRuns = 0;  // loops and bodies the quick route ran in doubles, over every program

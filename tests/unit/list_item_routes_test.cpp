@@ -200,7 +200,7 @@ TEST_F(ListItemRoutesTest, RandomLoopsOverListItemsPrintWhatTheGeneralRoutePrint
       for (const char* name : {"x", "v", "hits", "d"})
         fields += std::string(fields.empty() ? "" : ", ") + "(li_l#" + std::to_string(k) + ")." + name;
     std::vector<std::string> commands = {"run(\"" + path + "\")", "sprintf(\"%.17g %.17g %.17g\", li_a, li_b, li_i)",
-                                         "[" + fields + "]"};
+                                         everyDigit("[" + fields + "]")};
     if (gen.copied) commands.push_back("[(li_c#1).x, (li_c#2).v, (li_c#5).hits]");
     if (gen.held) commands.push_back("[li_o.x, li_o.v, li_o.hits]");
     return commands;

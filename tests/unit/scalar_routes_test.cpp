@@ -420,7 +420,9 @@ TEST_F(ScalarRoutesTest, RandomLoopNestsPrintWhatTheGeneralRoutePrints) {
   for (const std::string& c : setup) runConsole(c + "\n");
   RandomProgram gen(20261213);
   ProgramsCompared done = compareProgramsBothWays(200, [&gen] { return gen.make(); }, [](const std::string& path) {
-    return std::vector<std::string>{"run(\"" + path + "\")", "[sr_qv1, sr_qv2, sr_qv3, sr_qg]", "sr_qv4", "sr_qa"};
+    return std::vector<std::string>{"run(\"" + path + "\")",
+                                    "sprintf(\"%.17g %.17g %.17g %.17g %.17g\", sr_qv1, sr_qv2, sr_qv3, sr_qv4, sr_qg)",
+                                    "sr_qv4", "size(sr_qa)", everyDigit("sr_qa")};
   });
   // Most programs run a loop in doubles, at least for a while.
   EXPECT_GT(done.quickRuns, 100u);

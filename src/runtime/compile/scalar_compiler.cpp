@@ -23,8 +23,6 @@
 
 namespace {
 
-bool isJump(uint8_t code) { return (code >= SC_JT_EQ && code <= SC_NEXTS) || code == SC_JT_KIND || code == SC_JF_KIND; }
-
 // Where an operation's flow goes on: up to two places, -1 for none.
 template <class Op>
 void successors(const Op* ops, uint32_t i, int32_t* to) {
@@ -38,7 +36,7 @@ void successors(const Op* ops, uint32_t i, int32_t* to) {
       to[0] = static_cast<int32_t>(o.aux + 1);
       to[1] = static_cast<int32_t>(ops[o.aux].aux);
       break;
-    default: if (isJump(o.code)) to[1] = static_cast<int32_t>(o.aux);
+    default: if (scalarJumps(o.code)) to[1] = static_cast<int32_t>(o.aux);
   }
 }
 
@@ -111,6 +109,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint64_t listInputs = 0;  // inputs a body reads items and item counts of
   PcNode* exitNode = nullptr;  // a loop region's end: the statement after the loop
   bool failed = false;
+  ScalarRefusal refusal = kRefusedNone;  // the first reason met: the one the program keeps
+  const PcNode* refusedAt = nullptr;     // where, or the statement being compiled then
   std::vector<ScalarVar> vars;
   std::vector<uint8_t> varUse;  // a loop region's: 1 read or set as a number, 2 as a record
   std::vector<ScalarMatrix> mats;
@@ -134,16 +134,27 @@ struct Compiler : ScalarOperands<ScalarCode> {
 
   explicit Compiler(bool body) : body(body) {}
 
+  // The loop or body cannot run in doubles, for the reason `why` met at node `at` (null: the
+  // statement being compiled). The first reason stands; what follows it was compiled from a
+  // state already refused.
+  void refuse(ScalarRefusal why, const PcNode* at) {
+    if (!failed) {
+      refusal = why;
+      refusedAt = at ? at : stmtNode;
+    }
+    failed = true;
+  }
+
   // ---- registers ----
 
   uint32_t var(uint32_t slot) {
     if (body) {
-      if (slot >= vars.size()) failed = true;
+      if (slot >= vars.size()) refuse(kRefusedTooLarge, nullptr);
       return slot < vars.size() ? slot : 0;
     }
     uint32_t i = regionVar(slot);
     // Sibling loops share a hidden slot; a stepped one's holds two numbers, not one.
-    if (vars[i].limits || varUse[i] == 2) failed = true;
+    if (vars[i].limits || varUse[i] == 2) refuse(vars[i].limits ? kRefusedSharedLimits : kRefusedNumberAndRecord, nullptr);
     varUse[i] = 1;
     return i;
   }
@@ -159,7 +170,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // A loop region's variable holding a record.
   uint32_t recordVar(uint32_t slot) {
     uint32_t i = regionVar(slot);
-    if (vars[i].limits || varUse[i] == 1) failed = true;
+    if (vars[i].limits || varUse[i] == 1) refuse(vars[i].limits ? kRefusedSharedLimits : kRefusedNumberAndRecord, nullptr);
     varUse[i] = 2;
     vars[i].record = 1;
     return i;
@@ -199,7 +210,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     }
     for (uint32_t i = 0; i < vars.size(); ++i)
       if (vars[i].slot == slot) {
-        if (vars[i].limits != kLimitsEnd) failed = true;
+        if (vars[i].limits != kLimitsEnd) refuse(kRefusedSharedLimits, nullptr);
         *end = i;
         *step = i + 1;
         return;
@@ -230,7 +241,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // stores into none: its matrix's slot is the input's.
   uint32_t matrix(const PcNode* object, bool stored) {
     if (object->opcode != OP_VAR || (body && (stored || object->value < 1 || object->value > nin))) {
-      failed = true;
+      refuse(kRefusedNotAMatrix, object);
       return 0;
     }
     if (body) matInputs |= 1ull << object->value;
@@ -245,7 +256,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint32_t stop() {
     if (body) return 0;
     // A stop reruns its statement on the general route, which would make that change again.
-    if (stmtChanged) failed = true;
+    if (stmtChanged) refuse(kRefusedStopAfterChange, nullptr);
     if (stmtStop < 0) {
       stops.push_back({stmtNode, stmtIndex});
       stmtStop = static_cast<int32_t>(stops.size() - 1);
@@ -260,7 +271,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         fields[i].written |= written;
         return i;
       }
-    if (fields.size() >= kScalarMaxFields) failed = true;
+    if (fields.size() >= kScalarMaxFields) refuse(kRefusedTooLarge, nullptr);
     fields.push_back({static_cast<int32_t>(symbol), static_cast<uint8_t>(written), {0, 0, 0}, slot, 0});
     return static_cast<uint32_t>(fields.size() - 1);
   }
@@ -270,7 +281,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint32_t container(uint32_t slot, bool table, bool changed) {
     for (uint32_t i = 0; i < containers.size(); ++i)
       if (containers[i].slot == slot) {
-        if (containers[i].table != table) failed = true;
+        if (containers[i].table != table) refuse(kRefusedListAndTable, nullptr);
         containers[i].changed |= changed;
         return i;
       }
@@ -296,7 +307,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint32_t itemField(uint32_t symbol) {
     for (uint32_t i = 0; i < itemFields.size(); ++i)
       if (itemFields[i].symbol == static_cast<int32_t>(symbol)) return i;
-    if (itemFields.size() >= 255) failed = true;
+    if (itemFields.size() >= 255) refuse(kRefusedTooLarge, nullptr);
     itemFields.push_back({static_cast<int32_t>(symbol), 0});
     return static_cast<uint32_t>(itemFields.size() - 1);
   }
@@ -355,7 +366,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       emit(SC_OFVAL, t, x, 0, itemField(n->value), stop());
       return t;
     }
-    failed = true;
+    refuse(kRefusedExpression, n);
     return 0;
   }
   // Whether a loop region's assignment x = e moves a record: e a variable holding one, or a field
@@ -399,7 +410,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       return;
     }
     if (index->noperands != 2) {
-      failed = true;
+      refuse(kRefusedIndexShape, ref);
       return;
     }
     *i = operand(index->operands[0]);
@@ -423,11 +434,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
 
   uint32_t call(const PcNode* n, uint8_t kind, uint32_t k, uint32_t outputs = 1) {
     if (n->noperands != k || (kind == kCallSelf && (k != nin || outputs != nout)) || calls.size() >= kScalarMaxCalls) {
-      failed = true;
+      refuse(kRefusedCall, n);
       return 0;
     }
     if (k > kScalarMaxArgs || (kind == kCallVariable && k > 3) || (outputs > 1 && k > 3)) {
-      failed = true;
+      refuse(kRefusedCall, n);
       return 0;
     }
     uint32_t in[3] = {0, 0, 0};
@@ -467,7 +478,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t in[2] = {0, 0};
     for (uint32_t j = 0; j < k; ++j) in[j] = expr(args->operands[j]);
     for (size_t j = from; j < ops.size(); ++j)
-      if (ops[j].code == SC_LTAKE || ops[j].code == SC_ICALL) failed = true;
+      if (ops[j].code == SC_LTAKE || ops[j].code == SC_ICALL) refuse(kRefusedStopAfterChange, n);
     uint32_t t = temp();
     uint32_t l = itemList(item->operands[0]->value, false);
     calls.push_back({const_cast<PcNode*>(n), l, kCallItem, static_cast<uint8_t>(k), static_cast<uint8_t>(callOutputs),
@@ -488,7 +499,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       if (const PcNode* item = listItem(f->operands[0])) return itemCall(n, item, k);
     if (!f || f->opcode != OP_FIELD || f->noperands != 1 || f->operands[0]->opcode != OP_VAR ||
         args->noperands != k || n->fn != pcOprn[n->opcode] || calls.size() >= kScalarMaxCalls) {
-      failed = true;
+      refuse(kRefusedCall, n);
       return 0;
     }
     uint32_t in[3] = {0, 0, 0};
@@ -759,7 +770,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
       default: break;
     }
-    failed = true;
+    refuse(kRefusedExpression, n);
     return 0;
   }
 
@@ -832,7 +843,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         return memberCall(n, n->opcode - OP_MBF_CALL_0, outputs);
       default: break;
     }
-    failed = true;
+    refuse(kRefusedCall, n);
     return 0;
   }
 
@@ -844,11 +855,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
     const PcNode* value = s->operands[1];
     uint32_t n = targets->noperands;
     if (targets->value != NO_VALUE || n < 2 || n > kScalarMaxOutputs) {
-      failed = true;
+      refuse(kRefusedOutputTargets, s);
       return;
     }
     for (uint32_t i = 0; i < n; ++i)
-      if (targets->operands[i]->opcode != OP_VAR) failed = true;
+      if (targets->operands[i]->opcode != OP_VAR) refuse(kRefusedOutputTargets, s);
     if (failed) return;
     auto store = [&](uint32_t i, uint32_t r) {
       uint32_t x = var(targets->operands[i]->value);
@@ -858,7 +869,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     };
     if (s->fn == pcVariantOprn[VR_doMultiVarAsgn_rhs_list]) {
       if (value->opcode != OP_LIST || value->noperands != n) {
-        failed = true;
+        refuse(kRefusedOutputTargets, s);
         return;
       }
       for (uint32_t i = 0; i < n && !failed; ++i) store(i, expr(value->operands[i]));
@@ -1013,7 +1024,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         break;
       default: break;
     }
-    failed = true;
+    refuse(kRefusedStatement, s);
   }
 
   // Compiles node p; returns the node that runs next.
@@ -1093,7 +1104,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
       default: break;
     }
-    failed = true;
+    refuse(kRefusedStatement, p);
     return nullptr;
   }
 
@@ -1119,10 +1130,10 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
       if (!p) {  // a body's end; a loop region never reaches one
         if (body) emit(SC_RET);
-        else failed = true;
+        else refuse(kRefusedLeavesRegion, nullptr);
         return;
       }
-      if (ops.size() > kScalarMaxOps) failed = true;
+      if (ops.size() > kScalarMaxOps) refuse(kRefusedTooLarge, nullptr);
       p = node(const_cast<PcNode*>(p));
     }
   }
@@ -1135,8 +1146,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
       if (labelPos[findLabel(p)] < 0) chain(p);
     }
     for (RawOp& o : ops)
-      if (!failed && isJump(o.code)) {
-        if (labelPos[o.aux] < 0) failed = true;
+      if (!failed && scalarJumps(o.code)) {
+        if (labelPos[o.aux] < 0) refuse(kRefusedLeavesRegion, nullptr);
         else o.aux = static_cast<uint32_t>(labelPos[o.aux]);
       }
   }
@@ -1190,7 +1201,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     size_t n = ops.size();
     uint32_t nv = static_cast<uint32_t>(vars.size());
     if (failed || nv > kScalarMaxVars) {
-      failed = true;
+      refuse(kRefusedTooLarge, nullptr);
       return;
     }
     std::vector<uint64_t> in(n, ~0ull);
@@ -1198,7 +1209,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     // The views of a body's matrices and lists are its run's: a call (itself again, most of all)
     // would read the caller's.
     if (body && (matInputs | listInputs) && !calls.empty()) {
-      failed = true;
+      refuse(kRefusedCall, nullptr);
       return;
     }
     std::vector<bool> reached(n, false);
@@ -1224,7 +1235,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
           flow(o.aux);
           continue;
         }
-        if (isJump(o.code)) flow(o.aux);
+        if (scalarJumps(o.code)) flow(o.aux);
         flow(i + 1);
       }
     }
@@ -1235,7 +1246,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       if (o.code == SC_RET && nout == 0) continue;  // a method run for what it changes
       if (o.code == SC_RET && nout > 1) {  // the outputs, set on every path
         for (uint32_t j = nin + 1; j <= nin + nout; ++j)
-          if (j >= nv || !(in[i] >> j & 1) || (opaque >> j & 1)) failed = true;
+          if (j >= nv || !(in[i] >> j & 1) || (opaque >> j & 1)) refuse(kRefusedBodyReads, nullptr);
         continue;
       }
       uint32_t r[3];
@@ -1243,13 +1254,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
       bool record = o.code == SC_OFLOAD || o.code == SC_OFVAL || o.code == SC_JT_KIND || o.code == SC_JF_KIND ||
                     (o.code == SC_MOV && o.a < nv && vars[o.a].record);
       for (uint32_t j = 0; j < k && !record; ++j) {
-        if (r[j] < nv && (opaque >> r[j] & 1)) failed = true;
+        if (r[j] < nv && (opaque >> r[j] & 1)) refuse(kRefusedBodyReads, nullptr);
         if (body && r[j] >= 1 && r[j] <= nin) numInputs |= 1ull << r[j];
       }
-      if (writes(o) && o.dst < nv && (opaque >> o.dst & 1)) failed = true;
+      if (writes(o) && o.dst < nv && (opaque >> o.dst & 1)) refuse(kRefusedBodyReads, nullptr);
       for (uint32_t j = 0; j < k; ++j)
         if (r[j] < nv && !(in[i] >> r[j] & 1)) {
-          if (body) failed = true;
+          if (body) refuse(kRefusedBodyReads, nullptr);
           else vars[r[j]].liveIn = 1;
         }
       if (o.code == SC_MARK && i > 0 && (in[i - 1] >> o.a & 1) && !vars[o.a].counter) keep[i] = false;
@@ -1264,7 +1275,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     at[n] = m;
     ops.resize(m);
     for (RawOp& o : ops)
-      if (isJump(o.code)) o.aux = at[o.aux];
+      if (scalarJumps(o.code)) o.aux = at[o.aux];
   }
 
   // Whether the flow from `from` may come to `to` without passing `past`.
@@ -1317,10 +1328,10 @@ struct Compiler : ScalarOperands<ScalarCode> {
       out.push_back(leave);
     }
     at[n] = static_cast<uint32_t>(out.size());
-    if (out.size() > kScalarMaxOps) failed = true;
+    if (out.size() > kScalarMaxOps) refuse(kRefusedTooLarge, nullptr);
     ops = std::move(out);
     for (RawOp& o : ops)
-      if (isJump(o.code)) o.aux = at[o.aux];
+      if (scalarJumps(o.code)) o.aux = at[o.aux];
   }
 
   // A variable a region holds is one thing alone for the whole run: a double, a matrix, an object
@@ -1430,23 +1441,18 @@ void readLastResults(ScalarOp* ops, uint32_t n) {
     if (in[i] < 0) continue;
     auto r = static_cast<uint8_t>(in[i]);
     uint8_t c = o.code;
-    if (c >= SC_ADD && c <= SC_MOD) o.code = static_cast<uint8_t>(o.a == r ? c - SC_ADD + SC_ADD_A : o.b == r ? c - SC_ADD + SC_ADD_B : c);
-    else if (c == SC_NEG && o.a == r) o.code = SC_NEG_A;
-    else if (c == SC_MOV && o.a == r) o.code = SC_MOV_A;
-    else if (c >= SC_JT_EQ && c <= SC_JF_LE && (o.a == r || o.b == r)) {
+    // A store's value before its position, a position before the other.
+    const uint8_t fromA = scalarForwardedForm(c, kFromA), fromB = scalarForwardedForm(c, kFromB),
+                  fromC = scalarForwardedForm(c, kFromC);
+    if (fromC != SC_NCODES && o.c == r) o.code = fromC;
+    else if (fromA != SC_NCODES && o.a == r) o.code = fromA;
+    else if (c >= SC_JT_EQ && c <= SC_JF_LE && o.b == r) {
       // x op y as y op' x: the comparisons are exact, so a mirror holds where they hold.
-      if (o.a != r) {
-        static constexpr uint8_t kMirror[] = {0, 2, 1, 3, 5, 4};  // EQ GT LT NE GE LE
-        uint32_t j = (c - SC_JT_EQ) % 6, side = (c - SC_JT_EQ) / 6;
-        c = static_cast<uint8_t>(SC_JT_EQ + side * 6 + kMirror[j]);
-        std::swap(o.a, o.b);
-      }
-      o.code = static_cast<uint8_t>(c - SC_JT_EQ + SC_JT_EQ_A);
-    } else if ((c == SC_JT_NZ || c == SC_JF_NZ) && o.a == r) o.code = static_cast<uint8_t>(c - SC_JT_EQ + SC_JT_EQ_A);
-    else if (c == SC_LOAD1 && o.a == r) o.code = SC_LOAD1_A;
-    else if (c == SC_LOAD2 && (o.a == r || o.b == r)) o.code = o.a == r ? SC_LOAD2_A : SC_LOAD2_B;
-    else if (c == SC_STORE1 && (o.c == r || o.a == r)) o.code = o.c == r ? SC_STORE1_C : SC_STORE1_A;
-    else if (c == SC_STORE2 && o.c == r) o.code = SC_STORE2_C;
+      static constexpr uint8_t kMirror[] = {0, 2, 1, 3, 5, 4};  // EQ GT LT NE GE LE
+      uint32_t j = (c - SC_JT_EQ) % 6, side = (c - SC_JT_EQ) / 6;
+      std::swap(o.a, o.b);
+      o.code = scalarForwardedForm(static_cast<uint8_t>(SC_JT_EQ + side * 6 + kMirror[j]), kFromA);
+    } else if (fromB != SC_NCODES && o.b == r) o.code = fromB;
   }
 }
 
@@ -1490,6 +1496,9 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->nitemFields = ni;
   p->emptiesAns = k.emptiesAns;
   p->refusedAgain = 0;
+  p->refusal = k.refusal;
+  p->startRefusal = kRefusedNone;
+  p->refusedAt = k.refusedAt;
   if (!usable) return p;
   std::copy(k.vars.begin(), k.vars.end(), p->vars());
   std::copy(k.calls.begin(), k.calls.end(), p->calls());
@@ -1511,7 +1520,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
     if (r.code == SC_IFLOAD || r.code == SC_IFSTORE || r.code == SC_OFLOAD || r.code == SC_OFVAL || r.code == SC_JT_KIND ||
         r.code == SC_JF_KIND)
       o.c = static_cast<uint8_t>(r.c);
-    if (isJump(r.code)) o.x = r.aux <= i ? 1 : 0;  // a jump back polls
+    if (scalarJumps(r.code)) o.x = r.aux <= i ? 1 : 0;  // a jump back polls
   }
   readLastResults(p->ops(), no);
   return p;
@@ -1520,6 +1529,13 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
 bool fits(const Compiler& k, uint32_t maxRegs) {
   return !k.failed && k.vars.size() + k.consts.size() + k.maxTemps <= maxRegs &&
          k.mats.size() <= kScalarMaxMats && k.containers.size() <= kScalarMaxContainers && k.ops.size() <= kScalarMaxOps && !k.ops.empty();
+}
+// A loop compiled whole must still fit the runner's registers and tables, and use each variable
+// as one thing; the reason goes with the refused program.
+bool refusedAtTheEnd(Compiler& k, const PcNode* head) {
+  if (!k.failed && !fits(k, kScalarMaxRegs)) k.refuse(kRefusedTooLarge, head);
+  if (!k.failed && k.conflicts()) k.refuse(kRefusedConflicts, head);
+  return k.failed;
 }
 
 }  // namespace
@@ -1530,8 +1546,7 @@ ScalarProgram* compileLoopProgram(PcNode* head) {
   k.compile(head);
   k.settle();
   k.testsAtLoopEnds();
-  bool usable = fits(k, kScalarMaxRegs) && !k.conflicts();
-  return layOut(k, kProgramLoop, usable);
+  return layOut(k, kProgramLoop, !refusedAtTheEnd(k, head));
 }
 
 ScalarProgram* compileBodyProgram(const FuncCode* c) {

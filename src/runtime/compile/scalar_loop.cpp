@@ -1,6 +1,7 @@
 // Loops run as programs over doubles, with their variables held as doubles for the run.
 #include "runtime/compile/scalar_loop.h"
 #include <algorithm>
+#include <iterator>
 #include "runtime/compile/scalar_compiler.h"
 #include "runtime/compile/scalar_containers.h"
 #include "runtime/compile/scalar_members.h"
@@ -19,6 +20,22 @@
 #include "values/pools.h"
 
 namespace {
+
+// Why the last loop the doubles were asked to run did not run (kRefusedNone: it ran), for the
+// tests' "why is this loop not in doubles?"; each loop's own reasons stay on its program.
+ScalarRefusal lastRefusal = kRefusedNone;
+
+constexpr const char* kRefusalTexts[] = {
+#define SCALAR_REFUSAL(code, text) text,
+#include "runtime/compile/scalar_refusals.inc"
+#undef SCALAR_REFUSAL
+};
+static_assert(std::size(kRefusalTexts) == kRefusalCount);
+
+ScalarLoopRun notRun(ScalarProgram* plan, ScalarRefusal why) {
+  plan->startRefusal = why;
+  return kLoopNotRun;
+}
 
 // The doubles go back into the variables when the run ends, by an interrupt or an error too:
 // into the record each one held (made its own as the run started), or, for one that held
@@ -166,6 +183,8 @@ bool holdsLimits(const Value* m) { return m->l2type == L2_REAL_MATRIX && m->len 
 
 }  // namespace
 
+const char* scalarLastRefusal() { return kRefusalTexts[lastRefusal]; }
+
 bool retriesScalarLoop(const PcNode* node) {
   const auto* plan = static_cast<const ScalarProgram*>(node->scalarCode);
   return plan && plan->kind == kProgramLoop && plan->nops != 0 && !plan->refusedAgain && !frameState().g_doublesOff;
@@ -179,8 +198,13 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, boo
   if (frameState().g_doublesOff) [[unlikely]] return kLoopNotRun;
   if (!node->scalarCode) node->scalarCode = compileLoopProgram(node);
   auto* plan = static_cast<ScalarProgram*>(node->scalarCode);
-  if (plan->kind != kProgramLoop || plan->nops == 0) return kLoopNotRun;
+  if (plan->kind != kProgramLoop || plan->nops == 0) {
+    lastRefusal = plan->kind != kProgramLoop ? kRefusedSlotTaken : static_cast<ScalarRefusal>(plan->refusal);
+    return kLoopNotRun;
+  }
+  plan->startRefusal = kRefusedNone;
   ScalarLoopRun r = runPlan(node, plan, stop, grow);
+  lastRefusal = static_cast<ScalarRefusal>(plan->startRefusal);
   if (again && r == kLoopNotRun) plan->refusedAgain = 1;
   return r;
 }
@@ -191,23 +215,24 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
   for (uint32_t i = 0; i < plan->nvars; ++i) {
     Variable* v = getVar(vars[i].slot);
     if (vars[i].limits) {
-      if (vars[i].liveIn && !holdsLimits(v->value)) return kLoopNotRun;
+      if (vars[i].liveIn && !holdsLimits(v->value)) return notRun(plan, kRefusedStartLimits);
       continue;
     }
     if (vars[i].record) {  // any record; one set has no domain to test
-      if (vars[i].written && v->domain && v->domain != theCompleteMat()) return kLoopNotRun;
+      if (vars[i].written && v->domain && v->domain != theCompleteMat()) return notRun(plan, kRefusedStartDomain);
       continue;
     }
     // Every double belongs to the real scalars' class, the domain loops give their counters.
     bool real = v->value->l2type == L2_REAL_SCALAR;
     bool refuses = v->domain && v->domain != loopCounterDomain();
-    if ((vars[i].liveIn && !real) || (vars[i].checksDomain && refuses)) return kLoopNotRun;
+    if (vars[i].liveIn && !real) return notRun(plan, kRefusedStartNotReal);
+    if (vars[i].checksDomain && refuses) return notRun(plan, kRefusedStartDomain);
   }
   // A builtin runs in the region only while its global still holds it.
-  if (!builtinsHeld(plan)) return kLoopNotRun;
+  if (!builtinsHeld(plan)) return notRun(plan, kRefusedStartBuiltin);
   Variable* containers[kScalarMaxContainers];
   Variable* ans = nullptr;
-  if (!placeContainers(plan, containers, &ans)) return kLoopNotRun;
+  if (!placeContainers(plan, containers, &ans)) return notRun(plan, kRefusedStartContainer);
   // A matrix written here has no domain to test; it is made the variable's own below. The
   // views are set for the plan's matrices only, below.
   ScalarMatrixView views[kScalarMaxMats];
@@ -219,21 +244,22 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
     // store past a real scalar does.
     bool real = m->l2type == L2_REAL_MATRIX || m->l2type == L2_REAL_SCALAR ||
                 (m->l2type == L2_RANGE && m->len <= kRangeRunMax) || m->l2type == L2_NULL;
-    if (!real || (r.stored && v->domain)) return kLoopNotRun;
+    if (!real || (r.stored && v->domain)) return notRun(plan, kRefusedStartMatrix);
   }
   ScalarCallee callees[kScalarMaxCalls];
   bool members = false;
   for (uint32_t i = 0; i < plan->ncalls; ++i) {
     const ScalarCall& c = plan->calls()[i];
-    if (c.kind == kCallVariable && !findCallee(getVarMat(c.index), c.nargs, c.nout, &callees[i])) return kLoopNotRun;
-    if (c.kind == kCallMember && !prepareMemberCall(c, &callees[i])) return kLoopNotRun;
+    if (c.kind == kCallVariable && !findCallee(getVarMat(c.index), c.nargs, c.nout, &callees[i]))
+      return notRun(plan, kRefusedStartCallee);
+    if (c.kind == kCallMember && !prepareMemberCall(c, &callees[i])) return notRun(plan, kRefusedStartMember);
     if (c.kind == kCallItem) callees[i].itemClass = nullptr;
     members = members || c.kind == kCallMember;
   }
   // The region's own fields first: a record it makes a field's own is the one a method reads.
   double* objectFields[kScalarMaxFields];
   for (uint32_t i = 0; i < plan->nfields; ++i)
-    if (!placeObjectField(plan->fields()[i], &objectFields[i])) return kLoopNotRun;
+    if (!placeObjectField(plan->fields()[i], &objectFields[i])) return notRun(plan, kRefusedStartField);
   // The addresses of the receivers' fields, once every record a method writes is the object's own.
   double* fields[kScalarMaxFields];
   if (members) {
@@ -241,9 +267,9 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
       n = 0;
       const ScalarCall& c = plan->calls()[i];
       if (c.kind == kCallMember && !placeMemberFields(c, &callees[i], fields + used, kScalarMaxFields - used, &n))
-        return kLoopNotRun;
+        return notRun(plan, kRefusedStartMember);
     }
-    if (!memberWritesNeverRepeat(plan, callees)) return kLoopNotRun;
+    if (!memberWritesNeverRepeat(plan, callees)) return notRun(plan, kRefusedStartMember);
   }
   // Written in place from here on: a record held elsewhere too is replaced by one of its own,
   // as the first store would have replaced it.

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include "core/opcodes.h"
 #include "frontend/funccode.h"
 #include "frontend/tree.h"
@@ -12,97 +13,64 @@
 // arithmetic operation is the one its kernel does on two real scalars, in the order the nodes
 // run, so every double is the one the general route gives. Conditions compile to jumps that
 // stop as early as the general route stops, so an operand it would not compute is not computed.
+// Each operation and its flags are one row of scalar_ops.inc.
 enum ScalarCode : uint8_t {
-  SC_MOV, SC_ADD, SC_SUB, SC_MUL, SC_DIV, SC_MOD,
-  SC_NEG,  // dst = -a, as the negation of a real scalar
-  // Jumps to aux when the comparison of a and b holds (SC_JT_*) or fails (SC_JF_*), in the
-  // order of the comparison opcodes from OP_EQ; SC_JT_NZ / SC_JF_NZ on a's truth (not 0).
-  SC_JT_EQ, SC_JT_GT, SC_JT_LT, SC_JT_NE, SC_JT_GE, SC_JT_LE,
-  SC_JF_EQ, SC_JF_GT, SC_JF_LT, SC_JF_NE, SC_JF_GE, SC_JF_LE,
-  SC_JT_NZ, SC_JF_NZ,
-  SC_JUMP,
-  SC_FOR,     // a counting loop's head: dst (the counter) += 1, then to aux unless dst <= a
-  SC_NEXT,    // a pass's end that leads back to the SC_FOR at aux: that step and test, here
-  SC_FORS,    // a stepped loop's head: dst += b (the step), then to aux unless dst is past a
-  SC_NEXTS,   // a pass's end that leads back to the SC_FORS at aux: that step and test, here
-  SC_BOUNDS,  // a counting loop's bounds a and b: stop unless both are finite or NaN
-  SC_STEPS,   // a stepped loop's bounds a, b and step c: as SC_BOUNDS, and a step that is not 0;
-              // then dst = the end its counter is compared with (countingLoopEnd)
-  SC_LOAD1, SC_LOAD2, SC_STORE1, SC_STORE2,  // x[a] / x[a, b] of matrix x; a store's value is c
-  SC_DIM,     // dst = the length (b 0), rows (1) or columns (2) of matrix x, as it is now
-  SC_CALL,    // dst = call x of the program's calls, with arguments a, b, c
-  SC_CALLN,   // dst = call x, with its four or more arguments in the registers from a on
-  SC_FN,      // dst = builtin x of scalar_functions.h of a
-  SC_FLOAD, SC_FSTORE,  // dst = field x of the running method's receiver / that field = a
-  SC_LLEN,    // dst = the item count of list x
-  SC_LTAKE,   // dst = the last (b 0) or first (b 1) item of list x, taken out of it
-  SC_LGET,    // dst = item a of list x
-  SC_LPUT,    // a put into list x at its end (b 0) or front (b 1); c 1: the list goes to ans
-  SC_HGET,    // dst = the entry of table x under the number a
-  SC_HPUT,    // the entry of table x under the number a = c
-  SC_MARK,    // variable a was set: it goes back into its variable when the run ends
-  SC_RET,     // a function body's end: the result is register 0
-  SC_EXIT,    // a loop region's end: the loop is done
-  // dst = 1 when the comparison of a and b holds, else 0: the truth value the general route
-  // gives (a real scalar), in the order of the comparison opcodes from OP_EQ.
-  SC_SET_EQ, SC_SET_GT, SC_SET_LT, SC_SET_NE, SC_SET_GE, SC_SET_LE,
-  SC_CALLM,   // dst and the registers after it = the outputs of call x, with arguments a, b, c
-  // Items of list x that hold objects: dst = field c (of the program's item fields) of item a /
-  // that field of item a = b / dst = method call x (the call's list its index) of item c,
-  // arguments a and b.
-  SC_IFLOAD, SC_IFSTORE, SC_ICALL,
-  SC_ANS_EMPTY,  // a statement kept the value of a method of no output, the empty value, in ans
-  SC_OFLOAD,     // dst = field c (of the program's item fields) of the object value register a holds
-  SC_OFVAL,      // dst = the record of that field, whatever its kind: a value register
-  SC_JT_KIND, SC_JF_KIND,  // to aux when the record value register a holds is (is not) of kind x
-  SC_FN2,        // dst = the larger (x 0) or smaller (x 1) of a and b, as max(a, b) and min(a, b)
-  SC_GLOAD,      // dst = the real scalar global k holds (a: a literal's register holding k), read as it
-                 // stands at each use; the run stops where it holds another kind
-  // The runner keeps the last double an operation set in a processor register as well; an
-  // operation that reads it right after, on every path there, takes it from that register
-  // (the code's _A: operand a, _B: b, _C: a store's value) instead of from memory, where it
-  // would wait for the store to reach the load.
-  SC_ADD_A, SC_SUB_A, SC_MUL_A, SC_DIV_A, SC_MOD_A,
-  SC_ADD_B, SC_SUB_B, SC_MUL_B, SC_DIV_B, SC_MOD_B,
-  SC_NEG_A, SC_MOV_A,
-  SC_JT_EQ_A, SC_JT_GT_A, SC_JT_LT_A, SC_JT_NE_A, SC_JT_GE_A, SC_JT_LE_A,
-  SC_JF_EQ_A, SC_JF_GT_A, SC_JF_LT_A, SC_JF_NE_A, SC_JF_GE_A, SC_JF_LE_A,
-  SC_JT_NZ_A, SC_JF_NZ_A,
-  SC_LOAD1_A, SC_LOAD2_A, SC_LOAD2_B, SC_STORE1_A, SC_STORE1_C, SC_STORE2_C,
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls) SC_##code,
+#include "runtime/compile/scalar_ops.inc"
+#undef SCALAR_OP
   SC_NCODES
 };
-// The operation a code stands for, whichever register its operands come from.
-constexpr uint8_t scalarBaseCode(uint8_t c) {
-  if (c < SC_ADD_A) return c;
-  if (c <= SC_MOD_A) return static_cast<uint8_t>(c - SC_ADD_A + SC_ADD);
-  if (c <= SC_MOD_B) return static_cast<uint8_t>(c - SC_ADD_B + SC_ADD);
-  if (c == SC_NEG_A) return SC_NEG;
-  if (c == SC_MOV_A) return SC_MOV;
-  if (c <= SC_JF_NZ_A) return static_cast<uint8_t>(c - SC_JT_EQ_A + SC_JT_EQ);
-  if (c == SC_LOAD1_A) return SC_LOAD1;
-  if (c <= SC_LOAD2_B) return SC_LOAD2;
-  return c == SC_STORE2_C ? SC_STORE2 : SC_STORE1;
+// The operand a forwarded form takes from the runner's last result.
+enum ScalarFrom : uint8_t { kFromNone, kFromA, kFromB, kFromC };
+// Where an operation polls for an interrupt: never, where its jump leads back (x 1), always.
+enum ScalarPolls : uint8_t { kPollsNever, kPollsBack, kPollsAlways };
+struct ScalarOpRow {
+  uint8_t base;  // the operation a forwarded form stands for, whichever register its operands come from
+  ScalarFrom from;
+  bool sets, stops, jumps;
+  ScalarPolls polls;
+};
+inline constexpr ScalarOpRow kScalarOpRows[] = {
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls) \
+  {SC_##base, kFrom##from, sets != 0, stops != 0, jumps != 0, kPolls##polls},
+#include "runtime/compile/scalar_ops.inc"
+#undef SCALAR_OP
+};
+static_assert(std::size(kScalarOpRows) == SC_NCODES);
+constexpr uint8_t scalarBaseCode(uint8_t c) { return kScalarOpRows[c].base; }
+// Whether an operation sets its dst register.
+constexpr bool scalarSetsRegister(uint8_t c) { return kScalarOpRows[c].sets; }
+// Whether an operation may stop a run, its aux then the stop's index.
+constexpr bool scalarMayStop(uint8_t c) { return kScalarOpRows[c].stops; }
+// Whether an operation may go on at its aux: a jump, a loop's head or a pass's end.
+constexpr bool scalarJumps(uint8_t c) { return kScalarOpRows[c].jumps; }
+// The form of operation `base` that takes operand `from` from the runner's last result, or
+// SC_NCODES where it has none.
+constexpr uint8_t scalarForwardedForm(uint8_t base, ScalarFrom from) {
+  for (uint8_t c = 0; c < SC_NCODES; ++c)
+    if (kScalarOpRows[c].base == base && kScalarOpRows[c].from == from) return c;
+  return SC_NCODES;
 }
-static_assert(SC_JF_NZ - SC_JT_EQ == SC_JF_NZ_A - SC_JT_EQ_A && scalarBaseCode(SC_JF_LE_A) == SC_JF_LE &&
-                  scalarBaseCode(SC_STORE1_C) == SC_STORE1 && scalarBaseCode(SC_MOD_B) == SC_MOD,
-              "each code with an operand in the register follows its operation's");
-// Whether an operation (by its base code) sets its dst register.
-constexpr bool scalarSetsRegister(uint8_t c) {
-  return c <= SC_NEG || (c >= SC_SET_EQ && c <= SC_SET_LE) || c == SC_LOAD1 || c == SC_LOAD2 || c == SC_CALL ||
-         c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_ICALL || c == SC_OFLOAD || c == SC_OFVAL ||
-         c == SC_FN2 || c == SC_FN || c == SC_GLOAD ||
-         c == SC_FLOAD || c == SC_DIM || c == SC_FOR || c == SC_NEXT || c == SC_FORS || c == SC_NEXTS ||
-         c == SC_STEPS || c == SC_LLEN || c == SC_LTAKE || c == SC_LGET || c == SC_HGET;
+// What the rows must keep: a forwarded form is of an operation that is no forwarded form, with
+// its flags; an operation is its own base; comparisons follow the comparison opcodes.
+constexpr bool scalarOpRowsHold() {
+  for (uint8_t c = 0; c < SC_NCODES; ++c) {
+    const ScalarOpRow& r = kScalarOpRows[c];
+    const ScalarOpRow& b = kScalarOpRows[r.base];
+    if ((r.from == kFromNone) != (r.base == c) || b.from != kFromNone || r.sets != b.sets || r.stops != b.stops ||
+        r.jumps != b.jumps || r.polls != b.polls || (r.polls == kPollsBack && !r.jumps))
+      return false;
+  }
+  for (uint8_t j = 0; j <= OP_LE - OP_EQ; ++j)
+    if (scalarForwardedForm(static_cast<uint8_t>(SC_JT_EQ + j), kFromA) == SC_NCODES ||
+        scalarForwardedForm(static_cast<uint8_t>(SC_JF_EQ + j), kFromA) == SC_NCODES)
+      return false;
+  return true;
 }
-// Whether an operation (by its base code) may stop a run, its aux then the stop's index.
-constexpr bool scalarMayStop(uint8_t c) {
-  return c == SC_CALL || c == SC_CALLN || c == SC_CALLM || c == SC_IFLOAD || c == SC_IFSTORE || c == SC_ICALL ||
-         c == SC_OFLOAD || c == SC_OFVAL || c == SC_FN || c == SC_GLOAD || c == SC_BOUNDS || c == SC_STEPS ||
-         c == SC_LTAKE ||
-         c == SC_LGET || c == SC_HGET || (c >= SC_LOAD1 && c <= SC_STORE2);
-}
-static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && SC_SET_LE - SC_SET_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3,
-              "the jump and truth codes follow the comparison opcodes");
+static_assert(scalarOpRowsHold(), "each forwarded form stands for an operation of its own flags");
+static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && SC_JF_EQ - SC_JT_EQ == 6 && SC_JF_LE - SC_JF_EQ == OP_LE - OP_EQ &&
+                  SC_SET_LE - SC_SET_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3 && SC_MOD - SC_ADD == 4,
+              "the jump and truth codes follow the comparison opcodes, the arithmetic its operators");
 
 // A jump's aux is its target and x is 1 when it leads back (the run polls for an interrupt
 // there); an operation that may stop (bounds, element, call) has its stop's index in aux.
@@ -195,6 +163,14 @@ struct ScalarField {
   uint32_t pad2;
 };
 
+// Why a loop is not run in doubles, each a row of scalar_refusals.inc.
+enum ScalarRefusal : uint32_t {
+#define SCALAR_REFUSAL(code, text) kRefused##code,
+#include "runtime/compile/scalar_refusals.inc"
+#undef SCALAR_REFUSAL
+  kRefusalCount
+};
+
 enum : uint32_t { kProgramLoop = 1, kProgramBody = 2 };
 // Kept in a node's scalarCode slot (a loop's head, a function body's first node); the first
 // word is the size in bytes, by which the node's owner frees it. No operations: refused.
@@ -216,6 +192,9 @@ struct ScalarProgram {
   uint32_t nitemFields;
   uint32_t emptiesAns;    // a region's statements keep the empty value in ans: it holds no double
   uint32_t refusedAgain;  // a loop refused at its start was refused after its first pass too
+  uint32_t refusal;       // a loop's: why it has no operations (the first refusal met compiling it)
+  uint32_t startRefusal;  // a loop's: why its last run did not start, kRefusedNone when it did
+  const PcNode* refusedAt;  // the node the first refusal was met at, or the statement holding it
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }

@@ -274,21 +274,10 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
   // each, they took a stack frame of their own each, and a recursion twice the stack per level.
   double calleeRegs[kScalarBodyRegs];
   static void* const kCode[] = {
-      &&mov, &&add, &&sub, &&mul, &&div, &&mod, &&neg,
-      &&jt_eq, &&jt_gt, &&jt_lt, &&jt_ne, &&jt_ge, &&jt_le,
-      &&jf_eq, &&jf_gt, &&jf_lt, &&jf_ne, &&jf_ge, &&jf_le,
-      &&jt_nz, &&jf_nz, &&jump, &&for_, &&next, &&fors, &&nexts, &&bounds, &&steps,
-      &&load1, &&load2, &&store1, &&store2, &&dim,
-      &&call, &&calln, &&fn, &&fload, &&fstore, &&llen, &&ltake, &&lget, &&lput, &&hget, &&hput, &&mark, &&end, &&end,
-      &&set_eq, &&set_gt, &&set_lt, &&set_ne, &&set_ge, &&set_le, &&callm, &&ifload, &&ifstore, &&icall, &&ans_empty, &&ofload, &&ofval, &&jt_kind, &&jf_kind, &&fn2, &&gload,
-      &&add_a, &&sub_a, &&mul_a, &&div_a, &&mod_a,
-      &&add_b, &&sub_b, &&mul_b, &&div_b, &&mod_b,
-      &&neg_a, &&mov_a,
-      &&jt_eq_a, &&jt_gt_a, &&jt_lt_a, &&jt_ne_a, &&jt_ge_a, &&jt_le_a,
-      &&jf_eq_a, &&jf_gt_a, &&jf_lt_a, &&jf_ne_a, &&jf_ge_a, &&jf_le_a,
-      &&jt_nz_a, &&jf_nz_a,
-      &&load1_a, &&load2_a, &&load2_b, &&store1_a, &&store1_c, &&store2_c};
-  static_assert(std::size(kCode) == SC_NCODES, "a label for every operation, in the codes' order");
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls) &&label,
+#include "runtime/compile/scalar_ops.inc"
+#undef SCALAR_OP
+  };
   const ScalarOp* const ops = p->ops();
   // Found once: the program's counts it is reckoned from would be read again at every field
   // operation, since a store through a double pointer might have changed them.
