@@ -34,9 +34,12 @@ TEST_F(FileOpenErrorsTest, EveryOpenSaysWhyItFailed) {
   for (const Case& c : cases) {
     ASSERT_EQ(commandError("foG = fopen(\"" + dir + "/fo.txt\")"), "");
     std::string got = commandError(c.command);
-    // The prefix naming the command is the raisers' own: the message is what follows it.
-    ASSERT_GE(got.size(), c.want.size()) << c.command.substr(0, 60) << ": " << got;
-    EXPECT_EQ(got.substr(got.size() - c.want.size()), c.want) << c.command.substr(0, 60);
+    // The prefix naming the command is the raisers' own, and the note naming the builtin and
+    // its argument follows in parentheses: the message is what stands between them, whole.
+    const size_t at = got.find(c.want);
+    ASSERT_NE(at, std::string::npos) << c.command.substr(0, 60) << ": " << got;
+    const std::string after = got.substr(at + c.want.size());
+    EXPECT_TRUE(after.empty() || after.rfind(" (", 0) == 0) << c.command.substr(0, 60) << ": " << after;
     // The session goes on, and a record whose reopening failed is closed, not broken.
     EXPECT_EQ(commandError("foN = 6 * 7"), "");
     EXPECT_EQ(commandError("close(foG);"), "") << c.command.substr(0, 60);
