@@ -519,14 +519,16 @@ HashNode* newKeylessNode(uint32_t index, Value* value) {
   return n;
 }
 
+// Whether a key is kept by its number alone, with no record: a real scalar's value is all a
+// lookup reads, and its record (a line of memory per entry) is made again when it is asked for
+// (nodeKey). A NaN keeps its record, whose sign and payload the node's one quiet NaN would lose.
+bool keptAsNumber(const Value* key) { return key->l2type == L2_REAL_SCALAR && !std::isnan(key->rdata[0]); }
+
 HashNode* newHashNode(uint32_t index, Value* key, Value* value) {
   HashNode* n = newKeylessNode(index, value);
   n->key = linkMat(key);
   if (key->l2type == L2_STRING) n->text = textHead(strData(key));
-  if (key->l2type == L2_REAL_SCALAR) {
-    double x = key->rdata[0];
-    n->number = std::bit_cast<uint64_t>(x != x ? std::numeric_limits<double>::quiet_NaN() : x);
-  }
+  if (key->l2type == L2_REAL_SCALAR) n->number = std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN());
   return n;
 }
 
@@ -536,18 +538,10 @@ void freeHashNode(HashNode* node) {
   recycleBlockOf(node);
 }
 
-// Appends a node without looking for an equal key; returns its index. The node joins its
-// chain only once the entries hold it, so a failure to grow them leaves the table whole.
-uint32_t appendNode(HashTable* t, Value* key, Value* value) {
-  pollInterrupt();
-  growNumbersFor(t, key);
-  uint32_t k;
-  // A key the part takes needs no chain: a table filled with the numbers 1..n touches no bucket.
-  bool inPart = t->numbersLive && !t->chainsWhole && key->l2type == L2_REAL_SCALAR &&
-                wholeIn(key->rdata[0], numberSlots(t), &k);
-  if (!inPart) growBuckets(t, t->chained + 1);
-  HashNode* n = newHashNode(t->entries->count, key, value);
-  if (!inPart) n->code = chainCode(key);
+// Puts a node just made at the end of the entries, and in its chain unless inPart; returns its
+// index. The node joins its chain only once the entries hold it, so a failure to grow them leaves
+// the table whole.
+uint32_t enterNode(HashTable* t, HashNode* n, bool inPart) {
   uint32_t at;
   try {
     at = addElement(t->entries, n);
@@ -561,26 +555,44 @@ uint32_t appendNode(HashTable* t, Value* key, Value* value) {
   return at;
 }
 
-// A number the part takes, appended with no record of its key (nodeKey makes it when asked);
-// false, with nothing changed but the part's growth, for any other.
-bool appendPartNumber(HashTable* t, double x, double value) {
-  pollInterrupt();
-  if (!t->numbersLive || t->chainsWhole) return false;
-  growPartFor(t, x);
+// Whether a real key x goes to the number part, which needs no chain: a table filled with the
+// numbers 1..n touches no bucket.
+bool partTakes(HashTable* t, double x) {
   uint32_t k;
-  if (!wholeIn(x, numberSlots(t), &k)) return false;
-  // The value's record comes before the block: a failed allocation leaves no block behind.
-  HashNode* n = newKeylessNode(t->entries->count, newRealScalarMat(value));
-  n->next = kUnchained;
+  return t->numbersLive && !t->chainsWhole && wholeIn(x, numberSlots(t), &k);
+}
+
+// Appends the real key x (no NaN) with no record, without looking for an equal key.
+uint32_t appendNumber(HashTable* t, double x, Value* value) {
+  pollInterrupt();
+  if (t->numbersLive) growPartFor(t, x);
+  bool inPart = partTakes(t, x);
+  if (!inPart) growBuckets(t, t->chained + 1);
+  HashNode* n = newKeylessNode(t->entries->count, value);
   n->number = std::bit_cast<uint64_t>(x);
-  try {
-    addElement(t->entries, n);
-  } catch (...) {
-    freeHashNode(n);
-    throw;
-  }
-  placeNumber(t, n);
-  return true;
+  if (!inPart) n->code = tableNumberCode(x);
+  return enterNode(t, n, inPart);
+}
+
+// Appends a node without looking for an equal key; returns its index.
+uint32_t appendNode(HashTable* t, Value* key, Value* value) {
+  if (keptAsNumber(key)) return appendNumber(t, key->rdata[0], value);
+  pollInterrupt();
+  growNumbersFor(t, key);
+  growBuckets(t, t->chained + 1);
+  HashNode* n = newHashNode(t->entries->count, key, value);
+  n->code = chainCode(key);
+  return enterNode(t, n, false);
+}
+
+// Appends the key of a node of another table (its number when it keeps no record).
+uint32_t appendKeyOf(HashTable* t, const HashNode* from, Value* value) {
+  return from->key ? appendNode(t, from->key, value) : appendNumber(t, std::bit_cast<double>(from->number), value);
+}
+
+// The node of t whose key equals that of a node of another table.
+HashNode* findKeyOf(HashTable* t, const HashNode* from) {
+  return from->key ? findNode(t, from->key) : findNumberNode(t, std::bit_cast<double>(from->number));
 }
 
 // A table being built: freed with what it holds if the build stops on an error or an
@@ -601,7 +613,7 @@ class TableBuild {
 // Every member of a found in b.
 bool allMembersIn(Xset* a, Xset* b) {
   for (uint32_t i = 0; i < hashEntryCount(a); ++i)
-    if (!findNode(b, nodeKey(hashEntryAt(a, i)))) return false;
+    if (!findKeyOf(b, hashEntryAt(a, i))) return false;
   return true;
 }
 
@@ -744,7 +756,7 @@ HashTable* copyHashTable(HashTable* table) {
   TableBuild t(newHashTable(hashEntryCount(table)));
   for (uint32_t i = 0; i < hashEntryCount(table); ++i) {
     HashNode* n = hashEntryAt(table, i);
-    appendNode(t.get(), nodeKey(n), n->value);
+    appendKeyOf(t.get(), n, n->value);
   }
   setDfltHashVal(t.get(), table->dflt);
   return t.done();
@@ -787,7 +799,8 @@ Value* findHashNumberInChains(HashTable* table, double key) {
 void putHashNumber(HashTable* table, double key, double value) {
   HashNode* n = findNumberNode(table, key);
   if (!n) {
-    if (!appendPartNumber(table, key, value)) appendNode(table, newRealScalarMat(key), newRealScalarMat(value));
+    if (std::isnan(key)) appendNode(table, newRealScalarMat(key), newRealScalarMat(value));
+    else appendNumber(table, key, newRealScalarMat(value));
     return;
   }
   Value* old = n->value;
@@ -842,27 +855,32 @@ void removeSetMember(Xset* set, Value* member) {
   freeHashNode(n);
 }
 
+// The set operations go node by node: a member kept by its number alone gets no record.
 Xset* makeSetUnion(Xset* a, Xset* b) {
   // The sum of the counts may not fit: the entries grow as they must beyond the first guess.
   uint64_t both = uint64_t(hashEntryCount(a)) + hashEntryCount(b);
   TableBuild s(newHashTable(uint32_t(std::min<uint64_t>(both, UINT32_MAX))));
-  for (uint32_t i = 0; i < hashEntryCount(a); ++i) qAddSetMember(s.get(), setMemberAt(a, i));
-  for (uint32_t i = 0; i < hashEntryCount(b); ++i) addSetMember(s.get(), setMemberAt(b, i));
+  for (uint32_t i = 0; i < hashEntryCount(a); ++i) appendKeyOf(s.get(), hashEntryAt(a, i), theTrueMat());
+  for (uint32_t i = 0; i < hashEntryCount(b); ++i) {
+    HashNode* n = hashEntryAt(b, i);
+    if (!findKeyOf(s.get(), n)) appendKeyOf(s.get(), n, theTrueMat());
+  }
   return s.done();
 }
 
 Xset* makeSetIntersection(Xset* a, Xset* b) {
   TableBuild s(newXSet());
   for (uint32_t i = 0; i < hashEntryCount(a); ++i)
-    if (HashNode* n = findNode(b, setMemberAt(a, i))) addSetMember(s.get(), nodeKey(n));
+    if (HashNode* n = findKeyOf(b, hashEntryAt(a, i)))
+      if (!findKeyOf(s.get(), n)) appendKeyOf(s.get(), n, theTrueMat());
   return s.done();
 }
 
 Xset* makeSetDiff(Xset* a, Xset* b) {
   TableBuild s(newXSet());
   for (uint32_t i = 0; i < hashEntryCount(a); ++i) {
-    Value* m = setMemberAt(a, i);
-    if (!findNode(b, m)) qAddSetMember(s.get(), m);
+    HashNode* n = hashEntryAt(a, i);
+    if (!findKeyOf(b, n)) appendKeyOf(s.get(), n, theTrueMat());
   }
   return s.done();
 }

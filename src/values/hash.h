@@ -11,7 +11,7 @@ constexpr uint32_t HASH_BUCKETS = 67;
 struct HashNode {
   uint32_t index;   // position in the entries vector
   uint32_t code;    // the key's code in the table (not hashcode's): equal keys have equal codes
-  Value* key;      // linked; null for a number the part holds until it is asked for (nodeKey)
+  Value* key;      // linked; null for a real key (no NaN) until it is asked for (nodeKey)
   Value* value;    // linked; the true singleton in a set
   HashNode* next;   // same bucket chain; kUnchained for a node of the number part in none
   uint64_t number;  // the key's bits when it is a real scalar, else kKeyNotNumber: a chain walk

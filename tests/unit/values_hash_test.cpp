@@ -218,7 +218,10 @@ TEST_F(HashTest, SetAlgebraKeepsOrder) {
   EXPECT_EQ(members(xsetOf(newSetMat(makeSetUnion(a, b)))), (std::vector<double>{1, 2, 3}));
   Xset* both = xsetOf(newSetMat(makeSetIntersection(a, b)));
   EXPECT_EQ(members(both), (std::vector<double>{2}));
-  EXPECT_EQ(setMemberAt(both, 0), setMemberAt(b, 0));  // b's stored member
+  // The member kept is the second set's: its integer 2, not the first's real 2.
+  Xset* ints = setValue();
+  addSetMember(ints, newIntScalarMat(2));
+  EXPECT_EQ(setMemberAt(xsetOf(newSetMat(makeSetIntersection(b, ints))), 0)->l2type, L2_INT_SCALAR);
   EXPECT_EQ(members(xsetOf(newSetMat(makeSetDiff(a, b)))), (std::vector<double>{1}));
 
   struct Case { Xset* x; Xset* y; int eq, sub, tsub; };
