@@ -506,10 +506,31 @@ HashNode* numberInChains(HashTable* t, double x) {
   }));
 }
 
-// A node holding value, with no key yet.
-HashNode* newKeylessNode(uint32_t index, Value* value) {
-  HashNode* n = newBlockOf<HashNode>();
-  n->index = index;
+uint64_t nodeBlockSize(uint32_t b) { return uint64_t(kFirstNodes) << b; }
+
+// The place of the next entry, its block made when it is the first there: a failure to make it
+// leaves the table as it was.
+HashNode* nextNodePlace(HashTable* t) {
+  if (t->count == UINT32_MAX) allocFailed(UINT64_MAX);
+  if (!t->nodeBlocks) {
+    t->nodeBlocks = static_cast<HashNode**>(m_calloc(kNodeBlocks * sizeof(HashNode*)));
+  }
+  uint32_t b = nodeBlockOf(t->count);
+  if (!t->nodeBlocks[b]) t->nodeBlocks[b] = static_cast<HashNode*>(m_malloc(m_size_mul(nodeBlockSize(b), sizeof(HashNode))));
+  return hashEntryAt(t, t->count);
+}
+
+void freeNodeBlocks(HashTable* t) {
+  if (!t->nodeBlocks) return;
+  for (uint32_t b = 0; b < kNodeBlocks && t->nodeBlocks[b]; ++b) m_free(t->nodeBlocks[b], nodeBlockSize(b) * sizeof(HashNode));
+  m_free(t->nodeBlocks, kNodeBlocks * sizeof(HashNode*));
+  t->nodeBlocks = nullptr;
+}
+
+// The next entry's node holding value, with no key yet; it counts once enterNode puts it in.
+HashNode* newKeylessNode(HashTable* t, Value* value) {
+  HashNode* n = nextNodePlace(t);
+  n->index = t->count;
   n->code = 0;
   n->key = nullptr;
   n->value = linkMat(value);
@@ -524,31 +545,23 @@ HashNode* newKeylessNode(uint32_t index, Value* value) {
 // (nodeKey). A NaN keeps its record, whose sign and payload the node's one quiet NaN would lose.
 bool keptAsNumber(const Value* key) { return key->l2type == L2_REAL_SCALAR && !std::isnan(key->rdata[0]); }
 
-HashNode* newHashNode(uint32_t index, Value* key, Value* value) {
-  HashNode* n = newKeylessNode(index, value);
+HashNode* newHashNode(HashTable* t, Value* key, Value* value) {
+  HashNode* n = newKeylessNode(t, value);
   n->key = linkMat(key);
   if (key->l2type == L2_STRING) n->text = textHead(strData(key));
   if (key->l2type == L2_REAL_SCALAR) n->number = std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN());
   return n;
 }
 
-void freeHashNode(HashNode* node) {
+void releaseNodeRecords(HashNode* node) {
   ucReleaseMat(node->key);
   ucReleaseMat(node->value);
-  recycleBlockOf(node);
 }
 
-// Puts a node just made at the end of the entries, and in its chain unless inPart; returns its
-// index. The node joins its chain only once the entries hold it, so a failure to grow them leaves
-// the table whole.
+// Counts the node just made at the end of the entries and puts it in its chain unless inPart;
+// returns its index.
 uint32_t enterNode(HashTable* t, HashNode* n, bool inPart) {
-  uint32_t at;
-  try {
-    at = addElement(t->entries, n);
-  } catch (...) {
-    freeHashNode(n);
-    throw;
-  }
+  uint32_t at = t->count++;
   if (inPart) n->next = kUnchained;
   else chainNode(t, n);
   if (t->numbersLive && n->number != kKeyNotNumber) placeNumber(t, n);
@@ -568,7 +581,7 @@ uint32_t appendNumber(HashTable* t, double x, Value* value) {
   if (t->numbersLive) growPartFor(t, x);
   bool inPart = partTakes(t, x);
   if (!inPart) growBuckets(t, t->chained + 1);
-  HashNode* n = newKeylessNode(t->entries->count, value);
+  HashNode* n = newKeylessNode(t, value);
   n->number = std::bit_cast<uint64_t>(x);
   if (!inPart) n->code = tableNumberCode(x);
   return enterNode(t, n, inPart);
@@ -580,7 +593,7 @@ uint32_t appendNode(HashTable* t, Value* key, Value* value) {
   pollInterrupt();
   growNumbersFor(t, key);
   growBuckets(t, t->chained + 1);
-  HashNode* n = newHashNode(t->entries->count, key, value);
+  HashNode* n = newHashNode(t, key, value);
   n->code = chainCode(key);
   return enterNode(t, n, false);
 }
@@ -699,22 +712,17 @@ Value* nodeKey(HashNode* n) {
 }
 
 HashTable* newHashTable(uint32_t n) {
-  // The entries, sized by the caller, are the request that may fail: they come first.
-  Vector* entries = newVector(n > 8 ? n : 8);
-  HashTable* t;
+  // The buckets, sized by the caller, are the request that may fail; the nodes' blocks come
+  // with the nodes.
+  HashTable* t = newBlockOf<HashTable>();
   try {
-    t = newBlockOf<HashTable>();
-    try {
-      setBuckets(t, newBuckets(bucketsFor(n)));
-    } catch (...) {
-      recycleBlockOf(t);
-      throw;
-    }
+    setBuckets(t, newBuckets(bucketsFor(n)));
   } catch (...) {
-    freeVector(entries, nullptr);
+    recycleBlockOf(t);
     throw;
   }
-  t->entries = entries;
+  t->nodeBlocks = nullptr;
+  t->count = 0;
   t->numbers = nullptr;
   t->numbersUsed = t->outside = 0;
   t->numbersLive = true;
@@ -729,22 +737,20 @@ HashTable* newHashTable(uint32_t n) {
 
 void freeHashTable(HashTable* table) {
   if (!table) return;
-  // The nodes and records lie apart in memory: those a few entries ahead are fetched while
-  // this one is freed, or the walk waits on every one of them.
+  // The records lie apart from the nodes: those a few entries ahead are fetched while this
+  // one's go, or the walk waits on every one of them.
   constexpr uint32_t kAhead = 8;
   const uint32_t n = hashEntryCount(table);
-  reserveMemBlocks(sizeof(HashNode), n);
   for (uint32_t i = 0; i < n; ++i) {
-    if (i + 2 * kAhead < n) __builtin_prefetch(hashEntryAt(table, i + 2 * kAhead));
     if (i + kAhead < n) {
       const HashNode* ahead = hashEntryAt(table, i + kAhead);
       __builtin_prefetch(ahead->key);
       __builtin_prefetch(ahead->value);
     }
-    freeHashNode(hashEntryAt(table, i));
+    releaseNodeRecords(hashEntryAt(table, i));
   }
+  freeNodeBlocks(table);
   freeVector(table->buckets, nullptr);
-  freeVector(table->entries, nullptr);
   releaseNumbers(table);
   ucReleaseMat(table->dflt);
   recycleBlockOf(table);
@@ -846,13 +852,26 @@ void removeSetMember(Xset* set, Value* member) {
   }
   unplaceNumber(set, n);
   if (set->lastText == n) set->lastText = nullptr;
-  Vector* entries = set->entries;
-  HashNode* last = static_cast<HashNode*>(getTail(entries));
+  releaseNodeRecords(n);
+  // The last entry takes the place of the one removed, as the set's order has it: its node
+  // moves there, and its chain, the number part and the text cache follow it.
+  HashNode* last = hashEntryAt(set, set->count - 1);
   if (last != n) {
-    last->index = n->index;
-    entries->slots[n->index] = last;
+    if (last->next != kUnchained) {
+      HashNode** at = &chainHead(set, last->code);
+      while (*at != last) at = &(*at)->next;
+      *at = n;
+    }
+    uint32_t k;
+    if (set->numbersLive && last->number != kKeyNotNumber &&
+        wholeIn(std::bit_cast<double>(last->number), numberSlots(set), &k) && set->numbers->slots[k - 1] == last)
+      set->numbers->slots[k - 1] = n;
+    if (set->lastText == last) set->lastText = n;
+    const uint32_t index = n->index;
+    *n = *last;
+    n->index = index;
   }
-  freeHashNode(n);
+  --set->count;
 }
 
 // The set operations go node by node: a member kept by its number alone gets no record.

@@ -1,6 +1,8 @@
-// Hash tables and finite sets: chains of buckets over an insertion-ordered entry vector; the
-// buckets grow with the entries, so a chain stays short whatever the table's size.
+// Hash tables and finite sets: chains of buckets over the nodes, which lie in insertion order in
+// blocks of the table's own; the buckets grow with the entries, so a chain stays short whatever
+// the table's size.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include "values/matrix.h"
 #include "values/vector.h"
@@ -9,7 +11,7 @@
 constexpr uint32_t HASH_BUCKETS = 67;
 
 struct HashNode {
-  uint32_t index;   // position in the entries vector
+  uint32_t index;   // position in the entries (the table's order)
   uint32_t code;    // the key's code in the table (not hashcode's): equal keys have equal codes
   Value* key;      // linked; null for a real key (no NaN) until it is asked for (nodeKey)
   Value* value;    // linked; the true singleton in a set
@@ -26,11 +28,20 @@ constexpr uint64_t kKeyNotNumber = 0x7ff4'0000'0000'0001ull;
 // The text of a node whose key is not a text: no text's first bytes have a zero then a one.
 constexpr uint64_t kKeyNotText = 1ull << 56;
 
+// The nodes of a table lie in its blocks, block k holding kFirstNodes << k of them, so that entry
+// i is found by its position alone, a walk in order reads memory in order and a node takes no
+// more room than its fields (the small blocks of the allocator round 48 bytes to 72); a block's
+// pages that no node has reached yet are not touched. A node never moves while its table grows.
+constexpr uint32_t kFirstNodesLog = 2;
+constexpr uint32_t kFirstNodes = 1u << kFirstNodesLog;
+constexpr uint32_t kNodeBlocks = 32 - kFirstNodesLog;  // room for 2^32 - 1 entries
+
 struct HashTable {
   Vector* buckets;  // chain heads, one per bucket (count of them); a key's bucket is its code
                     // modulo the count
   uint64_t bucketMagic;  // 2^64 / count rounded up: the modulo by a multiply, not a division
-  Vector* entries;  // HashNodes in insertion order
+  HashNode** nodeBlocks;  // kNodeBlocks of them, null until a node is put there; null at first
+  uint32_t count;         // the entries, nodes 0..count-1 in insertion order
   Value* dflt;     // answer for an absent key; linked
   // The number part, which finds a real key without a chain walk while every key is a real
   // scalar or a text of other than one character (nothing else equals a real number): the
@@ -101,9 +112,14 @@ Value* getDfltHashVal(HashTable* table);
 // The key of a node, its record made when it is first asked for.
 Value* nodeKey(HashNode* n);
 
-inline uint32_t hashEntryCount(const HashTable* t) { return t->entries->count; }
+inline uint32_t hashEntryCount(const HashTable* t) { return t->count; }
+// The block of entry i and its place there.
+inline uint32_t nodeBlockOf(uint32_t i) {
+  return static_cast<uint32_t>(std::bit_width(uint64_t(i) + kFirstNodes)) - 1 - kFirstNodesLog;
+}
 inline HashNode* hashEntryAt(const HashTable* t, uint32_t i) {
-  return static_cast<HashNode*>(elementAt(t->entries, i));
+  uint32_t b = nodeBlockOf(i);
+  return t->nodeBlocks[b] + (uint64_t(i) + kFirstNodes - (uint64_t(kFirstNodes) << b));
 }
 
 Xset* newXSet();
