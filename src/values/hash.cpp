@@ -711,6 +711,8 @@ Value* nodeKey(HashNode* n) {
   return n->key;
 }
 
+Value* entryKey(HashNode* n) { return n->key ? n->key : newRealScalarMat(std::bit_cast<double>(n->number)); }
+
 HashTable* newHashTable(uint32_t n) {
   // The buckets, sized by the caller, are the request that may fail; the nodes' blocks come
   // with the nodes.

@@ -111,6 +111,9 @@ Value* getDfltHashVal(HashTable* table);
 
 // The key of a node, its record made when it is first asked for.
 Value* nodeKey(HashNode* n);
+// The key of a node to hand on: its record, or a temporary record of its number that the node
+// does not keep, so that a walk over the entries leaves no record behind in each.
+Value* entryKey(HashNode* n);
 
 inline uint32_t hashEntryCount(const HashTable* t) { return t->count; }
 // The block of entry i and its place there.
