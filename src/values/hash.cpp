@@ -285,7 +285,12 @@ void growBuckets(HashTable* t, uint32_t n) {
   Vector* old = t->buckets;
   setBuckets(t, newBuckets(want));
   freeVector(old, nullptr);
-  for (uint32_t i = 0; i < hashEntryCount(t); ++i) {
+  // The nodes are read in order, their buckets anywhere: the bucket of a node some entries
+  // ahead is fetched while this one is chained, or every one waits on its line.
+  constexpr uint32_t kAhead = 16;
+  const uint32_t count = hashEntryCount(t);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&chainHead(t, hashEntryAt(t, i + kAhead)->code), 1);
     HashNode* node = hashEntryAt(t, i);
     if (node->next == kUnchained) continue;
     HashNode*& head = chainHead(t, node->code);
