@@ -449,13 +449,16 @@ void placeNumber(HashTable* t, HashNode* n) {
   }
 }
 
-// The part doubles when a key x appended is the one past its end and it is half full at least,
-// as an array filled in order is; the keys outside that now fall in range move in. It grows
-// before the key's node is appended, so a failure to grow leaves the table as it was.
+// The part doubles when a key x appended falls past its end but within twice it and it is half
+// full at least, as an array filled in order or nearly so is (numbers handed out from 2 on, keys
+// that skip a few); the keys outside that now fall in range move in. It grows before the key's
+// node is appended, so a failure to grow leaves the table as it was.
 void growPartFor(HashTable* t, double x) {
-  uint32_t cap = numberSlots(t);
-  if (x != static_cast<double>(cap) + 1.0 || t->numbersUsed < cap / 2 || cap > (1u << 30)) return;
-  Vector* grown = newBuckets(cap < 8 ? 8 : cap * 2);
+  const uint32_t cap = numberSlots(t);
+  const uint32_t grownCap = cap < 8 ? 8 : cap * 2;
+  uint32_t k;
+  if (cap > (1u << 30) || !wholeIn(x, grownCap, &k) || k <= cap || t->numbersUsed < cap / 2) return;
+  Vector* grown = newBuckets(grownCap);
   if (cap) memcpy(grown->slots, t->numbers->slots, size_t(cap) * sizeof(void*));
   if (t->numbers) freeVector(t->numbers, nullptr);
   t->numbers = grown;
