@@ -535,16 +535,18 @@ void freeNodeBlocks(HashTable* t) {
   t->nodeBlocks = nullptr;
 }
 
-// The next entry's node holding value, with no key yet; it counts once enterNode puts it in.
+// The next entry's node holding value (null: a number the caller puts in real), with no key yet;
+// it counts once enterNode puts it in.
 HashNode* newKeylessNode(HashTable* t, Value* value) {
   HashNode* n = nextNodePlace(t);
   n->index = t->count;
   n->code = 0;
   n->key = nullptr;
-  n->value = linkMat(value);
+  n->value = value ? linkMat(value) : nullptr;
   n->next = nullptr;
   n->number = kKeyNotNumber;
   n->text = kKeyNotText;
+  n->real = 0.0;
   return n;
 }
 
@@ -609,6 +611,12 @@ uint32_t appendNode(HashTable* t, Value* key, Value* value) {
 // Appends the key of a node of another table (its number when it keeps no record).
 uint32_t appendKeyOf(HashTable* t, const HashNode* from, Value* value) {
   return from->key ? appendNode(t, from->key, value) : appendNumber(t, std::bit_cast<double>(from->number), value);
+}
+
+// Appends the key and the value of a node of another table, a number held in the node as such.
+void appendEntryOf(HashTable* t, const HashNode* from) {
+  uint32_t at = appendKeyOf(t, from, from->value);
+  if (!from->value) hashEntryAt(t, at)->real = from->real;
 }
 
 // The node of t whose key equals that of a node of another table.
@@ -721,6 +729,13 @@ Value* nodeKey(HashNode* n) {
 
 Value* entryKey(HashNode* n) { return n->key ? n->key : newRealScalarMat(std::bit_cast<double>(n->number)); }
 
+Value* nodeValue(HashNode* n) {
+  if (!n->value) n->value = linkMat(newRealScalarMat(n->real));
+  return n->value;
+}
+
+Value* entryValue(HashNode* n) { return n->value ? n->value : newRealScalarMat(n->real); }
+
 HashTable* newHashTable(uint32_t n) {
   // The buckets, sized by the caller, are the request that may fail; the nodes' blocks come
   // with the nodes.
@@ -772,7 +787,7 @@ HashTable* copyHashTable(HashTable* table) {
   TableBuild t(newHashTable(hashEntryCount(table)));
   for (uint32_t i = 0; i < hashEntryCount(table); ++i) {
     HashNode* n = hashEntryAt(table, i);
-    appendKeyOf(t.get(), n, n->value);
+    appendEntryOf(t.get(), n);
   }
   setDfltHashVal(t.get(), table->dflt);
   return t.done();
@@ -791,12 +806,27 @@ void addHashData(HashTable* table, Value* key, Value* value) {
 
 Value* findHashData(HashTable* table, Value* key) {
   HashNode* n = findNode(table, key);
-  return n ? n->value : table->dflt;
+  return n ? nodeValue(n) : table->dflt;
 }
 
 Value** findHashDataAddr(HashTable* table, Value* key) {
   HashNode* n = findNode(table, key);
-  return n ? &n->value : &table->dflt;
+  if (!n) return &table->dflt;
+  nodeValue(n);
+  return &n->value;
+}
+
+bool readHashEntryNumber(HashTable* table, Value* key, double* d) {
+  if (key->l2type == L2_REAL_SCALAR) return readHashNumber(table, key->rdata[0], d);
+  HashNode* n = findNode(table, key);
+  if (n && !n->value) {
+    *d = n->real;
+    return true;
+  }
+  const Value* v = n ? n->value : table->dflt;
+  if (v->l2type != L2_REAL_SCALAR) return false;
+  *d = v->rdata[0];
+  return true;
 }
 
 Value** findDfltHashDataAddr(HashTable* table) { return &table->dflt; }
@@ -807,16 +837,19 @@ void prefetchNumberChain(HashTable* table, double key, bool node) {
   else if (head) __builtin_prefetch(head);
 }
 
-Value* findHashNumberInChains(HashTable* table, double key) {
-  HashNode* n = numberInChains(table, key);
-  return n ? n->value : table->dflt;
-}
+HashNode* findHashNumberInChains(HashTable* table, double key) { return numberInChains(table, key); }
 
 void putHashNumber(HashTable* table, double key, double value) {
   HashNode* n = findNumberNode(table, key);
   if (!n) {
-    if (std::isnan(key)) appendNode(table, newRealScalarMat(key), newRealScalarMat(value));
-    else appendNumber(table, key, newRealScalarMat(value));
+    // The number stays in the node: no record is made for it until one is asked for.
+    if (std::isnan(key)) n = hashEntryAt(table, appendNode(table, newRealScalarMat(key), nullptr));
+    else n = hashEntryAt(table, appendNumber(table, key, nullptr));
+    n->real = value;
+    return;
+  }
+  if (!n->value) {
+    n->real = value;
     return;
   }
   Value* old = n->value;

@@ -14,12 +14,15 @@ struct HashNode {
   uint32_t index;   // position in the entries (the table's order)
   uint32_t code;    // the key's code in the table (not hashcode's): equal keys have equal codes
   Value* key;      // linked; null for a real key (no NaN) until it is asked for (nodeKey)
-  Value* value;    // linked; the true singleton in a set
+  Value* value;    // linked; the true singleton in a set; null for a real number that a loop run
+                   // in doubles stored, held in `real` until its record is asked for (nodeValue)
   HashNode* next;   // same bucket chain; kUnchained for a node of the number part in none
   uint64_t number;  // the key's bits when it is a real scalar, else kKeyNotNumber: a chain walk
                     // for a number then reads no key record, which lies elsewhere in memory
   uint64_t text;    // a text key's first 8 bytes, zeros past its end, else kKeyNotText: a text
                     // of up to 7 characters is told by this alone, with no load of its record
+  double real;      // the value while value is null: a lookup reads it in the node's own line,
+                    // and a table of numbers holds no record for each
 };
 
 // The number of a node whose key is not a real scalar: a NaN no real key has, since a NaN key
@@ -78,7 +81,7 @@ Value** findDfltHashDataAddr(HashTable* table);
 // The value under a key that is the real scalar `key` (the default when none), and the store of
 // a real scalar there, as findHashData and addHashData do with records of those numbers; a value
 // of the table's own that is a real scalar takes the number where it lies.
-Value* findHashNumberInChains(HashTable* table, double key);
+HashNode* findHashNumberInChains(HashTable* table, double key);
 // Whether x is a whole number 1..cap, and which.
 inline bool wholeIn(double x, uint32_t cap, uint32_t* k) {
   if (!(x >= 1.0 && x <= static_cast<double>(cap))) return false;
@@ -96,12 +99,26 @@ inline bool partAnswers(const HashTable* t, double x, HashNode** n) {
   *n = nullptr;
   return t->outside == 0;
 }
-inline Value* findHashNumber(HashTable* table, double key) {
+// The value under the real key `key` (or the default) when it is a real scalar: true, with its
+// double; false for a value of any other kind.
+inline bool readHashNumber(HashTable* table, double key, double* d) {
   // A key the number part answers for takes no call: loops look numbers up by the million.
   HashNode* n;
-  if (partAnswers(table, key, &n)) return n ? n->value : table->dflt;
-  return findHashNumberInChains(table, key);
+  if (!partAnswers(table, key, &n)) n = findHashNumberInChains(table, key);
+  const Value* v = table->dflt;
+  if (n) {
+    if (!n->value) {
+      *d = n->real;
+      return true;
+    }
+    v = n->value;
+  }
+  if (v->l2type != L2_REAL_SCALAR) return false;
+  *d = v->rdata[0];
+  return true;
 }
+// readHashNumber for a key of any kind.
+bool readHashEntryNumber(HashTable* table, Value* key, double* d);
 // Asks the cache for the bucket a number's chain starts at, or (node) for the chain's first
 // node: a build that knows its next keys looks up one while the others' lines arrive.
 void prefetchNumberChain(HashTable* table, double key, bool node);
@@ -109,8 +126,11 @@ void putHashNumber(HashTable* table, double key, double value);
 void setDfltHashVal(HashTable* table, Value* value);
 Value* getDfltHashVal(HashTable* table);
 
-// The key of a node, its record made when it is first asked for.
+// The key and the value of a node, each record made when it is first asked for.
 Value* nodeKey(HashNode* n);
+Value* nodeValue(HashNode* n);
+// The value of a node to hand on: its record, or a temporary record of its number.
+Value* entryValue(HashNode* n);
 // The key of a node to hand on: its record, or a temporary record of its number that the node
 // does not keep, so that a walk over the entries leaves no record behind in each.
 Value* entryKey(HashNode* n);

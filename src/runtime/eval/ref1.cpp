@@ -129,7 +129,7 @@ Value* hashEntryPair(HeldValue& held, PcNode* node) {
   Value* iv = indexNode->fn(indexNode);
   HashTable* table = hashTableOf(a);
   HashNode* entry = hashEntryAt(table, orderedPosition(iv, hashEntryCount(table), node));
-  Value* pair = makeBiMatVec(entryKey(entry), entry->value);
+  Value* pair = makeBiMatVec(entryKey(entry), entryValue(entry));
   releaseMat(iv);
   held.drop();
   return pair;
