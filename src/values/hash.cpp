@@ -393,6 +393,7 @@ auto equalsNumber(double x, Other other) {
 
 HashNode* findNumberNode(HashTable* t, double x);
 HashNode* numberInChains(HashTable* t, double x);
+Value* nodeKey(HashNode* n);
 
 // The node whose key equals the probe.
 HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
@@ -722,14 +723,20 @@ uint32_t getMatHashCode(Value* m) { return codeOf<scalarCode>(m); }
 
 // ---- tables ----
 
+namespace {
+
+// The key of a node, its record made when it is first asked for: the node keeps it from then on.
 Value* nodeKey(HashNode* n) {
   if (!n->key) n->key = linkMat(newRealScalarMat(std::bit_cast<double>(n->number)));
   return n->key;
 }
 
+}  // namespace
+
 Value* entryKey(HashNode* n) { return n->key ? n->key : newRealScalarMat(std::bit_cast<double>(n->number)); }
 
-Value* nodeValue(HashNode* n) {
+// The value of a node, its record made when it is first asked for: the node keeps it from then on.
+static Value* nodeValue(HashNode* n) {
   if (!n->value) n->value = linkMat(newRealScalarMat(n->real));
   return n->value;
 }
@@ -879,10 +886,8 @@ int is_empty_set(Xset* set) { return hashEntryCount(set) == 0; }
 Value* setMemberAt(Xset* set, uint32_t i) { return nodeKey(hashEntryAt(set, i)); }
 
 void addSetMember(Xset* set, Value* member) {
-  if (!findNode(set, member)) qAddSetMember(set, member);
+  if (!findNode(set, member)) appendNode(set, member, theTrueMat());
 }
-
-uint32_t qAddSetMember(Xset* set, Value* member) { return appendNode(set, member, theTrueMat()); }
 
 void removeSetMember(Xset* set, Value* member) {
   HashNode* prev = nullptr;

@@ -13,9 +13,9 @@ constexpr uint32_t HASH_BUCKETS = 67;
 struct HashNode {
   uint32_t index;   // position in the entries (the table's order)
   uint32_t code;    // the key's code in the table (not hashcode's): equal keys have equal codes
-  Value* key;      // linked; null for a real key (no NaN) until it is asked for (nodeKey)
+  Value* key;      // linked; null for a real key (no NaN) until its record is asked for
   Value* value;    // linked; the true singleton in a set; null for a real number that a loop run
-                   // in doubles stored, held in `real` until its record is asked for (nodeValue)
+                   // in doubles stored, held in `real` until its record is asked for
   HashNode* next;   // same bucket chain; kUnchained for a node of the number part in none
   uint64_t number;  // the key's bits when it is a real scalar, else kKeyNotNumber: a chain walk
                     // for a number then reads no key record, which lies elsewhere in memory
@@ -126,9 +126,6 @@ void putHashNumber(HashTable* table, double key, double value);
 void setDfltHashVal(HashTable* table, Value* value);
 Value* getDfltHashVal(HashTable* table);
 
-// The key and the value of a node, each record made when it is first asked for.
-Value* nodeKey(HashNode* n);
-Value* nodeValue(HashNode* n);
 // The value of a node to hand on: its record, or a temporary record of its number.
 Value* entryValue(HashNode* n);
 // The key of a node to hand on: its record, or a temporary record of its number that the node
@@ -149,7 +146,6 @@ Xset* newXSet();
 int is_empty_set(Xset* set);
 Value* setMemberAt(Xset* set, uint32_t i);
 void addSetMember(Xset* set, Value* member);
-uint32_t qAddSetMember(Xset* set, Value* member);
 void removeSetMember(Xset* set, Value* member);
 Xset* makeSetUnion(Xset* a, Xset* b);
 Xset* makeSetIntersection(Xset* a, Xset* b);

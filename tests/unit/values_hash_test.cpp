@@ -209,7 +209,8 @@ TEST_F(HashTest, AddingAMemberTwiceKeepsOne) {
   addSetMember(s, str("2"));
   EXPECT_EQ(hashEntryCount(s), 2u);
   EXPECT_EQ(hashEntryAt(s, 0)->value, theTrueMat());
-  EXPECT_EQ(qAddSetMember(s, str("new")), 2u);
+  addSetMember(s, str("new"));
+  EXPECT_EQ(text(setMemberAt(s, 2)), "new");
 }
 
 TEST_F(HashTest, SetAlgebraKeepsOrder) {
@@ -311,10 +312,8 @@ TEST_F(HashTest, NumberKeysComeBackAsTheyWereGiven) {
     EXPECT_EQ(text(findHashData(h, newRealScalarMat(std::nan("")))), "nan");
     EXPECT_EQ(findHashData(h, newRealScalarMat(0.0))->rdata[0], -0.0);
   }
-  // The walk's records are temporaries; the key asked for with nodeKey stays in its node.
+  // The walk's records are temporaries: the node still keeps none.
   EXPECT_EQ(hashEntryAt(t, 1)->key, nullptr);
-  Value* kept = nodeKey(hashEntryAt(t, 1));
-  EXPECT_EQ(nodeKey(hashEntryAt(t, 1)), kept);
 
   Xset* reals = hashSetOf({1, 2, 3, 4.5});
   Xset* mixed = setValue();
