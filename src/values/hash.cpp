@@ -446,19 +446,56 @@ void placeNumber(HashTable* t, HashNode* n) {
     t->numbers->slots[k - 1] = n;
     ++t->numbersUsed;
   } else {
-    ++t->outside;
+    // A NaN makes both bounds NaN at first, or leaves them: no number is then beyond them.
+    const double x = std::bit_cast<double>(n->number);
+    if (t->outside++ == 0) {
+      t->outsideLow = t->outsideHigh = x;
+    } else {
+      if (x < t->outsideLow) t->outsideLow = x;
+      if (x > t->outsideHigh) t->outsideHigh = x;
+    }
   }
+}
+
+constexpr uint32_t kMostNumberSlotsLog = 31;
+
+// The longest part 1..2^j that the whole keys, the key k about to be appended among them, fill
+// more than half; 0 when none does.
+uint32_t fullestPartFor(const HashTable* t, uint32_t k) {
+  // Slice j counts the keys in (2^(j-1), 2^j], slice 0 the key 1.
+  uint64_t slices[kMostNumberSlotsLog + 1] = {};
+  auto count = [&slices](uint32_t w) {
+    const auto j = static_cast<uint32_t>(std::bit_width(w - 1u));
+    if (j <= kMostNumberSlotsLog) ++slices[j];
+  };
+  count(k);
+  for (uint32_t i = 0; i < hashEntryCount(t); ++i) {
+    pollEvery(i);
+    const HashNode* n = hashEntryAt(t, i);
+    uint32_t w;
+    if (n->number != kKeyNotNumber && wholeIn(std::bit_cast<double>(n->number), 1u << kMostNumberSlotsLog, &w)) count(w);
+  }
+  uint32_t best = 0;
+  uint64_t upTo = 0;
+  for (uint32_t j = 0; j <= kMostNumberSlotsLog; ++j) {
+    upTo += slices[j];
+    if (upTo > (uint64_t{1} << j) / 2) best = 1u << j;
+  }
+  return best;
 }
 
 // The part doubles when a key x appended falls past its end but within twice it and it is half
 // full at least, as an array filled in order or nearly so is (numbers handed out from 2 on, keys
-// that skip a few); the keys outside that now fall in range move in. It grows before the key's
-// node is appended, so a failure to grow leaves the table as it was.
+// that skip a few); the keys outside that now fall in range move in. Where there are such keys
+// it grows at once as far as the keys fill it more than half, which one count over the entries
+// finds: doubling would walk them at every step. It grows before the key's node is appended, so
+// a failure to grow leaves the table as it was.
 void growPartFor(HashTable* t, double x) {
   const uint32_t cap = numberSlots(t);
-  const uint32_t grownCap = cap < 8 ? 8 : cap * 2;
+  uint32_t grownCap = cap < 8 ? 8 : cap * 2;
   uint32_t k;
   if (cap > (1u << 30) || !wholeIn(x, grownCap, &k) || k <= cap || t->numbersUsed < cap / 2) return;
+  if (t->outside) grownCap = std::max(grownCap, fullestPartFor(t, k));
   Vector* grown = newBuckets(grownCap);
   if (cap) memcpy(grown->slots, t->numbers->slots, size_t(cap) * sizeof(void*));
   if (t->numbers) freeVector(t->numbers, nullptr);
@@ -757,6 +794,7 @@ HashTable* newHashTable(uint32_t n) {
   t->count = 0;
   t->numbers = nullptr;
   t->numbersUsed = t->outside = 0;
+  t->outsideLow = t->outsideHigh = 0.0;
   t->numbersLive = true;
   t->chainsWhole = false;
   t->chained = 0;

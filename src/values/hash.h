@@ -50,13 +50,15 @@ struct HashTable {
   // scalar or a text of other than one character (nothing else equals a real number): the
   // node of each real key that is a whole number 1..count sits at slot key-1 (null: no such
   // key); `outside` counts the real keys elsewhere, so a number the part lacks is absent when
-  // it is 0. Null when unused.
+  // it is 0 or lies beyond outsideLow..outsideHigh, which hold those keys (a removal leaves the
+  // bounds as they were: they only ever hold more). Null when unused.
   // A node the part holds is in no chain (next is kUnchained) until a key of another kind that
   // may equal a number is looked up, or the part is dropped: then every node is chained, and
   // chainsWhole keeps the nodes appended after that chained too.
   Vector* numbers;
   uint32_t numbersUsed;
   uint32_t outside;
+  double outsideLow, outsideHigh;
   bool numbersLive;
   bool chainsWhole;
   uint32_t chained;    // the nodes in chains, which the bucket count follows
@@ -97,7 +99,7 @@ inline bool partAnswers(const HashTable* t, double x, HashNode** n) {
     return true;
   }
   *n = nullptr;
-  return t->outside == 0;
+  return t->outside == 0 || x < t->outsideLow || x > t->outsideHigh;
 }
 // The value under the real key `key` (or the default) when it is a real scalar: true, with its
 // double; false for a value of any other kind.

@@ -336,3 +336,54 @@ TEST_F(HashTest, NumberKeysComeBackAsTheyWereGiven) {
     }
   }
 }
+
+// The number part and the bounds of the keys outside it answer for absent keys without a chain
+// walk: tables of number keys in several patterns (dense from 2, dense beside a negative key,
+// spread out, fractional, NaN and signed zeros among them), members removed from sets, each
+// lookup compared with a model of the keys.
+TEST_F(HashTest, NumberLookupsAgreeWithAModelWhateverTheKeysPattern) {
+  struct Pattern { const char* name; std::vector<double> keys; };
+  std::vector<Pattern> patterns = {{"dense from 2", {}}, {"dense beside -1", {-1}}, {"spread", {}},
+                                   {"mixed", {std::nan(""), -0.0, 0.5, 1e9}}};
+  for (int i = 2; i < 700; ++i) patterns[0].keys.push_back(i);
+  for (int i = 1; i < 700; ++i) patterns[1].keys.push_back((i * 389) % 701);
+  for (int i = 1; i < 700; ++i) patterns[2].keys.push_back((i * 7919) % 5003 * 3);
+  for (int i = 1; i < 300; ++i) patterns[3].keys.push_back(i % 3 ? i : i + 0.25);
+  std::vector<double> probes = {-2, -1, -0.0, 0, 0.25, 0.5, 1, 1.5, 2, 699, 700, 701, 1400, 5003 * 3, 15010, 1e9,
+                                1e9 + 1, 4294967297.0, std::nan(""), INFINITY, -INFINITY};
+  for (int i = 0; i < 800; i += 7) probes.push_back(i);
+  for (const Pattern& p : patterns) {
+    HashTable* t = tableValue();
+    Xset* s = setValue();
+    std::vector<double> model;
+    auto inModel = [&model](double x) {
+      for (double k : model)
+        if (k == x || (k != k && x != x)) return true;
+      return false;
+    };
+    for (double k : p.keys) {
+      if (inModel(k)) continue;
+      model.push_back(k);
+      putHashNumber(t, k, k * 2);
+      addSetMember(s, newRealScalarMat(k));
+    }
+    // Every third member leaves the set; the table keeps them all.
+    std::vector<double> kept;
+    for (size_t i = 0; i < model.size(); ++i) {
+      if (i % 3 == 1) removeSetMember(s, newRealScalarMat(model[i]));
+      else kept.push_back(model[i]);
+    }
+    for (double x : probes) {
+      double got = 0;
+      bool present = inModel(x);
+      ASSERT_EQ(readHashNumber(t, x, &got), present) << p.name << " " << x;
+      if (present && x == x) {
+        EXPECT_EQ(got, x * 2) << p.name << " " << x;
+      }
+      bool member = false;
+      for (double k : kept) member = member || k == x || (k != k && x != x);
+      EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(x)), member ? theTrueMat() : theFalseMat()) << p.name << " " << x;
+    }
+    for (double k : kept) EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(k)), theTrueMat()) << p.name << " " << k;
+  }
+}
