@@ -417,7 +417,8 @@ HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
   // one comparison, without hashing the text again.
   if (!prev && t->lastText && textMatches(t->lastText, head, s)) return t->lastText;
   HashNode* n = findInChain(t, chainCode(key), [&](HashNode* n) {
-    return n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(n));
+    // A node of a number key holds its value where a text key's head lies.
+    return n->number == kKeyNotNumber && n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(n));
   }, prev);
   if (n) t->lastText = n;
   return n;
@@ -584,7 +585,6 @@ HashNode* newKeylessNode(HashTable* t, Value* value) {
   n->next = nullptr;
   n->number = kKeyNotNumber;
   n->text = kKeyNotText;
-  n->real = 0.0;
   return n;
 }
 

@@ -19,10 +19,13 @@ struct HashNode {
   HashNode* next;   // same bucket chain; kUnchained for a node of the number part in none
   uint64_t number;  // the key's bits when it is a real scalar, else kKeyNotNumber: a chain walk
                     // for a number then reads no key record, which lies elsewhere in memory
-  uint64_t text;    // a text key's first 8 bytes, zeros past its end, else kKeyNotText: a text
+  union {
+    uint64_t text;  // a text key's first 8 bytes, zeros past its end, else kKeyNotText: a text
                     // of up to 7 characters is told by this alone, with no load of its record
-  double real;      // the value while value is null: a lookup reads it in the node's own line,
-                    // and a table of numbers holds no record for each
+    double real;    // for a key that is a number (only such a node has a null value): the value
+                    // while value is null, read in the node's own line, so that a table of
+                    // numbers holds no record for each
+  };
 };
 
 // The number of a node whose key is not a real scalar: a NaN no real key has, since a NaN key
