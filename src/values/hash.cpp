@@ -928,6 +928,9 @@ void addSetMember(Xset* set, Value* member) {
 }
 
 void removeSetMember(Xset* set, Value* member) {
+  // The last node's chain is walked to move it: its bucket is fetched while the member is found.
+  if (set->count && hashEntryAt(set, set->count - 1)->next != kUnchained)
+    __builtin_prefetch(&chainHead(set, hashEntryAt(set, set->count - 1)->code));
   HashNode* prev = nullptr;
   HashNode* n = findNode(set, member, &prev);
   if (!n) return;
