@@ -11,6 +11,10 @@ Rows:
   costs some kilobytes a class (it held n^2 / 2 copies once: gigabytes);
 - after dropping the chain.
 
+Then the bytes an entry of a container takes, the resident growth over the entries, beside
+Python's dict and set of the same keys: a hash table of 10^6 number keys i*7 + 0.5 filled by
+a loop, and a set of those numbers filled by S.add.
+
 usage: bench/memory.py [path/to/velmo]   (default build/velmo)"""
 import os, shutil, subprocess, sys, tempfile
 from benchlib import start_console, end_console, read_until
@@ -59,6 +63,43 @@ def velmo_rows():
     return rows
 
 
+ENTRIES = 1000000
+CONTAINERS = [
+    ("hash table of 10^6 number keys",
+     "mb_h = {-1 => 0};\nfor mb_i = 1:%d\n  mb_h@(mb_i * 7 + 0.5) = mb_i;\nend\nmb_done = 4000 + 242\n" % ENTRIES,
+     "h = {-1: 0}\nfor i in range(1, %d + 1):\n    h[i * 7 + 0.5] = i\n" % ENTRIES),
+    ("set of 10^6 numbers",
+     "mb_s = {-1};\nfor mb_i = 1:%d\n  mb_s.add(mb_i * 7 + 0.5);\nend\nmb_done = 4000 + 242\n" % ENTRIES,
+     "s = {-1}\nfor i in range(1, %d + 1):\n    s.add(i * 7 + 0.5)\n" % ENTRIES),
+]
+
+
+def container_rows():
+    """Bytes per entry: Velmo's, and Python's where it runs."""
+    rows = []
+    for name, vm, py in CONTAINERS:
+        pid, fd = start_console(velmo)
+        with tempfile.TemporaryDirectory() as d:
+            script = os.path.join(d, "fill.vm")
+            with open(script, "w") as f:
+                f.write(vm)
+            r0 = resident_mb(pid)
+            run(fd, 'run("%s")' % script, "4242", 600)
+            ours = (resident_mb(pid) - r0) * 1048576 / ENTRIES
+        end_console(pid, fd)
+        code = ("def rss():\n"
+                "    for l in open('/proc/self/status'):\n"
+                "        if l.startswith('VmRSS:'): return int(l.split()[1]) * 1024\n"
+                "r0 = rss()\n" + py + "print((rss() - r0) / %d)\n" % ENTRIES)
+        try:
+            out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=120)
+            theirs = float(out.stdout) if out.returncode == 0 else None
+        except (OSError, subprocess.TimeoutExpired, ValueError):
+            theirs = None
+        rows.append((name, ours, theirs))
+    return rows
+
+
 def python_with_numpy():
     """This interpreter where it has NumPy, else the system's (where Debian's NumPy goes)."""
     try:
@@ -92,4 +133,9 @@ for name, mb in velmo_rows():
     line = "%-36s velmo %8.1f MB resident" % (name, mb)
     if peer and name in peer:
         line += "   NumPy %8.1f MB" % peer[name]
+    print(line)
+for name, ours, theirs in container_rows():
+    line = "%-36s velmo %8.1f bytes an entry" % (name, ours)
+    if theirs is not None:
+        line += "   Python %8.1f" % theirs
     print(line)

@@ -21,6 +21,8 @@ that is busy with other work, though caches shared with that work still slow bot
 the plain way, each leaving a text `check` of its result. Velmo runs the script with run(...)
 at the console; each side times its work with its own processor clock (clock() and os.clock()),
 so Lua's start-up is left out. A check that differs between the two sides stops the driver.
+A program with a Python twin (NAME.py, timed the same way by time.process_time) runs beside
+the two, and its ratio is Velmo's time over the faster of Lua and Python.
 """
 import os, re, select, shutil, signal, subprocess, sys, time
 import benchlib
@@ -73,19 +75,30 @@ def children_cpu():
     return r.children_user + r.children_system
 
 lua = shutil.which("lua5.4")
+python = shutil.which("python3")
 serial = 0
+
+def twin_run(interpreter, path, name, cv):
+    """Runs a twin program; answers its time, stopping the driver when its check differs."""
+    r = subprocess.run([interpreter, path], check=True, capture_output=True, text=True).stdout
+    m = re.search(r"@@(.*?)\|([0-9.]+)@@", r)
+    if m.group(1) != cv:
+        stop_console(pid, fd)
+        sys.exit("%s: velmo's check %r, %s's %r" % (name, cv, os.path.basename(interpreter), m.group(1)))
+    return float(m.group(2))
 
 def run_programs():
     global serial, pid, fd
     folder = os.path.join(here, "programs")
     result = "/tmp/velmo-bench-%d.txt" % os.getpid()
     names = sorted(f[:-3] for f in os.listdir(folder) if f.endswith(".vm"))
-    print("%-10s %10s %10s %7s  %s" % ("program", "velmo s", "lua5.4 s", "ratio", "check"))
+    print("%-10s %10s %10s %10s %7s  %s" % ("program", "velmo s", "lua5.4 s", "python s", "ratio", "check"))
     for name in names:
         if wanted and name not in wanted:
             continue
         vm, lf = os.path.join(folder, name + ".vm"), os.path.join(folder, name + ".lua")
-        tv = tl = None
+        pf = os.path.join(folder, name + ".py")
+        tv = tl = tp = None
         # A console of its own: variables one program leaves (a loop counter keeps its domain)
         # would change what the next one does.
         pid, fd = start_console()
@@ -100,21 +113,20 @@ def run_programs():
             os.write(fd, b"\r")
             read_until(fd, b"%d" % (424200 + serial), 600)
             cv, t = open(result).read().strip().rsplit("|", 1)
+            os.remove(result)
             t = float(t)
             tv = t if tv is None else min(tv, t)
             drain(fd)
             if lua:
-                r = subprocess.run([lua, lf], check=True, capture_output=True, text=True).stdout
-                m = re.search(r"@@(.*?)\|([0-9.]+)@@", r)
-                if m.group(1) != cv:
-                    os.remove(result)
-                    stop_console(pid, fd)
-                    sys.exit("%s: velmo's check %r, lua's %r" % (name, cv, m.group(1)))
-                t = float(m.group(2))
+                t = twin_run(lua, lf, name, cv)
                 tl = t if tl is None else min(tl, t)
+            if python and os.path.exists(pf):
+                t = twin_run(python, pf, name, cv)
+                tp = t if tp is None else min(tp, t)
         stop_console(pid, fd)
-        print("%-10s %10.3f %10s %7s  %s" % (name, tv, "%.3f" % tl if tl else "-",
-                                             "%.2f" % (tv / tl) if tl else "-", cv), flush=True)
+        peers = [x for x in (tl, tp) if x]
+        print("%-10s %10.3f %10s %10s %7s  %s" % (name, tv, "%.3f" % tl if tl else "-", "%.3f" % tp if tp else "-",
+                                                  "%.2f" % (tv / min(peers)) if peers else "-", cv), flush=True)
     if os.path.exists(result):
         os.remove(result)
 

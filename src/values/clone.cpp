@@ -123,13 +123,10 @@ Value* cloneStrMat(Value* v) {
 Value* cloneListMat(Value* v) { return cloneItems<L2_LIST>(v); }
 Value* cloneVListMat(Value* v) { return cloneItems<L2_VLIST>(v); }
 
-// The copy is a temporary from the start, so a copy that stops half-way goes with the others.
+// Node by node, a copy that stops half-way freed with what it holds: a member kept by its number
+// alone gets no record in either set.
 Value* cloneSetMat(Value* v) {
-  Xset* src = xsetOf(v);
-  Value* copy = newSetMat(newXSet());
-  uint32_t n = hashEntryCount(src);
-  for (uint32_t i = 0; i < n; ++i) qAddSetMember(xsetOf(copy), setMemberAt(src, i));  // no duplicates
-  return copy;
+  return newSetMat(copyHashTable(xsetOf(v)));
 }
 
 Value* cloneBfMat(Value* v) {

@@ -276,7 +276,12 @@ void growBuckets(HashTable* t, uint32_t n) {
   Vector* old = t->buckets;
   setBuckets(t, newBuckets(want));
   freeVector(old, nullptr);
-  for (uint32_t i = 0; i < hashEntryCount(t); ++i) {
+  // The nodes are read in order, their buckets anywhere: the bucket of a node some entries
+  // ahead is fetched while this one is chained, or every one waits on its line.
+  constexpr uint32_t kAhead = 16;
+  const uint32_t count = hashEntryCount(t);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&chainHead(t, hashEntryAt(t, i + kAhead)->code), 1);
     HashNode* node = hashEntryAt(t, i);
     if (node->next == kUnchained) continue;
     HashNode*& head = chainHead(t, node->code);
@@ -379,6 +384,7 @@ auto equalsNumber(double x, Other other) {
 
 HashNode* findNumberNode(HashTable* t, double x);
 HashNode* numberInChains(HashTable* t, double x);
+Value* nodeKey(HashNode* n);
 
 // The node whose key equals the probe.
 HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
@@ -402,7 +408,8 @@ HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
   // one comparison, without hashing the text again.
   if (!prev && t->lastText && textMatches(t->lastText, head, s)) return t->lastText;
   HashNode* n = findInChain(t, chainCode(key), [&](HashNode* n) {
-    return n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(n));
+    // A node of a number key holds its value where a text key's head lies.
+    return n->number == kKeyNotNumber && n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(n));
   }, prev);
   if (n) t->lastText = n;
   return n;
@@ -431,17 +438,57 @@ void placeNumber(HashTable* t, HashNode* n) {
     t->numbers->slots[k - 1] = n;
     ++t->numbersUsed;
   } else {
-    ++t->outside;
+    // A NaN makes both bounds NaN at first, or leaves them: no number is then beyond them.
+    const double x = std::bit_cast<double>(n->number);
+    if (t->outside++ == 0) {
+      t->outsideLow = t->outsideHigh = x;
+    } else {
+      if (x < t->outsideLow) t->outsideLow = x;
+      if (x > t->outsideHigh) t->outsideHigh = x;
+    }
   }
 }
 
-// The part doubles when a key x appended is the one past its end and it is half full at least,
-// as an array filled in order is; the keys outside that now fall in range move in. It grows
-// before the key's node is appended, so a failure to grow leaves the table as it was.
+constexpr uint32_t kMostNumberSlotsLog = 31;
+
+// The longest part 1..2^j that the whole keys, the key k about to be appended among them, fill
+// more than half; 0 when none does.
+uint32_t fullestPartFor(const HashTable* t, uint32_t k) {
+  // Slice j counts the keys in (2^(j-1), 2^j], slice 0 the key 1.
+  uint64_t slices[kMostNumberSlotsLog + 1] = {};
+  auto count = [&slices](uint32_t w) {
+    const auto j = static_cast<uint32_t>(std::bit_width(w - 1u));
+    if (j <= kMostNumberSlotsLog) ++slices[j];
+  };
+  count(k);
+  for (uint32_t i = 0; i < hashEntryCount(t); ++i) {
+    pollEvery(i);
+    const HashNode* n = hashEntryAt(t, i);
+    uint32_t w;
+    if (n->number != kKeyNotNumber && wholeIn(std::bit_cast<double>(n->number), 1u << kMostNumberSlotsLog, &w)) count(w);
+  }
+  uint32_t best = 0;
+  uint64_t upTo = 0;
+  for (uint32_t j = 0; j <= kMostNumberSlotsLog; ++j) {
+    upTo += slices[j];
+    if (upTo > (uint64_t{1} << j) / 2) best = 1u << j;
+  }
+  return best;
+}
+
+// The part doubles when a key x appended falls past its end but within twice it and it is half
+// full at least, as an array filled in order or nearly so is (numbers handed out from 2 on, keys
+// that skip a few); the keys outside that now fall in range move in. Where there are such keys
+// it grows at once as far as the keys fill it more than half, which one count over the entries
+// finds: doubling would walk them at every step. It grows before the key's node is appended, so
+// a failure to grow leaves the table as it was.
 void growPartFor(HashTable* t, double x) {
-  uint32_t cap = numberSlots(t);
-  if (x != static_cast<double>(cap) + 1.0 || t->numbersUsed < cap / 2 || cap > (1u << 30)) return;
-  Vector* grown = newBuckets(cap < 8 ? 8 : cap * 2);
+  const uint32_t cap = numberSlots(t);
+  uint32_t grownCap = cap < 8 ? 8 : cap * 2;
+  uint32_t k;
+  if (cap > (1u << 30) || !wholeIn(x, grownCap, &k) || k <= cap || t->numbersUsed < cap / 2) return;
+  if (t->outside) grownCap = std::max(grownCap, fullestPartFor(t, k));
+  Vector* grown = newBuckets(grownCap);
   if (cap) memcpy(grown->slots, t->numbers->slots, size_t(cap) * sizeof(void*));
   if (t->numbers) freeVector(t->numbers, nullptr);
   t->numbers = grown;
@@ -497,81 +544,113 @@ HashNode* numberInChains(HashTable* t, double x) {
   }));
 }
 
-// A node holding value, with no key yet.
-HashNode* newKeylessNode(uint32_t index, Value* value) {
-  HashNode* n = newBlockOf<HashNode>();
-  n->index = index;
+uint64_t nodeBlockSize(uint32_t b) { return uint64_t(kFirstNodes) << b; }
+
+// The place of the next entry, its block made when it is the first there: a failure to make it
+// leaves the table as it was.
+HashNode* nextNodePlace(HashTable* t) {
+  if (t->count == UINT32_MAX) allocFailed(UINT64_MAX);
+  if (!t->nodeBlocks) {
+    t->nodeBlocks = static_cast<HashNode**>(m_calloc(kNodeBlocks * sizeof(HashNode*)));
+  }
+  uint32_t b = nodeBlockOf(t->count);
+  if (!t->nodeBlocks[b]) t->nodeBlocks[b] = static_cast<HashNode*>(m_malloc(m_size_mul(nodeBlockSize(b), sizeof(HashNode))));
+  return hashEntryAt(t, t->count);
+}
+
+void freeNodeBlocks(HashTable* t) {
+  if (!t->nodeBlocks) return;
+  for (uint32_t b = 0; b < kNodeBlocks && t->nodeBlocks[b]; ++b) m_free(t->nodeBlocks[b], nodeBlockSize(b) * sizeof(HashNode));
+  m_free(t->nodeBlocks, kNodeBlocks * sizeof(HashNode*));
+  t->nodeBlocks = nullptr;
+}
+
+// The next entry's node holding value (null: a number the caller puts in real), with no key yet;
+// it counts once enterNode puts it in.
+HashNode* newKeylessNode(HashTable* t, Value* value) {
+  HashNode* n = nextNodePlace(t);
+  n->index = t->count;
   n->code = 0;
   n->key = nullptr;
-  n->value = linkMat(value);
+  n->value = value ? linkMat(value) : nullptr;
   n->next = nullptr;
   n->number = kKeyNotNumber;
   n->text = kKeyNotText;
   return n;
 }
 
-HashNode* newHashNode(uint32_t index, Value* key, Value* value) {
-  HashNode* n = newKeylessNode(index, value);
+// Whether a key is kept by its number alone, with no record: a real scalar's value is all a
+// lookup reads, and its record (a line of memory per entry) is made again when it is asked for
+// (nodeKey). A NaN keeps its record, whose sign and payload the node's one quiet NaN would lose.
+bool keptAsNumber(const Value* key) { return key->l2type == L2_REAL_SCALAR && !std::isnan(key->rdata[0]); }
+
+HashNode* newHashNode(HashTable* t, Value* key, Value* value) {
+  HashNode* n = newKeylessNode(t, value);
   n->key = linkMat(key);
   if (key->l2type == L2_STRING) n->text = textHead(strData(key));
-  if (key->l2type == L2_REAL_SCALAR) {
-    double x = key->rdata[0];
-    n->number = std::bit_cast<uint64_t>(x != x ? std::numeric_limits<double>::quiet_NaN() : x);
-  }
+  if (key->l2type == L2_REAL_SCALAR) n->number = std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN());
   return n;
 }
 
-void freeHashNode(HashNode* node) {
+void releaseNodeRecords(HashNode* node) {
   ucReleaseMat(node->key);
   ucReleaseMat(node->value);
-  recycleBlockOf(node);
 }
 
-// Appends a node without looking for an equal key; returns its index. The node joins its
-// chain only once the entries hold it, so a failure to grow them leaves the table whole.
-uint32_t appendNode(HashTable* t, Value* key, Value* value) {
-  pollInterrupt();
-  growNumbersFor(t, key);
-  uint32_t k;
-  // A key the part takes needs no chain: a table filled with the numbers 1..n touches no bucket.
-  bool inPart = t->numbersLive && !t->chainsWhole && key->l2type == L2_REAL_SCALAR &&
-                wholeIn(key->rdata[0], numberSlots(t), &k);
-  if (!inPart) growBuckets(t, t->chained + 1);
-  HashNode* n = newHashNode(t->entries->count, key, value);
-  if (!inPart) n->code = chainCode(key);
-  uint32_t at;
-  try {
-    at = addElement(t->entries, n);
-  } catch (...) {
-    freeHashNode(n);
-    throw;
-  }
+// Counts the node just made at the end of the entries and puts it in its chain unless inPart;
+// returns its index.
+uint32_t enterNode(HashTable* t, HashNode* n, bool inPart) {
+  uint32_t at = t->count++;
   if (inPart) n->next = kUnchained;
   else chainNode(t, n);
   if (t->numbersLive && n->number != kKeyNotNumber) placeNumber(t, n);
   return at;
 }
 
-// A number the part takes, appended with no record of its key (nodeKey makes it when asked);
-// false, with nothing changed but the part's growth, for any other.
-bool appendPartNumber(HashTable* t, double x, double value) {
-  pollInterrupt();
-  if (!t->numbersLive || t->chainsWhole) return false;
-  growPartFor(t, x);
+// Whether a real key x goes to the number part, which needs no chain: a table filled with the
+// numbers 1..n touches no bucket.
+bool partTakes(HashTable* t, double x) {
   uint32_t k;
-  if (!wholeIn(x, numberSlots(t), &k)) return false;
-  // The value's record comes before the block: a failed allocation leaves no block behind.
-  HashNode* n = newKeylessNode(t->entries->count, newRealScalarMat(value));
-  n->next = kUnchained;
+  return t->numbersLive && !t->chainsWhole && wholeIn(x, numberSlots(t), &k);
+}
+
+// Appends the real key x (no NaN) with no record, without looking for an equal key.
+uint32_t appendNumber(HashTable* t, double x, Value* value) {
+  pollInterrupt();
+  if (t->numbersLive) growPartFor(t, x);
+  bool inPart = partTakes(t, x);
+  if (!inPart) growBuckets(t, t->chained + 1);
+  HashNode* n = newKeylessNode(t, value);
   n->number = std::bit_cast<uint64_t>(x);
-  try {
-    addElement(t->entries, n);
-  } catch (...) {
-    freeHashNode(n);
-    throw;
-  }
-  placeNumber(t, n);
-  return true;
+  if (!inPart) n->code = tableNumberCode(x);
+  return enterNode(t, n, inPart);
+}
+
+// Appends a node without looking for an equal key; returns its index.
+uint32_t appendNode(HashTable* t, Value* key, Value* value) {
+  if (keptAsNumber(key)) return appendNumber(t, key->rdata[0], value);
+  pollInterrupt();
+  growNumbersFor(t, key);
+  growBuckets(t, t->chained + 1);
+  HashNode* n = newHashNode(t, key, value);
+  n->code = chainCode(key);
+  return enterNode(t, n, false);
+}
+
+// Appends the key of a node of another table (its number when it keeps no record).
+uint32_t appendKeyOf(HashTable* t, const HashNode* from, Value* value) {
+  return from->key ? appendNode(t, from->key, value) : appendNumber(t, std::bit_cast<double>(from->number), value);
+}
+
+// Appends the key and the value of a node of another table, a number held in the node as such.
+void appendEntryOf(HashTable* t, const HashNode* from) {
+  uint32_t at = appendKeyOf(t, from, from->value);
+  if (!from->value) hashEntryAt(t, at)->real = from->real;
+}
+
+// The node of t whose key equals that of a node of another table.
+HashNode* findKeyOf(HashTable* t, const HashNode* from) {
+  return from->key ? findNode(t, from->key) : findNumberNode(t, std::bit_cast<double>(from->number));
 }
 
 // A table being built: freed with what it holds if the build stops on an error or an
@@ -592,7 +671,7 @@ class TableBuild {
 // Every member of a found in b.
 bool allMembersIn(Xset* a, Xset* b) {
   for (uint32_t i = 0; i < hashEntryCount(a); ++i)
-    if (!findNode(b, nodeKey(hashEntryAt(a, i)))) return false;
+    if (!findKeyOf(b, hashEntryAt(a, i))) return false;
   return true;
 }
 
@@ -672,30 +751,41 @@ uint32_t getMatHashCode(Value* m) { return codeOf<scalarCode>(m); }
 
 // ---- tables ----
 
+namespace {
+
+// The key of a node, its record made when it is first asked for: the node keeps it from then on.
 Value* nodeKey(HashNode* n) {
   if (!n->key) n->key = linkMat(newRealScalarMat(std::bit_cast<double>(n->number)));
   return n->key;
 }
 
+}  // namespace
+
+Value* entryKey(HashNode* n) { return n->key ? n->key : newRealScalarMat(std::bit_cast<double>(n->number)); }
+
+// The value of a node, its record made when it is first asked for: the node keeps it from then on.
+static Value* nodeValue(HashNode* n) {
+  if (!n->value) n->value = linkMat(newRealScalarMat(n->real));
+  return n->value;
+}
+
+Value* entryValue(HashNode* n) { return n->value ? n->value : newRealScalarMat(n->real); }
+
 HashTable* newHashTable(uint32_t n) {
-  // The entries, sized by the caller, are the request that may fail: they come first.
-  Vector* entries = newVector(n > 8 ? n : 8);
-  HashTable* t;
+  // The buckets, sized by the caller, are the request that may fail; the nodes' blocks come
+  // with the nodes.
+  HashTable* t = newBlockOf<HashTable>();
   try {
-    t = newBlockOf<HashTable>();
-    try {
-      setBuckets(t, newBuckets(bucketsFor(n)));
-    } catch (...) {
-      recycleBlockOf(t);
-      throw;
-    }
+    setBuckets(t, newBuckets(bucketsFor(n)));
   } catch (...) {
-    freeVector(entries, nullptr);
+    recycleBlockOf(t);
     throw;
   }
-  t->entries = entries;
+  t->nodeBlocks = nullptr;
+  t->count = 0;
   t->numbers = nullptr;
   t->numbersUsed = t->outside = 0;
+  t->outsideLow = t->outsideHigh = 0.0;
   t->numbersLive = true;
   t->chainsWhole = false;
   t->chained = 0;
@@ -708,22 +798,20 @@ HashTable* newHashTable(uint32_t n) {
 
 void freeHashTable(HashTable* table) {
   if (!table) return;
-  // The nodes and records lie apart in memory: those a few entries ahead are fetched while
-  // this one is freed, or the walk waits on every one of them.
+  // The records lie apart from the nodes: those a few entries ahead are fetched while this
+  // one's go, or the walk waits on every one of them.
   constexpr uint32_t kAhead = 8;
   const uint32_t n = hashEntryCount(table);
-  reserveMemBlocks(sizeof(HashNode), n);
   for (uint32_t i = 0; i < n; ++i) {
-    if (i + 2 * kAhead < n) __builtin_prefetch(hashEntryAt(table, i + 2 * kAhead));
     if (i + kAhead < n) {
       const HashNode* ahead = hashEntryAt(table, i + kAhead);
       __builtin_prefetch(ahead->key);
       __builtin_prefetch(ahead->value);
     }
-    freeHashNode(hashEntryAt(table, i));
+    releaseNodeRecords(hashEntryAt(table, i));
   }
+  freeNodeBlocks(table);
   freeVector(table->buckets, nullptr);
-  freeVector(table->entries, nullptr);
   releaseNumbers(table);
   ucReleaseMat(table->dflt);
   recycleBlockOf(table);
@@ -735,7 +823,7 @@ HashTable* copyHashTable(HashTable* table) {
   TableBuild t(newHashTable(hashEntryCount(table)));
   for (uint32_t i = 0; i < hashEntryCount(table); ++i) {
     HashNode* n = hashEntryAt(table, i);
-    appendNode(t.get(), nodeKey(n), n->value);
+    appendEntryOf(t.get(), n);
   }
   setDfltHashVal(t.get(), table->dflt);
   return t.done();
@@ -754,12 +842,27 @@ void addHashData(HashTable* table, Value* key, Value* value) {
 
 Value* findHashData(HashTable* table, Value* key) {
   HashNode* n = findNode(table, key);
-  return n ? n->value : table->dflt;
+  return n ? nodeValue(n) : table->dflt;
 }
 
 Value** findHashDataAddr(HashTable* table, Value* key) {
   HashNode* n = findNode(table, key);
-  return n ? &n->value : &table->dflt;
+  if (!n) return &table->dflt;
+  nodeValue(n);
+  return &n->value;
+}
+
+bool readHashEntryNumber(HashTable* table, Value* key, double* d) {
+  if (key->l2type == L2_REAL_SCALAR) return readHashNumber(table, key->rdata[0], d);
+  HashNode* n = findNode(table, key);
+  if (n && !n->value) {
+    *d = n->real;
+    return true;
+  }
+  const Value* v = n ? n->value : table->dflt;
+  if (v->l2type != L2_REAL_SCALAR) return false;
+  *d = v->rdata[0];
+  return true;
 }
 
 Value** findDfltHashDataAddr(HashTable* table) { return &table->dflt; }
@@ -770,15 +873,19 @@ void prefetchNumberChain(HashTable* table, double key, bool node) {
   else if (head) __builtin_prefetch(head);
 }
 
-Value* findHashNumberInChains(HashTable* table, double key) {
-  HashNode* n = numberInChains(table, key);
-  return n ? n->value : table->dflt;
-}
+HashNode* findHashNumberInChains(HashTable* table, double key) { return numberInChains(table, key); }
 
 void putHashNumber(HashTable* table, double key, double value) {
   HashNode* n = findNumberNode(table, key);
   if (!n) {
-    if (!appendPartNumber(table, key, value)) appendNode(table, newRealScalarMat(key), newRealScalarMat(value));
+    // The number stays in the node: no record is made for it until one is asked for.
+    if (std::isnan(key)) n = hashEntryAt(table, appendNode(table, newRealScalarMat(key), nullptr));
+    else n = hashEntryAt(table, appendNumber(table, key, nullptr));
+    n->real = value;
+    return;
+  }
+  if (!n->value) {
+    n->real = value;
     return;
   }
   Value* old = n->value;
@@ -808,12 +915,13 @@ int is_empty_set(Xset* set) { return hashEntryCount(set) == 0; }
 Value* setMemberAt(Xset* set, uint32_t i) { return nodeKey(hashEntryAt(set, i)); }
 
 void addSetMember(Xset* set, Value* member) {
-  if (!findNode(set, member)) qAddSetMember(set, member);
+  if (!findNode(set, member)) appendNode(set, member, theTrueMat());
 }
 
-uint32_t qAddSetMember(Xset* set, Value* member) { return appendNode(set, member, theTrueMat()); }
-
 void removeSetMember(Xset* set, Value* member) {
+  // The last node's chain is walked to move it: its bucket is fetched while the member is found.
+  if (set->count && hashEntryAt(set, set->count - 1)->next != kUnchained)
+    __builtin_prefetch(&chainHead(set, hashEntryAt(set, set->count - 1)->code));
   HashNode* prev = nullptr;
   HashNode* n = findNode(set, member, &prev);
   if (!n) return;
@@ -824,36 +932,54 @@ void removeSetMember(Xset* set, Value* member) {
   }
   unplaceNumber(set, n);
   if (set->lastText == n) set->lastText = nullptr;
-  Vector* entries = set->entries;
-  HashNode* last = static_cast<HashNode*>(getTail(entries));
+  releaseNodeRecords(n);
+  // The last entry takes the place of the one removed, as the set's order has it: its node
+  // moves there, and its chain, the number part and the text cache follow it.
+  HashNode* last = hashEntryAt(set, set->count - 1);
   if (last != n) {
-    last->index = n->index;
-    entries->slots[n->index] = last;
+    if (last->next != kUnchained) {
+      HashNode** at = &chainHead(set, last->code);
+      while (*at != last) at = &(*at)->next;
+      *at = n;
+    }
+    uint32_t k;
+    if (set->numbersLive && last->number != kKeyNotNumber &&
+        wholeIn(std::bit_cast<double>(last->number), numberSlots(set), &k) && set->numbers->slots[k - 1] == last)
+      set->numbers->slots[k - 1] = n;
+    if (set->lastText == last) set->lastText = n;
+    const uint32_t index = n->index;
+    *n = *last;
+    n->index = index;
   }
-  freeHashNode(n);
+  --set->count;
 }
 
+// The set operations go node by node: a member kept by its number alone gets no record.
 Xset* makeSetUnion(Xset* a, Xset* b) {
   // The sum of the counts may not fit: the entries grow as they must beyond the first guess.
   uint64_t both = uint64_t(hashEntryCount(a)) + hashEntryCount(b);
   TableBuild s(newHashTable(uint32_t(std::min<uint64_t>(both, UINT32_MAX))));
-  for (uint32_t i = 0; i < hashEntryCount(a); ++i) qAddSetMember(s.get(), setMemberAt(a, i));
-  for (uint32_t i = 0; i < hashEntryCount(b); ++i) addSetMember(s.get(), setMemberAt(b, i));
+  for (uint32_t i = 0; i < hashEntryCount(a); ++i) appendKeyOf(s.get(), hashEntryAt(a, i), theTrueMat());
+  for (uint32_t i = 0; i < hashEntryCount(b); ++i) {
+    HashNode* n = hashEntryAt(b, i);
+    if (!findKeyOf(s.get(), n)) appendKeyOf(s.get(), n, theTrueMat());
+  }
   return s.done();
 }
 
 Xset* makeSetIntersection(Xset* a, Xset* b) {
   TableBuild s(newXSet());
   for (uint32_t i = 0; i < hashEntryCount(a); ++i)
-    if (HashNode* n = findNode(b, setMemberAt(a, i))) addSetMember(s.get(), nodeKey(n));
+    if (HashNode* n = findKeyOf(b, hashEntryAt(a, i)))
+      if (!findKeyOf(s.get(), n)) appendKeyOf(s.get(), n, theTrueMat());
   return s.done();
 }
 
 Xset* makeSetDiff(Xset* a, Xset* b) {
   TableBuild s(newXSet());
   for (uint32_t i = 0; i < hashEntryCount(a); ++i) {
-    Value* m = setMemberAt(a, i);
-    if (!findNode(b, m)) qAddSetMember(s.get(), m);
+    HashNode* n = hashEntryAt(a, i);
+    if (!findKeyOf(b, n)) appendKeyOf(s.get(), n, theTrueMat());
   }
   return s.done();
 }

@@ -1,6 +1,8 @@
-// Hash tables and finite sets: chains of buckets over an insertion-ordered entry vector; the
-// buckets grow with the entries, so a chain stays short whatever the table's size.
+// Hash tables and finite sets: chains of buckets over the nodes, which lie in insertion order in
+// blocks of the table's own; the buckets grow with the entries, so a chain stays short whatever
+// the table's size.
 #pragma once
+#include <bit>
 #include <cstdint>
 #include "values/matrix.h"
 #include "values/vector.h"
@@ -9,15 +11,21 @@
 constexpr uint32_t HASH_BUCKETS = 67;
 
 struct HashNode {
-  uint32_t index;   // position in the entries vector
+  uint32_t index;   // position in the entries (the table's order)
   uint32_t code;    // the key's code in the table (not hashcode's): equal keys have equal codes
-  Value* key;      // linked; null for a number the part holds until it is asked for (nodeKey)
-  Value* value;    // linked; the true singleton in a set
+  Value* key;      // linked; null for a real key (no NaN) until its record is asked for
+  Value* value;    // linked; the true singleton in a set; null for a real number that a loop run
+                   // in doubles stored, held in `real` until its record is asked for
   HashNode* next;   // same bucket chain; kUnchained for a node of the number part in none
   uint64_t number;  // the key's bits when it is a real scalar, else kKeyNotNumber: a chain walk
                     // for a number then reads no key record, which lies elsewhere in memory
-  uint64_t text;    // a text key's first 8 bytes, zeros past its end, else kKeyNotText: a text
+  union {
+    uint64_t text;  // a text key's first 8 bytes, zeros past its end, else kKeyNotText: a text
                     // of up to 7 characters is told by this alone, with no load of its record
+    double real;    // for a key that is a number (only such a node has a null value): the value
+                    // while value is null, read in the node's own line, so that a table of
+                    // numbers holds no record for each
+  };
 };
 
 // The number of a node whose key is not a real scalar: a NaN no real key has, since a NaN key
@@ -26,23 +34,34 @@ constexpr uint64_t kKeyNotNumber = 0x7ff4'0000'0000'0001ull;
 // The text of a node whose key is not a text: no text's first bytes have a zero then a one.
 constexpr uint64_t kKeyNotText = 1ull << 56;
 
+// The nodes of a table lie in its blocks, block k holding kFirstNodes << k of them, so that entry
+// i is found by its position alone, a walk in order reads memory in order and a node takes no
+// more room than its fields (the small blocks of the allocator round 48 bytes to 72); a block's
+// pages that no node has reached yet are not touched. A node never moves while its table grows.
+constexpr uint32_t kFirstNodesLog = 2;
+constexpr uint32_t kFirstNodes = 1u << kFirstNodesLog;
+constexpr uint32_t kNodeBlocks = 32 - kFirstNodesLog;  // room for 2^32 - 1 entries
+
 struct HashTable {
   Vector* buckets;  // chain heads, one per bucket (count of them); a key's bucket is its code
                     // modulo the count
   uint64_t bucketMagic;  // 2^64 / count rounded up: the modulo by a multiply, not a division
-  Vector* entries;  // HashNodes in insertion order
+  HashNode** nodeBlocks;  // kNodeBlocks of them, null until a node is put there; null at first
+  uint32_t count;         // the entries, nodes 0..count-1 in insertion order
   Value* dflt;     // answer for an absent key; linked
   // The number part, which finds a real key without a chain walk while every key is a real
   // scalar or a text of other than one character (nothing else equals a real number): the
   // node of each real key that is a whole number 1..count sits at slot key-1 (null: no such
   // key); `outside` counts the real keys elsewhere, so a number the part lacks is absent when
-  // it is 0. Null when unused.
+  // it is 0 or lies beyond outsideLow..outsideHigh, which hold those keys (a removal leaves the
+  // bounds as they were: they only ever hold more). Null when unused.
   // A node the part holds is in no chain (next is kUnchained) until a key of another kind that
   // may equal a number is looked up, or the part is dropped: then every node is chained, and
   // chainsWhole keeps the nodes appended after that chained too.
   Vector* numbers;
   uint32_t numbersUsed;
   uint32_t outside;
+  double outsideLow, outsideHigh;
   bool numbersLive;
   bool chainsWhole;
   uint32_t chained;    // the nodes in chains, which the bucket count follows
@@ -67,7 +86,7 @@ Value** findDfltHashDataAddr(HashTable* table);
 // The value under a key that is the real scalar `key` (the default when none), and the store of
 // a real scalar there, as findHashData and addHashData do with records of those numbers; a value
 // of the table's own that is a real scalar takes the number where it lies.
-Value* findHashNumberInChains(HashTable* table, double key);
+HashNode* findHashNumberInChains(HashTable* table, double key);
 // Whether x is a whole number 1..cap, and which.
 inline bool wholeIn(double x, uint32_t cap, uint32_t* k) {
   if (!(x >= 1.0 && x <= static_cast<double>(cap))) return false;
@@ -83,14 +102,28 @@ inline bool partAnswers(const HashTable* t, double x, HashNode** n) {
     return true;
   }
   *n = nullptr;
-  return t->outside == 0;
+  return t->outside == 0 || x < t->outsideLow || x > t->outsideHigh;
 }
-inline Value* findHashNumber(HashTable* table, double key) {
+// The value under the real key `key` (or the default) when it is a real scalar: true, with its
+// double; false for a value of any other kind.
+inline bool readHashNumber(HashTable* table, double key, double* d) {
   // A key the number part answers for takes no call: loops look numbers up by the million.
   HashNode* n;
-  if (partAnswers(table, key, &n)) return n ? n->value : table->dflt;
-  return findHashNumberInChains(table, key);
+  if (!partAnswers(table, key, &n)) n = findHashNumberInChains(table, key);
+  const Value* v = table->dflt;
+  if (n) {
+    if (!n->value) {
+      *d = n->real;
+      return true;
+    }
+    v = n->value;
+  }
+  if (v->l2type != L2_REAL_SCALAR) return false;
+  *d = v->rdata[0];
+  return true;
 }
+// readHashNumber for a key of any kind.
+bool readHashEntryNumber(HashTable* table, Value* key, double* d);
 // Asks the cache for the bucket a number's chain starts at, or (node) for the chain's first
 // node: a build that knows its next keys looks up one while the others' lines arrive.
 void prefetchNumberChain(HashTable* table, double key, bool node);
@@ -98,19 +131,26 @@ void putHashNumber(HashTable* table, double key, double value);
 void setDfltHashVal(HashTable* table, Value* value);
 Value* getDfltHashVal(HashTable* table);
 
-// The key of a node, its record made when it is first asked for.
-Value* nodeKey(HashNode* n);
+// The value of a node to hand on: its record, or a temporary record of its number.
+Value* entryValue(HashNode* n);
+// The key of a node to hand on: its record, or a temporary record of its number that the node
+// does not keep, so that a walk over the entries leaves no record behind in each.
+Value* entryKey(HashNode* n);
 
-inline uint32_t hashEntryCount(const HashTable* t) { return t->entries->count; }
+inline uint32_t hashEntryCount(const HashTable* t) { return t->count; }
+// The block of entry i and its place there.
+inline uint32_t nodeBlockOf(uint32_t i) {
+  return static_cast<uint32_t>(std::bit_width(uint64_t(i) + kFirstNodes)) - 1 - kFirstNodesLog;
+}
 inline HashNode* hashEntryAt(const HashTable* t, uint32_t i) {
-  return static_cast<HashNode*>(elementAt(t->entries, i));
+  uint32_t b = nodeBlockOf(i);
+  return t->nodeBlocks[b] + (uint64_t(i) + kFirstNodes - (uint64_t(kFirstNodes) << b));
 }
 
 Xset* newXSet();
 int is_empty_set(Xset* set);
 Value* setMemberAt(Xset* set, uint32_t i);
 void addSetMember(Xset* set, Value* member);
-uint32_t qAddSetMember(Xset* set, Value* member);
 void removeSetMember(Xset* set, Value* member);
 Xset* makeSetUnion(Xset* a, Xset* b);
 Xset* makeSetIntersection(Xset* a, Xset* b);

@@ -432,14 +432,6 @@ void recycleMemBlock(void* block, size_t size) {
   k.mbvec[k.size++] = block;
 }
 
-void reserveMemBlocks(size_t size, size_t count) {
-#ifdef VELMO_CHECKED_BLOCKS
-  return;
-#endif
-  MemBlockClass& k = mbclass[blockClassFor(size)];
-  if (k.cap - k.size < count) growBlockStack(k, std::max(k.size + count, k.cap + k.cap / 2));
-}
-
 size_t memBlockIdleBytes() {
   size_t bytes = 0;
   for (int c = 0; c < 4; ++c) bytes += mbclass[c].size * MEMBLOCK_CLASS_SIZES[c];

@@ -68,9 +68,6 @@ constexpr size_t MEMBLOCK_MAX = 128;
 void initBlockAllocator();
 void* newMemBlock(size_t size);
 void recycleMemBlock(void* block, size_t size);
-// Room for count more blocks of the size on its free stack, made at once: a caller about to
-// give back millions (a large table freed) copies the stack once, not at each growth.
-void reserveMemBlocks(size_t size, size_t count);
 // Gives back to the system the slabs carved since start-up whose blocks are all free, and the
 // free stacks' room beyond them; answers the bytes given back (as releasePoolRoom, values/pools.h).
 size_t releaseMemBlockRoom();

@@ -749,8 +749,18 @@ TEST_F(ScalarRoutesTest, TableEntriesInLoopsPrintWhatTheGeneralRoutePrints) {
        "[tr_u@1, tr_u@2]", "tr_t@3 = [1, 2]; tr_s = 0; for tr_i = 1:5, tr_s = tr_s + tr_t@tr_i; end", "[tr_s, tr_i]",
        "tr_d = {1 => 1}; for tr_i = 2:4, tr_d@tr_i = tr_d@(tr_i - 1) * 2; end; [tr_d@4, tr_d@3]",
        "tr_t = {1 => 1}; for tr_i = 2:4, tr_t@tr_i = tr_i; if tr_i == 3, tr_t = 7; end; end", "[tr_t, tr_i]"},
+      // Entries a loop stored, then copied, walked, read, changed and replaced by the general
+      // route, and read by a loop again; keys in chains and in the number part.
+      {"tr_w = {0 => 0}; for tr_i = 1:6, tr_w@(tr_i * 16 + 3) = tr_i / 4; tr_w@tr_i = -tr_i; end; tr_v = tr_w; "
+       "for tr_i = 1:6, tr_w@(tr_i * 16 + 3) = tr_w@(tr_i * 16 + 3) * 2; tr_w@tr_i = tr_w@tr_i - 1; end; "
+       "[tr_v@35, tr_w@35, tr_v@2, tr_w@2, length(tr_w)]",
+       "(tr_w[2], tr_w[3], tr_v[13])",
+       "tr_w@35 += 1; tr_w@51 = \"x\"; tr_c = tr_w@67; tr_w@67 = tr_w@67 + 1; tr_w@4 *= 3; [tr_w@35, tr_c, tr_w@67, tr_w@4]",
+       "tr_w@83[3] = 9; tr_w@83",
+       "tr_s = 0; for tr_i = 1:4, tr_s = tr_s + tr_w@(tr_i * 16 + 3) + tr_w@tr_i; end", "[tr_s, tr_i]",
+       "tr_s = 0; for tr_i = 1:6, tr_s = tr_s + tr_w@(tr_i * 16 + 3); end", "[tr_s, tr_i, tr_w@99 + tr_v@99]"},
   };
-  expectBothRoutesAlike(cases, 3);
+  expectBothRoutesAlike(cases, 4);
 }
 
 // Entries read inside arithmetic and conditions, and stored, outside loops in doubles (commands,

@@ -165,7 +165,8 @@ TEST_F(CloneTest, StringsListsAndContainers) {
   EXPECT_EQ(setc->l2type, L2_FINITE_SET);
   EXPECT_NE(xsetOf(setc), set);
   ASSERT_EQ(hashEntryCount(xsetOf(setc)), 2u);
-  EXPECT_EQ(setMemberAt(xsetOf(setc), 0), setMemberAt(set, 0));
+  // A number member is kept by its value, each set making its record when asked; others are shared.
+  EXPECT_EQ(setMemberAt(xsetOf(setc), 0)->rdata[0], 3.0);
   EXPECT_EQ(setMemberAt(xsetOf(setc), 1), setMemberAt(set, 1));
 
   Xstack* st = newXstack();

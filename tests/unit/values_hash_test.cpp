@@ -209,7 +209,8 @@ TEST_F(HashTest, AddingAMemberTwiceKeepsOne) {
   addSetMember(s, str("2"));
   EXPECT_EQ(hashEntryCount(s), 2u);
   EXPECT_EQ(hashEntryAt(s, 0)->value, theTrueMat());
-  EXPECT_EQ(qAddSetMember(s, str("new")), 2u);
+  addSetMember(s, str("new"));
+  EXPECT_EQ(text(setMemberAt(s, 2)), "new");
 }
 
 TEST_F(HashTest, SetAlgebraKeepsOrder) {
@@ -218,7 +219,10 @@ TEST_F(HashTest, SetAlgebraKeepsOrder) {
   EXPECT_EQ(members(xsetOf(newSetMat(makeSetUnion(a, b)))), (std::vector<double>{1, 2, 3}));
   Xset* both = xsetOf(newSetMat(makeSetIntersection(a, b)));
   EXPECT_EQ(members(both), (std::vector<double>{2}));
-  EXPECT_EQ(setMemberAt(both, 0), setMemberAt(b, 0));  // b's stored member
+  // The member kept is the second set's: its integer 2, not the first's real 2.
+  Xset* ints = setValue();
+  addSetMember(ints, newIntScalarMat(2));
+  EXPECT_EQ(setMemberAt(xsetOf(newSetMat(makeSetIntersection(b, ints))), 0)->l2type, L2_INT_SCALAR);
   EXPECT_EQ(members(xsetOf(newSetMat(makeSetDiff(a, b)))), (std::vector<double>{1}));
 
   struct Case { Xset* x; Xset* y; int eq, sub, tsub; };
@@ -233,5 +237,153 @@ TEST_F(HashTest, SetAlgebraKeepsOrder) {
     EXPECT_EQ(set_equal(c.x, c.y), c.eq);
     EXPECT_EQ(sub_set(c.x, c.y), c.sub);
     EXPECT_EQ(true_sub_set(c.x, c.y), c.tsub);
+  }
+}
+
+// A member removed takes the last one's node into its place: every kind of place the last may
+// hold must follow it (the number part, a chain before or after the removed member's, the text
+// found last). A model of the set, with the same swap, is compared after every removal.
+TEST_F(HashTest, RemovalsKeepEveryMemberFindableAndTheSwappedOrder) {
+  std::vector<Value*> model;
+  auto member = [](int k) -> Value* {
+    switch (k % 4) {
+      case 0: return newRealScalarMat(k / 4 + 1);                 // 1..n: the number part
+      case 1: return newRealScalarMat(1000.0 + 67.0 * k);         // far apart, chains shared
+      case 2: return str(("t" + std::to_string(k)).c_str());      // short texts
+      default: return str(("a longer text " + std::to_string(k)).c_str());
+    }
+  };
+  Xset* s = setValue();
+  const int n = 120;
+  for (int k = 0; k < n; ++k) {
+    Value* m = linkMat(member(k));
+    model.push_back(m);
+    addSetMember(s, m);
+  }
+  ASSERT_EQ(hashEntryCount(s), static_cast<uint32_t>(n));
+  auto removeAt = [&](size_t at) {
+    Value* gone = model[at];
+    removeSetMember(s, gone);
+    model[at] = model.back();
+    model.pop_back();
+    ASSERT_EQ(findSetMemberShip(s, gone), theFalseMat());
+    ASSERT_EQ(hashEntryCount(s), model.size());
+    for (size_t i = 0; i < model.size(); ++i) {
+      ASSERT_EQ(are_equal(setMemberAt(s, static_cast<uint32_t>(i)), model[i]), 1) << i;
+      ASSERT_EQ(hashEntryAt(s, static_cast<uint32_t>(i))->index, i);
+      ASSERT_EQ(findSetMemberShip(s, model[i]), theTrueMat()) << i;
+    }
+    ucReleaseMat(gone);
+  };
+  uint32_t seed = 7;
+  while (!model.empty()) {
+    seed = seed * 1103515245u + 12345u;
+    const size_t at = (seed >> 8) % model.size();
+    // A text just found, then moved by a removal, is the next one removed: it must be found in
+    // its new place, by its chain and by the search's memory of the node it found.
+    const bool textLast = model.back()->l2type == L2_STRING && at + 1 < model.size();
+    if (textLast) {
+      ASSERT_EQ(findSetMemberShip(s, model.back()), theTrueMat());
+    }
+    removeAt(at);
+    if (textLast) removeAt(at);
+  }
+}
+
+// A real key is kept by its number: it comes back with its sign and value when the entries are
+// read, a NaN keeps its own record, and copies and the set algebra keep the kinds they are given.
+TEST_F(HashTest, NumberKeysComeBackAsTheyWereGiven) {
+  HashTable* t = tableValue();
+  const double keys[] = {-0.0, 2.5, 1e300, -7, 3, 1};
+  for (double x : keys) addHashData(t, newRealScalarMat(x), newRealScalarMat(x * 2));
+  Value* nan = newRealScalarMat(-std::nan(""));
+  addHashData(t, nan, str("nan"));
+  ASSERT_EQ(hashEntryCount(t), 7u);
+  EXPECT_EQ(hashEntryAt(t, 6)->key, nan);
+  HashTable* c = hashTableOf(newHashMat(copyHashTable(t)));
+  for (HashTable* h : {t, c}) {
+    for (uint32_t i = 0; i < 6; ++i) {
+      Value* k = entryKey(hashEntryAt(h, i));
+      EXPECT_EQ(k->l2type, L2_REAL_SCALAR);
+      EXPECT_EQ(std::signbit(k->rdata[0]), std::signbit(keys[i])) << i;
+      EXPECT_EQ(k->rdata[0], keys[i]) << i;
+      EXPECT_EQ(findHashData(h, k)->rdata[0], keys[i] * 2) << i;
+    }
+    EXPECT_EQ(text(findHashData(h, newRealScalarMat(std::nan("")))), "nan");
+    EXPECT_EQ(findHashData(h, newRealScalarMat(0.0))->rdata[0], -0.0);
+  }
+  // The walk's records are temporaries: the node still keeps none.
+  EXPECT_EQ(hashEntryAt(t, 1)->key, nullptr);
+
+  Xset* reals = hashSetOf({1, 2, 3, 4.5});
+  Xset* mixed = setValue();
+  for (int k : {4, 3, 2}) addSetMember(mixed, newIntScalarMat(k));
+  addSetMember(mixed, newRealScalarMat(9));
+  struct Case { const char* name; Xset* result; std::vector<double> members; std::vector<int> kinds; };
+  const Case cases[] = {
+      {"union", makeSetUnion(reals, mixed), {1, 2, 3, 4.5, 4, 9},
+       {L2_REAL_SCALAR, L2_REAL_SCALAR, L2_REAL_SCALAR, L2_REAL_SCALAR, L2_INT_SCALAR, L2_REAL_SCALAR}},
+      {"intersection", makeSetIntersection(reals, mixed), {2, 3}, {L2_INT_SCALAR, L2_INT_SCALAR}},
+      {"difference", makeSetDiff(mixed, reals), {4, 9}, {L2_INT_SCALAR, L2_REAL_SCALAR}},
+  };
+  for (const Case& cs : cases) {
+    Xset* r = xsetOf(newSetMat(cs.result));
+    ASSERT_EQ(hashEntryCount(r), cs.members.size()) << cs.name;
+    for (uint32_t i = 0; i < hashEntryCount(r); ++i) {
+      Value* m = setMemberAt(r, i);
+      EXPECT_EQ(m->l2type, cs.kinds[i]) << cs.name << " " << i;
+      EXPECT_EQ(m->l2type == L2_INT_SCALAR ? intData(m)[0] : m->rdata[0], cs.members[i]) << cs.name << " " << i;
+    }
+  }
+}
+
+// The number part and the bounds of the keys outside it answer for absent keys without a chain
+// walk: tables of number keys in several patterns (dense from 2, dense beside a negative key,
+// spread out, fractional, NaN and signed zeros among them), members removed from sets, each
+// lookup compared with a model of the keys.
+TEST_F(HashTest, NumberLookupsAgreeWithAModelWhateverTheKeysPattern) {
+  struct Pattern { const char* name; std::vector<double> keys; };
+  std::vector<Pattern> patterns = {{"dense from 2", {}}, {"dense beside -1", {-1}}, {"spread", {}},
+                                   {"mixed", {std::nan(""), -0.0, 0.5, 1e9}}};
+  for (int i = 2; i < 700; ++i) patterns[0].keys.push_back(i);
+  for (int i = 1; i < 700; ++i) patterns[1].keys.push_back((i * 389) % 701);
+  for (int i = 1; i < 700; ++i) patterns[2].keys.push_back((i * 7919) % 5003 * 3);
+  for (int i = 1; i < 300; ++i) patterns[3].keys.push_back(i % 3 ? i : i + 0.25);
+  std::vector<double> probes = {-2, -1, -0.0, 0, 0.25, 0.5, 1, 1.5, 2, 699, 700, 701, 1400, 5003 * 3, 15010, 1e9,
+                                1e9 + 1, 4294967297.0, std::nan(""), INFINITY, -INFINITY};
+  for (int i = 0; i < 800; i += 7) probes.push_back(i);
+  for (const Pattern& p : patterns) {
+    HashTable* t = tableValue();
+    Xset* s = setValue();
+    std::vector<double> model;
+    auto inModel = [&model](double x) {
+      for (double k : model)
+        if (k == x || (k != k && x != x)) return true;
+      return false;
+    };
+    for (double k : p.keys) {
+      if (inModel(k)) continue;
+      model.push_back(k);
+      putHashNumber(t, k, k * 2);
+      addSetMember(s, newRealScalarMat(k));
+    }
+    // Every third member leaves the set; the table keeps them all.
+    std::vector<double> kept;
+    for (size_t i = 0; i < model.size(); ++i) {
+      if (i % 3 == 1) removeSetMember(s, newRealScalarMat(model[i]));
+      else kept.push_back(model[i]);
+    }
+    for (double x : probes) {
+      double got = 0;
+      bool present = inModel(x);
+      ASSERT_EQ(readHashNumber(t, x, &got), present) << p.name << " " << x;
+      if (present && x == x) {
+        EXPECT_EQ(got, x * 2) << p.name << " " << x;
+      }
+      bool member = false;
+      for (double k : kept) member = member || k == x || (k != k && x != x);
+      EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(x)), member ? theTrueMat() : theFalseMat()) << p.name << " " << x;
+    }
+    for (double k : kept) EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(k)), theTrueMat()) << p.name << " " << k;
   }
 }

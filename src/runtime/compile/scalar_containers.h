@@ -141,10 +141,7 @@ inline bool writeItemField(Variable* v, double i, int field, double d) {
 // T@k of the table v holds, when the entry (or the default) is a real scalar: its double; false
 // otherwise, for the general route.
 inline bool readTableEntry(Variable* v, double key, double* d) {
-  const Value* e = findHashNumber(hashTableOf(v->value), key);
-  if (e->l2type != L2_REAL_SCALAR) return false;
-  *d = e->rdata[0];
-  return true;
+  return readHashNumber(hashTableOf(v->value), key, d);
 }
 
 // T@k = d of the table v holds.

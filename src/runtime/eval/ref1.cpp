@@ -115,7 +115,7 @@ Value* setMember(HeldValue& held, PcNode* node) {
   PcNode* indexNode = node->operands[1];
   Value* iv = indexNode->fn(indexNode);
   Xset* set = xsetOf(a);
-  Value* member = setMemberAt(set, orderedPosition(iv, hashEntryCount(set), node));
+  Value* member = entryKey(hashEntryAt(set, orderedPosition(iv, hashEntryCount(set), node)));
   releaseMat(iv);
   // Detached from a temporary set before the set goes, then handed on as the set held it.
   linkMat(member);
@@ -129,7 +129,7 @@ Value* hashEntryPair(HeldValue& held, PcNode* node) {
   Value* iv = indexNode->fn(indexNode);
   HashTable* table = hashTableOf(a);
   HashNode* entry = hashEntryAt(table, orderedPosition(iv, hashEntryCount(table), node));
-  Value* pair = makeBiMatVec(nodeKey(entry), entry->value);
+  Value* pair = makeBiMatVec(entryKey(entry), entryValue(entry));
   releaseMat(iv);
   held.drop();
   return pair;

@@ -59,10 +59,7 @@ bool readTableEntry(const PcNode* entry, double* out) {
   const PcNode* keyNode = entry->operands[1];
   Value* k = keyNode->opcode == OP_VAR ? getVarMat(keyNode->value) : keyNode->literal;
   if (t->l2type != L2_HASH || (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR)) return false;
-  const Value* v = findHashData(hashTableOf(t), k);
-  if (v->l2type != L2_REAL_SCALAR) return false;
-  *out = v->rdata[0];
-  return true;
+  return readHashEntryNumber(hashTableOf(t), k, out);
 }
 
 // An element or entry read inside a tree: an element's indices are trees of their own, which
