@@ -216,6 +216,10 @@ struct ScalarProgram {
   uint32_t nitemFields;
   uint32_t emptiesAns;    // a region's statements keep the empty value in ans: it holds no double
   uint32_t refusedAgain;  // a loop refused at its start was refused after its first pass too
+  // A body's inputs it only passes on, unread, as arguments of its calls: their registers hold
+  // a number or a record's address, which no operation reads.
+  uint32_t passInputs;
+  uint32_t passRefused;   // a record passed on reached a callee that reads it: records run the general way
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }

@@ -220,6 +220,27 @@ namespace {
   return true;
 }
 
+// Whether a call passes the inputs its caller only passes on (which may hold records) to
+// inputs the callee only passes on too; a record given to one of those marks the run.
+[[gnu::noinline]] bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c, const ScalarOp* o,
+                                 bool partial, ScalarRun& run) {
+  if (c.valArgs & (q->passInputs >> 1)) run.passedRecords = true;
+  if (!run.passedRecords) return true;
+  if (q->passRefused) {
+    p->passRefused = 1;
+    return false;
+  }
+  const uint32_t in[3] = {o->a, o->b, o->c};
+  for (uint32_t j = 0; j < c.nargs; ++j) {
+    if (c.valArgs >> j & 1 || in[j] < 1 || in[j] > p->nin || !(p->passInputs >> in[j] & 1)) continue;
+    if (partial || !(q->passInputs >> (j + 1) & 1)) {
+      p->passRefused = 1;
+      return false;
+    }
+  }
+  return true;
+}
+
 // A callee reading matrices and lists its inputs hold runs with views of its own, the caller's
 // put back after; false where an input holds another kind.
 [[gnu::noinline]] bool enterBodyWithViews(ScalarProgram* q, double* regs, const double* in, double* result,
@@ -439,6 +460,8 @@ call: {
   bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
   if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs) && !passRecords(q, c, partial, in)) [[unlikely]]
     return o;
+  if ((run.passedRecords || (c.valArgs && q->passInputs)) && !passesFit(p, q, c, o, partial, run)) [[unlikely]]
+    return o;
   if (partial) placeArguments(run.callees[o->x], in);
   double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
   double* const* caller = run.fields;
@@ -457,6 +480,8 @@ callm: {
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
   bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
   if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs) && !passRecords(q, c, partial, in)) [[unlikely]]
+    return o;
+  if ((run.passedRecords || (c.valArgs && q->passInputs)) && !passesFit(p, q, c, o, partial, run)) [[unlikely]]
     return o;
   if (partial) placeArguments(run.callees[o->x], in);
   double* const* caller = run.fields;

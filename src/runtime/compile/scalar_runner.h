@@ -58,6 +58,8 @@ struct ScalarRun {
   // A sort's comparison whose object inputs hold the rows of their items (ScalarSortRow,
   // scalar_body.h), with the fields it reads read before the sort.
   bool sortRows = false;
+  // A record went into an input that is only passed on: the calls it reaches must pass it on too.
+  bool passedRecords = false;
   uint64_t number;                          // the run's own, for the callees it looked up
   ScalarRun();
 };
