@@ -220,25 +220,29 @@ namespace {
   return true;
 }
 
+// Whether argument register r, when it is an input its caller only passes on, goes to an input
+// the callee only passes on too (`bit` of the callee's).
+[[gnu::always_inline]] inline bool passedOnFits(const ScalarProgram* p, const ScalarProgram* q, uint32_t r,
+                                                uint32_t bit) {
+  return r >= 32 || !(p->passInputs >> r & 1) || (q->passInputs & bit);
+}
+
 // Whether a call passes the inputs its caller only passes on (which may hold records) to
-// inputs the callee only passes on too; a record given to one of those marks the run.
-[[gnu::noinline]] bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c, const ScalarOp* o,
-                                 bool partial, ScalarRun& run) {
+// inputs the callee only passes on too; a record given to one of those marks the run. A body
+// whose call does not fit runs records the general way from then on.
+[[gnu::always_inline]] inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c,
+                                             const ScalarOp* o, bool partial, ScalarRun& run) {
   if (c.valArgs & (q->passInputs >> 1)) run.passedRecords = true;
   if (!run.passedRecords) return true;
-  if (q->passRefused) {
-    p->passRefused = 1;
-    return false;
-  }
-  const uint32_t in[3] = {o->a, o->b, o->c};
-  for (uint32_t j = 0; j < c.nargs; ++j) {
-    if (c.valArgs >> j & 1 || in[j] < 1 || in[j] > p->nin || !(p->passInputs >> in[j] & 1)) continue;
-    if (partial || !(q->passInputs >> (j + 1) & 1)) {
-      p->passRefused = 1;
-      return false;
-    }
-  }
-  return true;
+  uint32_t n = c.nargs;
+  bool fits = !q->passRefused && (p->kind != kProgramBody ||
+              ((n < 1 || (c.valArgs & 1) || passedOnFits(p, q, o->a, 2u)) &&
+               (n < 2 || (c.valArgs & 2) || passedOnFits(p, q, o->b, 4u)) &&
+               (n < 3 || (c.valArgs & 4) || passedOnFits(p, q, o->c, 8u))));
+  // A partial application's holes reorder the arguments: nothing passed on goes through one.
+  if (fits && partial && p->kind == kProgramBody && p->passInputs) fits = false;
+  if (!fits) p->passRefused = 1;
+  return fits;
 }
 
 // A callee reading matrices and lists its inputs hold runs with views of its own, the caller's
