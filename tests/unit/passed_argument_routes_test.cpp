@@ -68,11 +68,13 @@ TEST_F(PassedArgumentRoutesTest, EveryKindPassedDownPrintsWhatTheGeneralRoutePri
   expectBothRoutesAlike(cases);
 }
 
-// A list or a function passed down runs in doubles, as a number does.
+// A list or a function passed down runs in doubles, as a number does; numbers still do after a
+// list reached a callee that reads it and went the general way.
 TEST_F(PassedArgumentRoutesTest, ListsAndFunctionsPassedDownRunInDoubles) {
   printed({kRecursions}, true);
   for (const char* arg : {"(1, 2, 3)", "pa_f", "[1, 2; 3, 4]", "\"abc\"", "7"})
     expectAlikeInDoubles({std::string("pa_c = ") + arg + "; pa_r(pa_c, 60) + pa_m1(pa_c, 30)"}, true, kRecursions);
+  expectAlikeInDoubles({"pa_b(5, 30) + pa_b(2.5, 3)"}, true, std::string(kRecursions) + "; pa_b((1, 2), 5);");
 }
 
 // An error at the bottom of a recursion given a list, and a recursion with no bottom, given a
