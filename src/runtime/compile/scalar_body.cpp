@@ -36,7 +36,7 @@ bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32
       }
   ScalarRun run;
   run.depth = getStackDepth();
-  run.passedRecords = ((objects | inPlace) & p->passInputs) != 0;
+  run.passedRecords = (objects | inPlace) & p->passInputs;
   if (run.passedRecords && p->passRefused) return false;
   // Each matrix and list is an input's, read where it lies: the body changes none.
   ScalarInputViews own;

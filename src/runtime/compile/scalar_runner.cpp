@@ -230,9 +230,9 @@ namespace {
 // Whether a call passes the inputs its caller only passes on (which may hold records) to
 // inputs the callee only passes on too; a record given to one of those marks the run. A body
 // whose call does not fit runs records the general way from then on.
-[[gnu::always_inline]] inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c,
+inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c,
                                              const ScalarOp* o, bool partial, ScalarRun& run) {
-  if (c.valArgs & (q->passInputs >> 1)) run.passedRecords = true;
+  if (c.valArgs & (q->passInputs >> 1)) run.passedRecords = 1;
   if (!run.passedRecords) return true;
   uint32_t n = c.nargs;
   bool fits = !q->passRefused && (p->kind != kProgramBody ||
@@ -243,6 +243,13 @@ namespace {
   if (fits && partial && p->kind == kProgramBody && p->passInputs) fits = false;
   if (!fits) p->passRefused = 1;
   return fits;
+}
+
+// The records a call gives and the inputs it passes on, as the callee takes them.
+[[gnu::noinline]] bool argumentsFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c, const ScalarOp* o,
+                                    bool partial, double* in, ScalarRun& run) {
+  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs) && !passRecords(q, c, partial, in)) return false;
+  return passesFit(p, q, c, o, partial, run);
 }
 
 // A callee reading matrices and lists its inputs hold runs with views of its own, the caller's
@@ -462,9 +469,8 @@ call: {
   if (!q) [[unlikely]] return o;
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
   bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
-  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs) && !passRecords(q, c, partial, in)) [[unlikely]]
-    return o;
-  if ((run.passedRecords || (c.valArgs && q->passInputs)) && !passesFit(p, q, c, o, partial, run)) [[unlikely]]
+  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
+      !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
     return o;
   if (partial) placeArguments(run.callees[o->x], in);
   double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
@@ -483,9 +489,8 @@ callm: {
   if (!q) [[unlikely]] return o;
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
   bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
-  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs) && !passRecords(q, c, partial, in)) [[unlikely]]
-    return o;
-  if ((run.passedRecords || (c.valArgs && q->passInputs)) && !passesFit(p, q, c, o, partial, run)) [[unlikely]]
+  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
+      !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
     return o;
   if (partial) placeArguments(run.callees[o->x], in);
   double* const* caller = run.fields;

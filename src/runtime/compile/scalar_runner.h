@@ -69,7 +69,7 @@ struct ScalarRun {
   // scalar_body.h), with the fields it reads read before the sort.
   bool sortRows = false;
   // A record went into an input that is only passed on: the calls it reaches must pass it on too.
-  bool passedRecords = false;
+  uint32_t passedRecords = 0;
   uint64_t number;                          // the run's own, for the callees it looked up
   ScalarRun();
 };
