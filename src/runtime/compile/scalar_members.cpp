@@ -57,8 +57,10 @@ bool writesReceiver(ScalarProgram* p, const FuncCode* code) {
 // found now and kept; null where it does not run in doubles.
 const ScalarItemMethod* findItemMethod(const ScalarCall& c, ScalarCallee* e, Value* object) {
   const Value* cls = xobjectOf(object)->xclass;
-  for (uint32_t k = 0; k < e->nitems; ++k)
-    if (e->items[k].itemClass == cls) [[likely]] return &e->items[k];
+  // The first class met is the one most call sites meet every time.
+  if (e->items[0].itemClass == cls) [[likely]] return &e->items[0];
+  for (uint32_t k = 1; k < e->nitems; ++k)
+    if (e->items[k].itemClass == cls) return &e->items[k];
   FuncRec* m = methodOf(c, object);
   ScalarProgram* p = m ? scalarMethodOf(m->code, c.nargs, c.nout) : nullptr;
   if (!p) return nullptr;
