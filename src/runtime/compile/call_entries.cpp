@@ -97,14 +97,19 @@ inline void fillResultSlot(CallFrame* fr) {
 
 // The inputs of a body run in doubles: the computed doubles, real scalars, functions (their
 // inputs marked in `functions`, bit k for input k), objects (marked in `objects`), and real
-// matrices and lists (in `inPlace`); false for an argument of any other kind.
+// matrices and lists (in `inPlace`); any record for an input the body only passes on (`pass`, bit
+// k for input k), marked as an object; false for an argument of any other kind.
 [[gnu::always_inline]] inline bool scalarInputs(Value* const* a, const double* x, uint32_t k, double* in,
-                                                uint32_t* functions, uint32_t* objects, uint32_t* inPlace) {
+                                                uint32_t* functions, uint32_t* objects, uint32_t* inPlace,
+                                                uint32_t pass) {
   for (uint32_t i = 0; i < k; ++i) {
     if (!a[i]) {
       in[i] = x[i];
     } else if (a[i]->l2type == L2_REAL_SCALAR) {
       in[i] = a[i]->rdata[0];
+    } else if (pass >> (i + 1) & 1) {
+      in[i] = objectInput(a[i]);
+      *objects |= 2u << i;
     } else if (a[i]->l2type == L2_UFUNC) {
       in[i] = functionInput(static_cast<FuncRec*>(a[i]->xdata)->code);
       *functions |= 2u << i;
@@ -119,6 +124,10 @@ inline void fillResultSlot(CallFrame* fr) {
     }
   }
   return true;
+}
+
+inline uint32_t passInputsOf(const FuncCode* c) {
+  return static_cast<const ScalarProgram*>(c->code->scalarCode)->passInputs;
 }
 
 // A call run without its frame: the arguments go as the frame's pop would let them go, and the
@@ -233,7 +242,7 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
       } else if (c->scalarBody) {
         double in[K], out[kScalarMaxOutputs];
         uint32_t functions = 0, objects = 0, inPlace = 0;
-        if (scalarInputs(a, x, K, in, &functions, &objects, &inPlace) &&
+        if (scalarInputs(a, x, K, in, &functions, &objects, &inPlace, passInputsOf(c)) &&
             runScalarBody(c, in, functions, objects, inPlace, out))
           return scalarResults<Out>(fr, c, a, K, out);
       }
@@ -267,7 +276,7 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
     if (doubles) {
       double in[kScalarMaxArgs], out[kScalarMaxOutputs];
       uint32_t functions = 0, objects = 0, inPlace = 0;
-      if (scalarInputs(a, x, k, in, &functions, &objects, &inPlace) &&
+      if (scalarInputs(a, x, k, in, &functions, &objects, &inPlace, passInputsOf(c)) &&
           runScalarBody(c, in, functions, objects, inPlace, out))
         return scalarResults<Out>(fr, c, a, k, out);
     }

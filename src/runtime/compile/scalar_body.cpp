@@ -36,6 +36,8 @@ bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32
       }
   ScalarRun run;
   run.depth = getStackDepth();
+  run.passedRecords = (objects | inPlace) & p->passInputs;
+  if (run.passedRecords && p->passRefused) return false;
   // Each matrix and list is an input's, read where it lies: the body changes none.
   ScalarInputViews own;
   if (!own.make(p, inputs)) return false;
@@ -48,7 +50,7 @@ ScalarProgram* rowComparisonOf(FuncCode* c) {
   if (!c->scalarBody || c->nin != 2 || frameState().g_doublesOff) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
   if (!p || p->kind != kProgramBody || p->gaveUp || p->funcInputs || p->matInputs || p->listInputs ||
-      p->nitemFields > 64)
+      p->passInputs || p->nitemFields > 64)
     return nullptr;
   // A row stands for its item only where the body reads the item's fields: in a record passed
   // on, or read for its kind or for a field's record, it would stand for the item's value.

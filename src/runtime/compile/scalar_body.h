@@ -14,7 +14,8 @@ bool isScalarBody(const FuncCode* c);
 // objects, whose records the inputs hold (objectInput): every input whose fields the body reads,
 // and none it reads as a number. `inPlace` marks those given real matrices or lists, whose
 // records the inputs hold the same way: every input whose elements, measures, items or item
-// count the body reads.
+// count the body reads. An input the body only passes on to its calls may be given any record
+// there, marked as an object.
 // `functions` marks the inputs (bit k for input k) given functions, whose codes the inputs
 // hold (functionInput): they must be the inputs the body calls, functions whose bodies run in
 // doubles. False when they are not, or a call would pass the depth limit or calls what does not

@@ -107,6 +107,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint64_t numInputs = 0;   // inputs a body reads as numbers
   uint64_t matInputs = 0;   // inputs a body reads elements and measures of
   uint64_t listInputs = 0;  // inputs a body reads items and item counts of
+  uint64_t passInputs = 0;  // inputs a body only passes on as call arguments
   PcNode* exitNode = nullptr;  // a loop region's end: the statement after the loop
   bool failed = false;
   ScalarRefusal refusal = kRefusedNone;  // the first reason met: the one the program keeps
@@ -429,7 +430,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     const FuncCode* c = static_cast<const FuncRec*>(f->xdata)->code;
     if (!c || !c->scalarBody || !c->code || !c->code->scalarCode) return 0;
     const auto* p = static_cast<const ScalarProgram*>(c->code->scalarCode);
-    return p->kind == kProgramBody ? p->matInputs | p->listInputs : 0;
+    return p->kind == kProgramBody ? p->matInputs | p->listInputs | p->passInputs : 0;
   }
 
   uint32_t call(const PcNode* n, uint8_t kind, uint32_t k, uint32_t outputs = 1) {
@@ -1253,9 +1254,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
       uint32_t k = reads(o, r);
       bool record = o.code == SC_OFLOAD || o.code == SC_OFVAL || o.code == SC_JT_KIND || o.code == SC_JF_KIND ||
                     (o.code == SC_MOV && o.a < nv && vars[o.a].record);
+      // An input read only as the argument of calls is passed on, whatever it holds.
+      bool passed = o.code == SC_CALL || o.code == SC_CALLM;
       for (uint32_t j = 0; j < k && !record; ++j) {
         if (r[j] < nv && (opaque >> r[j] & 1)) refuse(kRefusedBodyReads, nullptr);
-        if (body && r[j] >= 1 && r[j] <= nin) numInputs |= 1ull << r[j];
+        if (body && r[j] >= 1 && r[j] <= nin) (passed ? passInputs : numInputs) |= 1ull << r[j];
       }
       if (writes(o) && o.dst < nv && (opaque >> o.dst & 1)) refuse(kRefusedBodyReads, nullptr);
       for (uint32_t j = 0; j < k; ++j)
@@ -1265,6 +1268,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         }
       if (o.code == SC_MARK && i > 0 && (in[i - 1] >> o.a & 1) && !vars[o.a].counter) keep[i] = false;
     }
+    passInputs &= ~numInputs;
     // Drop the marks not needed; a jump to one goes to the operation after it.
     std::vector<uint32_t> at(n + 1);
     uint32_t m = 0;
@@ -1490,6 +1494,8 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->funcInputs = k.funcInputs;
   p->valInputs = k.valInputs;
   p->numInputs = k.numInputs;
+  p->passInputs = static_cast<uint32_t>(k.passInputs);
+  p->passRefused = 0;
   p->matInputs = static_cast<uint32_t>(k.matInputs);
   p->listInputs = static_cast<uint32_t>(k.listInputs);
   p->nout = k.nout;

@@ -253,7 +253,10 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
     if (c.kind == kCallVariable && !findCallee(getVarMat(c.index), c.nargs, c.nout, &callees[i]))
       return notRun(plan, kRefusedStartCallee);
     if (c.kind == kCallMember && !prepareMemberCall(c, &callees[i])) return notRun(plan, kRefusedStartMember);
-    if (c.kind == kCallItem) callees[i].itemClass = nullptr;
+    if (c.kind == kCallItem) {
+      callees[i].items[0].itemClass = nullptr;
+      callees[i].nitems = callees[i].nextItem = 0;
+    }
     members = members || c.kind == kCallMember;
   }
   // The region's own fields first: a record it makes a field's own is the one a method reads.

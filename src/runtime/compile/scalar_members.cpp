@@ -53,6 +53,22 @@ bool writesReceiver(ScalarProgram* p, const FuncCode* code) {
   return false;
 }
 
+// The method of the item's object, as the call site last found it for the object's class, else
+// found now and kept; null where it does not run in doubles.
+const ScalarItemMethod* findItemMethod(const ScalarCall& c, ScalarCallee* e, Value* object) {
+  const Value* cls = xobjectOf(object)->xclass;
+  // The first class met is the one most call sites meet every time.
+  if (e->items[0].itemClass == cls) [[likely]] return &e->items[0];
+  for (uint32_t k = 1; k < e->nitems; ++k)
+    if (e->items[k].itemClass == cls) return &e->items[k];
+  FuncRec* m = methodOf(c, object);
+  ScalarProgram* p = m ? scalarMethodOf(m->code, c.nargs, c.nout) : nullptr;
+  if (!p) return nullptr;
+  uint32_t at = e->nitems < kScalarItemClasses ? e->nitems++ : e->nextItem++ % kScalarItemClasses;
+  e->items[at] = {cls, m, p, writesReceiver(p, m->code)};
+  return &e->items[at];
+}
+
 }  // namespace
 
 Value* ownFieldScalar(Value** place) {
@@ -106,21 +122,14 @@ bool prepareItemCall(const ScalarCall& c, Variable* v, double i, ScalarCallee* e
   Value* object = listData(l)[k - 1];
   if (static_cast<double>(k) != i || object->l2type != L2_OBJECT) return false;
   Xobject* o = xobjectOf(object);
-  if (o->xclass != e->itemClass) [[unlikely]] {
-    FuncRec* m = methodOf(c, object);
-    ScalarProgram* p = m ? scalarMethodOf(m->code, c.nargs, c.nout) : nullptr;
-    if (!p) return false;
-    e->itemClass = o->xclass;
-    e->method = m;
-    e->program = p;
-    e->writes = writesReceiver(p, m->code);
-  }
-  ScalarProgram* p = e->program;
-  FuncRec* m = e->method;
+  const ScalarItemMethod* found = findItemMethod(c, e, object);
+  if (!found) return false;
+  ScalarProgram* p = found->program;
+  FuncRec* m = found->method;
   ObjField* layers[kScalarMaxFields];
   for (uint32_t j = 0; j < p->nfields; ++j)
     if (!(layers[j] = fieldLayer(o, p->fields()[j], m))) return false;
-  if (e->writes) {
+  if (found->writes) {
     if ((v->domain && v->domain != theCompleteMat()) || xclassOf(o->xclass)->validator != NO_INDEX) return false;
     if (isShared(l) || isShared(object)) [[unlikely]] {
       if (heldByRunningMethod(object)) return false;

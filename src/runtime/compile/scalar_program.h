@@ -195,6 +195,10 @@ struct ScalarProgram {
   uint32_t refusal;       // a loop's: why it has no operations (the first refusal met compiling it)
   uint32_t startRefusal;  // a loop's: why its last run did not start, kRefusedNone when it did
   const PcNode* refusedAt;  // the node the first refusal was met at, or the statement holding it
+  // A body's inputs it only passes on, unread, as arguments of its calls: their registers hold
+  // a number or a record's address, which no operation reads.
+  uint32_t passInputs;
+  uint32_t passRefused;   // a record passed on reached a callee that reads it: records run the general way
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }

@@ -220,6 +220,38 @@ namespace {
   return true;
 }
 
+// Whether argument register r, when it is an input its caller only passes on, goes to an input
+// the callee only passes on too (`bit` of the callee's).
+[[gnu::always_inline]] inline bool passedOnFits(const ScalarProgram* p, const ScalarProgram* q, uint32_t r,
+                                                uint32_t bit) {
+  return r >= 32 || !(p->passInputs >> r & 1) || (q->passInputs & bit);
+}
+
+// Whether a call passes the inputs its caller only passes on (which may hold records) to
+// inputs the callee only passes on too; a record given to one of those marks the run. A body
+// whose call does not fit runs records the general way from then on.
+inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c,
+                                             const ScalarOp* o, bool partial, ScalarRun& run) {
+  if (c.valArgs & (q->passInputs >> 1)) run.passedRecords = 1;
+  if (!run.passedRecords) return true;
+  uint32_t n = c.nargs;
+  bool fits = !q->passRefused && (p->kind != kProgramBody ||
+              ((n < 1 || (c.valArgs & 1) || passedOnFits(p, q, o->a, 2u)) &&
+               (n < 2 || (c.valArgs & 2) || passedOnFits(p, q, o->b, 4u)) &&
+               (n < 3 || (c.valArgs & 4) || passedOnFits(p, q, o->c, 8u))));
+  // A partial application's holes reorder the arguments: nothing passed on goes through one.
+  if (fits && partial && p->kind == kProgramBody && p->passInputs) fits = false;
+  if (!fits) p->passRefused = 1;
+  return fits;
+}
+
+// The records a call gives and the inputs it passes on, as the callee takes them.
+[[gnu::noinline]] bool argumentsFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c, const ScalarOp* o,
+                                    bool partial, double* in, ScalarRun& run) {
+  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs) && !passRecords(q, c, partial, in)) return false;
+  return passesFit(p, q, c, o, partial, run);
+}
+
 // A callee reading matrices and lists its inputs hold runs with views of its own, the caller's
 // put back after; false where an input holds another kind.
 [[gnu::noinline]] bool enterBodyWithViews(ScalarProgram* q, double* regs, const double* in, double* result,
@@ -426,7 +458,8 @@ call: {
   if (!q) [[unlikely]] return o;
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
   bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
-  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs) && !passRecords(q, c, partial, in)) [[unlikely]]
+  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
+      !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
     return o;
   if (partial) placeArguments(run.callees[o->x], in);
   double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
@@ -445,7 +478,8 @@ callm: {
   if (!q) [[unlikely]] return o;
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
   bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
-  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs) && !passRecords(q, c, partial, in)) [[unlikely]]
+  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
+      !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
     return o;
   if (partial) placeArguments(run.callees[o->x], in);
   double* const* caller = run.fields;

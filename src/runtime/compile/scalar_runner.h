@@ -18,11 +18,22 @@ struct ScalarMatrixView {
   bool written;  // by a store of the run
 };
 
+// The method a list item's object answers, as a call site found it for the object's class.
+struct ScalarItemMethod {
+  const Value* itemClass;
+  FuncRec* method;
+  ScalarProgram* program;
+  bool writes;  // that method changes its receiver
+};
+// The classes a call site of list items keeps: a few, as a list of objects of kinds that share
+// a base mixes them; a class past them takes the place of the oldest.
+constexpr uint32_t kScalarItemClasses = 4;
+
 // A function a region calls through a variable, as the run found it: a function called with
 // the arguments in order, or a partial application of one, whose bound inputs are read once
 // as the run starts and whose holes the arguments fill; or the method a member call runs,
 // with the doubles of the receiver's fields it reaches, in the order of its program's fields;
-// or, for a method of a list item's object, the class it was last found for, with its program.
+// or, for a method of a list item's object, the classes it was found for, with their methods.
 struct ScalarCallee {
   FuncCode* code;
   uint32_t nin;
@@ -30,10 +41,9 @@ struct ScalarCallee {
   uint8_t hole[3];   // the input argument j fills; 3 past the arguments
   double inputs[3];  // a partial application's bound inputs
   double* const* fields;
-  const Value* itemClass;
-  FuncRec* method;
-  ScalarProgram* program;
-  bool writes;  // that method changes its receiver
+  ScalarItemMethod items[kScalarItemClasses];
+  uint32_t nitems;     // the classes found so far
+  uint32_t nextItem;   // the entry the next class found takes, once all are taken
 };
 
 struct ScalarRun;
@@ -58,6 +68,8 @@ struct ScalarRun {
   // A sort's comparison whose object inputs hold the rows of their items (ScalarSortRow,
   // scalar_body.h), with the fields it reads read before the sort.
   bool sortRows = false;
+  // A record went into an input that is only passed on: the calls it reaches must pass it on too.
+  uint32_t passedRecords = 0;
   uint64_t number;                          // the run's own, for the callees it looked up
   ScalarRun();
 };
