@@ -262,6 +262,13 @@ def line_rows(name, setup, xs, lines):
                 "rr_t = %s(rr_M); rr_v = rr_t[%d]" % (form, i + 1), ref(r), ulps=ulps)
 
 
+    # Matrix norms: the largest sum of magnitudes along a row (inf), down a column (1).
+    if all(math.isfinite(x) for x in xs):
+        largest = max(e_norm(r, 1) for r in rows)
+        add(fam, setup + "; rr_M = reshape(rr_x, %d, %d)" % (lines, c), "norm(rr_M, inf)", largest)
+        add(fam, setup + "; rr_M = reshape(rr_x, %d, %d)'" % (lines, c), "norm(rr_M, 1)", largest)
+
+
 def complex_rows(name, setup, xs):
     if not all(math.isfinite(x) for x in xs) or max(abs(x) for x in xs) > 1e150:
         return
@@ -279,6 +286,8 @@ def complex_rows(name, setup, xs):
         add(fam, s, "stddev(rr_z)", to_double(root(v)), ulps=1)
     add(fam, s, "norm(rr_z)", c_norm2(re, im))
     add(fam, s, "norm(rr_z, inf)", to_double(max(c_abs(a, b) for a, b in zip(re, im))), ulps=1,
+        note="each modulus rounded")
+    add(fam, s, "norm(rr_z, 1)", to_double(mp.fsum(c_abs(a, b) for a, b in zip(re, im))), ulps=2,
         note="each modulus rounded")
     a, b = scaled(re), scaled(im)
     d = F(sum(u * u - v * v for u, v in zip(a, b)), 1 << (2 * SCALE))
