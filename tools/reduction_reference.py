@@ -16,9 +16,8 @@ sums and products of exact values), so the command and this script hold the same
 
 Tolerance: 0 units in the last place (the double nearest the exact value) for what the
 compensated kernels give: sums, means, dot products and the 1- and 2-norms; 1 for variances
-and deviations (a quotient and a root after the exact sum); the p-norms of other orders, sums
-of ranges and sparse values, which keep their own walks, are held to 1e-13 relative with a
-note. A row whose exact value is beyond the doubles expects the infinity; a NaN row expects NaN.
+and deviations (a quotient and a root after the exact sum); the p-norms of other orders and
+sums of ranges, which keep their own walks, are held to 1e-13 relative with a note. A row whose exact value is beyond the doubles expects the infinity; a NaN row expects NaN.
 """
 import math
 import pathlib
@@ -263,6 +262,13 @@ def line_rows(name, setup, xs, lines):
                 "rr_t = %s(rr_M); rr_v = rr_t[%d]" % (form, i + 1), ref(r), ulps=ulps)
 
 
+    # Matrix norms: the largest sum of magnitudes along a row (inf), down a column (1).
+    if all(math.isfinite(x) for x in xs):
+        largest = max(e_norm(r, 1) for r in rows)
+        add(fam, setup + "; rr_M = reshape(rr_x, %d, %d)" % (lines, c), "norm(rr_M, inf)", largest)
+        add(fam, setup + "; rr_M = reshape(rr_x, %d, %d)'" % (lines, c), "norm(rr_M, 1)", largest)
+
+
 def complex_rows(name, setup, xs):
     if not all(math.isfinite(x) for x in xs) or max(abs(x) for x in xs) > 1e150:
         return
@@ -280,6 +286,8 @@ def complex_rows(name, setup, xs):
         add(fam, s, "stddev(rr_z)", to_double(root(v)), ulps=1)
     add(fam, s, "norm(rr_z)", c_norm2(re, im))
     add(fam, s, "norm(rr_z, inf)", to_double(max(c_abs(a, b) for a, b in zip(re, im))), ulps=1,
+        note="each modulus rounded")
+    add(fam, s, "norm(rr_z, 1)", to_double(mp.fsum(c_abs(a, b) for a, b in zip(re, im))), ulps=2,
         note="each modulus rounded")
     a, b = scaled(re), scaled(im)
     d = F(sum(u * u - v * v for u, v in zip(a, b)), 1 << (2 * SCALE))
@@ -335,11 +343,35 @@ ss = ("rr_d = zeros(1, %d); rr_d[1:4:%d] = 1e16; rr_d[2:4:%d] = 1; rr_d[3:4:%d] 
       "rr_x = zeros(%d, %d); rr_x[1:%d:%d] = rr_d; rr_x = convert(rr_x, \"S\")" % (m, m, m, m, m, m, m, m + 1, m * m))
 fam = "sparse diagonal %d" % m
 add(fam, ss, "sum(rr_x)", e_sum(diag))
-# Left out: the mean and the row and column forms of sparse values keep a running tally of the
-# stored entries (8.5e-6 here, for the exact 0.00125).
-LEFT_OUT = ["mean of a sparse value whose stored entries cancel: the sparse tally's own walk"]
+add(fam, ss, "mean(rr_x)", e_mean(diag + [0.0] * (m * m - m)))
+LEFT_OUT = []
 add(fam, ss, "norm(rr_x, 1)", 1e16)
 add(fam, ss, "norm(rr_x, inf)", 1e16)
+
+# Sparse lines: row i of 8 x 2000 holds [1e16, i, -1e16, 2^-i] repeated in every fifth column,
+# zeros between; the column forms read the transpose.
+rows, cols = 8, 2000
+dense = []
+for i in range(1, rows + 1):
+    line = [0.0] * cols
+    for k, c in enumerate(range(0, cols, 5)):
+        line[c] = [1e16, float(i), -1e16, 2.0 ** -i][k % 4]
+    dense.append(line)
+q = cols // 5 // 4
+sl = ("rr_q = zeros(%d, %d); rr_q[1:%d, 1:4:%d] = 1e16; rr_q[1:%d, 2:4:%d] = (1:%d)' * ones(1, %d); "
+      "rr_q[1:%d, 3:4:%d] = -1e16; rr_q[1:%d, 4:4:%d] = (0.5 .^ (1:%d))' * ones(1, %d); "
+      "rr_y = zeros(%d, %d); rr_y[1:%d, 1:5:%d] = rr_q"
+      % (rows, cols // 5, rows, cols // 5, rows, cols // 5, rows, q, rows, cols // 5, rows, cols // 5, rows, q,
+         rows, cols, rows, cols))
+fam = "sparse lines %d x %d" % (rows, cols)
+everything = [v for line in dense for v in line]
+add(fam, sl + "; rr_x = convert(rr_y, \"S\")", "mean(rr_x)", e_mean(everything))
+for shape, forms in (("rr_y", ("rowsum", "rowmean")), ("rr_y'", ("columnsum", "columnmean"))):
+    for form in forms:
+        ref = e_sum if form.endswith("sum") else e_mean
+        for i, line in enumerate(dense):
+            add(fam, sl + "; rr_x = convert(%s, \"S\")" % shape, "rr_t = %s(rr_x); rr_v = rr_t[%d]" % (form, i + 1),
+                ref(line))
 
 with open(OUT, "w") as out:
     out.write("// Written by tools/reduction_reference.py from exact arithmetic (fractions; mpmath at 300\n"

@@ -918,6 +918,17 @@ void addSetMember(Xset* set, Value* member) {
   if (!findNode(set, member)) appendNode(set, member, theTrueMat());
 }
 
+void addSetNumber(Xset* set, double x) {
+  if (std::isnan(x)) {
+    // A NaN keeps a record, whose sign and payload the node would lose.
+    Value* m = newRealScalarMat(x);
+    addSetMember(set, m);
+    releaseMat(m);
+    return;
+  }
+  if (!findNumberNode(set, x)) appendNumber(set, x, theTrueMat());
+}
+
 void removeSetMember(Xset* set, Value* member) {
   // The last node's chain is walked to move it: its bucket is fetched while the member is found.
   if (set->count && hashEntryAt(set, set->count - 1)->next != kUnchained)

@@ -151,6 +151,8 @@ Xset* newXSet();
 int is_empty_set(Xset* set);
 Value* setMemberAt(Xset* set, uint32_t i);
 void addSetMember(Xset* set, Value* member);
+// addSetMember of a real number, with no record of it made on the way.
+void addSetNumber(Xset* set, double x);
 void removeSetMember(Xset* set, Value* member);
 Xset* makeSetUnion(Xset* a, Xset* b);
 Xset* makeSetIntersection(Xset* a, Xset* b);

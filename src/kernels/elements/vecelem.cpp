@@ -326,6 +326,16 @@ double meanOf(uint32_t n, const double* x, size_t step, bool skip) {
   return exp ? v * 0x1p128 : v;
 }
 
+// The sum of n doubles step apart over a count of one's own (elements that are not stored
+// count as zeros), rounded once as a mean is.
+double sumOver(uint32_t n, const double* x, size_t step, double count) {
+  int exp;
+  double lo;
+  const double hi = sumScaled(n, x, step, false, &exp, &lo);
+  const double v = quotientOfSum(hi, lo, count);
+  return exp ? v * 0x1p128 : v;
+}
+
 // The sample variance (root: the standard deviation) of n doubles step apart, NaN elements
 // left out under skip. The compensated mean first, then the compensated squares of the
 // deviations from it, less the square of their sum over the count (the mean's own rounding).
@@ -561,6 +571,7 @@ int32_t bsum_inc(uint32_t n, uint32_t stride, const uint8_t* p) { return wrapSum
 
 double dmean(uint32_t n, const double* x, int skipnan) { return meanOf(n, x, 1, skipnan); }
 double dmean_inc(uint32_t n, uint32_t stride, const double* x, int skipnan) { return meanOf(n, x, stride, skipnan); }
+double dsumOver(uint32_t n, uint32_t stride, const double* x, double count) { return sumOver(n, x, stride, count); }
 double imean(uint32_t n, const int32_t* p) { return meanOf<false>(n, p, Unit{}); }
 double imean_inc(uint32_t n, uint32_t stride, const int32_t* p) { return meanOf<false>(n, p, Strided{stride}); }
 double bmean(uint32_t n, const uint8_t* p) { return byteMean(n, p, Unit{}); }

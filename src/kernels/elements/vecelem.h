@@ -50,6 +50,9 @@ int32_t bsum_inc(uint32_t n, uint32_t stride, const uint8_t* p);
 // the integer mean a pairwise sum, the byte mean the byte sum over n.
 double dmean(uint32_t n, const double* x, int skipnan);
 double dmean_inc(uint32_t n, uint32_t stride, const double* x, int skipnan);
+// The sum of n doubles stride apart over count, rounded once: the mean of a value of count
+// elements whose others are zeros (a band or sparse value's stored elements).
+double dsumOver(uint32_t n, uint32_t stride, const double* x, double count);
 double imean(uint32_t n, const int32_t* p);
 double imean_inc(uint32_t n, uint32_t stride, const int32_t* p);
 double bmean(uint32_t n, const uint8_t* p);

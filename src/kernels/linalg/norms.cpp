@@ -36,11 +36,25 @@ struct ModulusMag {
   size_t stride;
   double operator()(uint64_t i) const { return modulus(re[i * stride], im[i * stride]); }
 };
+// A sum of magnitudes that keeps the error of each addition (two-sum) beside it, so the
+// rounded moduli, or magnitudes walked in an order the vector lanes cannot take, are summed
+// to the last bit at the cost of a few additions off the sum's own chain. An infinite or NaN
+// sum is the plain sum's.
+struct MagnitudeTally {
+  double s = 0.0, err = 0.0;
+  void add(double a) {
+    const double t = s + a, back = t - s;
+    err += (s - (t - back)) + (a - back);
+    s = t;
+  }
+  double value() const { return std::isfinite(s) ? s + err : s; }
+};
+
 template <class Mag>
 double absSum(uint64_t n, Mag mag) {
-  double s = 0.0;
-  for (uint64_t i = 0; i < n; ++i) s += mag(i);
-  return s;
+  MagnitudeTally t;
+  for (uint64_t i = 0; i < n; ++i) t.add(mag(i));
+  return t.value();
 }
 
 // A NaN magnitude anywhere makes the largest NaN: it is the first NaN met.
@@ -96,14 +110,21 @@ struct LargestSum {
 template <class Mag>
 double maxColumnSum(uint32_t nrows, uint32_t ncols, Mag mag) {
   if (ncols == 0) return 0.0;
-  size_t bytes = m_size_mul(ncols, sizeof(double));
-  double* sums = static_cast<double*>(m_malloc(bytes));
-  for (uint32_t j = 0; j < ncols; ++j) sums[j] = 0.0;
-  for (uint32_t i = 0; i < nrows; ++i)
-    for (uint32_t j = 0; j < ncols; ++j) sums[j] += mag(uint64_t(i) * ncols + j);
+  // The sums and their errors in arrays of their own, so the columns' two-sums go in lanes.
+  std::vector<double> sums(workCount<double>(ncols), 0.0), errs(ncols, 0.0);
+  double* __restrict s = sums.data();
+  double* __restrict e = errs.data();
+  for (uint32_t i = 0; i < nrows; ++i) {
+    pollInterrupt();
+    auto add = [s, e](uint32_t j, double a) {
+      const double t = s[j] + a, back = t - s[j];
+      e[j] += (s[j] - (t - back)) + (a - back);
+      s[j] = t;
+    };
+    for (uint32_t j = 0; j < ncols; ++j) add(j, mag(uint64_t(i) * ncols + j));
+  }
   LargestSum best;
-  for (uint32_t j = 0; j < ncols; ++j) best.take(sums[j]);
-  m_free(sums, bytes);
+  for (uint32_t j = 0; j < ncols; ++j) best.take(MagnitudeTally{s[j], e[j]}.value());
   return best.r;
 }
 
@@ -111,9 +132,20 @@ template <class Mag>
 double maxRowSum(uint32_t nrows, uint32_t ncols, Mag mag) {
   LargestSum best;
   for (uint32_t i = 0; i < nrows; ++i) {
-    double s = 0.0;
-    for (uint32_t j = 0; j < ncols; ++j) s += mag(uint64_t(i) * ncols + j);
-    best.take(s);
+    pollInterrupt();
+    MagnitudeTally t;
+    for (uint32_t j = 0; j < ncols; ++j) t.add(mag(uint64_t(i) * ncols + j));
+    best.take(t.value());
+  }
+  return best.r;
+}
+// A real row is read in the vector lanes, compensated as a vector's 1-norm is.
+template <>
+double maxRowSum(uint32_t nrows, uint32_t ncols, RealMag mag) {
+  LargestSum best;
+  for (uint32_t i = 0; i < nrows; ++i) {
+    pollInterrupt();
+    best.take(magnitudeSum(ncols, mag.x + size_t(i) * ncols * mag.stride, mag.stride));
   }
   return best.r;
 }
@@ -135,17 +167,17 @@ double sparseLargestSum(Value* s, bool alongLines) {
     }
     return best.r;
   }
-  std::vector<double> sums(workCount<double>(sp->linelen), 0.0);
+  std::vector<MagnitudeTally> sums(workCount<MagnitudeTally>(sp->linelen));
   for (uint32_t line = 0; line < sp->nlines; ++line) {
     pollInterrupt();
     for (uint32_t p = 0; p < sp->counts[line]; ++p) {
       uint32_t k = uint32_t(sp->indices[line][p]);
       double a = std::fabs(sp->values[line][p]);
-      sums[k] += a;
-      if (sp->symmetric && k > line) sums[line] += a;
+      sums[k].add(a);
+      if (sp->symmetric && k > line) sums[line].add(a);
     }
   }
-  for (double x : sums) best.take(x);
+  for (const MagnitudeTally& t : sums) best.take(t.value());
   return best.r;
 }
 
@@ -158,12 +190,12 @@ double bandLargestSum(Value* b, bool byColumns) {
   for (uint32_t k = 0; k < n; ++k) {
     uint32_t first = byColumns ? bandColFirst(b, k) : bandRowFirst(b, k);
     uint32_t last = byColumns ? bandColLast(b, k) : bandRowLast(b, k);
-    double sum = 0.0;
+    MagnitudeTally sum;
     for (uint32_t m = first; m <= last; ++m) {
       uint32_t i = byColumns ? m : k, j = byColumns ? k : m;
-      sum += std::fabs(b->rdata[size_t(int64_t(ku) - (int64_t(j) - int64_t(i))) * n + j]);
+      sum.add(std::fabs(b->rdata[size_t(int64_t(ku) - (int64_t(j) - int64_t(i))) * n + j]));
     }
-    best.take(sum);
+    best.take(sum.value());
   }
   return best.r;
 }

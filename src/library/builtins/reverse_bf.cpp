@@ -128,13 +128,13 @@ Value* to_set_bf(Value* x, Vector*, PcNode*) {
   for (uint32_t k = 0; k < x->len; ++k) {
     switch (x->l2type) {
       case L2_INT_MATRIX: case L2_INT_SCALAR: addNew(set, newIntScalarMat(intData(x)[k])); break;
-      case L2_RANGE: addNew(set, newRealScalarMat(static_cast<double>(rangeEntry(x, k)))); break;
+      case L2_RANGE: addSetNumber(set, static_cast<double>(rangeEntry(x, k))); break;
       case L2_REAL_MATRIX: case L2_PROCESSED: case L2_REAL_SCALAR:
         // The chains of members a few ahead are fetched meanwhile: in a table larger than the
         // caches, each member's lookup would wait on memory twice otherwise.
         if (k + 16 < x->len) prefetchNumberChain(set, x->rdata[k + 16], false);
         if (k + 8 < x->len) prefetchNumberChain(set, x->rdata[k + 8], true);
-        addNew(set, newRealScalarMat(x->rdata[k]));
+        addSetNumber(set, x->rdata[k]);
         break;
       case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
         addNew(set, newCompScalarMat(compParts(x)->re->rdata[k], compParts(x)->im->rdata[k]));

@@ -241,7 +241,7 @@ Value* bandWhole(Value* x, PcNode*) {
   double n = static_cast<double>(x->nrows) * x->ncols;
   switch (S) {
     case Stat::Sum: return newRealScalarMat(dsum(d->len, d->rdata, 0));
-    case Stat::Mean: return newRealScalarMat(dsum(d->len, d->rdata, 0) / n);
+    case Stat::Mean: return newRealScalarMat(dsumOver(d->len, 1, d->rdata, n));
     case Stat::Max: return newRealScalarMat(dMax(d->len, d->rdata, 0));
     case Stat::Min: return newRealScalarMat(dMin(d->len, d->rdata, 0));
   }
@@ -260,7 +260,7 @@ Value* bandLines(Value* x, PcNode*) {
     double v = 0;
     switch (S) {
       case Stat::Sum: v = dsum_inc(n, stride, p, 0); break;
-      case Stat::Mean: v = dsum_inc(n, stride, p, 0) / n; break;
+      case Stat::Mean: v = dsumOver(n, stride, p, n); break;
       case Stat::Max: v = dMaxInc(n, p, stride, 0); break;
       case Stat::Min: v = dMinInc(n, p, stride, 0); break;
     }
@@ -271,13 +271,46 @@ Value* bandLines(Value* x, PcNode*) {
 
 // ---- sparse: unstored elements are zeros ----
 
+// A count of stored elements that the sums, which count in 32 bits, can take.
+uint32_t termCount(size_t n) {
+  if (n > UINT32_MAX) allocFailed(n);
+  return static_cast<uint32_t>(n);
+}
+
+// Sums and means take the stored elements as a dense value's sums take its elements
+// (compensated, a mean rounded once), the zeros adding nothing.
+template <Stat S>
+double storedSum(Value* x, double total) {
+  std::vector<double> terms;
+  eachStored(x, [&](uint32_t, uint32_t, double v) { terms.push_back(v); });
+  const uint32_t n = termCount(terms.size());
+  return S == Stat::Mean ? dsumOver(n, 1, terms.data(), total) : dsum(n, terms.data(), 0);
+}
+
+// The same of every row (Rows) or column, into out: the stored elements grouped by line first.
+template <Stat S, bool Rows>
+void storedLineSums(Value* x, double perLine, double* out) {
+  const uint32_t lines = Rows ? x->nrows : x->ncols;
+  std::vector<uint64_t> start(size_t(lines) + 1, 0);
+  eachStored(x, [&](uint32_t r, uint32_t c, double) { ++start[size_t(Rows ? r : c) + 1]; });
+  for (uint32_t i = 0; i < lines; ++i) start[size_t(i) + 1] += start[i];
+  std::vector<double> terms(start[lines]);
+  std::vector<uint64_t> at(start.begin(), start.end() - 1);
+  eachStored(x, [&](uint32_t r, uint32_t c, double v) { terms[at[Rows ? r : c]++] = v; });
+  for (uint32_t i = 0; i < lines; ++i) {
+    const uint32_t n = termCount(start[size_t(i) + 1] - start[i]);
+    const double* p = terms.data() + start[i];
+    out[i] = S == Stat::Mean ? dsumOver(n, 1, p, perLine) : dsum(n, p, 0);
+  }
+}
+
 template <Stat S>
 Value* sparseWhole(Value* x, PcNode*) {
   double total = static_cast<double>(x->nrows) * x->ncols;
+  if constexpr (S == Stat::Sum || S == Stat::Mean) return newRealScalarMat(storedSum<S>(x, total));
   SparseTally t = tallySparse(x, S == Stat::Max);
   switch (S) {
-    case Stat::Sum: return newRealScalarMat(t.sum);
-    case Stat::Mean: return newRealScalarMat(t.sum / total);
+    case Stat::Sum: case Stat::Mean: break;
     case Stat::Max: case Stat::Min: {
       if (t.count == 0) return theFalseMat();
       bool zeros = t.count < total;
@@ -291,15 +324,18 @@ Value* sparseWhole(Value* x, PcNode*) {
 // Rows: an nrows x 1 column; columns: a 1 x ncols row.
 template <Stat S, bool Rows>
 Value* sparseLines(Value* x, PcNode*) {
-  std::vector<SparseTally> t = tallySparseLines<Rows>(x, S == Stat::Max);
   uint32_t lines = Rows ? x->nrows : x->ncols, n = Rows ? x->ncols : x->nrows;
   Value* m = Rows ? allocRealMat(lines, lines, 1) : allocRealMat(lines, 1, lines);
+  if constexpr (S == Stat::Sum || S == Stat::Mean) {
+    storedLineSums<S, Rows>(x, n, m->rdata);
+    return m;
+  }
+  std::vector<SparseTally> t = tallySparseLines<Rows>(x, S == Stat::Max);
   for (uint32_t i = 0; i < lines; ++i) {
     const SparseTally& s = t[i];
     double v = 0;
     switch (S) {
-      case Stat::Sum: v = s.sum; break;
-      case Stat::Mean: v = s.sum / n; break;
+      case Stat::Sum: case Stat::Mean: break;
       case Stat::Max: case Stat::Min:
         if (s.count == 0) v = 0;
         else if (s.count < n && (S == Stat::Max ? s.ext < 0 : s.ext > 0)) v = 0;
