@@ -391,8 +391,15 @@ HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
   auto general = [key](Value* k) { return keysEqual(k, key); };
   if (key->l2type == L2_REAL_SCALAR) {
     if (!prev) return findNumberNode(t, key->rdata[0]);
-    // A node in no chain is the part's: it has no predecessor.
-    HashNode* n = findInChain(t, chainCode(key), equalsNumber(key->rdata[0], general), prev);
+    // A node in no chain is the part's: it has no predecessor, and the part finds it without
+    // the chain's bucket, a line of memory a removal would wait on for nothing.
+    HashNode* n;
+    if (partAnswers(t, key->rdata[0], &n) && (!n || n->next == kUnchained)) {
+      pollInterrupt();
+      *prev = nullptr;
+      return n;
+    }
+    n = findInChain(t, chainCode(key), equalsNumber(key->rdata[0], general), prev);
     return n || !t->numbersLive ? n : findNumberNode(t, key->rdata[0]);
   }
   // Such a key may equal a number the part holds in no chain.
@@ -476,6 +483,28 @@ uint32_t fullestPartFor(const HashTable* t, uint32_t k) {
   return best;
 }
 
+// The nodes the part holds leave their chains, as those appended in its range never entered
+// them: a removal then moves the last node without a walk to find its place in a chain. The
+// chains are made again from the entries that stay in them; the buckets stay as they are.
+void leaveChainsToPart(HashTable* t) {
+  if (t->chainsWhole || t->chained == 0) return;
+  memset(t->buckets->slots, 0, size_t(bucketCount(t)) * sizeof(void*));
+  t->chained = 0;
+  const uint32_t cap = numberSlots(t);
+  // No poll here: a stop would leave the chains half made.
+  for (uint32_t i = 0; i < hashEntryCount(t); ++i) {
+    HashNode* n = hashEntryAt(t, i);
+    uint32_t k;
+    if (n->number != kKeyNotNumber && wholeIn(std::bit_cast<double>(n->number), cap, &k) &&
+        t->numbers->slots[k - 1] == n) {
+      n->next = kUnchained;
+      continue;
+    }
+    if (n->next == kUnchained) n->code = tableNumberCode(std::bit_cast<double>(n->number));
+    chainNode(t, n);
+  }
+}
+
 // The part doubles when a key x appended falls past its end but within twice it and it is half
 // full at least, as an array filled in order or nearly so is (numbers handed out from 2 on, keys
 // that skip a few); the keys outside that now fall in range move in. Where there are such keys
@@ -501,6 +530,7 @@ void growPartFor(HashTable* t, double x) {
     if (wholeIn(std::bit_cast<double>(n->number), cap, &k)) continue;
     placeNumber(t, n);
   }
+  leaveChainsToPart(t);
 }
 
 // The part made ready for a key appended: grown for a number, dropped for a key of another kind
