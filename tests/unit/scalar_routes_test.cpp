@@ -763,6 +763,26 @@ TEST_F(ScalarRoutesTest, TableEntriesInLoopsPrintWhatTheGeneralRoutePrints) {
   expectBothRoutesAlike(cases, 4);
 }
 
+// Members S[i] of sets read as numbers inside arithmetic, in loops and in commands: members of
+// every kind (a signed zero, an integer, texts, a NaN, a matrix), positions that are not whole,
+// outside or NaN, and sets thinned by removals and walked again after their display made records
+// of the members.
+TEST_F(ScalarRoutesTest, SetMembersReadInArithmeticPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"ss_s = {3, -0, 2.5, 4Z, \"a\", \"text\", 1e300, [1, 2]}; ss_t = 0; "
+       "for ss_i = 1:3, ss_t = ss_t * 10 + ss_s[ss_i]; end; [ss_t, 1 / ss_s[2]]",
+       "ss_x = 0; for ss_i = 1:8, ss_x = ss_x + ss_s[ss_i] * 2; end", "[ss_x, ss_i]",
+       "ss_i = 1; ss_s[ss_i + 3] + 1", "ss_s[ss_i + 4] + 1", "ss_s[ss_i + 5] + 1", "ss_s[ss_i + 6] * 2",
+       "ss_s[ss_i + 7] + 1", "ss_s[ss_i + 0.5] + 1", "ss_s[ss_i - 1] + 1", "ss_s[ss_i + 8] + 1",
+       "ss_s[ss_i * nan] + 1", "ss_s[ss_i, 1] + 1", "ss_n = {-(0 / 0), 7}; [ss_n[ss_i] + 1, ss_n[ss_i + 1] * 2]"},
+      {"ss_w = {-1}; for ss_i = 1:50, ss_w.add((ss_i * 7) % 53); end; for ss_i = 1:2:50, ss_w.remove((ss_i * 7) % 53); end; "
+       "ss_t = 0; for ss_i = 1:length(ss_w), ss_t = ss_t * 1.5 + ss_w[ss_i]; end; [ss_t, length(ss_w)]",
+       "ss_w", "ss_t = 0; for ss_i = 1:length(ss_w), ss_t = ss_t * 1.5 + ss_w[ss_i]; end; ss_t",
+       "ss_w.add(\"z\"); ss_t = 0; for ss_i = 1:length(ss_w), ss_t = ss_t + ss_w[ss_i]; end", "[ss_t, ss_i]"},
+  };
+  expectBothRoutesAlike(cases);
+}
+
 // Entries read inside arithmetic and conditions, and stored, outside loops in doubles (commands,
 // a loop that holds texts): the entry changed where it lies, or not when its record is held
 // elsewhere too, the table is held twice or has a domain, the entry or the key is of another
