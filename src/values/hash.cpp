@@ -1030,5 +1030,7 @@ Value* findSetMemberShip(Xset* set, Value* value) {
   return findNode(set, value) ? theTrueMat() : theFalseMat();
 }
 
+bool setHoldsNumber(Xset* set, double x) { return findNumberNode(set, x) != nullptr; }
+
 Value* newHashMat(HashTable* table) { return newBareOf(L2_HASH, table); }
 Value* newSetMat(Xset* set) { return newBareOf(L2_FINITE_SET, set); }

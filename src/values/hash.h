@@ -174,6 +174,8 @@ int set_equal(Xset* a, Xset* b);
 int sub_set(Xset* a, Xset* b);
 int true_sub_set(Xset* a, Xset* b);
 Value* findSetMemberShip(Xset* set, Value* value);
+// Whether the set holds a member equal to the real scalar x, as findSetMemberShip finds one.
+bool setHoldsNumber(Xset* set, double x);
 
 // Value records over the payloads; each returns an unlinked temporary that owns the payload.
 Value* newHashMat(HashTable* table);

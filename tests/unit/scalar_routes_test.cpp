@@ -783,6 +783,25 @@ TEST_F(ScalarRoutesTest, SetMembersReadInArithmeticPrintWhatTheGeneralRoutePrint
   expectBothRoutesAlike(cases);
 }
 
+// x in S for numbers x computed in doubles and sets S held in variables, in conditions and in
+// arithmetic: members of other kinds equal to a number (an integer, a one-character text), a NaN,
+// signed zeros, numbers past the number part of the set, a set changed between tests, and a
+// variable that holds no set.
+TEST_F(ScalarRoutesTest, NumbersInSetsPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"sm_s = {3Z, \"a\", 0 / 0, -0, 2.5, 1e300, \"text\", [1, 2]}; sm_h = 0; "
+       "for sm_i = -2:100, if sm_i * 1 in sm_s, sm_h = sm_h * 2 + sm_i; end; end; sm_h",
+       "sm_x = 0.5; [(sm_x * 5 in sm_s) + 1, sm_x * 0 in sm_s, -sm_x * 0 in sm_s, sm_x / 0 * 0 in sm_s, "
+       "sm_x * 2e300 in sm_s, sm_x * 2 in sm_s]",
+       "sm_s.remove(3); sm_s.add(4); [sm_x * 6 in sm_s, sm_x * 8 in sm_s, sm_x * 194 in sm_s]",
+       "sm_t = [1, 2]; sm_x * 2 in sm_t", "sm_x * 2 in sm_undefined"},
+      {"sm_w = {-1}; for sm_i = 1:300, sm_w.add((sm_i * 7) % 307); end; for sm_i = 1:3:300, sm_w.remove((sm_i * 7) % 307); end; "
+       "sm_c = 0; for sm_i = -5:400, if sm_i + 0 in sm_w, sm_c = sm_c + sm_i; end; end; [sm_c, length(sm_w)]",
+       "sm_c = 0; for sm_i = 1:300, sm_c = sm_c * 2 % 1000003 + (sm_i - 0.5 + 0.5 in sm_w); end; sm_c"},
+  };
+  expectBothRoutesAlike(cases);
+}
+
 // Entries read inside arithmetic and conditions, and stored, outside loops in doubles (commands,
 // a loop that holds texts): the entry changed where it lies, or not when its record is held
 // elsewhere too, the table is held twice or has a domain, the entry or the key is of another
