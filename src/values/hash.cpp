@@ -484,23 +484,29 @@ uint32_t fullestPartFor(const HashTable* t, uint32_t k) {
 }
 
 // The nodes the part holds leave their chains, as those appended in its range never entered
-// them: a removal then moves the last node without a walk to find its place in a chain. The
-// chains are made again from the entries that stay in them; the buckets stay as they are.
+// them: a removal then moves the last node without a walk to find its place in a chain. Done at
+// a set's first removal after the part took nodes in (a table, which no removal thins, keeps
+// them chained); the chains are made again from the entries that stay in them, the buckets
+// as they are. No poll in the walk: a stop would leave the chains half made.
 void leaveChainsToPart(HashTable* t) {
-  if (t->chainsWhole || t->chained == 0) return;
+  t->partChained = false;
+  if (t->chainsWhole) return;
   memset(t->buckets->slots, 0, size_t(bucketCount(t)) * sizeof(void*));
   t->chained = 0;
   const uint32_t cap = numberSlots(t);
-  // No poll here: a stop would leave the chains half made.
-  for (uint32_t i = 0; i < hashEntryCount(t); ++i) {
+  constexpr uint32_t kAhead = 16;  // as growBuckets fetches the buckets ahead
+  const uint32_t count = hashEntryCount(t);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (i + kAhead < count && hashEntryAt(t, i + kAhead)->next != kUnchained)
+      __builtin_prefetch(&chainHead(t, hashEntryAt(t, i + kAhead)->code), 1);
     HashNode* n = hashEntryAt(t, i);
+    const double x = std::bit_cast<double>(n->number);
     uint32_t k;
-    if (n->number != kKeyNotNumber && wholeIn(std::bit_cast<double>(n->number), cap, &k) &&
-        t->numbers->slots[k - 1] == n) {
+    if (n->number != kKeyNotNumber && wholeIn(x, cap, &k) && t->numbers->slots[k - 1] == n) {
       n->next = kUnchained;
       continue;
     }
-    if (n->next == kUnchained) n->code = tableNumberCode(std::bit_cast<double>(n->number));
+    if (n->next == kUnchained) n->code = tableNumberCode(x);
     chainNode(t, n);
   }
 }
@@ -523,6 +529,8 @@ void growPartFor(HashTable* t, double x) {
   t->numbers = grown;
   if (t->outside == 0) return;
   t->outside = 0;
+  // The nodes the part takes in stay in their chains: a set's next removal takes them out.
+  if (!t->chainsWhole) t->partChained = true;
   for (uint32_t i = 0; i < hashEntryCount(t); ++i) {
     HashNode* n = hashEntryAt(t, i);
     uint32_t k;
@@ -530,7 +538,6 @@ void growPartFor(HashTable* t, double x) {
     if (wholeIn(std::bit_cast<double>(n->number), cap, &k)) continue;
     placeNumber(t, n);
   }
-  leaveChainsToPart(t);
 }
 
 // The part made ready for a key appended: grown for a number, dropped for a key of another kind
@@ -818,6 +825,7 @@ HashTable* newHashTable(uint32_t n) {
   t->outsideLow = t->outsideHigh = 0.0;
   t->numbersLive = true;
   t->chainsWhole = false;
+  t->partChained = false;
   t->chained = 0;
   t->lastText = nullptr;
   // The default holds a link like every other stored value, so replacing or freeing it
@@ -949,6 +957,7 @@ void addSetMember(Xset* set, Value* member) {
 }
 
 void removeSetMember(Xset* set, Value* member) {
+  if (set->partChained) leaveChainsToPart(set);
   // The last node's chain is walked to move it: its bucket is fetched while the member is found.
   if (set->count && hashEntryAt(set, set->count - 1)->next != kUnchained)
     __builtin_prefetch(&chainHead(set, hashEntryAt(set, set->count - 1)->code));

@@ -64,6 +64,7 @@ struct HashTable {
   double outsideLow, outsideHigh;
   bool numbersLive;
   bool chainsWhole;
+  bool partChained;    // the part took in nodes that are still in chains (see removeSetMember)
   uint32_t chained;    // the nodes in chains, which the bucket count follows
   HashNode* lastText;  // the node a text key last found, compared first by the next text
 };
