@@ -391,8 +391,15 @@ HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
   auto general = [key](Value* k) { return keysEqual(k, key); };
   if (key->l2type == L2_REAL_SCALAR) {
     if (!prev) return findNumberNode(t, key->rdata[0]);
-    // A node in no chain is the part's: it has no predecessor.
-    HashNode* n = findInChain(t, chainCode(key), equalsNumber(key->rdata[0], general), prev);
+    // A node in no chain is the part's: it has no predecessor, and the part finds it without
+    // the chain's bucket, a line of memory a removal would wait on for nothing.
+    HashNode* n;
+    if (partAnswers(t, key->rdata[0], &n) && (!n || n->next == kUnchained)) {
+      pollInterrupt();
+      *prev = nullptr;
+      return n;
+    }
+    n = findInChain(t, chainCode(key), equalsNumber(key->rdata[0], general), prev);
     return n || !t->numbersLive ? n : findNumberNode(t, key->rdata[0]);
   }
   // Such a key may equal a number the part holds in no chain.
@@ -476,6 +483,34 @@ uint32_t fullestPartFor(const HashTable* t, uint32_t k) {
   return best;
 }
 
+// The nodes the part holds leave their chains, as those appended in its range never entered
+// them: a removal then moves the last node without a walk to find its place in a chain. Done at
+// a set's first removal after the part took nodes in (a table, which no removal thins, keeps
+// them chained); the chains are made again from the entries that stay in them, the buckets
+// as they are. No poll in the walk: a stop would leave the chains half made.
+void leaveChainsToPart(HashTable* t) {
+  t->partChained = false;
+  if (t->chainsWhole) return;
+  memset(t->buckets->slots, 0, size_t(bucketCount(t)) * sizeof(void*));
+  t->chained = 0;
+  const uint32_t cap = numberSlots(t);
+  constexpr uint32_t kAhead = 16;  // as growBuckets fetches the buckets ahead
+  const uint32_t count = hashEntryCount(t);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (i + kAhead < count && hashEntryAt(t, i + kAhead)->next != kUnchained)
+      __builtin_prefetch(&chainHead(t, hashEntryAt(t, i + kAhead)->code), 1);
+    HashNode* n = hashEntryAt(t, i);
+    const double x = std::bit_cast<double>(n->number);
+    uint32_t k;
+    if (n->number != kKeyNotNumber && wholeIn(x, cap, &k) && t->numbers->slots[k - 1] == n) {
+      n->next = kUnchained;
+      continue;
+    }
+    if (n->next == kUnchained) n->code = tableNumberCode(x);
+    chainNode(t, n);
+  }
+}
+
 // The part doubles when a key x appended falls past its end but within twice it and it is half
 // full at least, as an array filled in order or nearly so is (numbers handed out from 2 on, keys
 // that skip a few); the keys outside that now fall in range move in. Where there are such keys
@@ -494,6 +529,8 @@ void growPartFor(HashTable* t, double x) {
   t->numbers = grown;
   if (t->outside == 0) return;
   t->outside = 0;
+  // The nodes the part takes in stay in their chains: a set's next removal takes them out.
+  if (!t->chainsWhole) t->partChained = true;
   for (uint32_t i = 0; i < hashEntryCount(t); ++i) {
     HashNode* n = hashEntryAt(t, i);
     uint32_t k;
@@ -788,6 +825,7 @@ HashTable* newHashTable(uint32_t n) {
   t->outsideLow = t->outsideHigh = 0.0;
   t->numbersLive = true;
   t->chainsWhole = false;
+  t->partChained = false;
   t->chained = 0;
   t->lastText = nullptr;
   // The default holds a link like every other stored value, so replacing or freeing it
@@ -930,6 +968,7 @@ void addSetNumber(Xset* set, double x) {
 }
 
 void removeSetMember(Xset* set, Value* member) {
+  if (set->partChained) leaveChainsToPart(set);
   // The last node's chain is walked to move it: its bucket is fetched while the member is found.
   if (set->count && hashEntryAt(set, set->count - 1)->next != kUnchained)
     __builtin_prefetch(&chainHead(set, hashEntryAt(set, set->count - 1)->code));
@@ -1010,6 +1049,8 @@ int true_sub_set(Xset* a, Xset* b) {
 Value* findSetMemberShip(Xset* set, Value* value) {
   return findNode(set, value) ? theTrueMat() : theFalseMat();
 }
+
+bool setHoldsNumber(Xset* set, double x) { return findNumberNode(set, x) != nullptr; }
 
 Value* newHashMat(HashTable* table) { return newBareOf(L2_HASH, table); }
 Value* newSetMat(Xset* set) { return newBareOf(L2_FINITE_SET, set); }

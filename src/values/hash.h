@@ -64,6 +64,7 @@ struct HashTable {
   double outsideLow, outsideHigh;
   bool numbersLive;
   bool chainsWhole;
+  bool partChained;    // the part took in nodes that are still in chains (see removeSetMember)
   uint32_t chained;    // the nodes in chains, which the bucket count follows
   HashNode* lastText;  // the node a text key last found, compared first by the next text
 };
@@ -147,6 +148,21 @@ inline HashNode* hashEntryAt(const HashTable* t, uint32_t i) {
   return t->nodeBlocks[b] + (uint64_t(i) + kFirstNodes - (uint64_t(kFirstNodes) << b));
 }
 
+// Member i (a whole number 1..count) of a set when it is a real number, its double in *x: a
+// walk S[i] reads it where it lies, with no record. False for any other member or position.
+inline bool readSetNumber(const Xset* set, double i, double* x) {
+  uint32_t k;
+  if (!wholeIn(i, hashEntryCount(set), &k)) return false;
+  const HashNode* n = hashEntryAt(set, k - 1);
+  if (!n->key) {  // only a real number is kept with no record
+    *x = std::bit_cast<double>(n->number);
+    return true;
+  }
+  if (n->key->l2type != L2_REAL_SCALAR) return false;
+  *x = n->key->rdata[0];
+  return true;
+}
+
 Xset* newXSet();
 int is_empty_set(Xset* set);
 Value* setMemberAt(Xset* set, uint32_t i);
@@ -161,6 +177,8 @@ int set_equal(Xset* a, Xset* b);
 int sub_set(Xset* a, Xset* b);
 int true_sub_set(Xset* a, Xset* b);
 Value* findSetMemberShip(Xset* set, Value* value);
+// Whether the set holds a member equal to the real scalar x, as findSetMemberShip finds one.
+bool setHoldsNumber(Xset* set, double x);
 
 // Value records over the payloads; each returns an unlinked temporary that owns the payload.
 Value* newHashMat(HashTable* table);

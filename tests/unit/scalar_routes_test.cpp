@@ -763,6 +763,45 @@ TEST_F(ScalarRoutesTest, TableEntriesInLoopsPrintWhatTheGeneralRoutePrints) {
   expectBothRoutesAlike(cases, 4);
 }
 
+// Members S[i] of sets read as numbers inside arithmetic, in loops and in commands: members of
+// every kind (a signed zero, an integer, texts, a NaN, a matrix), positions that are not whole,
+// outside or NaN, and sets thinned by removals and walked again after their display made records
+// of the members.
+TEST_F(ScalarRoutesTest, SetMembersReadInArithmeticPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"ss_s = {3, -0, 2.5, 4Z, \"a\", \"text\", 1e300, [1, 2]}; ss_t = 0; "
+       "for ss_i = 1:3, ss_t = ss_t * 10 + ss_s[ss_i]; end; [ss_t, 1 / ss_s[2]]",
+       "ss_x = 0; for ss_i = 1:8, ss_x = ss_x + ss_s[ss_i] * 2; end", "[ss_x, ss_i]",
+       "ss_i = 1; ss_s[ss_i + 3] + 1", "ss_s[ss_i + 4] + 1", "ss_s[ss_i + 5] + 1", "ss_s[ss_i + 6] * 2",
+       "ss_s[ss_i + 7] + 1", "ss_s[ss_i + 0.5] + 1", "ss_s[ss_i - 1] + 1", "ss_s[ss_i + 8] + 1",
+       "ss_s[ss_i * nan] + 1", "ss_s[ss_i, 1] + 1", "ss_n = {-(0 / 0), 7}; [ss_n[ss_i] + 1, ss_n[ss_i + 1] * 2]"},
+      {"ss_w = {-1}; for ss_i = 1:50, ss_w.add((ss_i * 7) % 53); end; for ss_i = 1:2:50, ss_w.remove((ss_i * 7) % 53); end; "
+       "ss_t = 0; for ss_i = 1:length(ss_w), ss_t = ss_t * 1.5 + ss_w[ss_i]; end; [ss_t, length(ss_w)]",
+       "ss_w", "ss_t = 0; for ss_i = 1:length(ss_w), ss_t = ss_t * 1.5 + ss_w[ss_i]; end; ss_t",
+       "ss_w.add(\"z\"); ss_t = 0; for ss_i = 1:length(ss_w), ss_t = ss_t + ss_w[ss_i]; end", "[ss_t, ss_i]"},
+  };
+  expectBothRoutesAlike(cases);
+}
+
+// x in S for numbers x computed in doubles and sets S held in variables, in conditions and in
+// arithmetic: members of other kinds equal to a number (an integer, a one-character text), a NaN,
+// signed zeros, numbers past the number part of the set, a set changed between tests, and a
+// variable that holds no set.
+TEST_F(ScalarRoutesTest, NumbersInSetsPrintWhatTheGeneralRoutePrints) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"sm_s = {3Z, \"a\", 0 / 0, -0, 2.5, 1e300, \"text\", [1, 2]}; sm_h = 0; "
+       "for sm_i = -2:100, if sm_i * 1 in sm_s, sm_h = sm_h * 2 + sm_i; end; end; sm_h",
+       "sm_x = 0.5; [(sm_x * 5 in sm_s) + 1, sm_x * 0 in sm_s, -sm_x * 0 in sm_s, sm_x / 0 * 0 in sm_s, "
+       "sm_x * 2e300 in sm_s, sm_x * 2 in sm_s]",
+       "sm_s.remove(3); sm_s.add(4); [sm_x * 6 in sm_s, sm_x * 8 in sm_s, sm_x * 194 in sm_s]",
+       "sm_t = [1, 2]; sm_x * 2 in sm_t", "sm_x * 2 in sm_undefined"},
+      {"sm_w = {-1}; for sm_i = 1:300, sm_w.add((sm_i * 7) % 307); end; for sm_i = 1:3:300, sm_w.remove((sm_i * 7) % 307); end; "
+       "sm_c = 0; for sm_i = -5:400, if sm_i + 0 in sm_w, sm_c = sm_c + sm_i; end; end; [sm_c, length(sm_w)]",
+       "sm_c = 0; for sm_i = 1:300, sm_c = sm_c * 2 % 1000003 + (sm_i - 0.5 + 0.5 in sm_w); end; sm_c"},
+  };
+  expectBothRoutesAlike(cases);
+}
+
 // Entries read inside arithmetic and conditions, and stored, outside loops in doubles (commands,
 // a loop that holds texts): the entry changed where it lies, or not when its record is held
 // elsewhere too, the table is held twice or has a domain, the entry or the key is of another

@@ -290,6 +290,52 @@ TEST_F(HashTest, RemovalsKeepEveryMemberFindableAndTheSwappedOrder) {
   }
 }
 
+// Number members that arrive scattered lie outside the number part at first, in chains, and the
+// part takes them in as it grows: a removal finds them there and moves the last member without
+// its chain. Sets of such members, with keys the part never holds and texts added between the
+// removals (which chain every member again), are compared with a model of the swapped order.
+TEST_F(HashTest, RemovalsFromSetsOfScatteredNumbersKeepTheSwappedOrder) {
+  struct Pattern { const char* name; std::vector<double> keys; int textEvery; };
+  std::vector<Pattern> patterns = {{"scattered beside -1 and 0", {-1, 0}, 0},
+                                   {"scattered with fractions", {0.5, -3}, 0},
+                                   {"scattered, then texts", {-1}, 40}};
+  for (int i = 1; i < 400; ++i) patterns[0].keys.push_back((i * 7919) % 401);
+  for (int i = 1; i < 400; ++i) patterns[1].keys.push_back(i % 5 ? (i * 389) % 401 : i + 0.25);
+  for (int i = 1; i < 400; ++i) patterns[2].keys.push_back((i * 7919) % 401);
+  for (const Pattern& p : patterns) {
+    Xset* s = setValue();
+    std::vector<Value*> model;
+    for (double k : p.keys) {
+      bool seen = false;
+      for (Value* m : model) seen = seen || are_equal(m, newRealScalarMat(k)) == 1;
+      if (seen) continue;
+      model.push_back(linkMat(newRealScalarMat(k)));
+      addSetMember(s, model.back());
+    }
+    uint32_t seed = 11;
+    int removed = 0;
+    while (!model.empty()) {
+      seed = seed * 1103515245u + 12345u;
+      const size_t at = (seed >> 8) % model.size();
+      Value* gone = model[at];
+      removeSetMember(s, gone);
+      model[at] = model.back();
+      model.pop_back();
+      if (p.textEvery && ++removed % p.textEvery == 0) {
+        model.push_back(linkMat(str(("t" + std::to_string(removed)).c_str())));
+        addSetMember(s, model.back());
+      }
+      ASSERT_EQ(findSetMemberShip(s, gone), theFalseMat()) << p.name;
+      ASSERT_EQ(hashEntryCount(s), model.size()) << p.name;
+      for (size_t i = 0; i < model.size(); ++i) {
+        ASSERT_EQ(are_equal(setMemberAt(s, static_cast<uint32_t>(i)), model[i]), 1) << p.name << " " << i;
+        ASSERT_EQ(findSetMemberShip(s, model[i]), theTrueMat()) << p.name << " " << i;
+      }
+      ucReleaseMat(gone);
+    }
+  }
+}
+
 // A real key is kept by its number: it comes back with its sign and value when the entries are
 // read, a NaN keeps its own record, and copies and the set algebra keep the kinds they are given.
 TEST_F(HashTest, NumberKeysComeBackAsTheyWereGiven) {

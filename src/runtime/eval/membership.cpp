@@ -3,9 +3,12 @@
 #include "runtime/arith/class_tables.h"
 #include "runtime/eval/conditions.h"
 #include "runtime/eval/opnodes.h"
+#include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/errors.h"
+#include "runtime/frames/variables.h"
 #include "values/clone.h"
 #include "values/construct.h"
+#include "values/hash.h"
 #include "values/kinds.h"
 #include "values/setmember.h"
 
@@ -62,6 +65,13 @@ Value* checkTreeMemberShip(PcNode* node) {
 }
 
 Value* checkListEntry(PcNode* node) {
+  // A number asked of a set a variable holds is looked up by its double, with no record made of
+  // it: the test in a loop over a million numbers.
+  const PcNode* set = node->operands[1];
+  double k;
+  if (set->opcode == OP_VAR && getVarMat(set->value)->l2type == L2_FINITE_SET &&
+      evalScalarOperand(node->operands[0], &k))
+    return truth(setHoldsNumber(xsetOf(getVarMat(set->value)), k));
   Value* x = evalCub(node, 0);
   Value* s = evalCub(node, 1);
   return domainMembership(x, s, node);

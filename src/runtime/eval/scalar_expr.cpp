@@ -73,13 +73,18 @@ bool readTableEntry(const PcNode* entry, double* out) {
 }
 
 // Element x of the real matrix a variable holds, as readRealElement reads it.
+// A member of a set, read as the general route reads S[i]: a walk over a set's members.
+[[gnu::noinline]] double readSetMemberAt(const Value* a, double x) {
+  double m = 0;
+  if (a->l2type != L2_FINITE_SET || !readSetNumber(static_cast<const Xset*>(a->xdata), x, &m)) frameState().g_scalarMiss = true;
+  return m;
+}
+
 inline double readElementAt(uint32_t slot, double x) {
   const Value* a = getVarMat(slot);
   size_t k;
-  if ((a->l2type != L2_REAL_MATRIX && a->l2type != L2_REAL_SCALAR) || !positionIn(x, a->len, &k)) [[unlikely]] {
-    frameState().g_scalarMiss = true;
-    return 0;
-  }
+  if ((a->l2type != L2_REAL_MATRIX && a->l2type != L2_REAL_SCALAR) || !positionIn(x, a->len, &k)) [[unlikely]]
+    return readSetMemberAt(a, x);
   return a->rdata[k];
 }
 
@@ -295,6 +300,11 @@ bool readRealElement(const PcNode* ref, double* out) {
   if ((ref->opcode != OP_REF && ref->opcode != OP_REF2) || object->opcode != OP_VAR) return false;
   const Value* a = getVarMat(object->value);
   size_t k;
+  if (a->l2type == L2_FINITE_SET) {
+    double x;
+    return ref->opcode == OP_REF && evalScalarOperand(ref->operands[1], &x) &&
+           readSetNumber(static_cast<const Xset*>(a->xdata), x, out);
+  }
   if ((a->l2type != L2_REAL_MATRIX && a->l2type != L2_REAL_SCALAR) ||
       !realElementPosition(ref->operands[1], ref->opcode == OP_REF2, a, &k))
     return false;

@@ -62,7 +62,8 @@ inline bool evalScalarTree(const PcNode* node, double* out) {
 // An element of a real matrix held in a variable, x[i] or x[i, j], whose indices are read as
 // doubles (as below) and name a position inside it: the element, read in place. False for
 // anything else (another kind, an index outside, a "$"): the general route then reads it, and
-// raises what it raises. Indices are truncated toward zero, as the general route does.
+// raises what it raises. Indices are truncated toward zero, as the general route does. A member
+// S[i] of a set held in a variable is read too when it is a real number and i a whole position.
 bool readRealElement(const PcNode* ref, double* out);
 // The 0-based position in a that the index node of x[i] (or the index list of x[i, j]) names,
 // its indices read as doubles; false as above.
