@@ -3,7 +3,7 @@
 // the display formats of numbers and the window last drawn. A fresh record is the console of a
 // fresh session; the screen buffer and its window are persistent()'s.
 #pragma once
-#include <string>
+#include <vector>
 #include "console/editor.h"
 #include "console/screen.h"
 #include "console/window_rows.h"
@@ -74,9 +74,10 @@ struct ConsoleState {
   // The console mode; the mode switches and worksheet rules build on this.
   int cwmode = CWMODE_SHELL;
   // The shared output buffer and the pending error message, kept whole however long (a
-  // message may name a path of thousands of characters).
+  // message may name a path of thousands of characters). A vector, not a string: clang's
+  // constant initialisation of the record takes an empty vector but not libstdc++'s string.
   char opbuff[OPBUFF_SIZE] = {};
-  std::string errorMesg;
+  std::vector<char> errorMesg;
   unsigned char has_error_msg = 0;
   // On a terminal of plain lines: the line whose first shownCols characters the terminal shows
   // (written by us or echoed as typed), and whether the terminal's cursor stands on a typed line

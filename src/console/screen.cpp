@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 #include "console/console_state.h"
 #include "console/glyphs.h"
 #include "console/modes.h"
@@ -677,14 +679,15 @@ int sinkLineBreak(int redraw, int lineType) {
 }
 
 int sinkSaveError(const char* fmt, va_list ap) {
-  consoleState().errorMesg = vformat(fmt, ap);
+  const std::string text = vformat(fmt, ap);
+  consoleState().errorMesg.assign(text.begin(), text.end());
   consoleState().has_error_msg = 1;
   return static_cast<int>(consoleState().errorMesg.size());
 }
 
 void sinkPrintError() {
   if (!consoleState().has_error_msg) return;
-  const std::string& m = consoleState().errorMesg;
+  const std::vector<char>& m = consoleState().errorMesg;
   printMessageLine(m.data(), m.size(), 0);
 }
 }  // namespace
