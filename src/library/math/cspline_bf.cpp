@@ -41,12 +41,6 @@ bool fitsSpline(Vector* parmvec) {
   return coeff->len % group == 0;
 }
 
-// A p by m result, row i holding the m components at point i.
-Value* allocRows(uint32_t p, uint32_t m) {
-  uint64_t total = static_cast<uint64_t>(p) * m;
-  if (total > UINT32_MAX) allocFailed(total * sizeof(double));
-  return allocRealMat(static_cast<uint32_t>(total), p, m);
-}
 
 }  // namespace
 
@@ -58,23 +52,13 @@ Value* cspline_bf(Value* x, Vector* attrs, PcNode* node) {
   uint32_t m = static_cast<uint32_t>(coeff->len / (static_cast<uint64_t>(n) - 1) / 4);
   const double* xk = knots->rdata;
   const double* c = coeff->rdata;
-  if (x->l2type == L2_REAL_SCALAR) {
-    Value* out = allocRealMat(m, m, 1);
-    spline_eval(xk, c, out->rdata, m, n, x->rdata[0]);
-    return out;
-  }
-  if (x->l2type == L2_RANGE) {
-    // Each point is the previous one plus the step.
-    Value* out = allocRows(x->len, m);
-    double point = x->rdata[0], step = x->rdata[1];
-    for (uint32_t i = 0; i < x->len; ++i, point += step) spline_eval(xk, c, out->rdata + size_t(i) * m, m, n, point);
-    return out;
-  }
-  RealOperand r(x);
-  const double* pts = r.value()->rdata;
-  Value* out = allocRows(r.value()->len, m);
-  for (uint32_t i = 0; i < r.value()->len; ++i) spline_eval(xk, c, out->rdata + size_t(i) * m, m, n, pts[i]);
-  return out;
+  return splineAtPoints(x, m, [&](double t, double* out) { spline_eval(xk, c, out, m, n, t); });
+}
+
+Value* allocSplineRows(uint32_t p, uint32_t m) {
+  uint64_t total = static_cast<uint64_t>(p) * m;
+  if (total > UINT32_MAX) allocFailed(total * sizeof(double));
+  return allocRealMat(static_cast<uint32_t>(total), p, m);
 }
 
 namespace {

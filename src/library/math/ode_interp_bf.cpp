@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include "core/errors.h"
+#include "library/math/cspline_bf.h"
 #include "library/math/spfun_args.h"
 #include "runtime/frames/errors.h"
 #include "values/construct.h"
@@ -42,13 +43,6 @@ struct Interpolant {
   }
 };
 
-// A p by n result, row i holding the n components at point i.
-Value* allocRows(uint32_t p, uint32_t n) {
-  uint64_t total = static_cast<uint64_t>(p) * n;
-  if (total > UINT32_MAX) allocFailed(total * sizeof(double));
-  return allocRealMat(static_cast<uint32_t>(total), p, n);
-}
-
 }  // namespace
 
 Value* odeInterpolant_bf(Value* x, Vector* attrs, PcNode* node) {
@@ -60,20 +54,5 @@ Value* odeInterpolant_bf(Value* x, Vector* attrs, PcNode* node) {
   uint64_t pieces = knots->len - 1;
   uint32_t n = static_cast<uint32_t>(layout->rdata[4]);
   Interpolant f{knots->rdata, pieces, coeff->rdata, layout->rdata, n, node};
-  if (x->l2type == L2_REAL_SCALAR) {
-    Value* out = allocRealMat(n, n, 1);
-    f.at(x->rdata[0], out->rdata);
-    return out;
-  }
-  if (x->l2type == L2_RANGE) {
-    Value* out = allocRows(x->len, n);
-    double point = x->rdata[0], step = x->rdata[1];
-    for (uint32_t i = 0; i < x->len; ++i, point += step) f.at(point, out->rdata + size_t(i) * n);
-    return out;
-  }
-  RealOperand r(x);
-  const double* pts = r.value()->rdata;
-  Value* out = allocRows(r.value()->len, n);
-  for (uint32_t i = 0; i < r.value()->len; ++i) f.at(pts[i], out->rdata + size_t(i) * n);
-  return out;
+  return splineAtPoints(x, n, [&](double t, double* out) { f.at(t, out); });
 }
