@@ -517,8 +517,8 @@ void showCommand() {
   }
 }
 
-void freshScr() {
-  reDrawWindow(REDRAW_FULL);
+void freshScr(bool onlyChanged) {
+  if (!onlyChanged || !persistent().vscr.windowCurrent) reDrawWindow(REDRAW_FULL);
   // The next command's first output shows at once.
   persistent().vscr.nextOutputDraw = 0;
 }

@@ -86,7 +86,8 @@ void markCurrentLineErrorText();
 // take the prompt's place at the bottom as output does.
 void initVideoBuf(int below = 0);
 void reDrawWindow(int mode);
-void freshScr();
+// The window drawn whole after a command; onlyChanged leaves one that shows the buffer as it is.
+void freshScr(bool onlyChanged = false);
 // Draws the window when output made since its last drawing does not show yet.
 void showPendingOutput();
 void clearWindow();

@@ -78,7 +78,10 @@ void serviceStep() {
   } catch (const XexJump&) {
     recoverCommandLoop();
   }
-  freshScr();
+  // Between a script's statements the window is drawn only when something changed it: a full
+  // drawing of an unchanged window cost more than most statements. The console's next read
+  // draws it whole again before it waits.
+  freshScr(!readingConsole());
 }
 
 void service() {
