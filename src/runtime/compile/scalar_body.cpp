@@ -2,6 +2,7 @@
 #include "runtime/compile/scalar_body.h"
 #include "runtime/compile/scalar_compiler.h"
 #include "runtime/compile/scalar_containers.h"
+#include "runtime/compile/scalar_print.h"
 #include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/funcstack.h"
 #include "frontend/tree.h"
@@ -15,6 +16,7 @@ bool isScalarBody(const FuncCode* c) {
   ScalarProgram* p = compileBodyProgram(c);
   if (!p) return false;
   c->code->scalarCode = p;
+  noteCompiledProgram(p);
   // A body that reaches its receiver's fields runs only as a method (scalarMethodOf).
   return p->nfields == 0;
 }

@@ -1156,42 +1156,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // ---- what is set where ----
 
   // The variables an operation reads, as register numbers (a literal's or a temporary's
-  // too); n is their count.
+  // too), as its row names them; n is their count.
   uint32_t reads(const RawOp& o, uint32_t* r) const {
-    switch (o.code) {
-      case SC_MOV: case SC_NEG: case SC_JT_NZ: case SC_JF_NZ: case SC_LOAD1: case SC_FSTORE: case SC_FN:
-        r[0] = o.a;
-        return 1;
-      case SC_FOR: case SC_NEXT: r[0] = o.dst; r[1] = o.a; return 2;
-      case SC_FORS: case SC_NEXTS: r[0] = o.dst; r[1] = o.a; r[2] = o.b; return 3;
-      case SC_STEPS: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
-      case SC_STORE1: r[0] = o.a; r[1] = o.c; return 2;
-      case SC_STORE2: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
-      case SC_IFLOAD: r[0] = o.a; return 1;
-      case SC_OFLOAD: case SC_OFVAL: case SC_JT_KIND: case SC_JF_KIND: r[0] = o.a; return 1;  // a record
-      case SC_FN2: r[0] = o.a; r[1] = o.b; return 2;
-      case SC_GLOAD: r[0] = o.a; return 1;  // the literal of the global's index
-      case SC_IFSTORE: r[0] = o.a; r[1] = o.b; return 2;
-      case SC_ICALL: {
-        uint32_t k = calls[o.x].nargs;
-        r[0] = o.a; r[1] = o.b;
-        r[k] = o.c;  // the item's position after the arguments
-        return k + 1;
-      }
-      case SC_CALL: case SC_CALLM: {  // the arguments given as records are no numbers read
-        uint32_t k = 0;
-        uint32_t in[3] = {o.a, o.b, o.c};
-        for (uint32_t i = 0; i < calls[o.x].nargs; ++i)
-          if (!(calls[o.x].valArgs >> i & 1)) r[k++] = in[i];
-        return k;
-      }
-      case SC_MARK: case SC_JUMP: case SC_EXIT: case SC_FLOAD: case SC_DIM: case SC_LLEN: case SC_LTAKE: return 0;
-      case SC_LPUT: case SC_LGET: case SC_HGET: r[0] = o.a; return 1;
-      case SC_HPUT: r[0] = o.a; r[1] = o.c; return 2;
-      case SC_CALLN: return 0;  // its arguments are intermediate results, moved there
-      case SC_RET: r[0] = 0; return 1;
-      default: r[0] = o.a; r[1] = o.b; return 2;  // arithmetic, comparisons, bounds, LOAD2
-    }
+    return scalarRegistersRead(o, [this](uint32_t k) -> const ScalarCall& { return calls[k]; }, r);
   }
   static bool writes(const RawOp& o) { return scalarSetsRegister(o.code); }
 

@@ -5,6 +5,7 @@
 #include "runtime/compile/scalar_compiler.h"
 #include "runtime/compile/scalar_containers.h"
 #include "runtime/compile/scalar_members.h"
+#include "runtime/compile/scalar_print.h"
 #include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/calls.h"
 #include "runtime/frames/funcrec.h"
@@ -184,6 +185,7 @@ bool holdsLimits(const Value* m) { return m->l2type == L2_REAL_MATRIX && m->len 
 }  // namespace
 
 const char* scalarLastRefusal() { return kRefusalTexts[lastRefusal]; }
+const char* scalarRefusalText(uint32_t why) { return why < kRefusalCount ? kRefusalTexts[why] : "?"; }
 
 bool retriesScalarLoop(const PcNode* node) {
   const auto* plan = static_cast<const ScalarProgram*>(node->scalarCode);
@@ -196,7 +198,10 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
 
 ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, bool again) {
   if (frameState().g_doublesOff) [[unlikely]] return kLoopNotRun;
-  if (!node->scalarCode) node->scalarCode = compileLoopProgram(node);
+  if (!node->scalarCode) {
+    node->scalarCode = compileLoopProgram(node);
+    noteCompiledProgram(static_cast<ScalarProgram*>(node->scalarCode));
+  }
   auto* plan = static_cast<ScalarProgram*>(node->scalarCode);
   if (plan->kind != kProgramLoop || plan->nops == 0) {
     lastRefusal = plan->kind != kProgramLoop ? kRefusedSlotTaken : static_cast<ScalarRefusal>(plan->refusal);

@@ -15,7 +15,7 @@
 // stop as early as the general route stops, so an operand it would not compute is not computed.
 // Each operation and its flags are one row of scalar_ops.inc.
 enum ScalarCode : uint8_t {
-#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls) SC_##code,
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads) SC_##code,
 #include "runtime/compile/scalar_ops.inc"
 #undef SCALAR_OP
   SC_NCODES
@@ -24,15 +24,24 @@ enum ScalarCode : uint8_t {
 enum ScalarFrom : uint8_t { kFromNone, kFromA, kFromB, kFromC };
 // Where an operation polls for an interrupt: never, where its jump leads back (x 1), always.
 enum ScalarPolls : uint8_t { kPollsNever, kPollsBack, kPollsAlways };
+// The registers an operation reads: a mask of its operands (D the dst, then A B C), or one of
+// the forms past them that its call or the body decides.
+enum ScalarReads : uint8_t {
+  kReadsNone = 0, kReadsD = 1, kReadsA = 2, kReadsB = 4, kReadsC = 8,
+  kReadsAB = kReadsA | kReadsB, kReadsAC = kReadsA | kReadsC, kReadsABC = kReadsAB | kReadsC,
+  kReadsDA = kReadsD | kReadsA, kReadsDAB = kReadsDA | kReadsB,
+  kReadsArgs = 16, kReadsItemArgs = 17, kReadsOut = 18
+};
 struct ScalarOpRow {
   uint8_t base;  // the operation a forwarded form stands for, whichever register its operands come from
   ScalarFrom from;
   bool sets, stops, jumps;
   ScalarPolls polls;
+  ScalarReads reads;
 };
 inline constexpr ScalarOpRow kScalarOpRows[] = {
-#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls) \
-  {SC_##base, kFrom##from, sets != 0, stops != 0, jumps != 0, kPolls##polls},
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads) \
+  {SC_##base, kFrom##from, sets != 0, stops != 0, jumps != 0, kPolls##polls, kReads##reads},
 #include "runtime/compile/scalar_ops.inc"
 #undef SCALAR_OP
 };
@@ -58,7 +67,7 @@ constexpr bool scalarOpRowsHold() {
     const ScalarOpRow& r = kScalarOpRows[c];
     const ScalarOpRow& b = kScalarOpRows[r.base];
     if ((r.from == kFromNone) != (r.base == c) || b.from != kFromNone || r.sets != b.sets || r.stops != b.stops ||
-        r.jumps != b.jumps || r.polls != b.polls || (r.polls == kPollsBack && !r.jumps))
+        r.jumps != b.jumps || r.polls != b.polls || r.reads != b.reads || (r.polls == kPollsBack && !r.jumps))
       return false;
   }
   for (uint8_t j = 0; j <= OP_LE - OP_EQ; ++j)
@@ -71,6 +80,31 @@ static_assert(scalarOpRowsHold(), "each forwarded form stands for an operation o
 static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && SC_JF_EQ - SC_JT_EQ == 6 && SC_JF_LE - SC_JF_EQ == OP_LE - OP_EQ &&
                   SC_SET_LE - SC_SET_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3 && SC_MOD - SC_ADD == 4,
               "the jump and truth codes follow the comparison opcodes, the arithmetic its operators");
+
+// The registers operation o reads, as its row's reads column names them, into r (three at most);
+// their count. `call` gives the call o.x of the program: its argument count and those it gives
+// as records, which are no numbers read.
+template <class Op, class CallOf>
+uint32_t scalarRegistersRead(const Op& o, CallOf call, uint32_t* r) {
+  const uint32_t operands[4] = {o.dst, o.a, o.b, o.c};
+  const ScalarReads reads = kScalarOpRows[o.code].reads;
+  uint32_t n = 0;
+  switch (reads) {
+    case kReadsOut: r[n++] = 0; break;
+    case kReadsArgs:
+      for (uint32_t i = 0; i < call(o.x).nargs; ++i)
+        if (!(call(o.x).valArgs >> i & 1)) r[n++] = operands[1 + i];
+      break;
+    case kReadsItemArgs:  // the item's position after the arguments
+      for (uint32_t i = 0; i < call(o.x).nargs; ++i) r[n++] = operands[1 + i];
+      r[n++] = o.c;
+      break;
+    default:
+      for (uint32_t i = 0; i < 4; ++i)
+        if (reads >> i & 1) r[n++] = operands[i];
+  }
+  return n;
+}
 
 // A jump's aux is its target and x is 1 when it leads back (the run polls for an interrupt
 // there); an operation that may stop (bounds, element, call) has its stop's index in aux.
