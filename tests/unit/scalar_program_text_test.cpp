@@ -1,6 +1,7 @@
 // The programs over doubles as the compiler lays them out, written one operation a line: a loop
 // and a function body as compiled, refused ones with their reason.
 #include <string>
+#include "runtime/compile/scalar_loop.h"
 #include "runtime/compile/scalar_print.h"
 #include "support/route_comparison.h"
 
@@ -38,6 +39,51 @@ TEST_F(ScalarProgramTextTest, ALoopOneOperationALine) {
             "4 STORE1_C v0 t2 stop 0 x=1\n"
             "5 NEXT v0 = v0 v1 -> 0 poll\n"
             "6 EXIT\n");
+}
+
+// A body whose first statement is a loop keeps its program and the loop's side by side at that
+// statement: a call the body's program does not take (an input left out) runs the loop in
+// doubles, and both print what the general route prints.
+TEST_F(ScalarProgramTextTest, ABodyAndTheLoopItBeginsBothCompiled) {
+  const std::string define = "pt_f = function (x, z) -> y, while x > 1, x = x / 2; end; y = x; end;";
+  EXPECT_EQ(programsOf({define, "pt_f(10)"}),
+            "body: 3 variables, 2 literals, 5 registers, 6 operations\n"
+            "0 JT_GT v1 1 -> 3\n"
+            "1 MOV v0 = v1\n"
+            "2 RET v0\n"
+            "3 DIV v1 = v1 2\n"
+            "4 JT_GT_A v1 1 -> 3 poll\n"
+            "5 JUMP -> 1 poll\n"
+            "loop: 1 variables, 2 literals, 3 registers, 5 operations\n"
+            "0 JT_GT v0 1 -> 2\n"
+            "1 EXIT\n"
+            "2 DIV v0 = v0 2\n"
+            "3 JT_GT_A v0 1 -> 2 poll\n"
+            "4 JUMP -> 1 poll\n");
+  EXPECT_STREQ(scalarLastRefusal(), "");
+  expectAlikeInDoubles({"pt_f(10)", "pt_f(1000.5, 1)", "pt_f(-3)"}, true, define);
+  // The body run in doubles too, its loop inside it.
+  expectAlikeInDoubles({"pt_f(10, 0)"}, true, define);
+}
+
+// A function body refused keeps its reason on its program, as a loop does.
+TEST_F(ScalarProgramTextTest, RefusedBodiesNameTheirReason) {
+  struct Case {
+    const char* define;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"pt_g = function (x) -> y, y = [x, 1]; end;", "an expression of a kind the doubles do not compile"},
+      {"pt_g = function (x) -> y, disp(x); y = x; end;", "a statement of a kind the doubles do not compile"},
+      {"pt_g = function (x) -> y, if x > 0, w = 1; end; y = w; end;",
+       "a body that reads a variable before it is set, or an input as what it does not hold"},
+      {"pt_g = function (a, b, c, d, e, f, g, h, i) -> y, y = a + i; end;",
+       "more inputs, outputs or locals than a body run in doubles takes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.define);
+    EXPECT_EQ(programsOf({c.define}), std::string("body refused: ") + c.reason + "\n");
+  }
 }
 
 }  // namespace

@@ -1446,6 +1446,8 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   auto* p = static_cast<ScalarProgram*>(m_malloc(bytes));
   p->bytes = bytes;
   p->kind = kind;
+  p->pad = 0;
+  p->beside = nullptr;
   p->nvars = nv;
   p->nconsts = nc;
   p->nregs = usable ? nv + nc + k.maxTemps : 0;
@@ -1527,10 +1529,13 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
   // No inputs only for a method (a plain call of none has no entry here); a method that writes
   // its receiver is counted an output apart.
   int nout = outputCount(c);
-  if (c->nin < 0 || c->nin > static_cast<int>(kScalarMaxArgs) || nout > static_cast<int>(kScalarMaxOutputs) ||
-      nslots > kScalarBodyRegs || !c->code)
-    return nullptr;
+  if (!c->code) return nullptr;
   Compiler k(true);
+  if (c->nin < 0 || c->nin > static_cast<int>(kScalarMaxArgs) || nout > static_cast<int>(kScalarMaxOutputs) ||
+      nslots > kScalarBodyRegs) {
+    k.refuse(kRefusedBodyShape, c->code);
+    return layOut(k, kProgramBody, false);
+  }
   k.nin = static_cast<uint32_t>(c->nin);
   k.nout = static_cast<uint32_t>(nout);
   k.vars.resize(nslots, newVar(0));
@@ -1538,6 +1543,7 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
   k.compile(c->code);
   k.settle();
   k.testsAtLoopEnds();
-  if (!fits(k, kScalarBodyRegs) || k.fieldsRefuseCalls()) return nullptr;
-  return layOut(k, kProgramBody, true);
+  if (!k.failed && !fits(k, kScalarBodyRegs)) k.refuse(kRefusedTooLarge, c->code);
+  if (!k.failed && k.fieldsRefuseCalls()) k.refuse(kRefusedFieldWrites, c->code);
+  return layOut(k, kProgramBody, !k.failed);
 }

@@ -188,8 +188,8 @@ const char* scalarLastRefusal() { return kRefusalTexts[lastRefusal]; }
 const char* scalarRefusalText(uint32_t why) { return why < kRefusalCount ? kRefusalTexts[why] : "?"; }
 
 bool retriesScalarLoop(const PcNode* node) {
-  const auto* plan = static_cast<const ScalarProgram*>(node->scalarCode);
-  return plan && plan->kind == kProgramLoop && plan->nops != 0 && !plan->refusedAgain && !frameState().g_doublesOff;
+  const ScalarProgram* plan = programAt(node, kProgramLoop);
+  return plan && plan->nops != 0 && !plan->refusedAgain && !frameState().g_doublesOff;
 }
 
 namespace {
@@ -198,13 +198,14 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
 
 ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, bool again) {
   if (frameState().g_doublesOff) [[unlikely]] return kLoopNotRun;
-  if (!node->scalarCode) {
-    node->scalarCode = compileLoopProgram(node);
-    noteCompiledProgram(static_cast<ScalarProgram*>(node->scalarCode));
+  ScalarProgram* plan = programAt(node, kProgramLoop);
+  if (!plan) {
+    plan = compileLoopProgram(node);
+    keepProgramAt(node, plan);
+    noteCompiledProgram(plan);
   }
-  auto* plan = static_cast<ScalarProgram*>(node->scalarCode);
-  if (plan->kind != kProgramLoop || plan->nops == 0) {
-    lastRefusal = plan->kind != kProgramLoop ? kRefusedSlotTaken : static_cast<ScalarRefusal>(plan->refusal);
+  if (plan->nops == 0) {
+    lastRefusal = static_cast<ScalarRefusal>(plan->refusal);
     return kLoopNotRun;
   }
   plan->startRefusal = kRefusedNone;

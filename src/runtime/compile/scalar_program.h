@@ -197,7 +197,7 @@ struct ScalarField {
   uint32_t pad2;
 };
 
-// Why a loop is not run in doubles, each a row of scalar_refusals.inc.
+// Why a loop or a body is not run in doubles, each a row of scalar_refusals.inc.
 enum ScalarRefusal : uint32_t {
 #define SCALAR_REFUSAL(code, text) kRefused##code,
 #include "runtime/compile/scalar_refusals.inc"
@@ -205,12 +205,10 @@ enum ScalarRefusal : uint32_t {
   kRefusalCount
 };
 
-enum : uint32_t { kProgramLoop = 1, kProgramBody = 2 };
-// Kept in a node's scalarCode slot (a loop's head, a function body's first node); the first
-// word is the size in bytes, by which the node's owner frees it. No operations: refused.
-struct ScalarProgram {
-  size_t bytes;
-  uint32_t kind;
+// Kept in a node's scalarCode slot (a loop's head, a function body's first node), of kind
+// kProgramLoop or kProgramBody; a body's stands first there, the loop its first node begins
+// beside it. No operations: refused.
+struct ScalarProgram : CompiledBlock {
   uint32_t nvars, nconsts, nregs, nops, ncalls, nmats, nstops;
   uint32_t nbuiltins;     // a loop's measuring builtins, checked as the run starts
   uint32_t ncontainers;
@@ -226,7 +224,7 @@ struct ScalarProgram {
   uint32_t nitemFields;
   uint32_t emptiesAns;    // a region's statements keep the empty value in ans: it holds no double
   uint32_t refusedAgain;  // a loop refused at its start was refused after its first pass too
-  uint32_t refusal;       // a loop's: why it has no operations (the first refusal met compiling it)
+  uint32_t refusal;       // why it has no operations (the first refusal met compiling it)
   uint32_t startRefusal;  // a loop's: why its last run did not start, kRefusedNone when it did
   const PcNode* refusedAt;  // the node the first refusal was met at, or the statement holding it
   // A body's inputs it only passes on, unread, as arguments of its calls: their registers hold
@@ -248,6 +246,21 @@ static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarVar) % 8 == 0 && si
                   sizeof(ScalarStop) % 8 == 0 && sizeof(ScalarField) % 8 == 0 && sizeof(ScalarBuiltin) % 8 == 0 &&
                   sizeof(ScalarContainer) % 8 == 0 && sizeof(ScalarItemField) % 8 == 0,
               "the parts of a program stay aligned");
+
+// The program of `kind` a node's slot holds, or null.
+inline ScalarProgram* programAt(const PcNode* n, uint32_t kind) {
+  for (auto* b = static_cast<CompiledBlock*>(n->scalarCode); b; b = b->beside)
+    if (b->kind == kind) return static_cast<ScalarProgram*>(b);
+  return nullptr;
+}
+// Keeps p in a node's slot beside what it holds: a body's first, where its callers look.
+inline void keepProgramAt(PcNode* n, ScalarProgram* p) {
+  auto** at = reinterpret_cast<CompiledBlock**>(&n->scalarCode);
+  if (p->kind != kProgramBody)
+    while (*at) at = &(*at)->beside;
+  p->beside = *at;
+  *at = p;
+}
 
 // A function input's register holds the function's code in the bits of its double.
 inline double functionInput(const FuncCode* c) {

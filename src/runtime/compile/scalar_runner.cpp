@@ -134,7 +134,7 @@ ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
 ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->code || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && !p->valInputs && !p->matInputs &&
+  return p && p->kind == kProgramBody && p->nops != 0 && !p->gaveUp && !p->funcInputs && !p->valInputs && !p->matInputs &&
                  !p->listInputs && p->nout == nout && builtinsHeld(p)
              ? p
              : nullptr;
