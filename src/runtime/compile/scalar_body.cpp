@@ -9,8 +9,13 @@
 
 bool isScalarBody(const FuncCode* c) {
   if (!c->code) return false;
-  // Compiled for an earlier value of the same code, or refused, with the reason kept.
+  // Compiled for an earlier value of the same code. One refused is compiled again as the
+  // function is made again, for the builtins its globals hold then.
   ScalarProgram* p = programAt(c->code, kProgramBody);
+  if (p && p->nops == 0) {
+    dropProgramAt(c->code, p);
+    p = nullptr;
+  }
   if (!p) {
     p = compileBodyProgram(c);
     if (!p) return false;

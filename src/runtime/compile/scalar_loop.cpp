@@ -179,6 +179,13 @@ bool placeObjectField(const ScalarField& f, double** at) {
   return true;
 }
 
+// Whether a variable a refused loop's compiling looked at holds another kind now.
+bool kindsChanged(const ScalarProgram* plan) {
+  for (uint32_t i = 0; i < plan->nkinds; ++i)
+    if (getVarMat(plan->kinds[i].slot)->l2type != plan->kinds[i].kind) return true;
+  return false;
+}
+
 // The record of a stepped loop's step and end.
 bool holdsLimits(const Value* m) { return m->l2type == L2_REAL_MATRIX && m->len == 2; }
 
@@ -201,6 +208,16 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, boo
   ScalarProgram* plan = programAt(node, kProgramLoop);
   if (!plan) {
     plan = compileLoopProgram(node);
+    keepProgramAt(node, plan);
+    noteCompiledProgram(plan);
+  }
+  if (plan->nops == 0 && kindsChanged(plan)) [[unlikely]] {
+    // Refused for what its variables held then: compiled again for what they hold now.
+    uint32_t recompiles = plan->recompiles + 1;
+    dropProgramAt(node, plan);
+    plan = compileLoopProgram(node);
+    plan->recompiles = recompiles;
+    if (recompiles >= kScalarRecompiles) plan->nkinds = 0;
     keepProgramAt(node, plan);
     noteCompiledProgram(plan);
   }

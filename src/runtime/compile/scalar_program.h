@@ -8,6 +8,7 @@
 #include "frontend/funccode.h"
 #include "frontend/tree.h"
 #include "values/builtin_record.h"
+#include "values/memory.h"
 
 // The array holds the variables, then the literals, then the intermediate results. Each
 // arithmetic operation is the one its kernel does on two real scalars, in the order the nodes
@@ -205,6 +206,15 @@ enum ScalarRefusal : uint32_t {
   kRefusalCount
 };
 
+// The kind (l2type) of the value variable `slot` held as a loop was compiled.
+struct ScalarKindSeen {
+  uint32_t slot;
+  uint32_t kind;
+};
+constexpr uint32_t kScalarMaxKinds = 8;
+// How many times a loop refused for the kinds its variables held is compiled again.
+constexpr uint32_t kScalarRecompiles = 3;
+
 // Kept in a node's scalarCode slot (a loop's head, a function body's first node), of kind
 // kProgramLoop or kProgramBody; a body's stands first there, the loop its first node begins
 // beside it. No operations: refused.
@@ -231,6 +241,11 @@ struct ScalarProgram : CompiledBlock {
   // a number or a record's address, which no operation reads.
   uint32_t passInputs;
   uint32_t passRefused;   // a record passed on reached a callee that reads it: records run the general way
+  // A refused program's: the kinds of the variables compiling it looked at before it was refused
+  // (none: compiled again never), and how many times its loop was compiled again before it.
+  uint32_t nkinds;
+  uint32_t recompiles;
+  ScalarKindSeen kinds[kScalarMaxKinds];
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }
@@ -260,6 +275,14 @@ inline void keepProgramAt(PcNode* n, ScalarProgram* p) {
     while (*at) at = &(*at)->beside;
   p->beside = *at;
   *at = p;
+}
+
+// Takes p out of a node's slot and frees it: a refused program, which nothing runs.
+inline void dropProgramAt(PcNode* n, ScalarProgram* p) {
+  auto** at = reinterpret_cast<CompiledBlock**>(&n->scalarCode);
+  while (*at != p) at = &(*at)->beside;
+  *at = p->beside;
+  m_free(p, p->bytes);
 }
 
 // A function input's register holds the function's code in the bits of its double.
