@@ -270,18 +270,26 @@ inline ScalarProgram* programAt(const PcNode* n, uint32_t kind) {
 }
 // Keeps p in a node's slot beside what it holds: a body's first, where its callers look.
 inline void keepProgramAt(PcNode* n, ScalarProgram* p) {
-  auto** at = reinterpret_cast<CompiledBlock**>(&n->scalarCode);
-  if (p->kind != kProgramBody)
-    while (*at) at = &(*at)->beside;
-  p->beside = *at;
-  *at = p;
+  auto* first = static_cast<CompiledBlock*>(n->scalarCode);
+  if (!first || p->kind == kProgramBody) {
+    p->beside = first;
+    n->scalarCode = p;
+    return;
+  }
+  while (first->beside) first = first->beside;
+  p->beside = nullptr;
+  first->beside = p;
 }
 
 // Takes p out of a node's slot and frees it: a refused program, which nothing runs.
 inline void dropProgramAt(PcNode* n, ScalarProgram* p) {
-  auto** at = reinterpret_cast<CompiledBlock**>(&n->scalarCode);
-  while (*at != p) at = &(*at)->beside;
-  *at = p->beside;
+  auto* first = static_cast<CompiledBlock*>(n->scalarCode);
+  if (first == p) {
+    n->scalarCode = p->beside;
+  } else {
+    while (first->beside != p) first = first->beside;
+    first->beside = p->beside;
+  }
   m_free(p, p->bytes);
 }
 
