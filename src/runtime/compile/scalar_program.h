@@ -219,6 +219,10 @@ constexpr uint32_t kScalarRecompiles = 3;
 // kProgramLoop or kProgramBody; a body's stands first there, the loop its first node begins
 // beside it. No operations: refused.
 struct ScalarProgram : CompiledBlock {
+  // A refused loop's: how many times it was compiled again before. First, so that the counts
+  // after it pair within 8 bytes as they did before the header grew: a call's test of two
+  // neighbours is one comparison.
+  uint32_t recompiles;
   uint32_t nvars, nconsts, nregs, nops, ncalls, nmats, nstops;
   uint32_t nbuiltins;     // a loop's measuring builtins, checked as the run starts
   uint32_t ncontainers;
@@ -242,9 +246,9 @@ struct ScalarProgram : CompiledBlock {
   uint32_t passInputs;
   uint32_t passRefused;   // a record passed on reached a callee that reads it: records run the general way
   // A refused program's: the kinds of the variables compiling it looked at before it was refused
-  // (none: compiled again never), and how many times its loop was compiled again before it.
+  // (none: compiled again never).
   uint32_t nkinds;
-  uint32_t recompiles;
+  uint32_t pad2;
   ScalarKindSeen kinds[kScalarMaxKinds];
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
