@@ -302,10 +302,12 @@ void recyclePcLib(PcNode* list) {
   PcNode* last = list;
   for (PcNode* p = list; p; p = p->plink) {
     ucReleaseMat(p->file);
-    if (p->scalarCode) {
-      m_free(p->scalarCode, *static_cast<size_t*>(p->scalarCode));
-      p->scalarCode = nullptr;
+    for (auto* b = static_cast<CompiledBlock*>(p->scalarCode); b;) {
+      CompiledBlock* beside = b->beside;
+      m_free(b, b->bytes);
+      b = beside;
     }
+    p->scalarCode = nullptr;
     last = p;
   }
   last->plink = persistent().freepclibhead;

@@ -7,6 +7,18 @@
 
 struct InstNode;
 
+// What a node's compiled slot holds, each block beginning with this: its size in bytes, by which
+// the node's owner frees it, what it is, and a block of another kind kept for the same node (a
+// function body's program at the body's first node, and the program of the loop that node
+// begins beside it).
+enum CompiledKind : uint32_t { kCompiledSteps, kCompiledCondition, kProgramLoop, kProgramBody };
+struct CompiledBlock {
+  size_t bytes;
+  uint32_t kind;
+  uint32_t pad;
+  CompiledBlock* beside;
+};
+
 struct PcNode {
   uint32_t opcode;
   uint32_t value;      // slot, global index, count, field index...; NO_VALUE when none
@@ -21,9 +33,9 @@ struct PcNode {
   PcNode* next;        // the statement run after this one
   PcNode* plink;       // owner list or free list
   // Arithmetic over real scalars keeps the tree's compiled form here, made at its first run,
-  // and so do a counting loop, the first node of a function body run in doubles and the root
-  // of a jump's condition (its compiled steps); one block whose first word is its size in
-  // bytes, freed with the node.
+  // and so do a loop's head, the first node of a function body run in doubles and the root of a
+  // jump's condition (its compiled steps): blocks that begin with a CompiledBlock, freed with
+  // the node.
   void* scalarCode;
 };
 

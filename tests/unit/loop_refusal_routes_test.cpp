@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "runtime/compile/scalar_loop.h"
+#include "runtime/compile/scalar_print.h"
 #include "support/route_comparison.h"
 
 namespace {
@@ -54,6 +55,40 @@ TEST_F(LoopRefusalRoutesTest, TheReasonStaysWithTheLoop) {
   for (int call = 0; call < 2; ++call)
     EXPECT_EQ(refusedFor("lf_g(3)"), "an expression of a kind the doubles do not compile") << "call " << call;
   EXPECT_EQ(refusedFor("lf_s = 0; for lf_i = 1:3, lf_s = lf_s + lf_i; end"), "");
+}
+
+// A loop refused for what its variables held as it was compiled is compiled again when one of
+// them holds another kind as it starts: a list where a number stood (the item count of a list),
+// a number where a list stood (a variable moved and read as a number). The bodies refuse, so the
+// loops run on their own.
+TEST_F(LoopRefusalRoutesTest, ARefusalForKindsIsTriedAgainWhenTheyChange) {
+  const std::string define =
+      "lf_L = newlist(0); lf_L.append(1.5); lf_L.append(-2); "
+      "lf_r = function (x) -> s, w = \"a\"; s = 0; for i = 1:3, t = x; s = s + t * i; end; end; "
+      "lf_k = function (x) -> s, w = \"a\"; s = 0; for i = 1:3, s = s + #x * i; end; end;";
+  expectAlikeInDoubles({"lf_r(lf_L)", "lf_r(2)", "lf_r(lf_L)", "lf_r(4)", "lf_k(5)", "lf_k(lf_L)", "lf_k(5)"}, true,
+                       define);
+  printed({define}, true);
+  EXPECT_EQ(refusedFor("lf_r(lf_L)"), "a variable used both as a number and as a record");
+  EXPECT_EQ(refusedFor("lf_r(2)"), "");
+  EXPECT_EQ(refusedFor("lf_k(5)"), "an expression of a kind the doubles do not compile");
+  EXPECT_EQ(refusedFor("lf_k(lf_L)"), "");
+}
+
+// A loop refused whatever its variables hold is compiled again a few times at most, however
+// often they change.
+TEST_F(LoopRefusalRoutesTest, KindsThatKeepChangingAreTriedAFewTimes) {
+  runConsole(
+      "lf_L = newlist(0); lf_L.append(1.5); "
+      "lf_d = function (x) -> s, w = \"a\"; s = 0; for i = 1:2, s = s + #x * i; disp(i); end; end;\n");
+  std::string text;
+  showCompiledPrograms(&text);
+  for (int call = 0; call < 4; ++call) printed({"lf_d(5)", "lf_d(lf_L)"}, true);
+  showCompiledPrograms(nullptr);
+  size_t compiled = 0;
+  for (size_t at = text.find("loop refused"); at != std::string::npos; at = text.find("loop refused", at + 1))
+    ++compiled;
+  EXPECT_EQ(compiled, 4u) << text;  // the first time and three times again
 }
 
 }  // namespace

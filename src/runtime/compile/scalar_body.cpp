@@ -2,21 +2,28 @@
 #include "runtime/compile/scalar_body.h"
 #include "runtime/compile/scalar_compiler.h"
 #include "runtime/compile/scalar_containers.h"
+#include "runtime/compile/scalar_print.h"
 #include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/funcstack.h"
 #include "frontend/tree.h"
 
 bool isScalarBody(const FuncCode* c) {
   if (!c->code) return false;
-  if (const auto* p = static_cast<const ScalarProgram*>(c->code->scalarCode)) {
-    // compiled for an earlier value of the same code; a loop heading the body keeps its own
-    return p->kind == kProgramBody && p->nfields == 0;
+  // Compiled for an earlier value of the same code. One refused is compiled again as the
+  // function is made again, for the builtins its globals hold then.
+  ScalarProgram* p = programAt(c->code, kProgramBody);
+  if (p && p->nops == 0) {
+    dropProgramAt(c->code, p);
+    p = nullptr;
   }
-  ScalarProgram* p = compileBodyProgram(c);
-  if (!p) return false;
-  c->code->scalarCode = p;
+  if (!p) {
+    p = compileBodyProgram(c);
+    if (!p) return false;
+    keepProgramAt(c->code, p);
+    noteCompiledProgram(p);
+  }
   // A body that reaches its receiver's fields runs only as a method (scalarMethodOf).
-  return p->nfields == 0;
+  return p->nops != 0 && p->nfields == 0;
 }
 
 bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32_t objects, uint32_t inPlace,

@@ -133,7 +133,22 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint32_t stmtIndex = 0;
   int32_t stmtStop = -1;
 
+  // The kinds of the region's variables that compiling it looked at, by slot, and how many of
+  // them it had looked at as it met its first refusal: a loop refused for them is compiled again
+  // when one holds another kind.
+  mutable std::vector<ScalarKindSeen> kindsSeen;
+  size_t kindsAtRefusal = 0;
+
   explicit Compiler(bool body) : body(body) {}
+
+  // The value variable `slot` holds as the region is compiled, its kind noted.
+  Value* valueNow(uint32_t slot) const {
+    Value* v = getVarMat(slot);
+    for (const ScalarKindSeen& k : kindsSeen)
+      if (k.slot == slot) return v;
+    kindsSeen.push_back({slot, v->l2type});
+    return v;
+  }
 
   // The loop or body cannot run in doubles, for the reason `why` met at node `at` (null: the
   // statement being compiled). The first reason stands; what follows it was compiled from a
@@ -142,6 +157,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     if (!failed) {
       refusal = why;
       refusedAt = at ? at : stmtNode;
+      kindsAtRefusal = kindsSeen.size();
     }
     failed = true;
   }
@@ -190,7 +206,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   bool holdsRecordNow(uint32_t slot) const {
     for (uint32_t i = 0; i < vars.size(); ++i)
       if (vars[i].slot == slot && varUse[i] == 1) return false;
-    const Value* v = getVarMat(slot);
+    const Value* v = valueNow(slot);
     return v->l2type != L2_REAL_SCALAR && v->l2type != L2_DNE && v->l2type != L2_NULL;
   }
   // The registers of a stepped loop's end and step, both kept in its hidden variable. A body's
@@ -294,7 +310,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // changed: a body changes no list).
   bool readsList(const PcNode* x) {
     if (x->opcode != OP_VAR) return false;
-    if (!body) return isList(getVarMat(x->value));
+    if (!body) return isList(valueNow(x->value));
     if (x->value < 1 || x->value > nin) return false;
     listInputs |= 1ull << x->value;
     return true;
@@ -318,7 +334,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
     if (body || n->opcode != OP_LIST_ENTRY || n->noperands != 2 || n->fn != pcOprn[OP_LIST_ENTRY]) return nullptr;
     const PcNode* l = n->operands[0];
-    return l->opcode == OP_VAR && isList(getVarMat(l->value)) ? n : nullptr;
+    return l->opcode == OP_VAR && isList(valueNow(l->value)) ? n : nullptr;
   }
   void statementAt(PcNode* p, uint32_t k) {
     stmtNode = p;
@@ -396,7 +412,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
     if (!body) {
       if (n->opcode != OP_VAR || !(isRecordVar(n->value) || holdsRecordNow(n->value))) return false;
-      const Value* v = getVarMat(n->value);
+      const Value* v = valueNow(n->value);
       return v->l2type == L2_REAL_MATRIX || isList(v);
     }
     if (n->opcode == OP_FIELD) return true;
@@ -425,7 +441,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // Any other callee takes a number, and a record would only stop the run at the call.
   uint32_t recordInputsOf(const PcNode* n, uint8_t kind) const {
     if (body || (kind != kCallVariable && kind != kCallGlobal)) return 0;
-    const Value* f = kind == kCallGlobal ? getGv(static_cast<int>(n->value)) : getVarMat(n->value);
+    const Value* f = kind == kCallGlobal ? getGv(static_cast<int>(n->value)) : valueNow(n->value);
     if (f->l2type != L2_UFUNC) return 0;
     const FuncCode* c = static_cast<const FuncRec*>(f->xdata)->code;
     if (!c || !c->scalarBody || !c->code || !c->code->scalarCode) return 0;
@@ -523,9 +539,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
     const PcNode* r = f->operands[0];
     const Value* recv = nullptr;
     if (r->opcode == OP_VAR) {
-      recv = getVarMat(r->value);
+      recv = valueNow(r->value);
     } else if (const PcNode* item = listItem(r)) {
-      Value* l = getVarMat(item->operands[0]->value);
+      Value* l = valueNow(item->operands[0]->value);
       if (l->len) recv = listData(l)[0];
     }
     if (!recv || recv->l2type != L2_OBJECT) return 1;
@@ -540,7 +556,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     if (body || n->opcode != OP_MBF_CALL_0 + k || n->fn != pcOprn[n->opcode] || n->noperands != 2) return -1;
     const PcNode* f = n->operands[0];
     if (f->opcode != OP_FIELD || f->noperands != 1 || f->operands[0]->opcode != OP_VAR ||
-        n->operands[1]->noperands != k || getVarMat(f->operands[0]->value)->l2type != L2_VLIST)
+        n->operands[1]->noperands != k || valueNow(f->operands[0]->value)->l2type != L2_VLIST)
       return -1;
     const StartTables& t = startTables();
     int name = static_cast<int>(f->value);
@@ -1156,42 +1172,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // ---- what is set where ----
 
   // The variables an operation reads, as register numbers (a literal's or a temporary's
-  // too); n is their count.
+  // too), as its row names them; n is their count.
   uint32_t reads(const RawOp& o, uint32_t* r) const {
-    switch (o.code) {
-      case SC_MOV: case SC_NEG: case SC_JT_NZ: case SC_JF_NZ: case SC_LOAD1: case SC_FSTORE: case SC_FN:
-        r[0] = o.a;
-        return 1;
-      case SC_FOR: case SC_NEXT: r[0] = o.dst; r[1] = o.a; return 2;
-      case SC_FORS: case SC_NEXTS: r[0] = o.dst; r[1] = o.a; r[2] = o.b; return 3;
-      case SC_STEPS: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
-      case SC_STORE1: r[0] = o.a; r[1] = o.c; return 2;
-      case SC_STORE2: r[0] = o.a; r[1] = o.b; r[2] = o.c; return 3;
-      case SC_IFLOAD: r[0] = o.a; return 1;
-      case SC_OFLOAD: case SC_OFVAL: case SC_JT_KIND: case SC_JF_KIND: r[0] = o.a; return 1;  // a record
-      case SC_FN2: r[0] = o.a; r[1] = o.b; return 2;
-      case SC_GLOAD: r[0] = o.a; return 1;  // the literal of the global's index
-      case SC_IFSTORE: r[0] = o.a; r[1] = o.b; return 2;
-      case SC_ICALL: {
-        uint32_t k = calls[o.x].nargs;
-        r[0] = o.a; r[1] = o.b;
-        r[k] = o.c;  // the item's position after the arguments
-        return k + 1;
-      }
-      case SC_CALL: case SC_CALLM: {  // the arguments given as records are no numbers read
-        uint32_t k = 0;
-        uint32_t in[3] = {o.a, o.b, o.c};
-        for (uint32_t i = 0; i < calls[o.x].nargs; ++i)
-          if (!(calls[o.x].valArgs >> i & 1)) r[k++] = in[i];
-        return k;
-      }
-      case SC_MARK: case SC_JUMP: case SC_EXIT: case SC_FLOAD: case SC_DIM: case SC_LLEN: case SC_LTAKE: return 0;
-      case SC_LPUT: case SC_LGET: case SC_HGET: r[0] = o.a; return 1;
-      case SC_HPUT: r[0] = o.a; r[1] = o.c; return 2;
-      case SC_CALLN: return 0;  // its arguments are intermediate results, moved there
-      case SC_RET: r[0] = 0; return 1;
-      default: r[0] = o.a; r[1] = o.b; return 2;  // arithmetic, comparisons, bounds, LOAD2
-    }
+    return scalarRegistersRead(o, [this](uint32_t k) -> const ScalarCall& { return calls[k]; }, r);
   }
   static bool writes(const RawOp& o) { return scalarSetsRegister(o.code); }
 
@@ -1479,6 +1462,8 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   auto* p = static_cast<ScalarProgram*>(m_malloc(bytes));
   p->bytes = bytes;
   p->kind = kind;
+  p->pad = 0;
+  p->beside = nullptr;
   p->nvars = nv;
   p->nconsts = nc;
   p->nregs = usable ? nv + nc + k.maxTemps : 0;
@@ -1505,6 +1490,10 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->refusal = k.refusal;
   p->startRefusal = kRefusedNone;
   p->refusedAt = k.refusedAt;
+  p->recompiles = 0;
+  // Past the kinds a program keeps, a refusal is for good.
+  p->nkinds = !usable && k.kindsAtRefusal <= kScalarMaxKinds ? static_cast<uint32_t>(k.kindsAtRefusal) : 0;
+  std::copy_n(k.kindsSeen.begin(), p->nkinds, p->kinds);
   if (!usable) return p;
   std::copy(k.vars.begin(), k.vars.end(), p->vars());
   std::copy(k.calls.begin(), k.calls.end(), p->calls());
@@ -1560,10 +1549,13 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
   // No inputs only for a method (a plain call of none has no entry here); a method that writes
   // its receiver is counted an output apart.
   int nout = outputCount(c);
-  if (c->nin < 0 || c->nin > static_cast<int>(kScalarMaxArgs) || nout > static_cast<int>(kScalarMaxOutputs) ||
-      nslots > kScalarBodyRegs || !c->code)
-    return nullptr;
+  if (!c->code) return nullptr;
   Compiler k(true);
+  if (c->nin < 0 || c->nin > static_cast<int>(kScalarMaxArgs) || nout > static_cast<int>(kScalarMaxOutputs) ||
+      nslots > kScalarBodyRegs) {
+    k.refuse(kRefusedBodyShape, c->code);
+    return layOut(k, kProgramBody, false);
+  }
   k.nin = static_cast<uint32_t>(c->nin);
   k.nout = static_cast<uint32_t>(nout);
   k.vars.resize(nslots, newVar(0));
@@ -1571,6 +1563,7 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
   k.compile(c->code);
   k.settle();
   k.testsAtLoopEnds();
-  if (!fits(k, kScalarBodyRegs) || k.fieldsRefuseCalls()) return nullptr;
-  return layOut(k, kProgramBody, true);
+  if (!k.failed && !fits(k, kScalarBodyRegs)) k.refuse(kRefusedTooLarge, c->code);
+  if (!k.failed && k.fieldsRefuseCalls()) k.refuse(kRefusedFieldWrites, c->code);
+  return layOut(k, kProgramBody, !k.failed);
 }

@@ -25,8 +25,8 @@ ScalarProgram* compileLoopProgram(PcNode* head);
 // The program of a function body of no output, one, or up to eight (left in the registers after
 // its inputs) and up to eight inputs made of the same statements over its locals (no elements),
 // its calls of `this`, of globals by name and of inputs that hold functions (called and nothing
-// else), every local set on every path before it is read and the outputs set at the end; null
-// otherwise. Inputs may hold records whose fields and kinds it reads and passes on.
+// else), every local set on every path before it is read and the outputs set at the end; a
+// program of no operations, with the reason, otherwise (null for a function of no code). Inputs may hold records whose fields and kinds it reads and passes on.
 // A method's body (none to three inputs) may also read and write its receiver's fields,
 // parent.f and parent.f = e; one that writes them has no calls and nothing that may stop after
 // its first write, so it never gives up once it has changed its receiver.

@@ -5,6 +5,7 @@
 #include "runtime/compile/scalar_compiler.h"
 #include "runtime/compile/scalar_containers.h"
 #include "runtime/compile/scalar_members.h"
+#include "runtime/compile/scalar_print.h"
 #include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/calls.h"
 #include "runtime/frames/funcrec.h"
@@ -178,16 +179,24 @@ bool placeObjectField(const ScalarField& f, double** at) {
   return true;
 }
 
+// Whether a variable a refused loop's compiling looked at holds another kind now.
+bool kindsChanged(const ScalarProgram* plan) {
+  for (uint32_t i = 0; i < plan->nkinds; ++i)
+    if (getVarMat(plan->kinds[i].slot)->l2type != plan->kinds[i].kind) return true;
+  return false;
+}
+
 // The record of a stepped loop's step and end.
 bool holdsLimits(const Value* m) { return m->l2type == L2_REAL_MATRIX && m->len == 2; }
 
 }  // namespace
 
 const char* scalarLastRefusal() { return kRefusalTexts[lastRefusal]; }
+const char* scalarRefusalText(uint32_t why) { return why < kRefusalCount ? kRefusalTexts[why] : "?"; }
 
 bool retriesScalarLoop(const PcNode* node) {
-  const auto* plan = static_cast<const ScalarProgram*>(node->scalarCode);
-  return plan && plan->kind == kProgramLoop && plan->nops != 0 && !plan->refusedAgain && !frameState().g_doublesOff;
+  const ScalarProgram* plan = programAt(node, kProgramLoop);
+  return plan && plan->nops != 0 && !plan->refusedAgain && !frameState().g_doublesOff;
 }
 
 namespace {
@@ -196,10 +205,24 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
 
 ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, bool again) {
   if (frameState().g_doublesOff) [[unlikely]] return kLoopNotRun;
-  if (!node->scalarCode) node->scalarCode = compileLoopProgram(node);
-  auto* plan = static_cast<ScalarProgram*>(node->scalarCode);
-  if (plan->kind != kProgramLoop || plan->nops == 0) {
-    lastRefusal = plan->kind != kProgramLoop ? kRefusedSlotTaken : static_cast<ScalarRefusal>(plan->refusal);
+  ScalarProgram* plan = programAt(node, kProgramLoop);
+  if (!plan) {
+    plan = compileLoopProgram(node);
+    keepProgramAt(node, plan);
+    noteCompiledProgram(plan);
+  }
+  if (plan->nops == 0 && kindsChanged(plan)) [[unlikely]] {
+    // Refused for what its variables held then: compiled again for what they hold now.
+    uint32_t recompiles = plan->recompiles + 1;
+    dropProgramAt(node, plan);
+    plan = compileLoopProgram(node);
+    plan->recompiles = recompiles;
+    if (recompiles >= kScalarRecompiles) plan->nkinds = 0;
+    keepProgramAt(node, plan);
+    noteCompiledProgram(plan);
+  }
+  if (plan->nops == 0) {
+    lastRefusal = static_cast<ScalarRefusal>(plan->refusal);
     return kLoopNotRun;
   }
   plan->startRefusal = kRefusedNone;

@@ -36,3 +36,5 @@ bool retriesScalarLoop(const PcNode* node);
 // its run found (scalar_refusals.inc); "" when it ran. For tests: a loop's own reasons stay on its
 // program (refusal, startRefusal).
 const char* scalarLastRefusal();
+// The text of a refusal, a row of scalar_refusals.inc.
+const char* scalarRefusalText(uint32_t why);

@@ -8,6 +8,7 @@
 #include "frontend/funccode.h"
 #include "frontend/tree.h"
 #include "values/builtin_record.h"
+#include "values/memory.h"
 
 // The array holds the variables, then the literals, then the intermediate results. Each
 // arithmetic operation is the one its kernel does on two real scalars, in the order the nodes
@@ -15,7 +16,7 @@
 // stop as early as the general route stops, so an operand it would not compute is not computed.
 // Each operation and its flags are one row of scalar_ops.inc.
 enum ScalarCode : uint8_t {
-#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls) SC_##code,
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads) SC_##code,
 #include "runtime/compile/scalar_ops.inc"
 #undef SCALAR_OP
   SC_NCODES
@@ -24,15 +25,24 @@ enum ScalarCode : uint8_t {
 enum ScalarFrom : uint8_t { kFromNone, kFromA, kFromB, kFromC };
 // Where an operation polls for an interrupt: never, where its jump leads back (x 1), always.
 enum ScalarPolls : uint8_t { kPollsNever, kPollsBack, kPollsAlways };
+// The registers an operation reads: a mask of its operands (D the dst, then A B C), or one of
+// the forms past them that its call or the body decides.
+enum ScalarReads : uint8_t {
+  kReadsNone = 0, kReadsD = 1, kReadsA = 2, kReadsB = 4, kReadsC = 8,
+  kReadsAB = kReadsA | kReadsB, kReadsAC = kReadsA | kReadsC, kReadsABC = kReadsAB | kReadsC,
+  kReadsDA = kReadsD | kReadsA, kReadsDAB = kReadsDA | kReadsB,
+  kReadsArgs = 16, kReadsItemArgs = 17, kReadsOut = 18
+};
 struct ScalarOpRow {
   uint8_t base;  // the operation a forwarded form stands for, whichever register its operands come from
   ScalarFrom from;
   bool sets, stops, jumps;
   ScalarPolls polls;
+  ScalarReads reads;
 };
 inline constexpr ScalarOpRow kScalarOpRows[] = {
-#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls) \
-  {SC_##base, kFrom##from, sets != 0, stops != 0, jumps != 0, kPolls##polls},
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads) \
+  {SC_##base, kFrom##from, sets != 0, stops != 0, jumps != 0, kPolls##polls, kReads##reads},
 #include "runtime/compile/scalar_ops.inc"
 #undef SCALAR_OP
 };
@@ -58,7 +68,7 @@ constexpr bool scalarOpRowsHold() {
     const ScalarOpRow& r = kScalarOpRows[c];
     const ScalarOpRow& b = kScalarOpRows[r.base];
     if ((r.from == kFromNone) != (r.base == c) || b.from != kFromNone || r.sets != b.sets || r.stops != b.stops ||
-        r.jumps != b.jumps || r.polls != b.polls || (r.polls == kPollsBack && !r.jumps))
+        r.jumps != b.jumps || r.polls != b.polls || r.reads != b.reads || (r.polls == kPollsBack && !r.jumps))
       return false;
   }
   for (uint8_t j = 0; j <= OP_LE - OP_EQ; ++j)
@@ -71,6 +81,31 @@ static_assert(scalarOpRowsHold(), "each forwarded form stands for an operation o
 static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && SC_JF_EQ - SC_JT_EQ == 6 && SC_JF_LE - SC_JF_EQ == OP_LE - OP_EQ &&
                   SC_SET_LE - SC_SET_EQ == OP_LE - OP_EQ && OP_NE - OP_EQ == 3 && SC_MOD - SC_ADD == 4,
               "the jump and truth codes follow the comparison opcodes, the arithmetic its operators");
+
+// The registers operation o reads, as its row's reads column names them, into r (three at most);
+// their count. `call` gives the call o.x of the program: its argument count and those it gives
+// as records, which are no numbers read.
+template <class Op, class CallOf>
+uint32_t scalarRegistersRead(const Op& o, CallOf call, uint32_t* r) {
+  const uint32_t operands[4] = {o.dst, o.a, o.b, o.c};
+  const ScalarReads reads = kScalarOpRows[o.code].reads;
+  uint32_t n = 0;
+  switch (reads) {
+    case kReadsOut: r[n++] = 0; break;
+    case kReadsArgs:
+      for (uint32_t i = 0; i < call(o.x).nargs; ++i)
+        if (!(call(o.x).valArgs >> i & 1)) r[n++] = operands[1 + i];
+      break;
+    case kReadsItemArgs:  // the item's position after the arguments
+      for (uint32_t i = 0; i < call(o.x).nargs; ++i) r[n++] = operands[1 + i];
+      r[n++] = o.c;
+      break;
+    default:
+      for (uint32_t i = 0; i < 4; ++i)
+        if (reads >> i & 1) r[n++] = operands[i];
+  }
+  return n;
+}
 
 // A jump's aux is its target and x is 1 when it leads back (the run polls for an interrupt
 // there); an operation that may stop (bounds, element, call) has its stop's index in aux.
@@ -163,7 +198,7 @@ struct ScalarField {
   uint32_t pad2;
 };
 
-// Why a loop is not run in doubles, each a row of scalar_refusals.inc.
+// Why a loop or a body is not run in doubles, each a row of scalar_refusals.inc.
 enum ScalarRefusal : uint32_t {
 #define SCALAR_REFUSAL(code, text) kRefused##code,
 #include "runtime/compile/scalar_refusals.inc"
@@ -171,12 +206,23 @@ enum ScalarRefusal : uint32_t {
   kRefusalCount
 };
 
-enum : uint32_t { kProgramLoop = 1, kProgramBody = 2 };
-// Kept in a node's scalarCode slot (a loop's head, a function body's first node); the first
-// word is the size in bytes, by which the node's owner frees it. No operations: refused.
-struct ScalarProgram {
-  size_t bytes;
+// The kind (l2type) of the value variable `slot` held as a loop was compiled.
+struct ScalarKindSeen {
+  uint32_t slot;
   uint32_t kind;
+};
+constexpr uint32_t kScalarMaxKinds = 8;
+// How many times a loop refused for the kinds its variables held is compiled again.
+constexpr uint32_t kScalarRecompiles = 3;
+
+// Kept in a node's scalarCode slot (a loop's head, a function body's first node), of kind
+// kProgramLoop or kProgramBody; a body's stands first there, the loop its first node begins
+// beside it. No operations: refused.
+struct ScalarProgram : CompiledBlock {
+  // A refused loop's: how many times it was compiled again before. First, so that the counts
+  // after it pair within 8 bytes as they did before the header grew: a call's test of two
+  // neighbours is one comparison.
+  uint32_t recompiles;
   uint32_t nvars, nconsts, nregs, nops, ncalls, nmats, nstops;
   uint32_t nbuiltins;     // a loop's measuring builtins, checked as the run starts
   uint32_t ncontainers;
@@ -192,13 +238,18 @@ struct ScalarProgram {
   uint32_t nitemFields;
   uint32_t emptiesAns;    // a region's statements keep the empty value in ans: it holds no double
   uint32_t refusedAgain;  // a loop refused at its start was refused after its first pass too
-  uint32_t refusal;       // a loop's: why it has no operations (the first refusal met compiling it)
+  uint32_t refusal;       // why it has no operations (the first refusal met compiling it)
   uint32_t startRefusal;  // a loop's: why its last run did not start, kRefusedNone when it did
   const PcNode* refusedAt;  // the node the first refusal was met at, or the statement holding it
   // A body's inputs it only passes on, unread, as arguments of its calls: their registers hold
   // a number or a record's address, which no operation reads.
   uint32_t passInputs;
   uint32_t passRefused;   // a record passed on reached a callee that reads it: records run the general way
+  // A refused program's: the kinds of the variables compiling it looked at before it was refused
+  // (none: compiled again never).
+  uint32_t nkinds;
+  uint32_t pad2;
+  ScalarKindSeen kinds[kScalarMaxKinds];
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }
@@ -214,6 +265,37 @@ static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarVar) % 8 == 0 && si
                   sizeof(ScalarStop) % 8 == 0 && sizeof(ScalarField) % 8 == 0 && sizeof(ScalarBuiltin) % 8 == 0 &&
                   sizeof(ScalarContainer) % 8 == 0 && sizeof(ScalarItemField) % 8 == 0,
               "the parts of a program stay aligned");
+
+// The program of `kind` a node's slot holds, or null.
+inline ScalarProgram* programAt(const PcNode* n, uint32_t kind) {
+  for (auto* b = static_cast<CompiledBlock*>(n->scalarCode); b; b = b->beside)
+    if (b->kind == kind) return static_cast<ScalarProgram*>(b);
+  return nullptr;
+}
+// Keeps p in a node's slot beside what it holds: a body's first, where its callers look.
+inline void keepProgramAt(PcNode* n, ScalarProgram* p) {
+  auto* first = static_cast<CompiledBlock*>(n->scalarCode);
+  if (!first || p->kind == kProgramBody) {
+    p->beside = first;
+    n->scalarCode = p;
+    return;
+  }
+  while (first->beside) first = first->beside;
+  p->beside = nullptr;
+  first->beside = p;
+}
+
+// Takes p out of a node's slot and frees it: a refused program, which nothing runs.
+inline void dropProgramAt(PcNode* n, ScalarProgram* p) {
+  auto* first = static_cast<CompiledBlock*>(n->scalarCode);
+  if (first == p) {
+    n->scalarCode = p->beside;
+  } else {
+    while (first->beside != p) first = first->beside;
+    first->beside = p->beside;
+  }
+  m_free(p, p->bytes);
+}
 
 // A function input's register holds the function's code in the bits of its double.
 inline double functionInput(const FuncCode* c) {

@@ -134,7 +134,7 @@ ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
 ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->code || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && !p->funcInputs && !p->valInputs && !p->matInputs &&
+  return p && p->kind == kProgramBody && p->nops != 0 && !p->gaveUp && !p->funcInputs && !p->valInputs && !p->matInputs &&
                  !p->listInputs && p->nout == nout && builtinsHeld(p)
              ? p
              : nullptr;
@@ -306,7 +306,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
   // each, they took a stack frame of their own each, and a recursion twice the stack per level.
   double calleeRegs[kScalarBodyRegs];
   static void* const kCode[] = {
-#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls) &&label,
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads) &&label,
 #include "runtime/compile/scalar_ops.inc"
 #undef SCALAR_OP
   };

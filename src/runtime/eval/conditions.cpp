@@ -334,14 +334,14 @@ CondStep* emitCondition(PcNode* n, CondStep* at) {
 
 void chooseRuns(CondStep* from, const CondStep* to);
 
-// One block: its size in bytes (the node's owner frees it by that), then the steps.
+// One block: its header (the node's owner frees it by its size), then the steps.
 const CondStep* conditionCode(PcNode* root) {
   if (root->scalarCode)
-    return reinterpret_cast<const CondStep*>(static_cast<const char*>(root->scalarCode) + sizeof(size_t));
-  size_t bytes = sizeof(size_t) + m_size_mul(countSteps(root), sizeof(CondStep));
+    return reinterpret_cast<const CondStep*>(static_cast<const char*>(root->scalarCode) + sizeof(CompiledBlock));
+  size_t bytes = sizeof(CompiledBlock) + m_size_mul(countSteps(root), sizeof(CondStep));
   char* block = static_cast<char*>(m_malloc(bytes));
-  *reinterpret_cast<size_t*>(block) = bytes;
-  auto* first = reinterpret_cast<CondStep*>(block + sizeof(size_t));
+  *reinterpret_cast<CompiledBlock*>(block) = CompiledBlock{bytes, kCompiledCondition, 0, nullptr};
+  auto* first = reinterpret_cast<CondStep*>(block + sizeof(CompiledBlock));
   chooseRuns(first, emitCondition(root, first));
   root->scalarCode = block;
   return first;

@@ -266,13 +266,13 @@ bool isStepElementRead(const PcNode* n) {
   return index->opcode == OP_VAR || (index->opcode == OP_LITERAL && index->literal->l2type == L2_REAL_SCALAR);
 }
 
-// One block: its size in bytes (the node's owner frees it by that), then the root's step,
-// then the other steps.
+// One block: its header (the node's owner frees it by its size), then the root's step, then the
+// other steps.
 const ScalarStep* compileScalarTree(const PcNode* root) {
-  size_t bytes = sizeof(size_t) + m_size_mul(countOperations(root), sizeof(ScalarStep));
+  size_t bytes = sizeof(CompiledBlock) + m_size_mul(countOperations(root), sizeof(ScalarStep));
   char* block = static_cast<char*>(m_malloc(bytes));
-  *reinterpret_cast<size_t*>(block) = bytes;
-  auto* first = reinterpret_cast<ScalarStep*>(block + sizeof(size_t));
+  *reinterpret_cast<CompiledBlock*>(block) = CompiledBlock{bytes, kCompiledSteps, 0, nullptr};
+  auto* first = reinterpret_cast<ScalarStep*>(block + sizeof(CompiledBlock));
   ScalarStep* next = first + 1;
   emitStep(root, first, &next);
   const_cast<PcNode*>(root)->scalarCode = block;

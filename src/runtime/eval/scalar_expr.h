@@ -50,7 +50,7 @@ inline bool evalScalarTree(const PcNode* node, double* out) {
   if (frameState().g_doublesOff) [[unlikely]] return false;
   const ScalarStep* root = node->scalarCode
                                ? reinterpret_cast<const ScalarStep*>(
-                                     static_cast<const char*>(node->scalarCode) + sizeof(size_t))
+                                     static_cast<const char*>(node->scalarCode) + sizeof(CompiledBlock))
                                : compileScalarTree(node);
   frameState().g_scalarMiss = false;
   double x = root->run(root);
