@@ -23,8 +23,8 @@ local pts, deep = {}, {}
 for i = 1, n do
   local p = Point.new()
   p.y = i
-  pts[#pts + 1] = p
-  deep[#deep + 1] = Base.new(Leaf)
+  pts[i] = p
+  deep[i] = Base.new(Leaf)
 end
 local read = 0
 for i = 1, n do

@@ -32,12 +32,12 @@ class Leaf(Upper):
 
 
 n = 1000000
-pts, deep = [], []
+pts, deep = [None] * n, [None] * n
 for i in range(1, n + 1):
     p = Point()
     p.y = i
-    pts.append(p)
-    deep.append(Leaf())
+    pts[i - 1] = p
+    deep[i - 1] = Leaf()
 read = 0
 for i in range(1, n + 1):
     read = read + pts[i - 1].y

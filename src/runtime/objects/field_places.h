@@ -2,6 +2,7 @@
 // written again skips the class's index and the checks of its definition.
 #pragma once
 #include <cstdint>
+#include "core/persistent.h"
 #include "frontend/literals.h"
 #include "frontend/scopes.h"
 #include "values/objects.h"
@@ -22,11 +23,28 @@ struct FieldPlace {
   bool untested;
 };
 
-// Room for the fields a loop reaches of a few hundred objects (a list of them).
+// The slot of a class field and how the general route treats it, by class and field: a loop
+// over a long list of objects misses the table of objects at each one, and finds the place
+// here without the class's index and the tests of the field's definition. A class freed since
+// the entry was made may have left its record to another class.
+struct ClassFieldPlace {
+  const Xclass* cls;      // null marks an empty entry
+  uint64_t classesFreed;  // the count of classes freed when the entry was made
+  int32_t field;
+  uint32_t slot;
+  bool plain;
+  bool untested;
+};
+
+// Room for the fields a loop reaches of a few hundred objects (a list of them), and for the
+// fields of a few dozen classes.
 constexpr uint32_t kFieldPlaceBits = 11;
 constexpr uint32_t kFieldPlaces = 1u << kFieldPlaceBits;
+constexpr uint32_t kClassFieldPlaceBits = 7;
 struct FieldPlaces {
   FieldPlace entries[kFieldPlaces];
+  ClassFieldPlace classes[1u << kClassFieldPlaceBits];
+  FieldPlace siteAnswer;  // what sitePlaceOf answers from a site
 };
 extern FieldPlaces g_fieldPlaces;
 
@@ -52,4 +70,25 @@ Value** dynamicFieldPlace(Xobject* o, int field);
 inline Value** plainFieldPlace(Xobject* o, int field) {
   if (ObjField* head = headObjField(o, field)) return head->def->kind <= ACC_READONLY ? &head->value : nullptr;
   return dynamicFieldPlace(o, field);
+}
+
+// A site that reads or writes one field of the objects it meets, one after another (a loop's
+// (x#i).f over a list): where that field lies in the objects of the last class met there, so
+// that an object of that class is reached with no table. Filled from the tables above.
+struct FieldSite {
+  const Value* cls;       // null while the site has met no object with the field in its class
+  uint64_t classesFreed;  // as in ClassFieldPlace
+  uint32_t slot;
+  bool plain;
+  bool untested;
+};
+FieldPlace* fillFieldSite(FieldSite& site, Xobject* o, int field);
+// As fieldPlaceOf; the answer holds until the next lookup.
+inline FieldPlace* sitePlaceOf(FieldSite& site, Xobject* o, int field) {
+  if (o->xclass == site.cls && site.classesFreed == persistent().classesFreed) [[likely]] {
+    FieldPlace& answer = g_fieldPlaces.siteAnswer;
+    answer = {o->serial, &objectSlots(o)[site.slot].value, field, site.plain, site.untested};
+    return &answer;
+  }
+  return fillFieldSite(site, o, field);
 }
