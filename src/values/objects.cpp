@@ -70,7 +70,7 @@ Xobject* newObjectRecord(uint32_t nslots) {
   // Objects of up to four fields take a small block; a class of more fields is rarer and
   // made one at a time.
   size_t bytes = objectRecordBytes(nslots);
-  void* room = bytes <= MEMBLOCK_CLASS_SIZES[3] ? newMemBlock(bytes) : m_malloc(bytes);
+  void* room = bytes <= MEMBLOCK_MAX ? newMemBlock(bytes) : m_malloc(bytes);
   Xobject* o = static_cast<Xobject*>(room);
   o->xclass = nullptr;
   o->dynfields = nullptr;
@@ -129,7 +129,7 @@ void freeObject(Xobject* o) {
     freeXfieldList(heads[i].next);
   }
   size_t bytes = objectRecordBytes(o->nslots);
-  if (bytes <= MEMBLOCK_CLASS_SIZES[3]) recycleMemBlock(o, bytes);
+  if (bytes <= MEMBLOCK_MAX) recycleMemBlock(o, bytes);
   else m_free(o, bytes);
 }
 }  // namespace
