@@ -62,9 +62,9 @@ void freeXfieldList(ObjField* f) {
 
 size_t objectRecordBytes(uint32_t nslots) { return sizeof(Xobject) + size_t(nslots) * sizeof(ObjField); }
 
-}  // namespace
-
 uint64_t nextObjectSerial() { return ++persistent().objectSerial; }
+
+}  // namespace
 
 Xobject* newObjectRecord(uint32_t nslots) {
   // Objects of up to four fields take a small block; a class of more fields is rarer and

@@ -63,8 +63,6 @@ inline ObjField* objectSlotHead(Xobject* o, uint32_t slot) {
 Xobject* newObjectRecord(uint32_t nslots);
 // The dynamic fields of the object, made on the first one.
 Vector* objectDynFields(Xobject* o);
-// The serial of a new object.
-uint64_t nextObjectSerial();
 
 // Calls of the layers above that the records need: freeing field definitions, and running a
 // member function of an object (validators, membership of conditional classes).
