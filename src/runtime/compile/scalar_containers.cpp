@@ -128,7 +128,7 @@ bool writeItemFieldCopying(Variable* v, uint32_t k, int field, double d) {
 bool writeFieldRecord(Value* object, Value** place, double d) {
   if (heldByRunningMethod(object)) return false;
   Value* f = *place;
-  *place = linkMat(newRealScalarMat(d));
+  *place = newHeldRealScalarMat(d);
   ucReleaseMat(f);
   return true;
 }

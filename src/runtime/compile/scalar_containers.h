@@ -108,9 +108,9 @@ inline bool readItemField(Variable* v, double i, ScalarItemField& field, double*
   auto k = static_cast<uint32_t>(i);
   Value* item = listData(l)[k - 1];
   if (static_cast<double>(k) != i || item->l2type != L2_OBJECT) return false;
-  const FieldPlace* p = sitePlaceOf(field.site, xobjectOf(item), field.symbol);
-  if (!p || !p->plain) return false;
-  const Value* f = *p->place;
+  Value** place = sitePlaceOf<false>(field.site, xobjectOf(item), field.symbol);
+  if (!place) return false;
+  const Value* f = *place;
   if (f->l2type != L2_REAL_SCALAR) return false;
   *d = f->rdata[0];
   return true;
@@ -132,13 +132,13 @@ inline bool writeItemField(Variable* v, double i, ScalarItemField& field, double
   auto k = static_cast<uint32_t>(i);
   Value* item = listData(l)[k - 1];
   if (static_cast<double>(k) != i || item->l2type != L2_OBJECT) return false;
-  const FieldPlace* p = sitePlaceOf(field.site, xobjectOf(item), field.symbol);
-  if (!p || !p->untested) return false;
-  Value* f = *p->place;
+  Value** place = sitePlaceOf<true>(field.site, xobjectOf(item), field.symbol);
+  if (!place) return false;
+  Value* f = *place;
   if (isShared(l) || isShared(item)) [[unlikely]]
     return writeItemFieldCopying(v, k, field.symbol, d);
   // The first store into a field that holds its class's default, shared by every object.
-  if (f->l2type != L2_REAL_SCALAR || isShared(f)) return writeFieldRecord(item, p->place, d);
+  if (f->l2type != L2_REAL_SCALAR || isShared(f)) return writeFieldRecord(item, place, d);
   f->rdata[0] = d;
   return true;
 }

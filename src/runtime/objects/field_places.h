@@ -44,7 +44,6 @@ constexpr uint32_t kClassFieldPlaceBits = 7;
 struct FieldPlaces {
   FieldPlace entries[kFieldPlaces];
   ClassFieldPlace classes[1u << kClassFieldPlaceBits];
-  FieldPlace siteAnswer;  // what sitePlaceOf answers from a site
 };
 extern FieldPlaces g_fieldPlaces;
 
@@ -83,12 +82,12 @@ struct FieldSite {
   bool untested;
 };
 FieldPlace* fillFieldSite(FieldSite& site, Xobject* o, int field);
-// As fieldPlaceOf; the answer holds until the next lookup.
-inline FieldPlace* sitePlaceOf(FieldSite& site, Xobject* o, int field) {
-  if (o->xclass == site.cls && site.classesFreed == persistent().classesFreed) [[likely]] {
-    FieldPlace& answer = g_fieldPlaces.siteAnswer;
-    answer = {o->serial, &objectSlots(o)[site.slot].value, field, site.plain, site.untested};
-    return &answer;
-  }
-  return fillFieldSite(site, o, field);
+// The place of the field in the object, where the general route reads its value as it stands
+// (plain) or, for a store, a store from outside tests nothing there (untested); null otherwise.
+template <bool kStore>
+inline Value** sitePlaceOf(FieldSite& site, Xobject* o, int field) {
+  if (o->xclass == site.cls && site.classesFreed == persistent().classesFreed) [[likely]]
+    return (kStore ? site.untested : site.plain) ? &objectSlots(o)[site.slot].value : nullptr;
+  const FieldPlace* p = fillFieldSite(site, o, field);
+  return p && (kStore ? p->untested : p->plain) ? p->place : nullptr;
 }
