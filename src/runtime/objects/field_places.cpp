@@ -1,4 +1,4 @@
-// Where the fields of objects lie, remembered by object and field.
+// Where the fields of objects lie, remembered by object, by class and by site.
 #include "runtime/objects/field_places.h"
 #include "frontend/literals.h"
 #include "frontend/scopes.h"

@@ -1,5 +1,6 @@
-// Where the fields of objects lie, remembered by object and field so that a field read or
-// written again skips the class's index and the checks of its definition.
+// Where the fields of objects lie, remembered by object and field, by class and field, and by the
+// site that reaches them, so that a field read or written again skips the class's index and the
+// checks of its definition.
 #pragma once
 #include <cstdint>
 #include "core/persistent.h"
