@@ -13,7 +13,9 @@ Rows:
 
 Then the bytes an entry of a container takes, the resident growth over the entries, beside
 Python's dict and set of the same keys: a hash table of 10^6 number keys i*7 + 0.5 filled by
-a loop, and a set of those numbers filled by S.add.
+a loop, and a set of those numbers filled by S.add; and the bytes an object takes, beside Python's
+and Lua's: 10^6 objects of a class of three fields in a list, one field of each set to i + 0.5,
+and as many again whose class inherits the three fields through three levels of bases.
 
 usage: bench/memory.py [path/to/velmo]   (default build/velmo)"""
 import os, shutil, subprocess, sys, tempfile
@@ -71,13 +73,46 @@ CONTAINERS = [
     ("set of 10^6 numbers",
      "mb_s = {-1};\nfor mb_i = 1:%d\n  mb_s.add(mb_i * 7 + 0.5);\nend\nmb_done = 4000 + 242\n" % ENTRIES,
      "s = {-1}\nfor i in range(1, %d + 1):\n    s.add(i * 7 + 0.5)\n" % ENTRIES),
+    ("object of 3 fields",
+     "mb_P = class\n  x = 0\n  y = 0\n  z = 0\nend;\nmb_l = newlist(0);\nfor mb_i = 1:%d\n"
+     "  mb_p = mb_P.new();\n  mb_p.y = mb_i + 0.5;\n  mb_l.append(mb_p);\nend\nmb_done = 4000 + 242\n" % ENTRIES,
+     "class P:\n    def __init__(self):\n        self.x = 0\n        self.y = 0\n        self.z = 0\n"
+     "l = []\nfor i in range(1, %d + 1):\n    p = P()\n    p.y = i + 0.5\n    l.append(p)\n" % ENTRIES,
+     "local P = {}\nP.__index = P\nlocal l = {}\nfor i = 1, %d do\n"
+     "  local p = setmetatable({x = 0, y = 0, z = 0}, P)\n  p.y = i + 0.5\n  l[#l + 1] = p\nend\n" % ENTRIES),
+    ("object of 3 fields, 3 bases up",
+     "mb_B = class\n  x = 0\n  y = 0\n  z = 0\nend;\nmb_M = class\n  base = mb_B\nend;\n"
+     "mb_U = class\n  base = mb_M\nend;\nmb_L = class\n  base = mb_U\nend;\nmb_l = newlist(0);\n"
+     "for mb_i = 1:%d\n  mb_p = mb_L.new();\n  mb_p.y = mb_i + 0.5;\n  mb_l.append(mb_p);\nend\n"
+     "mb_done = 4000 + 242\n" % ENTRIES,
+     "class B:\n    def __init__(self):\n        self.x = 0\n        self.y = 0\n        self.z = 0\n"
+     "class M(B): pass\nclass U(M): pass\nclass L(U): pass\n"
+     "l = []\nfor i in range(1, %d + 1):\n    p = L()\n    p.y = i + 0.5\n    l.append(p)\n" % ENTRIES,
+     "local B = {}\nB.__index = B\nlocal M = setmetatable({}, B)\nM.__index = M\n"
+     "local U = setmetatable({}, M)\nU.__index = U\nlocal L = setmetatable({}, U)\nL.__index = L\n"
+     "local l = {}\nfor i = 1, %d do\n"
+     "  local p = setmetatable({x = 0, y = 0, z = 0}, L)\n  p.y = i + 0.5\n  l[#l + 1] = p\nend\n" % ENTRIES),
 ]
 
 
+def lua_bytes(code):
+    """Bytes an entry in Lua 5.4, from its own count of the memory it holds; None without Lua."""
+    lua = shutil.which("lua5.4")
+    if not code or not lua:
+        return None
+    whole = ("collectgarbage(); collectgarbage('stop'); local k0 = collectgarbage('count')\n" + code +
+             "collectgarbage(); print((collectgarbage('count') - k0) * 1024 / %d)\n" % ENTRIES)
+    try:
+        out = subprocess.run([lua, "-e", whole], capture_output=True, text=True, timeout=120)
+        return float(out.stdout) if out.returncode == 0 else None
+    except (OSError, subprocess.TimeoutExpired, ValueError):
+        return None
+
+
 def container_rows():
-    """Bytes per entry: Velmo's, and Python's where it runs."""
+    """Bytes per entry: Velmo's, and Python's and Lua's where they run."""
     rows = []
-    for name, vm, py in CONTAINERS:
+    for name, vm, py, *lua in CONTAINERS:
         pid, fd = start_console(velmo)
         with tempfile.TemporaryDirectory() as d:
             script = os.path.join(d, "fill.vm")
@@ -96,7 +131,7 @@ def container_rows():
             theirs = float(out.stdout) if out.returncode == 0 else None
         except (OSError, subprocess.TimeoutExpired, ValueError):
             theirs = None
-        rows.append((name, ours, theirs))
+        rows.append((name, ours, theirs, lua_bytes(lua[0] if lua else None)))
     return rows
 
 
@@ -134,8 +169,10 @@ for name, mb in velmo_rows():
     if peer and name in peer:
         line += "   NumPy %8.1f MB" % peer[name]
     print(line)
-for name, ours, theirs in container_rows():
+for name, ours, theirs, lua_ in container_rows():
     line = "%-36s velmo %8.1f bytes an entry" % (name, ours)
     if theirs is not None:
         line += "   Python %8.1f" % theirs
+    if lua_ is not None:
+        line += "   Lua %8.1f" % lua_
     print(line)

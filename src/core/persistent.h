@@ -60,6 +60,9 @@ struct Persistent {
   // The serial of the last object made (values/objects.h); none is ever 0 and none is given
   // again, since field places are cached by serial.
   uint64_t objectSerial = 0;
+  // Classes freed so far: the places of class fields are cached by the class's record, which a
+  // later class may take (runtime/objects/field_places.h).
+  uint64_t classesFreed = 0;
   // The class of structures, made at its first use: objects that outlive a session hold it
   // unlinked, so the record stays and a reset empties it (resetClassLessClass).
   Value* sharedClassLess = nullptr;

@@ -30,6 +30,7 @@ void releaseItem(void* m) { ucReleaseMat(static_cast<Value*>(m)); }
 
 void freeXclass(Xclass* c) {
   if (!c) return;
+  ++persistent().classesFreed;
   // Each chain's own part goes; the rest is a base's, which the header below still links.
   if (objectHooks.freeFieldDefs)
     for (uint32_t i = 0; i < c->fields->count; ++i)

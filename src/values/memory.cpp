@@ -318,9 +318,9 @@ struct MemBlockClass {
   CarvedBlocks slabs;  // the slabs carved since start-up
 };
 
-constexpr size_t kStartBlocks[4] = {1024, 512, 256, 128};
+constexpr size_t kStartBlocks[MEMBLOCK_CLASSES] = {1024, 512, 256, 128, 128};
 constexpr size_t kStackGrowth = 1024;
-MemBlockClass mbclass[4];
+MemBlockClass mbclass[MEMBLOCK_CLASSES];
 bool mbReady = false;
 
 void growBlockStack(MemBlockClass& k, size_t cap) {
@@ -329,7 +329,7 @@ void growBlockStack(MemBlockClass& k, size_t cap) {
 }
 
 int blockClassFor(size_t size) {
-  for (int c = 0; c < 4; ++c)
+  for (int c = 0; c < MEMBLOCK_CLASSES; ++c)
     if (size <= MEMBLOCK_CLASS_SIZES[c]) return c;
   xMesg("requested mem block size=%d", static_cast<int>(size > INT_MAX ? INT_MAX : size));
   xAbort("error: requested mem block size too big");
@@ -347,7 +347,7 @@ void initBlockAllocator() {
   if (mbReady) return;  // the pools live for the process; building them twice would leak
   mbReady = true;
   tuneHeap();
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < MEMBLOCK_CLASSES; ++c) {
     MemBlockClass& k = mbclass[c];
     k.cap = kStartBlocks[c];
     k.size = kStartBlocks[c];
@@ -403,7 +403,7 @@ size_t releaseIdleSlabs(MemBlockClass& k, int c) {
 
 size_t releaseMemBlockRoom() {
   size_t given = 0;
-  for (int c = 0; c < 4; ++c) given += releaseIdleSlabs(mbclass[c], c);
+  for (int c = 0; c < MEMBLOCK_CLASSES; ++c) given += releaseIdleSlabs(mbclass[c], c);
   return given;
 }
 
@@ -434,7 +434,7 @@ void recycleMemBlock(void* block, size_t size) {
 
 size_t memBlockIdleBytes() {
   size_t bytes = 0;
-  for (int c = 0; c < 4; ++c) bytes += mbclass[c].size * MEMBLOCK_CLASS_SIZES[c];
+  for (int c = 0; c < MEMBLOCK_CLASSES; ++c) bytes += mbclass[c].size * MEMBLOCK_CLASS_SIZES[c];
   return bytes;
 }
 

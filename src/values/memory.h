@@ -60,8 +60,9 @@ uint64_t availableMemory();
 // ends the process. Small requests are simply tried.
 void refuseBeyondMemory(uint64_t bytes);
 
-// Small blocks: four size classes widened for 64-bit records.
-constexpr size_t MEMBLOCK_CLASS_SIZES[4] = {16, 32, 72, 128};
+// Small blocks: five size classes widened for 64-bit records (104: an object of three fields).
+constexpr int MEMBLOCK_CLASSES = 5;
+constexpr size_t MEMBLOCK_CLASS_SIZES[MEMBLOCK_CLASSES] = {16, 32, 72, 104, 128};
 constexpr size_t MEMBLOCK_MAX = 128;
 // Fills each class's free stack with a first slab of blocks, and the status words of frames;
 // once for the process (a second call does nothing).

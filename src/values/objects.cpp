@@ -50,6 +50,7 @@ ObjField* cloneObjField(ObjField* f) {
   return c;
 }
 
+// The layers below a head, which live in blocks of their own.
 void freeXfieldList(ObjField* f) {
   while (f) {
     ObjField* next = f->next;
@@ -59,49 +60,77 @@ void freeXfieldList(ObjField* f) {
   }
 }
 
-}  // namespace
+size_t objectRecordBytes(uint32_t nslots) { return sizeof(Xobject) + size_t(nslots) * sizeof(ObjField); }
 
 uint64_t nextObjectSerial() { return ++persistent().objectSerial; }
 
-Xobject* newClassLessObject(uint32_t n) {
-  Xobject* o = newBlockOf<Xobject>();
+}  // namespace
+
+Xobject* newObjectRecord(uint32_t nslots) {
+  // Objects of up to four fields take a small block; a class of more fields is rarer and
+  // made one at a time.
+  size_t bytes = objectRecordBytes(nslots);
+  void* room = bytes <= MEMBLOCK_MAX ? newMemBlock(bytes) : m_malloc(bytes);
+  Xobject* o = static_cast<Xobject*>(room);
+  o->xclass = nullptr;
+  o->dynfields = nullptr;
   o->serial = nextObjectSerial();
-  o->slots = newVector(1);
+  o->nslots = nslots;
+  ObjField* heads = objectSlots(o);
+  for (uint32_t i = 0; i < nslots; ++i) heads[i] = ObjField{nullptr, nullptr, nullptr};
+  return o;
+}
+
+Vector* objectDynFields(Xobject* o) {
+  if (!o->dynfields) o->dynfields = newVector(1);
+  return o->dynfields;
+}
+
+Xobject* newClassLessObject(uint32_t n) {
+  Xobject* o = newObjectRecord(0);
   o->xclass = classLessClass();
-  o->dynfields = newVector(n ? n : 1);
+  if (n) o->dynfields = newVector(n);
   return o;
 }
 
 Xobject* cloneObject(Xobject* src) {
-  Xobject* o = newBlockOf<Xobject>();
-  o->serial = nextObjectSerial();
+  Xobject* o = newObjectRecord(src->nslots);
   o->xclass = src->xclass == classLessClass() ? src->xclass : linkMat(src->xclass);
-  o->slots = newVector(src->slots->count ? src->slots->count : 1);
-  for (uint32_t i = 0; i < src->slots->count; ++i) {
-    ObjField* head = nullptr;
-    ObjField** tail = &head;
-    for (ObjField* f = static_cast<ObjField*>(elementAt(src->slots, i)); f; f = f->next) {
+  ObjField* from = objectSlots(src);
+  ObjField* to = objectSlots(o);
+  for (uint32_t i = 0; i < src->nslots; ++i) {
+    if (!from[i].def) continue;
+    to[i] = ObjField{from[i].def, linkMat(from[i].value), nullptr};
+    ObjField** tail = &to[i].next;
+    for (ObjField* f = from[i].next; f; f = f->next) {
       *tail = cloneObjField(f);
       tail = &(*tail)->next;
     }
-    addElement(o->slots, head);
   }
-  o->dynfields = newVector(src->dynfields->count ? src->dynfields->count : 1);
-  for (uint32_t i = 0; i < src->dynfields->count; ++i)
-    addElement(o->dynfields, cloneVLField(static_cast<VLField*>(elementAt(src->dynfields, i))));
+  if (Vector* d = src->dynfields; d && d->count) {
+    o->dynfields = newVector(d->count);
+    for (uint32_t i = 0; i < d->count; ++i)
+      addElement(o->dynfields, cloneVLField(static_cast<VLField*>(elementAt(d, i))));
+  }
   return o;
 }
 
 namespace {
-void freeChainEntry(void* f) { freeXfieldList(static_cast<ObjField*>(f)); }
 void freeVLFieldEntry(void* f) { freeVLField(static_cast<VLField*>(f)); }
 
 void freeObject(Xobject* o) {
   if (!o) return;
   if (o->xclass != classLessClass()) ucReleaseMat(o->xclass);
-  freeVector(o->dynfields, freeVLFieldEntry);
-  freeVector(o->slots, freeChainEntry);
-  recycleBlockOf(o);
+  if (o->dynfields) freeVector(o->dynfields, freeVLFieldEntry);
+  ObjField* heads = objectSlots(o);
+  for (uint32_t i = 0; i < o->nslots; ++i) {
+    if (!heads[i].def) continue;
+    ucReleaseMat(heads[i].value);
+    freeXfieldList(heads[i].next);
+  }
+  size_t bytes = objectRecordBytes(o->nslots);
+  if (bytes <= MEMBLOCK_MAX) recycleMemBlock(o, bytes);
+  else m_free(o, bytes);
 }
 }  // namespace
 
@@ -113,8 +142,10 @@ void freeObjectMat(Value* m) {
 Value* newObjectMat(Xobject* object) { return newBareOf(L2_OBJECT, object); }
 
 VLField* findDynField(Xobject* o, int field) {
-  for (uint32_t i = 0; i < o->dynfields->count; ++i) {
-    VLField* f = static_cast<VLField*>(elementAt(o->dynfields, i));
+  const Vector* d = o->dynfields;
+  if (!d) return nullptr;
+  for (uint32_t i = 0; i < d->count; ++i) {
+    VLField* f = static_cast<VLField*>(elementAt(d, i));
     if (f->field == field) return f;
   }
   return nullptr;

@@ -42,17 +42,27 @@ struct ObjField {
   ObjField* next;
 };
 
-// Payload of an object value, fields in this order.
+// Payload of an object value, fields in this order. The record holds the head layer of each
+// slot after it (objectSlots): an object of three fields is one block, not a block, two vectors
+// and a layer apiece. A slot whose class chain is empty has a head of no definition.
 struct Xobject {
-  Vector* slots;      // one ObjField chain per slot of the class
-  Value* xclass;     // the class value, linked (the shared class of structures is not)
-  Vector* dynfields;  // VLFields added after creation, in order of addition
+  Value* xclass;      // the class value, linked (the shared class of structures is not)
+  Vector* dynfields;  // VLFields added after creation, in order of addition; null while none
   // Unique among the objects of the run, copies included: a record that outlives the object
   // (a cache of where its fields lie) tells a later object in the same block by it.
   uint64_t serial;
+  uint32_t nslots;    // the slots of the class, each a head layer in the record
 };
-// The serial of a new object.
-uint64_t nextObjectSerial();
+inline ObjField* objectSlots(Xobject* o) { return reinterpret_cast<ObjField*>(o + 1); }
+// The head layer of a slot, or null where the slot has no definition.
+inline ObjField* objectSlotHead(Xobject* o, uint32_t slot) {
+  ObjField* head = &objectSlots(o)[slot];
+  return head->def ? head : nullptr;
+}
+// A record of the given slots, its head layers empty, dynamic fields none.
+Xobject* newObjectRecord(uint32_t nslots);
+// The dynamic fields of the object, made on the first one.
+Vector* objectDynFields(Xobject* o);
 
 // Calls of the layers above that the records need: freeing field definitions, and running a
 // member function of an object (validators, membership of conditional classes).
@@ -113,8 +123,8 @@ VLField* findDynField(Xobject* object, int field);
 // The head layer of the field's slot, or null when the class has no such field.
 inline ObjField* headObjField(Xobject* o, int field) {
   index_t slot = findClassFieldIndex(field, xclassOf(o->xclass));
-  if (slot == NO_INDEX || static_cast<uint32_t>(slot) >= o->slots->count) return nullptr;
-  return static_cast<ObjField*>(elementAt(o->slots, static_cast<uint32_t>(slot)));
+  if (slot == NO_INDEX || static_cast<uint32_t>(slot) >= o->nslots) return nullptr;
+  return objectSlotHead(o, static_cast<uint32_t>(slot));
 }
 
 // Payload release for the value pools.

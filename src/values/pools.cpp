@@ -606,6 +606,19 @@ Value* newRealScalarMat(double x) {
   return m;
 }
 
+Value* newHeldRealScalarMat(double x) {
+  Value* m = popRecord(realPool, 0);
+  if (m->status != MAT_FREE)
+    xMesg("error in allocrealmat 6: mat %p is active", static_cast<void*>(m));
+  m->l1type = L1_RS;
+  m->l2type = L2_REAL_SCALAR;
+  m->nrows = m->ncols = m->len = 1;
+  m->rdata[0] = x;
+  m->status = MAT_LINK;
+  m->depth = callDepth();
+  return m;
+}
+
 Value* allocGMat(uint64_t bytes) {
   int bi = gmatBucketFor(bytes);
   if (bi == kBigBucket) refuseFoldGrowth(bytes);

@@ -27,6 +27,9 @@ Value* allocGMat(uint64_t bytes);
 Value* newPfMat();
 Value* realloc_big_gmat(Value* m, uint64_t bytes);
 Value* newRealScalarMat(double x);
+// A real scalar linked once, for the place that takes it at once: never a temporary, so the
+// sweep has nothing to note or visit.
+Value* newHeldRealScalarMat(double x);
 
 void releaseMat(Value* m);
 void ucReleaseMat(Value* m);

@@ -146,9 +146,9 @@ TEST_F(UfPartialTest, ReplacedPartialValuesGiveTheirInputsBack) {
   output("k = h");  // a copy through the variable shares the value; a clone copies the chain
   for (int i = 0; i < 10; ++i) output("h = g(1, ., .)");  // warm the pools up
   std::vector<size_t> before;
-  for (int cls = 1; cls <= 4; ++cls) before.push_back(memBlockFreeCount(cls));
+  for (int cls = 1; cls <= MEMBLOCK_CLASSES; ++cls) before.push_back(memBlockFreeCount(cls));
   for (int i = 0; i < 200; ++i) output("h = g(1, ., .)");
-  for (int cls = 1; cls <= 4; ++cls) EXPECT_EQ(memBlockFreeCount(cls), before[cls - 1]) << cls;
+  for (int cls = 1; cls <= MEMBLOCK_CLASSES; ++cls) EXPECT_EQ(memBlockFreeCount(cls), before[cls - 1]) << cls;
   EXPECT_EQ(output("h(2, 3)"), (Lines{"6"}));
 }
 }  // namespace

@@ -116,15 +116,15 @@ TEST_F(MemoryTest, SmallBlockRequestsTakeTheSmallestClassThatHolds) {
   GTEST_SKIP() << "the checked build hands blocks straight back to the system";
 #endif
   struct Case { size_t size; int cls; };
-  const Case cases[] = {{0, 1}, {1, 1}, {16, 1}, {17, 2}, {32, 2}, {33, 3}, {72, 3}, {73, 4}, {128, 4}};
+  const Case cases[] = {{0, 1}, {1, 1}, {16, 1}, {17, 2}, {32, 2}, {33, 3}, {72, 3}, {73, 4}, {104, 4}, {105, 5}, {128, 5}};
   for (const Case& c : cases) {
     // Start-up may have used a class up to its last block; one round trip refills it.
     recycleMemBlock(newMemBlock(c.size), c.size);
-    size_t before[5];
-    for (int k = 1; k <= 4; ++k) before[k] = memBlockFreeCount(k);
+    size_t before[MEMBLOCK_CLASSES + 1];
+    for (int k = 1; k <= MEMBLOCK_CLASSES; ++k) before[k] = memBlockFreeCount(k);
     ASSERT_GT(before[c.cls], 0u);
     void* b = newMemBlock(c.size);
-    for (int k = 1; k <= 4; ++k)
+    for (int k = 1; k <= MEMBLOCK_CLASSES; ++k)
       EXPECT_EQ(memBlockFreeCount(k), before[k] - (k == c.cls ? 1 : 0)) << "size " << c.size;
     memset(b, 0xab, MEMBLOCK_CLASS_SIZES[c.cls - 1]);  // the whole class size is usable
     recycleMemBlock(b, c.size);
@@ -133,14 +133,14 @@ TEST_F(MemoryTest, SmallBlockRequestsTakeTheSmallestClassThatHolds) {
 }
 
 TEST_F(MemoryTest, OversizedSmallBlockIsRefusedBothWays) {
-  size_t before = memBlockFreeCount(4);
+  size_t before = memBlockFreeCount(MEMBLOCK_CLASSES);
   EXPECT_THROW(newMemBlock(129), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("requested mem block size=129"));
   EXPECT_TRUE(recentLinesContain("error: requested mem block size too big"));
   int dummy;
   EXPECT_THROW(recycleMemBlock(&dummy, 200), CommandLoopJump);
   EXPECT_TRUE(recentLinesContain("requested mem block size=200"));
-  EXPECT_EQ(memBlockFreeCount(4), before);
+  EXPECT_EQ(memBlockFreeCount(MEMBLOCK_CLASSES), before);
 }
 
 TEST_F(MemoryTest, RecyclingIntoAFullStackGrowsItByHalfAtLeast1024) {
@@ -179,7 +179,7 @@ TEST_F(MemoryTest, SlabsWhoseBlocksAreAllFreeGoBack) {
   GTEST_SKIP() << "the checked build hands blocks straight back to the system";
 #endif
   releaseMemBlockRoom();
-  const size_t freeAtStart = memBlockFreeCount(4), capAtStart = memBlockStackCap(4);
+  const size_t freeAtStart = memBlockFreeCount(5), capAtStart = memBlockStackCap(5);
   std::vector<void*> taken;
   for (size_t i = 0; i < capAtStart * 8; ++i) {
     taken.push_back(newMemBlock(128));
@@ -188,15 +188,15 @@ TEST_F(MemoryTest, SlabsWhoseBlocksAreAllFreeGoBack) {
   void* held = taken.back();  // from the last slab
   taken.pop_back();
   for (void* b : taken) recycleMemBlock(b, 128);
-  ASSERT_GT(memBlockFreeCount(4), freeAtStart * 4);
+  ASSERT_GT(memBlockFreeCount(5), freeAtStart * 4);
 
   EXPECT_GT(releaseMemBlockRoom(), 0u);
-  EXPECT_LT(memBlockFreeCount(4), capAtStart * 8);
-  EXPECT_GT(memBlockFreeCount(4), freeAtStart);
+  EXPECT_LT(memBlockFreeCount(5), capAtStart * 8);
+  EXPECT_GT(memBlockFreeCount(5), freeAtStart);
   EXPECT_EQ(static_cast<unsigned char*>(held)[127], (capAtStart * 8 - 1) & 0xff);
   recycleMemBlock(held, 128);
   EXPECT_GT(releaseMemBlockRoom(), 0u);
-  EXPECT_EQ(memBlockFreeCount(4), freeAtStart);
+  EXPECT_EQ(memBlockFreeCount(5), freeAtStart);
   EXPECT_EQ(releaseMemBlockRoom(), 0u);
 
   // Carved again as before.

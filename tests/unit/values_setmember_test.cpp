@@ -164,9 +164,9 @@ TEST_F(SetMemberTest, ClassesAndPredicates) {
   // Two unrelated classes without fields or base.
   Value* a = linkMat(bare(L2_CLASS, newXclass(1, 1, 1)));
   Value* b = linkMat(bare(L2_CLASS, newXclass(1, 1, 1)));
-  static Xobject obj{nullptr, nullptr, nullptr, nextObjectSerial()};
-  obj.xclass = a;
-  Value* object = linkMat(bare(L2_OBJECT, &obj));
+  static Xobject* obj = newObjectRecord(0);
+  obj->xclass = a;
+  Value* object = linkMat(bare(L2_OBJECT, obj));
   EXPECT_EQ(memberOfSet(object, a, nullptr), 1);
   EXPECT_EQ(memberOfSet(object, b, nullptr), 0);
   EXPECT_EQ(memberOfSet(newRealScalarMat(1), a, nullptr), 0);

@@ -140,7 +140,7 @@ Value* objectMember(PcNode* node, Value* recv, int field, PcNode* args, int k, b
     *plain = m->l2type != L2_UFUNC;
     return m;
   }
-  ObjField* head = static_cast<ObjField*>(elementAt(o->slots, static_cast<uint32_t>(slot)));
+  ObjField* head = objectSlotHead(o, static_cast<uint32_t>(slot));
   switch (head->def->kind) {
     case ACC_COMMON:
       return head->def->dflt;

@@ -125,6 +125,14 @@ bool writeItemFieldCopying(Variable* v, uint32_t k, int field, double d) {
   return true;
 }
 
+bool writeFieldRecord(Value* object, Value** place, double d) {
+  if (heldByRunningMethod(object)) return false;
+  Value* f = *place;
+  *place = newHeldRealScalarMat(d);
+  ucReleaseMat(f);
+  return true;
+}
+
 void writeTableEntry(Variable* v, double key, double d) {
   Value* t = v->value;
   if (isShared(t)) t = ownContainer(v);

@@ -102,15 +102,15 @@ inline bool readObjectField(Value* x, int field, double* d) {
 
 // (x#i).f of the list v holds, when i is a whole position inside it and the item an object: as
 // readObjectField, the place remembered for the objects of a list a loop visits again and again.
-inline bool readItemField(Variable* v, double i, int field, double* d) {
+inline bool readItemField(Variable* v, double i, ScalarItemField& field, double* d) {
   Value* l = v->value;
   if (!(i >= 1 && i <= l->len)) return false;
   auto k = static_cast<uint32_t>(i);
   Value* item = listData(l)[k - 1];
   if (static_cast<double>(k) != i || item->l2type != L2_OBJECT) return false;
-  const FieldPlace* p = fieldPlaceOf(xobjectOf(item), field);
-  if (!p || !p->plain) return false;
-  const Value* f = *p->place;
+  Value** place = sitePlaceOf<false>(field.site, xobjectOf(item), field.symbol);
+  if (!place) return false;
+  const Value* f = *place;
   if (f->l2type != L2_REAL_SCALAR) return false;
   *d = f->rdata[0];
   return true;
@@ -123,17 +123,22 @@ inline bool readItemField(Variable* v, double i, int field, double* d) {
 // changed, otherwise. The list, the object and the field's record each held once is the rule:
 // the double goes where it lies.
 bool writeItemFieldCopying(Variable* v, uint32_t k, int field, double d);
-inline bool writeItemField(Variable* v, double i, int field, double d) {
+// The double into a record of its own at the place of a field of the object, which its list
+// alone holds; false, with nothing changed, where a running method holds the object.
+bool writeFieldRecord(Value* object, Value** place, double d);
+inline bool writeItemField(Variable* v, double i, ScalarItemField& field, double d) {
   Value* l = v->value;
   if (!(i >= 1 && i <= l->len)) return false;
   auto k = static_cast<uint32_t>(i);
   Value* item = listData(l)[k - 1];
   if (static_cast<double>(k) != i || item->l2type != L2_OBJECT) return false;
-  const FieldPlace* p = fieldPlaceOf(xobjectOf(item), field);
-  if (!p || !p->untested) return false;
-  Value* f = *p->place;
-  if (isShared(l) || isShared(item) || f->l2type != L2_REAL_SCALAR || isShared(f)) [[unlikely]]
-    return writeItemFieldCopying(v, k, field, d);
+  Value** place = sitePlaceOf<true>(field.site, xobjectOf(item), field.symbol);
+  if (!place) return false;
+  Value* f = *place;
+  if (isShared(l) || isShared(item)) [[unlikely]]
+    return writeItemFieldCopying(v, k, field.symbol, d);
+  // The first store into a field that holds its class's default, shared by every object.
+  if (f->l2type != L2_REAL_SCALAR || isShared(f)) return writeFieldRecord(item, place, d);
   f->rdata[0] = d;
   return true;
 }

@@ -7,6 +7,7 @@
 #include "core/opcodes.h"
 #include "frontend/funccode.h"
 #include "frontend/tree.h"
+#include "runtime/objects/field_places.h"
 #include "values/builtin_record.h"
 #include "values/memory.h"
 
@@ -182,10 +183,12 @@ struct ScalarContainer {
   uint8_t itemsWritten;  // fields of its items' objects written: the variable has no domain
 };
 
-// A field of the objects a region's list items hold (SC_IFLOAD, SC_IFSTORE), by its field index.
+// A field of the objects a region's list items hold (SC_IFLOAD, SC_IFSTORE), by its field index,
+// with where it lies in the objects of the last class met.
 struct ScalarItemField {
   int32_t symbol;
   uint32_t pad;
+  FieldSite site{};
 };
 
 // A field of its receiver a method's body reads (parent.f) or writes (parent.f = e); in a loop

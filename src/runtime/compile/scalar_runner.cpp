@@ -313,7 +313,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
   const ScalarOp* const ops = p->ops();
   // Found once: the program's counts it is reckoned from would be read again at every field
   // operation, since a store through a double pointer might have changed them.
-  const ScalarItemField* const itemFields = p->itemFields();
+  ScalarItemField* const itemFields = p->itemFields();
   const ScalarOp* o = ops;
   size_t k;
   double last = 0;
@@ -493,11 +493,11 @@ callm: {
 }
 ifload: {
   double d;
-  if (!readItemField(run.containers[o->x], regs[o->a], itemFields[o->c].symbol, &d)) return o;
+  if (!readItemField(run.containers[o->x], regs[o->a], itemFields[o->c], &d)) return o;
   SET(d);
 }
 ifstore:
-  if (!writeItemField(run.containers[o->x], regs[o->a], itemFields[o->c].symbol, regs[o->b])) return o;
+  if (!writeItemField(run.containers[o->x], regs[o->a], itemFields[o->c], regs[o->b])) return o;
   NEXT();
 icall: {
   double r;

@@ -1,4 +1,4 @@
-// Where the fields of objects lie, remembered by object and field.
+// Where the fields of objects lie, remembered by object, by class and by site.
 #include "runtime/objects/field_places.h"
 #include "frontend/literals.h"
 #include "frontend/scopes.h"
@@ -11,13 +11,28 @@ Value** dynamicFieldPlace(Xobject* o, int field) {
   return d ? &d->value : nullptr;
 }
 
+namespace {
+ClassFieldPlace& classFieldPlaceOf(const Xclass* c, int field) {
+  uint64_t key = ((reinterpret_cast<uintptr_t>(c) << 4) ^ static_cast<uint32_t>(field)) * 0x9E3779B97F4A7C15ull;
+  return g_fieldPlaces.classes[key >> (64 - kClassFieldPlaceBits)];
+}
+}  // namespace
+
 FieldPlace* findFieldPlace(Xobject* o, int field, FieldPlace* entry) {
-  bool validated = xclassOf(o->xclass)->validator != NO_INDEX;
+  const Xclass* c = xclassOf(o->xclass);
+  ClassFieldPlace& known = classFieldPlaceOf(c, field);
+  const uint64_t freed = persistent().classesFreed;
+  if (known.cls == c && known.field == field && known.classesFreed == freed && known.slot < o->nslots) {
+    *entry = {o->serial, &objectSlots(o)[known.slot].value, field, known.plain, known.untested};
+    return entry;
+  }
+  bool validated = c->validator != NO_INDEX;
   FieldPlace found;
   if (ObjField* head = headObjField(o, field)) {
     int kind = head->def->kind;
     found = {o->serial, &head->value, field, kind <= ACC_READONLY,
              kind == ACC_PUBLIC && head->def->domain == theCompleteMat() && !validated};
+    known = {c, freed, field, static_cast<uint32_t>(head - objectSlots(o)), found.plain, found.untested};
   } else if (VLField* d = findDynField(o, field)) {
     found = {o->serial, &d->value, field, true, d->domain == theCompleteMat() && !validated};
   } else {
@@ -25,4 +40,16 @@ FieldPlace* findFieldPlace(Xobject* o, int field, FieldPlace* entry) {
   }
   *entry = found;
   return entry;
+}
+
+FieldPlace* fillFieldSite(FieldSite& site, Xobject* o, int field) {
+  FieldPlace* p = fieldPlaceOf(o, field);
+  // Only a class field, which lies in the record at the same slot in every object of the class.
+  ObjField* heads = objectSlots(o);
+  if (p && p->place >= &heads[0].value && p->place < &heads[o->nslots].value) {
+    auto slot = static_cast<uint32_t>((reinterpret_cast<char*>(p->place) - reinterpret_cast<char*>(heads)) /
+                                      static_cast<ptrdiff_t>(sizeof(ObjField)));
+    site = {o->xclass, persistent().classesFreed, slot, p->plain, p->untested};
+  }
+  return p;
 }

@@ -1,7 +1,9 @@
-// Where the fields of objects lie, remembered by object and field so that a field read or
-// written again skips the class's index and the checks of its definition.
+// Where the fields of objects lie, remembered by object and field, by class and field, and by the
+// site that reaches them, so that a field read or written again skips the class's index and the
+// checks of its definition.
 #pragma once
 #include <cstdint>
+#include "core/persistent.h"
 #include "frontend/literals.h"
 #include "frontend/scopes.h"
 #include "values/objects.h"
@@ -22,11 +24,27 @@ struct FieldPlace {
   bool untested;
 };
 
-// Room for the fields a loop reaches of a few hundred objects (a list of them).
+// The slot of a class field and how the general route treats it, by class and field: a loop
+// over a long list of objects misses the table of objects at each one, and finds the place
+// here without the class's index and the tests of the field's definition. A class freed since
+// the entry was made may have left its record to another class.
+struct ClassFieldPlace {
+  const Xclass* cls;      // null marks an empty entry
+  uint64_t classesFreed;  // the count of classes freed when the entry was made
+  int32_t field;
+  uint32_t slot;
+  bool plain;
+  bool untested;
+};
+
+// Room for the fields a loop reaches of a few hundred objects (a list of them), and for the
+// fields of a few dozen classes.
 constexpr uint32_t kFieldPlaceBits = 11;
 constexpr uint32_t kFieldPlaces = 1u << kFieldPlaceBits;
+constexpr uint32_t kClassFieldPlaceBits = 7;
 struct FieldPlaces {
   FieldPlace entries[kFieldPlaces];
+  ClassFieldPlace classes[1u << kClassFieldPlaceBits];
 };
 extern FieldPlaces g_fieldPlaces;
 
@@ -52,4 +70,25 @@ Value** dynamicFieldPlace(Xobject* o, int field);
 inline Value** plainFieldPlace(Xobject* o, int field) {
   if (ObjField* head = headObjField(o, field)) return head->def->kind <= ACC_READONLY ? &head->value : nullptr;
   return dynamicFieldPlace(o, field);
+}
+
+// A site that reads or writes one field of the objects it meets, one after another (a loop's
+// (x#i).f over a list): where that field lies in the objects of the last class met there, so
+// that an object of that class is reached with no table. Filled from the tables above.
+struct FieldSite {
+  const Value* cls;       // null while the site has met no object with the field in its class
+  uint64_t classesFreed;  // as in ClassFieldPlace
+  uint32_t slot;
+  bool plain;
+  bool untested;
+};
+FieldPlace* fillFieldSite(FieldSite& site, Xobject* o, int field);
+// The place of the field in the object, where the general route reads its value as it stands
+// (plain) or, for a store, a store from outside tests nothing there (untested); null otherwise.
+template <bool kStore>
+inline Value** sitePlaceOf(FieldSite& site, Xobject* o, int field) {
+  if (o->xclass == site.cls && site.classesFreed == persistent().classesFreed) [[likely]]
+    return (kStore ? site.untested : site.plain) ? &objectSlots(o)[site.slot].value : nullptr;
+  const FieldPlace* p = fillFieldSite(site, o, field);
+  return p && (kStore ? p->untested : p->plain) ? p->place : nullptr;
 }

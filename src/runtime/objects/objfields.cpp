@@ -116,7 +116,7 @@ Value** outsideFieldSlot(Value* object, int field, Value* value, PcNode* node) {
 }
 
 void appendDynamic(Value* object, int field, Value* value) {
-  addElement(xobjectOf(object)->dynfields, createVLField(field, value));
+  addElement(objectDynFields(xobjectOf(object)), createVLField(field, value));
 }
 }  // namespace
 
@@ -217,20 +217,19 @@ ObjField* newObjField(CtVar* def) {
 
 Xobject* newObject(Value* cls) {
   Xclass* c = xclassOf(cls);
-  Xobject* o = newBlockOf<Xobject>();
-  o->serial = nextObjectSerial();
+  Xobject* o = newObjectRecord(c->fields->count);
   o->xclass = linkMat(cls);
-  o->slots = newVector(c->fields->count ? c->fields->count : 1);
+  ObjField* heads = objectSlots(o);
   for (uint32_t i = 0; i < c->fields->count; ++i) {
-    ObjField* head = nullptr;
-    ObjField** tail = &head;
-    for (CtVar* v = slotChain(c, static_cast<index_t>(i)); v; v = v->next) {
+    CtVar* v = slotChain(c, static_cast<index_t>(i));
+    if (!v) continue;
+    heads[i] = ObjField{v, linkMat(v->dflt), nullptr};
+    ObjField** tail = &heads[i].next;
+    for (v = v->next; v; v = v->next) {
       *tail = newObjField(v);
       tail = &(*tail)->next;
     }
-    addElement(o->slots, head);
   }
-  o->dynfields = newVector(1);
   return o;
 }
 
@@ -249,7 +248,8 @@ int validate_class_member(Value* object, PcNode* node) {
   Xobject* o = xobjectOf(object);
   Xclass* c = xclassOf(o->xclass);
   if (c->validator == NO_INDEX) return 1;
-  ObjField* f = static_cast<ObjField*>(elementAt(o->slots, static_cast<uint32_t>(c->validator)));
+  ObjField* f = static_cast<uint32_t>(c->validator) < o->nslots
+                    ? objectSlotHead(o, static_cast<uint32_t>(c->validator)) : nullptr;
   if (!f || f->value->l2type != L2_UFUNC) return 1;
   Value* r = callMbUfByMat(static_cast<FuncRec*>(f->value->xdata), nullptr, object, node);
   int truth = getMatLogVal(r);
@@ -285,7 +285,7 @@ int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Value* value, 
 
 int initObjVLField(Xobject* o, int field, Value* value, Value* domain, PcNode* node) {
   if (headObjField(o, field) || findDynField(o, field)) error_obj_vlfield_init(node, field);
-  addStructField(o->dynfields, field, value, domain);
+  addStructField(objectDynFields(o), field, value, domain);
   return static_cast<int>(o->dynfields->count) - 1;
 }
 

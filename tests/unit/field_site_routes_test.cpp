@@ -1,0 +1,93 @@
+// A field read or written through list items, (x#i).f, keeps where the field lies in the objects
+// of the last class it met, and outside loops the place of a class field is kept by class: the
+// field found in objects of classes that hold it in different slots, inherited, private, missing
+// or dynamic, and in a class made where a dropped one was, reads and stores the right field on
+// both routes.
+#include <string>
+#include <vector>
+#include "support/route_comparison.h"
+
+namespace {
+
+const char* const kFieldSiteClasses =
+    "fsA = class\n  a = 1\n  b = 2\n  z = 3\nend;\n"
+    "fsB = class\n  z = 30\nend;\n"
+    "fsC = class\n  base = fsA\n  w = 0\nend;\n"
+    "fsD = class\n  private z = 5\n  common peek = function () -> r, r = parent.z; end\nend;\n"
+    "fsE = class\n  y = 1\nend;\n";
+
+class FieldSiteRoutesTest : public RouteComparisonTest {
+ protected:
+  void SetUp() override {
+    RouteComparisonTest::SetUp();
+    runConsole(kFieldSiteClasses);
+  }
+  // The field z of each item of fs_l, read the general way.
+  static std::vector<double> fieldSiteZs(int n) {
+    std::vector<double> z;
+    for (int k = 1; k <= n; ++k) {
+      runConsole("fs_v = (fs_l#" + std::to_string(k) + ").z;\n");
+      z.push_back(topNumber("fs_v"));
+    }
+    return z;
+  }
+};
+
+const char* const kFieldSiteMixedList =
+    "fs_l = newlist(0); fs_l.append(fsA.new()); fs_l.append(fsB.new()); fs_l.append(fsC.new()); "
+    "fs_l.append({z = 7}); fs_l.append(fsA.new()); fs_l.append(fsB.new()); fs_s = 0;";
+
+// One site meets objects of four kinds in turn, z in slot 2, slot 0, inherited, and a structure's
+// dynamic field: each read and store reaches its own object's z.
+TEST_F(FieldSiteRoutesTest, OneSiteReadsAndWritesTheFieldOfEachClassItMeets) {
+  const std::string loop = "for fs_i = 1:6, fs_s = fs_s + (fs_l#fs_i).z; (fs_l#fs_i).z = (fs_l#fs_i).z * 2 + fs_i; end; fs_s";
+  expectAlikeInDoubles({loop, "[(fs_l#1).z, (fs_l#2).z, (fs_l#3).z, (fs_l#4).z, (fs_l#6).z, (fs_l#1).a]"}, true,
+                       kFieldSiteMixedList);
+  for (bool quick : {true, false}) {
+    printed({kFieldSiteMixedList}, true);
+    printed({loop}, quick);
+    EXPECT_EQ(topNumber("fs_s"), 76) << quick;
+    EXPECT_EQ(fieldSiteZs(6), (std::vector<double>{7, 62, 9, 18, 11, 66})) << quick;
+  }
+}
+
+// A private field, a field the class lacks and a dynamic field beside the class's: the site
+// leaves each to what the general route does there.
+TEST_F(FieldSiteRoutesTest, PrivateMissingAndDynamicFieldsGoTheGeneralWay) {
+  const std::string make = std::string(kFieldSiteMixedList) + " fs_e = fsE.new(); fs_e.z = 4; ";
+  expectBothRoutesAlike(
+      {{make + "fs_l.append(fsD.new()); for fs_i = 1:7, fs_s = fs_s + (fs_l#fs_i).z; end", "[fs_s, fs_i]",
+        "(fs_l#7).peek()"},
+       {make + "fs_l.append(fsD.new()); for fs_i = 1:7, (fs_l#fs_i).z = fs_i; end", "[fs_i, (fs_l#6).z]"},
+       {make + "fs_l.append(fsE.new()); for fs_i = 1:7, fs_s = fs_s + (fs_l#fs_i).z; end", "[fs_s, fs_i]"},
+       {make + "fs_l.append(fs_e); fs_e = 0; for fs_i = 1:7, (fs_l#fs_i).z = (fs_l#fs_i).z + 1; end",
+        "[(fs_l#7).z, (fs_l#7).y, (fs_l#1).z]"}},
+      4);
+}
+
+// Classes dropped and others made in their place, z in another slot each time: a loop compiled
+// once (in a function) and the reads and stores outside loops find the new class's z, not the
+// slot of a class that held the same record before.
+TEST_F(FieldSiteRoutesTest, AClassMadeWhereADroppedOneWasHasItsOwnSlots) {
+  const std::string function =
+      "fs_f = function (l, k) -> s, s = 0; for i = 1:#l, s = s + (l#i).z; (l#i).z = k * i; s = s + 1000 * (l#i).z; end; end;";
+  const std::string layouts[] = {"fs_K = class\n  a = 1\n  b = 2\n  z = 3\nend;\n",
+                                 "fs_K = class\n  z = 3\n  q = -1\nend;\n"};
+  for (bool quick : {true, false}) {
+    SCOPED_TRACE(quick ? "quick" : "general");
+    resetToCommandStart();
+    frameState().g_doublesOff = !quick;
+    runConsole(function + "\n");
+    for (int round = 0; round < 6; ++round) {
+      runConsole("fs_l = 0; fs_o = 0; fs_K = 0;\n" + layouts[round % 2]);
+      runConsole("fs_l = newlist(0); for fs_k = 1:3, fs_l.append(fs_K.new()); end; fs_o = fs_K.new(); "
+                 "fs_r = fs_f(fs_l, 2) + fs_o.z; fs_o.z = 8; fs_r = fs_r + fs_o.z; fs_w = (fs_l#3).z;\n");
+      EXPECT_EQ(topNumber("fs_r"), 9 + 12000 + 3 + 8) << round;
+      // The function changed its own copy of the list.
+      EXPECT_EQ(topNumber("fs_w"), 3) << round;
+    }
+    frameState().g_doublesOff = false;
+  }
+}
+
+}  // namespace
