@@ -10,13 +10,13 @@ bool isScalarBody(const FuncCode* c) {
   if (!c->code) return false;
   if (const auto* p = static_cast<const ScalarProgram*>(c->code->scalarCode)) {
     // compiled for an earlier value of the same code; a loop heading the body keeps its own
-    return p->kind == kProgramBody && p->nfields == 0;
+    return p->kind == kProgramBody && !reachesReceiver(p);
   }
   ScalarProgram* p = compileBodyProgram(c);
   if (!p) return false;
   c->code->scalarCode = p;
-  // A body that reaches its receiver's fields runs only as a method (scalarMethodOf).
-  return p->nfields == 0;
+  // A body that reaches its receiver's fields or methods runs only as a method (scalarMethodOf).
+  return !reachesReceiver(p);
 }
 
 bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32_t objects, uint32_t inPlace,

@@ -514,6 +514,25 @@ struct Compiler : ScalarOperands<ScalarCode> {
     return t;
   }
 
+  // parent.f(args) in a method's body, taking one output: the method is found at each call by
+  // the class of the receiver the running method has (it differs from call to call where the
+  // method is one its class's kinds inherit), and runs on the same receiver.
+  uint32_t parentCall(const PcNode* n, uint32_t k) {
+    const PcNode* f = n->noperands == 2 ? n->operands[0] : nullptr;
+    if (!f || f->opcode != OP_PAR_FIELD || f->noperands != 1 || f->operands[0]->opcode != OP_PARENT ||
+        n->operands[1]->noperands != k || n->fn != pcOprn[n->opcode] || calls.size() >= kScalarMaxCalls) {
+      refuse(kRefusedCall, n);
+      return 0;
+    }
+    const PcNode* args = n->operands[1];
+    uint32_t in[3] = {0, 0, 0};
+    for (uint32_t i = 0; i < k; ++i) in[i] = expr(args->operands[i]);
+    uint32_t t = temp();
+    calls.push_back({const_cast<PcNode*>(n), f->value, kCallParent, static_cast<uint8_t>(k), 1, 0, nullptr, 0});
+    emit(SC_PCALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
+    return t;
+  }
+
   // The outputs of the method that the member call x.f(...) or (x#i).f(...) finds for its receiver
   // as it stands (a list's first item): 0 for a method of none, whose call has no value, else 1.
   // A run that meets a method of the other kind stops there.
@@ -679,7 +698,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (!body) break;
         return call(n, kCallSelf, n->opcode - OP_SELF_CALL_1 + 1);
       case OP_MBF_CALL_0: case OP_MBF_CALL_1: case OP_MBF_CALL_2: case OP_MBF_CALL_3: {
-        if (body) break;
+        if (body) return parentCall(n, n->opcode - OP_MBF_CALL_0);
         int place = listMethod(n, 0);
         if (place >= 0) return listTake(n, place);
         return memberCall(n, n->opcode - OP_MBF_CALL_0);
@@ -960,8 +979,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
           return elementStore(s);
         break;
       case OP_SET_ANS: case OP_DISCARD:
-        // A method called for what it changes: its value goes to ans, or nowhere.
-        if (s->noperands == 1 && fn == pcOprn[s->opcode] && s->operands[0]->opcode >= OP_MBF_CALL_0 &&
+        // A method called for what it changes: its value goes to ans, or nowhere (a loop region's).
+        if (!body && s->noperands == 1 && fn == pcOprn[s->opcode] && s->operands[0]->opcode >= OP_MBF_CALL_0 &&
             s->operands[0]->opcode <= OP_MBF_CALL_3) {
           int place = listMethod(s->operands[0], 1);
           if (place >= 0) return listPut(s->operands[0], place, s->opcode == OP_SET_ANS);
@@ -1178,6 +1197,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
         r[k] = o.c;  // the item's position after the arguments
         return k + 1;
       }
+      case SC_PCALL: {
+        uint32_t in[3] = {o.a, o.b, o.c};
+        for (uint32_t i = 0; i < calls[o.x].nargs; ++i) r[i] = in[i];
+        return calls[o.x].nargs;
+      }
       case SC_CALL: case SC_CALLM: {  // the arguments given as records are no numbers read
         uint32_t k = 0;
         uint32_t in[3] = {o.a, o.b, o.c};
@@ -1384,10 +1408,12 @@ struct Compiler : ScalarOperands<ScalarCode> {
   }
 
   // A body that wrote a field cannot give up after it: one that writes has no calls. A call of
-  // `this` runs without the receiver, whose fields it would not reach.
+  // `this` runs without the receiver, whose fields and methods it would not reach.
   bool fieldsRefuseCalls() const {
+    bool parentCalls = false;
+    for (const ScalarCall& c : calls) parentCalls = parentCalls || c.kind == kCallParent;
     for (const ScalarCall& c : calls)
-      if (c.kind == kCallSelf && !fields.empty()) return true;
+      if (c.kind == kCallSelf && (!fields.empty() || parentCalls)) return true;
     if (calls.empty()) return stopsAfterWrite();
     for (const ScalarField& f : fields)
       if (f.written) return true;
@@ -1496,6 +1522,9 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->numInputs = k.numInputs;
   p->passInputs = static_cast<uint32_t>(k.passInputs);
   p->passRefused = 0;
+  p->parentCalls = 0;
+  p->pad = 0;
+  for (const ScalarCall& c : k.calls) p->parentCalls += c.kind == kCallParent;
   p->matInputs = static_cast<uint32_t>(k.matInputs);
   p->listInputs = static_cast<uint32_t>(k.listInputs);
   p->nout = k.nout;

@@ -98,6 +98,7 @@ bool prepareMemberCall(const ScalarCall& c, ScalarCallee* e) {
     }
   }
   e->code = method->code;
+  e->receiver = object;
   e->nin = c.nargs;
   e->partial = false;
   e->fields = nullptr;
@@ -115,7 +116,8 @@ bool placeMemberFields(const ScalarCall& c, ScalarCallee* e, double** at, uint32
   return true;
 }
 
-bool prepareItemCall(const ScalarCall& c, Variable* v, double i, ScalarCallee* e, double** at, ScalarProgram** method) {
+bool prepareItemCall(const ScalarCall& c, Variable* v, double i, ScalarCallee* e, double** at, ScalarProgram** method,
+                     Value** receiver) {
   Value* l = v->value;
   if (!(i >= 1 && i <= l->len)) return false;
   auto k = static_cast<uint32_t>(i);
@@ -147,6 +149,24 @@ bool prepareItemCall(const ScalarCall& c, Variable* v, double i, ScalarCallee* e
       if (p->fields()[j].written && isShared(layers[j]->value)) ownFieldScalar(&layers[j]->value);
   }
   for (uint32_t j = 0; j < p->nfields; ++j) at[j] = layers[j]->value->rdata;
+  *method = p;
+  if (receiver) *receiver = listData(l)[k - 1];
+  return true;
+}
+
+bool prepareParentCall(const ScalarCall& c, Value* receiver, double** at, ScalarProgram** method) {
+  if (!receiver || receiver->l2type != L2_OBJECT) return false;
+  FuncRec* m = methodOf(c, receiver);
+  ScalarProgram* p = m ? scalarMethodOf(m->code, c.nargs, c.nout) : nullptr;
+  // A method that changes its receiver has no calls: the caller, which has, could stop after it
+  // and the general route would make the change again.
+  if (!p || writesReceiver(p, m->code)) return false;
+  Xobject* o = xobjectOf(receiver);
+  for (uint32_t j = 0; j < p->nfields; ++j) {
+    ObjField* layer = fieldLayer(o, p->fields()[j], m);
+    if (!layer) return false;
+    at[j] = layer->value->rdata;
+  }
   *method = p;
   return true;
 }

@@ -120,7 +120,9 @@ struct ScalarCall {
 // Kind 4: a body's input that holds a function, called with the code kept in its register.
 // Kind 5: a method of an object a list item holds, found per call by the object's class; index
 // is the list's container.
-enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember, kCallInput, kCallItem };
+// Kind 6: parent.f(args) in a method's body, a method of the running method's receiver, found
+// per call by the receiver's class; index is the field f.
+enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember, kCallInput, kCallItem, kCallParent };
 // A builtin that measures a matrix (length, nrows, ncols), called by the global `index`: the run
 // starts only while that global still holds the builtin of this body.
 struct ScalarBuiltin {
@@ -199,6 +201,8 @@ struct ScalarProgram {
   // a number or a record's address, which no operation reads.
   uint32_t passInputs;
   uint32_t passRefused;   // a record passed on reached a callee that reads it: records run the general way
+  uint32_t parentCalls;   // a body that calls its receiver's methods runs only as a method
+  uint32_t pad;
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
   ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }
@@ -210,6 +214,8 @@ struct ScalarProgram {
   double* consts() { return reinterpret_cast<double*>(itemFields() + nitemFields); }
   ScalarOp* ops() { return reinterpret_cast<ScalarOp*>(consts() + nconsts); }
 };
+// A body reaching its receiver (its fields, its methods) runs only as a method, which has one.
+inline bool reachesReceiver(const ScalarProgram* p) { return p->nfields != 0 || p->parentCalls != 0; }
 static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarVar) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 &&
                   sizeof(ScalarStop) % 8 == 0 && sizeof(ScalarField) % 8 == 0 && sizeof(ScalarBuiltin) % 8 == 0 &&
                   sizeof(ScalarContainer) % 8 == 0 && sizeof(ScalarItemField) % 8 == 0,

@@ -125,7 +125,7 @@ bool builtinsHeld(ScalarProgram* p) {
 ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && p->nout == nout &&
+  return p && p->kind == kProgramBody && !p->gaveUp && !reachesReceiver(p) && !p->funcInputs && p->nout == nout &&
                  builtinsHeld(p)
              ? p
              : nullptr;
@@ -285,12 +285,35 @@ namespace {
   const ScalarCall& c = p->calls()[o->x];
   double* fields[kScalarMaxFields];
   ScalarProgram* q;
-  if (!prepareItemCall(c, run.containers[c.index], regs[o->c], &run.callees[o->x], fields, &q)) return false;
+  Value* object;
+  if (!prepareItemCall(c, run.containers[c.index], regs[o->c], &run.callees[o->x], fields, &q, &object)) return false;
+  double r[kScalarMaxOutputs];
+  double* const* caller = run.fields;
+  Value* const callerReceiver = run.receiver;
+  run.fields = fields;
+  run.receiver = object;
+  double calleeRegs[kScalarBodyRegs];
+  bool done = enterBody(q, calleeRegs, regs[o->a], regs[o->b], 0, r, run);
+  run.fields = caller;
+  run.receiver = callerReceiver;
+  if (!done) return false;
+  *result = r[0];
+  return true;
+}
+
+// parent.f(a, b, c) in a method's body: the method the running method's receiver answers, run
+// on the same receiver with its own fields; the caller's fields are put back after.
+[[gnu::noinline]] bool callParentMethod(ScalarProgram* p, const ScalarOp* o, double* regs, ScalarRun& run,
+                                        double* result) {
+  const ScalarCall& c = p->calls()[o->x];
+  double* fields[kScalarMaxFields];
+  ScalarProgram* q;
+  if (!prepareParentCall(c, run.receiver, fields, &q)) return false;
   double r[kScalarMaxOutputs];
   double* const* caller = run.fields;
   run.fields = fields;
   double calleeRegs[kScalarBodyRegs];
-  bool done = enterBody(q, calleeRegs, regs[o->a], regs[o->b], 0, r, run);
+  bool done = enterBody(q, calleeRegs, regs[o->a], regs[o->b], regs[o->c], r, run);
   run.fields = caller;
   if (!done) return false;
   *result = r[0];
@@ -464,10 +487,15 @@ call: {
   if (partial) placeArguments(run.callees[o->x], in);
   double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
   double* const* caller = run.fields;
-  if (c.kind == kCallMember) run.fields = run.callees[o->x].fields;
+  Value* const callerReceiver = run.receiver;
+  if (c.kind == kCallMember) {
+    run.fields = run.callees[o->x].fields;
+    run.receiver = run.callees[o->x].receiver;
+  }
   bool done = q->nmats | q->ncontainers ? enterBodyWithViews(q, calleeRegs, in, r, run)
                                         : enterBody(q, calleeRegs, in[0], in[1], in[2], r, run);
   run.fields = caller;
+  run.receiver = callerReceiver;
   if (!done) [[unlikely]] return o;
   SET(r[0]);
 }
@@ -483,10 +511,15 @@ callm: {
     return o;
   if (partial) placeArguments(run.callees[o->x], in);
   double* const* caller = run.fields;
-  if (c.kind == kCallMember) run.fields = run.callees[o->x].fields;
+  Value* const callerReceiver = run.receiver;
+  if (c.kind == kCallMember) {
+    run.fields = run.callees[o->x].fields;
+    run.receiver = run.callees[o->x].receiver;
+  }
   bool done = q->nmats | q->ncontainers ? enterBodyWithViews(q, calleeRegs, in, regs + o->dst, run)
                                         : enterBody(q, calleeRegs, in[0], in[1], in[2], regs + o->dst, run);
   run.fields = caller;
+  run.receiver = callerReceiver;
   if (!done) [[unlikely]] return o;
   last = regs[o->dst];
   NEXT();
@@ -502,6 +535,11 @@ ifstore:
 icall: {
   double r;
   if (!callItemMethod(p, o, regs, run, &r)) return o;
+  SET(r);
+}
+pcall: {
+  double r;
+  if (!callParentMethod(p, o, regs, run, &r)) return o;
   SET(r);
 }
 fn: {
