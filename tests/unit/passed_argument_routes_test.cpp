@@ -88,4 +88,25 @@ TEST_F(PassedArgumentRoutesTest, ErrorsAtDepthPrintWhatTheGeneralRoutePrints) {
   expectBothRoutesAlike(cases);
 }
 
+// Calls of four or more arguments pass on what their inputs hold as calls of fewer do: records
+// swapped between places of the row, handed at the bottom to a reader (the general way from
+// there), and a recursion of five inputs given every kind, which runs in doubles.
+TEST_F(PassedArgumentRoutesTest, CallsOfFourOrMoreArgumentsPassRecordsOn) {
+  const std::string rows =
+      std::string(kRecursions) +
+      "; global.pa_r5 = 0; global.pa_r5 = function (c, d, n, a, b) -> r, if n == 0, r = a * 2 + b; "
+      "else r = pa_r5(d, c, n - 1, b, a + 1); end; end; "
+      "global.pa_b4 = 0; global.pa_b4 = function (c, n, d, e) -> r, if n == 0, r = pa_id(d); "
+      "else r = pa_b4(e, n - 1, c, d) + 1; end; end;";
+  expectBothRoutesAlike({
+      {rows, "pa_s = 0; for pa_i = 1:#pa_k, pa_s = pa_s * 3 + pa_r5(pa_k#pa_i, pa_k#(14 - pa_i), 20 + pa_i, 1, 2); end; pa_s",
+       "pa_o = newlist(0); for pa_i = 1:#pa_k, for pa_n = 3:5, "
+       "pa_o.append(pa_b4(pa_k#pa_i, pa_n, pa_k#(14 - pa_i), pa_i)); end; end; pa_o",
+       "(pa_r5(pa_f, (1, 2), 30, 1, 1), pa_b4(1, 6, 2, 3), pa_b4((1, 2), 4, pa_f, 3))"},
+  });
+  for (const char* arg : {"(1, 2, 3)", "pa_f", "[1, 2; 3, 4]", "7"})
+    expectAlikeInDoubles({std::string("pa_c = ") + arg + "; pa_r5(pa_c, pa_c, 60, 1, 2) + pa_r5(1, pa_c, 9, 2, 1)"}, true,
+                         rows);
+}
+
 }  // namespace

@@ -116,6 +116,12 @@ struct Compiler : ScalarOperands<ScalarCode> {
   std::vector<uint8_t> varUse;  // a loop region's: 1 read or set as a number, 2 as a record
   std::vector<ScalarMatrix> mats;
   std::vector<ScalarCall> calls;
+  // Of each call of four or more arguments: the body's input each argument moves into the row as
+  // it stands, four bits an argument (0: none).
+  std::vector<std::pair<uint32_t, uint64_t>> rowInputs;
+  // The argument moves of a body's inputs into a call's row of registers (SC_MOV's x): they pass
+  // the input on, as the arguments of a call of three or fewer do.
+  static constexpr uint32_t kMovePassesOn = 1;
   std::vector<ScalarStop> stops;
   std::vector<ScalarField> fields;  // a body's: of its receiver, as a method reaches them
   std::vector<ScalarBuiltin> builtins;
@@ -445,6 +451,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t in[3] = {0, 0, 0};
     uint32_t first = 0;
     uint8_t values = 0;
+    uint64_t rowSources = 0;
     if (k <= 3) {
       const uint32_t records = recordInputsOf(n, kind);
       for (uint32_t i = 0; i < k; ++i) {
@@ -455,7 +462,18 @@ struct Compiler : ScalarOperands<ScalarCode> {
     } else {  // the arguments in a row of registers, as the callee's inputs lie
       for (uint32_t i = 0; i < k; ++i) in[0] = temp();
       first = in[0] - (k - 1);
-      for (uint32_t i = 0; i < k && !failed; ++i) storeResult(first + i, expr(n->operands[i]), SC_MOV);
+      for (uint32_t i = 0; i < k && !failed; ++i) {
+        const PcNode* a = n->operands[i];
+        while (a->opcode == OP_LIST && a->noperands == 1) a = a->operands[0];
+        uint32_t r = expr(n->operands[i]);
+        // A body's input moved into the row as it stands may hold a record it only passes on.
+        if (body && a->opcode == OP_VAR && a->value >= 1 && a->value <= nin && r == a->value) {
+          emit(SC_MOV, first + i, r, 0, 0, 0, kMovePassesOn);
+          rowSources |= static_cast<uint64_t>(r) << (4 * i);
+        } else {
+          storeResult(first + i, r, SC_MOV);
+        }
+      }
     }
     uint32_t t = temp();
     for (uint32_t j = 1; j < outputs; ++j) temp();
@@ -465,6 +483,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     if (outputs > 1) emit(SC_CALLM, t, in[0], in[1], in[2], stop(), x);
     else if (k <= 3) emit(SC_CALL, t, in[0], in[1], in[2], stop(), x);
     else emit(SC_CALLN, t, first, 0, 0, stop(), x);
+    if (k > 3) rowInputs.push_back({x, rowSources});
     return t;
   }
 
@@ -1279,7 +1298,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       bool record = o.code == SC_OFLOAD || o.code == SC_OFVAL || o.code == SC_JT_KIND || o.code == SC_JF_KIND ||
                     (o.code == SC_MOV && o.a < nv && vars[o.a].record);
       // An input read only as the argument of calls is passed on, whatever it holds.
-      bool passed = o.code == SC_CALL || o.code == SC_CALLM;
+      bool passed = o.code == SC_CALL || o.code == SC_CALLM || (o.code == SC_MOV && o.x == kMovePassesOn);
       for (uint32_t j = 0; j < k && !record; ++j) {
         if (r[j] < nv && (opaque >> r[j] & 1)) refuse(kRefusedBodyReads, nullptr);
         if (body && r[j] >= 1 && r[j] <= nin) (passed ? passInputs : numInputs) |= 1ull << r[j];
@@ -1486,6 +1505,19 @@ void readLastResults(ScalarOp* ops, uint32_t n) {
   }
 }
 
+// The arguments (bit j for argument j) of call x, of four or more, that move into its row an
+// input the body only passes on: the callee must pass them on too.
+uint8_t rowPassesOn(const Compiler& k, uint32_t x) {
+  uint8_t mask = 0;
+  for (const auto& [call, sources] : k.rowInputs)
+    if (call == x)
+      for (uint32_t j = 0; j < kScalarMaxArgs; ++j) {
+        uint32_t input = static_cast<uint32_t>(sources >> (4 * j)) & 15;
+        if (input && (k.passInputs >> input & 1)) mask |= static_cast<uint8_t>(1u << j);
+      }
+  return mask;
+}
+
 ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   uint32_t nv = usable ? static_cast<uint32_t>(k.vars.size()) : 0;
   uint32_t nc = usable ? static_cast<uint32_t>(k.consts.size()) : 0;
@@ -1552,6 +1584,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
                  static_cast<uint16_t>(r.aux)};
     if (r.code == SC_MARK) o.a = static_cast<uint8_t>(r.a);
     if (r.code == SC_DIM) o.b = static_cast<uint8_t>(r.b);
+    if (r.code == SC_CALLN) o.b = rowPassesOn(k, r.x);
     if (r.code == SC_IFLOAD || r.code == SC_IFSTORE || r.code == SC_OFLOAD || r.code == SC_OFVAL || r.code == SC_JT_KIND ||
         r.code == SC_JF_KIND)
       o.c = static_cast<uint8_t>(r.c);

@@ -245,6 +245,14 @@ inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall
   return fits;
 }
 
+// The same for a call of four or more arguments, whose arguments `passed` (bit j for argument
+// j) move inputs its caller only passes on into the row.
+[[gnu::noinline]] bool rowPassesFit(ScalarProgram* p, const ScalarProgram* q, uint32_t passed) {
+  bool fits = !q->passRefused && !(passed & ~(q->passInputs >> 1));
+  if (!fits) p->passRefused = 1;
+  return fits;
+}
+
 // The records a call gives and the inputs it passes on, as the callee takes them.
 [[gnu::noinline]] bool argumentsFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c, const ScalarOp* o,
                                     bool partial, double* in, ScalarRun& run) {
@@ -557,7 +565,9 @@ calln: {
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
   if (!q) [[unlikely]] return o;
   double r[kScalarMaxOutputs];
-  if (q->valInputs || q->matInputs || q->listInputs || !enterBodyN(q, regs + o->a, r, run)) [[unlikely]] return o;
+  if (q->valInputs || q->matInputs || q->listInputs || (run.passedRecords && !rowPassesFit(p, q, o->b)) ||
+      !enterBodyN(q, regs + o->a, r, run)) [[unlikely]]
+    return o;
   SET(r[0]);
 }
 llen:
