@@ -109,4 +109,12 @@ TEST_F(PassedArgumentRoutesTest, CallsOfFourOrMoreArgumentsPassRecordsOn) {
                          rows);
 }
 
+// A body that calls its input and calls itself with a number in that input's place calls the
+// number at the bottom, as the general route does (the doubles called the number's bits).
+TEST_F(PassedArgumentRoutesTest, ASelfCallGivingANumberForACalledInputPrintsWhatTheGeneralRoutePrints) {
+  expectBothRoutesAlike({{std::string(kRecursions) +
+                              "; pa_h = function (f, n) -> r, if n == 0, r = f(3); else r = this(n + 1, n - 1); end; end;",
+                          "(pa_h(pa_f, 0), pa_h(pa_f, 1), pa_h(pa_f, 4))"}});
+}
+
 }  // namespace

@@ -1439,6 +1439,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
     return false;
   }
 
+  // A call of `this` in a body that calls its inputs: no argument holds a function (an input that
+  // holds one is read by nothing but its calls), so the callee would call a number.
+  bool selfCallsMissFunctions() const {
+    if (!funcInputs) return false;
+    for (const ScalarCall& c : calls)
+      if (c.kind == kCallSelf) return true;
+    return false;
+  }
+
   // Whether an operation that may stop (a builtin's complex value, an infinite loop bound) can
   // run after a field was written: the caller would run the method again on the general route.
   bool stopsAfterWrite() const {
@@ -1633,6 +1642,6 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
   k.compile(c->code);
   k.settle();
   k.testsAtLoopEnds();
-  if (!fits(k, kScalarBodyRegs) || k.fieldsRefuseCalls()) return nullptr;
+  if (!fits(k, kScalarBodyRegs) || k.fieldsRefuseCalls() || k.selfCallsMissFunctions()) return nullptr;
   return layOut(k, kProgramBody, true);
 }
