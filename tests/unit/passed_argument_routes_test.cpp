@@ -117,4 +117,31 @@ TEST_F(PassedArgumentRoutesTest, ASelfCallGivingANumberForACalledInputPrintsWhat
                           "(pa_h(pa_f, 0), pa_h(pa_f, 1), pa_h(pa_f, 4))"}});
 }
 
+// A body that calls the functions it is given and hands them down to itself, by name or as
+// `this`, runs in doubles; handed to another function, to other places, or given what is no
+// function of doubles, it prints what the general route prints, errors at depth included.
+TEST_F(PassedArgumentRoutesTest, FunctionsCalledAndHandedDownPrintWhatTheGeneralRoutePrints) {
+  const std::string bodies =
+      std::string(kRecursions) +
+      "; global.pa_ap = 0; global.pa_ap = function (f, x, n) -> r, if n == 0, r = x; "
+      "else r = f(pa_ap(f, x, n - 1)) + 1; end; end; "
+      "pa_this = function (f, x, n) -> r, if n == 0, r = f(x); else r = this(f, x + 1, n - 1) * 0.5; end; end; "
+      "global.pa_two = 0; global.pa_two = function (f, g, n) -> r, if n == 0, r = f(1) - g(2); "
+      "else r = pa_two(g, f, n - 1) + 1; end; end; "
+      "global.pa_other = function (f, x, n) -> r, r = f(x) + n; end; "
+      "global.pa_to = 0; global.pa_to = function (f, x, n) -> r, if n == 0, r = f(x); "
+      "else r = pa_other(f, x, n - 1) * 2; end; end; "
+      "global.pa_mix = 0; global.pa_mix = function (f, x, n) -> r, if n == 0, r = f(x); "
+      "else r = pa_mix(x, f, n - 1); end; end; "
+      "pa_h2 = function (x) -> y, y = x * 0.5 + 1; end; pa_h3 = function (x) -> y, y = x * 3; end;";
+  for (const char* call : {"pa_ap(pa_h2, 3, 40) + pa_ap(pa_f, 1, 20)", "pa_this(pa_h2, 2, 40)",
+                           "pa_two(pa_h2, pa_h3, 5) + pa_two(pa_h2, pa_h3, 6)"})
+    expectAlikeInDoubles({call}, true, bodies);
+  expectBothRoutesAlike({
+      {bodies, "(pa_to(pa_h2, 3, 1), pa_to(pa_h2, 3, 0), pa_mix(pa_h2, 3, 2))", "pa_mix(pa_h2, 3, 1)",
+       "(pa_ap(sin, 1, 5), pa_ap(3, 1, 2), pa_ap(pa_add(1, .), 2, 3), pa_this(4, 1, 2))",
+       "pa_ap(pa_h2, 1, 3000)", "pa_s = 0; for pa_i = 1:20, pa_s = pa_s + pa_ap(pa_h3, pa_i, pa_i % 4); end; pa_s"},
+  });
+}
+
 }  // namespace

@@ -478,7 +478,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t t = temp();
     for (uint32_t j = 1; j < outputs; ++j) temp();
     calls.push_back({const_cast<PcNode*>(n), n->value, kind, static_cast<uint8_t>(k), static_cast<uint8_t>(outputs),
-                     values, nullptr, 0});
+                     values, nullptr, 0, 0, {}});
     uint32_t x = static_cast<uint32_t>(calls.size() - 1);
     if (outputs > 1) emit(SC_CALLM, t, in[0], in[1], in[2], stop(), x);
     else if (k <= 3) emit(SC_CALL, t, in[0], in[1], in[2], stop(), x);
@@ -502,7 +502,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t t = temp();
     uint32_t l = itemList(item->operands[0]->value, false);
     calls.push_back({const_cast<PcNode*>(n), l, kCallItem, static_cast<uint8_t>(k), static_cast<uint8_t>(callOutputs),
-                     0, nullptr, 0});
+                     0, nullptr, 0, 0, {}});
     emit(SC_ICALL, t, in[0], in[1], i, stop(), static_cast<uint32_t>(calls.size() - 1));
     stmtChanged = true;
     return t;
@@ -528,7 +528,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     for (uint32_t j = 1; j < outputs; ++j) temp();
     uint32_t nout = outputs ? outputs : callOutputs;
     calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k),
-                     static_cast<uint8_t>(nout), 0, nullptr, 0});
+                     static_cast<uint8_t>(nout), 0, nullptr, 0, 0, {}});
     emit(outputs > 1 ? SC_CALLM : SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
     return t;
   }
@@ -547,7 +547,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t in[3] = {0, 0, 0};
     for (uint32_t i = 0; i < k; ++i) in[i] = expr(args->operands[i]);
     uint32_t t = temp();
-    calls.push_back({const_cast<PcNode*>(n), f->value, kCallParent, static_cast<uint8_t>(k), 1, 0, nullptr, 0});
+    calls.push_back({const_cast<PcNode*>(n), f->value, kCallParent, static_cast<uint8_t>(k), 1, 0, nullptr, 0, 0, {}});
     emit(SC_PCALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
     return t;
   }
@@ -1221,11 +1221,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
         for (uint32_t i = 0; i < calls[o.x].nargs; ++i) r[i] = in[i];
         return calls[o.x].nargs;
       }
-      case SC_CALL: case SC_CALLM: {  // the arguments given as records are no numbers read
+      case SC_CALL: case SC_CALLM: {  // the arguments given as records or functions are no numbers read
         uint32_t k = 0;
         uint32_t in[3] = {o.a, o.b, o.c};
         for (uint32_t i = 0; i < calls[o.x].nargs; ++i)
-          if (!(calls[o.x].valArgs >> i & 1)) r[k++] = in[i];
+          if (!(calls[o.x].valArgs >> i & 1) && !holdsFunction(in[i])) r[k++] = in[i];
         return k;
       }
       case SC_MARK: case SC_JUMP: case SC_EXIT: case SC_FLOAD: case SC_DIM: case SC_LLEN: case SC_LTAKE: return 0;
@@ -1237,6 +1237,17 @@ struct Compiler : ScalarOperands<ScalarCode> {
     }
   }
   static bool writes(const RawOp& o) { return scalarSetsRegister(o.code); }
+  // Whether register r is a body's input that holds a function (one it calls).
+  bool holdsFunction(uint32_t r) const { return body && r >= 1 && r <= nin && (funcInputs >> r & 1); }
+  // The arguments of call operation o that give a function input of the body.
+  uint8_t functionArguments(const RawOp& o) const {
+    if (o.code != SC_CALL && o.code != SC_CALLM) return 0;
+    uint32_t in[3] = {o.a, o.b, o.c};
+    uint8_t f = 0;
+    for (uint32_t i = 0; i < calls[o.x].nargs; ++i)
+      if (!(calls[o.x].valArgs >> i & 1) && holdsFunction(in[i])) f |= static_cast<uint8_t>(1u << i);
+    return f;
+  }
 
   // Which variables are set on every path to each operation. A body reads only those (its
   // inputs are set by the call); a region marks the rest as read on entry, and keeps the
@@ -1439,12 +1450,25 @@ struct Compiler : ScalarOperands<ScalarCode> {
     return false;
   }
 
-  // A call of `this` in a body that calls its inputs: no argument holds a function (an input that
-  // holds one is read by nothing but its calls), so the callee would call a number.
-  bool selfCallsMissFunctions() const {
+  // A body that calls its inputs hands them on only to the same places of itself, called as
+  // `this` or by its name, where each of those places takes one of its functions and no other
+  // place does: a callee that took a number there would call the number's bits, and one that
+  // took a function elsewhere would read its code as a number. True where a call does otherwise;
+  // the calls by name that carry functions are marked, to run only while the name holds the body.
+  bool callsMissFunctions() {
     if (!funcInputs) return false;
-    for (const ScalarCall& c : calls)
-      if (c.kind == kCallSelf) return true;
+    for (const RawOp& o : ops) {
+      if (o.code != SC_CALL && o.code != SC_CALLM && o.code != SC_CALLN) continue;
+      ScalarCall& c = calls[o.x];
+      uint8_t f = functionArguments(o);
+      bool same = c.nargs == nin && f == static_cast<uint8_t>(funcInputs >> 1);
+      if (c.kind == kCallSelf) {
+        if (!same) return true;
+        continue;
+      }
+      if (f && !(c.kind == kCallGlobal && same)) return true;
+      c.funcArgs = f;
+    }
     return false;
   }
 
@@ -1642,6 +1666,6 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
   k.compile(c->code);
   k.settle();
   k.testsAtLoopEnds();
-  if (!fits(k, kScalarBodyRegs) || k.fieldsRefuseCalls() || k.selfCallsMissFunctions()) return nullptr;
+  if (!fits(k, kScalarBodyRegs) || k.fieldsRefuseCalls() || k.callsMissFunctions()) return nullptr;
   return layOut(k, kProgramBody, true);
 }

@@ -82,7 +82,10 @@ uint64_t runsMade = 0;
     default: {
       const Value* g = getGv(static_cast<int>(c.index));
       if (g->l2type != L2_UFUNC) return nullptr;
-      return scalarBodyOf(static_cast<FuncRec*>(g->xdata)->code, c.nargs, c.nout);
+      const FuncCode* code = static_cast<FuncRec*>(g->xdata)->code;
+      // A call handing on the body's functions runs the body itself again, or nothing.
+      if (c.funcArgs) return code && code->code && code->code->scalarCode == p && c.nout == p->nout ? p : nullptr;
+      return scalarBodyOf(code, c.nargs, c.nout);
     }
   }
 }
