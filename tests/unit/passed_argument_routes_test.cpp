@@ -104,9 +104,14 @@ TEST_F(PassedArgumentRoutesTest, CallsOfFourOrMoreArgumentsPassRecordsOn) {
        "pa_o.append(pa_b4(pa_k#pa_i, pa_n, pa_k#(14 - pa_i), pa_i)); end; end; pa_o",
        "(pa_r5(pa_f, (1, 2), 30, 1, 1), pa_b4(1, 6, 2, 3), pa_b4((1, 2), 4, pa_f, 3))"},
   });
-  for (const char* arg : {"(1, 2, 3)", "pa_f", "[1, 2; 3, 4]", "7"})
-    expectAlikeInDoubles({std::string("pa_c = ") + arg + "; pa_r5(pa_c, pa_c, 60, 1, 2) + pa_r5(1, pa_c, 9, 2, 1)"}, true,
-                         rows);
+  for (const char* arg : {"(1, 2, 3)", "pa_f", "[1, 2; 3, 4]", "7"}) {
+    const std::string twice = std::string("pa_c = ") + arg + "; pa_r5(pa_c, pa_c, 60, 1, 2) + pa_r5(1, pa_c, 9, 2, 1)";
+    expectAlikeInDoubles({twice}, true, rows);
+    // Each call runs its whole recursion in one run, none of its levels the general way.
+    uint64_t runs = 0;
+    printed({twice}, true, &runs);
+    EXPECT_EQ(runs, 2u) << arg;
+  }
 }
 
 // A body that calls its input and calls itself with a number in that input's place calls the
@@ -134,9 +139,16 @@ TEST_F(PassedArgumentRoutesTest, FunctionsCalledAndHandedDownPrintWhatTheGeneral
       "global.pa_mix = 0; global.pa_mix = function (f, x, n) -> r, if n == 0, r = f(x); "
       "else r = pa_mix(x, f, n - 1); end; end; "
       "pa_h2 = function (x) -> y, y = x * 0.5 + 1; end; pa_h3 = function (x) -> y, y = x * 3; end;";
-  for (const char* call : {"pa_ap(pa_h2, 3, 40) + pa_ap(pa_f, 1, 20)", "pa_this(pa_h2, 2, 40)",
-                           "pa_two(pa_h2, pa_h3, 5) + pa_two(pa_h2, pa_h3, 6)"})
+  // Each top call runs its whole recursion in one run.
+  const std::pair<const char*, uint64_t> calls[] = {{"pa_ap(pa_h2, 3, 40) + pa_ap(pa_f, 1, 20)", 2},
+                                                    {"pa_this(pa_h2, 2, 40)", 1},
+                                                    {"pa_two(pa_h2, pa_h3, 5) + pa_two(pa_h2, pa_h3, 6)", 2}};
+  for (const auto& [call, tops] : calls) {
     expectAlikeInDoubles({call}, true, bodies);
+    uint64_t runs = 0;
+    printed({call}, true, &runs);
+    EXPECT_EQ(runs, tops) << call;
+  }
   expectBothRoutesAlike({
       {bodies, "(pa_to(pa_h2, 3, 1), pa_to(pa_h2, 3, 0), pa_mix(pa_h2, 3, 2))", "pa_mix(pa_h2, 3, 1)",
        "(pa_ap(sin, 1, 5), pa_ap(3, 1, 2), pa_ap(pa_add(1, .), 2, 3), pa_this(4, 1, 2))",
