@@ -478,7 +478,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t t = temp();
     for (uint32_t j = 1; j < outputs; ++j) temp();
     calls.push_back({const_cast<PcNode*>(n), n->value, kind, static_cast<uint8_t>(k), static_cast<uint8_t>(outputs),
-                     values, nullptr, 0, 0, {}});
+                     values, nullptr, 0});
     uint32_t x = static_cast<uint32_t>(calls.size() - 1);
     if (outputs > 1) emit(SC_CALLM, t, in[0], in[1], in[2], stop(), x);
     else if (k <= 3) emit(SC_CALL, t, in[0], in[1], in[2], stop(), x);
@@ -502,7 +502,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t t = temp();
     uint32_t l = itemList(item->operands[0]->value, false);
     calls.push_back({const_cast<PcNode*>(n), l, kCallItem, static_cast<uint8_t>(k), static_cast<uint8_t>(callOutputs),
-                     0, nullptr, 0, 0, {}});
+                     0, nullptr, 0});
     emit(SC_ICALL, t, in[0], in[1], i, stop(), static_cast<uint32_t>(calls.size() - 1));
     stmtChanged = true;
     return t;
@@ -528,7 +528,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     for (uint32_t j = 1; j < outputs; ++j) temp();
     uint32_t nout = outputs ? outputs : callOutputs;
     calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k),
-                     static_cast<uint8_t>(nout), 0, nullptr, 0, 0, {}});
+                     static_cast<uint8_t>(nout), 0, nullptr, 0});
     emit(outputs > 1 ? SC_CALLM : SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
     return t;
   }
@@ -547,7 +547,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t in[3] = {0, 0, 0};
     for (uint32_t i = 0; i < k; ++i) in[i] = expr(args->operands[i]);
     uint32_t t = temp();
-    calls.push_back({const_cast<PcNode*>(n), f->value, kCallParent, static_cast<uint8_t>(k), 1, 0, nullptr, 0, 0, {}});
+    calls.push_back({const_cast<PcNode*>(n), f->value, kCallParent, static_cast<uint8_t>(k), 1, 0, nullptr, 0});
     emit(SC_PCALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
     return t;
   }
@@ -1453,13 +1453,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // A body that calls its inputs hands them on only to the same places of itself, called as
   // `this` or by its name, where each of those places takes one of its functions and no other
   // place does: a callee that took a number there would call the number's bits, and one that
-  // took a function elsewhere would read its code as a number. True where a call does otherwise;
-  // the calls by name that carry functions are marked, to run only while the name holds the body.
-  bool callsMissFunctions() {
+  // took a function elsewhere would read its code as a number. True where a call does otherwise.
+  // A call by name that carries functions runs only while the name holds the body
+  // (scalarFunctionArguments).
+  bool callsMissFunctions() const {
     if (!funcInputs) return false;
     for (const RawOp& o : ops) {
       if (o.code != SC_CALL && o.code != SC_CALLM && o.code != SC_CALLN) continue;
-      ScalarCall& c = calls[o.x];
+      const ScalarCall& c = calls[o.x];
       uint8_t f = functionArguments(o);
       bool same = c.nargs == nin && f == static_cast<uint8_t>(funcInputs >> 1);
       if (c.kind == kCallSelf) {
@@ -1467,7 +1468,6 @@ struct Compiler : ScalarOperands<ScalarCode> {
         continue;
       }
       if (f && !(c.kind == kCallGlobal && same)) return true;
-      c.funcArgs = f;
     }
     return false;
   }

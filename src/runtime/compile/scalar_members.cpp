@@ -116,8 +116,7 @@ bool placeMemberFields(const ScalarCall& c, ScalarCallee* e, double** at, uint32
   return true;
 }
 
-bool prepareItemCall(const ScalarCall& c, Variable* v, double i, ScalarCallee* e, double** at, ScalarProgram** method,
-                     Value** receiver) {
+bool prepareItemCall(const ScalarCall& c, Variable* v, double i, ScalarCallee* e, double** at, ScalarProgram** method) {
   Value* l = v->value;
   if (!(i >= 1 && i <= l->len)) return false;
   auto k = static_cast<uint32_t>(i);
@@ -142,7 +141,8 @@ bool prepareItemCall(const ScalarCall& c, Variable* v, double i, ScalarCallee* e
         *slot = linkMat(cloneKeepingKind(shared));
         ucReleaseMat(shared);
       }
-      o = xobjectOf(*slot);
+      object = *slot;
+      o = xobjectOf(object);
       for (uint32_t j = 0; j < p->nfields; ++j) layers[j] = fieldLayer(o, p->fields()[j], m);
     }
     for (uint32_t j = 0; j < p->nfields; ++j)
@@ -150,7 +150,7 @@ bool prepareItemCall(const ScalarCall& c, Variable* v, double i, ScalarCallee* e
   }
   for (uint32_t j = 0; j < p->nfields; ++j) at[j] = layers[j]->value->rdata;
   *method = p;
-  if (receiver) *receiver = listData(l)[k - 1];
+  e->receiver = object;
   return true;
 }
 

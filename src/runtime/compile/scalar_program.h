@@ -116,10 +116,6 @@ struct ScalarCall {
   // global or a variable holding a function, so one look per run serves every call.
   struct ScalarProgram* callee;
   uint64_t run;
-  // A body's call giving its function inputs (bit j for argument j) to the same places of
-  // itself, called by name: it runs only while the name holds that body.
-  uint8_t funcArgs;
-  uint8_t pad[7];
 };
 // Kind 4: a body's input that holds a function, called with the code kept in its register.
 // Kind 5: a method of an object a list item holds, found per call by the object's class; index

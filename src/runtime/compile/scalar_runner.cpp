@@ -74,6 +74,21 @@ inline bool within(double x, double end, double step) { return step > 0 ? x <= e
 // run, and a number given again would find a stale one.
 uint64_t runsMade = 0;
 
+// Whether call k of body p gives any of p's function inputs (registers 1 to nin) as an argument:
+// the compiler lets it give them only to the same places of p itself.
+bool carriesFunctions(ScalarProgram* p, uint32_t k) {
+  const ScalarCall& c = p->calls()[k];
+  const ScalarOp* ops = p->ops();
+  for (uint32_t i = 0; i < p->nops; ++i) {
+    const ScalarOp& o = ops[i];
+    if ((o.code != SC_CALL && o.code != SC_CALLM) || o.x != k) continue;
+    const uint8_t in[3] = {o.a, o.b, o.c};
+    for (uint32_t j = 0; j < c.nargs && j < 3; ++j)
+      if (!(c.valArgs >> j & 1) && in[j] >= 1 && in[j] <= p->nin && (p->funcInputs >> in[j] & 1)) return true;
+  }
+  return false;
+}
+
 [[gnu::noinline]] ScalarProgram* lookUpCallee(ScalarProgram* p, const ScalarCall& c, const ScalarRun& run, uint32_t k) {
   switch (c.kind) {
     case kCallSelf: return p;
@@ -84,7 +99,8 @@ uint64_t runsMade = 0;
       if (g->l2type != L2_UFUNC) return nullptr;
       const FuncCode* code = static_cast<FuncRec*>(g->xdata)->code;
       // A call handing on the body's functions runs the body itself again, or nothing.
-      if (c.funcArgs) return code && code->code && code->code->scalarCode == p && c.nout == p->nout ? p : nullptr;
+      if (p->funcInputs && carriesFunctions(p, k))
+        return code && code->code && code->code->scalarCode == p && c.nout == p->nout ? p : nullptr;
       return scalarBodyOf(code, c.nargs, c.nout);
     }
   }
@@ -296,17 +312,16 @@ namespace {
   const ScalarCall& c = p->calls()[o->x];
   double* fields[kScalarMaxFields];
   ScalarProgram* q;
-  Value* object;
-  if (!prepareItemCall(c, run.containers[c.index], regs[o->c], &run.callees[o->x], fields, &q, &object)) return false;
+  if (!prepareItemCall(c, run.containers[c.index], regs[o->c], &run.callees[o->x], fields, &q)) return false;
   double r[kScalarMaxOutputs];
   double* const* caller = run.fields;
-  Value* const callerReceiver = run.receiver;
   run.fields = fields;
-  run.receiver = object;
+  // For the method's calls of its receiver's methods; a loop region's call, whose receiver no one
+  // reads after, so it is not put back.
+  if (q->parentCalls) run.receiver = run.callees[o->x].receiver;
   double calleeRegs[kScalarBodyRegs];
   bool done = enterBody(q, calleeRegs, regs[o->a], regs[o->b], 0, r, run);
   run.fields = caller;
-  run.receiver = callerReceiver;
   if (!done) return false;
   *result = r[0];
   return true;
@@ -498,7 +513,7 @@ call: {
   if (partial) placeArguments(run.callees[o->x], in);
   double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
   double* const* caller = run.fields;
-  Value* const callerReceiver = run.receiver;
+  // A member call is a loop region's, whose receiver no one reads after: it is not put back.
   if (c.kind == kCallMember) {
     run.fields = run.callees[o->x].fields;
     run.receiver = run.callees[o->x].receiver;
@@ -506,7 +521,6 @@ call: {
   bool done = q->nmats | q->ncontainers ? enterBodyWithViews(q, calleeRegs, in, r, run)
                                         : enterBody(q, calleeRegs, in[0], in[1], in[2], r, run);
   run.fields = caller;
-  run.receiver = callerReceiver;
   if (!done) [[unlikely]] return o;
   SET(r[0]);
 }
@@ -522,7 +536,7 @@ callm: {
     return o;
   if (partial) placeArguments(run.callees[o->x], in);
   double* const* caller = run.fields;
-  Value* const callerReceiver = run.receiver;
+  // A member call is a loop region's, whose receiver no one reads after: it is not put back.
   if (c.kind == kCallMember) {
     run.fields = run.callees[o->x].fields;
     run.receiver = run.callees[o->x].receiver;
@@ -530,7 +544,6 @@ callm: {
   bool done = q->nmats | q->ncontainers ? enterBodyWithViews(q, calleeRegs, in, regs + o->dst, run)
                                         : enterBody(q, calleeRegs, in[0], in[1], in[2], regs + o->dst, run);
   run.fields = caller;
-  run.receiver = callerReceiver;
   if (!done) [[unlikely]] return o;
   last = regs[o->dst];
   NEXT();
