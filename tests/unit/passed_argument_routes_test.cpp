@@ -88,4 +88,72 @@ TEST_F(PassedArgumentRoutesTest, ErrorsAtDepthPrintWhatTheGeneralRoutePrints) {
   expectBothRoutesAlike(cases);
 }
 
+// Calls of four or more arguments pass on what their inputs hold as calls of fewer do: records
+// swapped between places of the row, handed at the bottom to a reader (the general way from
+// there), and a recursion of five inputs given every kind, which runs in doubles.
+TEST_F(PassedArgumentRoutesTest, CallsOfFourOrMoreArgumentsPassRecordsOn) {
+  const std::string rows =
+      std::string(kRecursions) +
+      "; global.pa_r5 = 0; global.pa_r5 = function (c, d, n, a, b) -> r, if n == 0, r = a * 2 + b; "
+      "else r = pa_r5(d, c, n - 1, b, a + 1); end; end; "
+      "global.pa_b4 = 0; global.pa_b4 = function (c, n, d, e) -> r, if n == 0, r = pa_id(d); "
+      "else r = pa_b4(e, n - 1, c, d) + 1; end; end;";
+  expectBothRoutesAlike({
+      {rows, "pa_s = 0; for pa_i = 1:#pa_k, pa_s = pa_s * 3 + pa_r5(pa_k#pa_i, pa_k#(14 - pa_i), 20 + pa_i, 1, 2); end; pa_s",
+       "pa_o = newlist(0); for pa_i = 1:#pa_k, for pa_n = 3:5, "
+       "pa_o.append(pa_b4(pa_k#pa_i, pa_n, pa_k#(14 - pa_i), pa_i)); end; end; pa_o",
+       "(pa_r5(pa_f, (1, 2), 30, 1, 1), pa_b4(1, 6, 2, 3), pa_b4((1, 2), 4, pa_f, 3))"},
+  });
+  for (const char* arg : {"(1, 2, 3)", "pa_f", "[1, 2; 3, 4]", "7"}) {
+    const std::string twice = std::string("pa_c = ") + arg + "; pa_r5(pa_c, pa_c, 60, 1, 2) + pa_r5(1, pa_c, 9, 2, 1)";
+    expectAlikeInDoubles({twice}, true, rows);
+    // Each call runs its whole recursion in one run, none of its levels the general way.
+    uint64_t runs = 0;
+    printed({twice}, true, &runs);
+    EXPECT_EQ(runs, 2u) << arg;
+  }
+}
+
+// A body that calls its input and calls itself with a number in that input's place calls the
+// number at the bottom, as the general route does (the doubles called the number's bits).
+TEST_F(PassedArgumentRoutesTest, ASelfCallGivingANumberForACalledInputPrintsWhatTheGeneralRoutePrints) {
+  expectBothRoutesAlike({{std::string(kRecursions) +
+                              "; pa_h = function (f, n) -> r, if n == 0, r = f(3); else r = this(n + 1, n - 1); end; end;",
+                          "(pa_h(pa_f, 0), pa_h(pa_f, 1), pa_h(pa_f, 4))"}});
+}
+
+// A body that calls the functions it is given and hands them down to itself, by name or as
+// `this`, runs in doubles; handed to another function, to other places, or given what is no
+// function of doubles, it prints what the general route prints, errors at depth included.
+TEST_F(PassedArgumentRoutesTest, FunctionsCalledAndHandedDownPrintWhatTheGeneralRoutePrints) {
+  const std::string bodies =
+      std::string(kRecursions) +
+      "; global.pa_ap = 0; global.pa_ap = function (f, x, n) -> r, if n == 0, r = x; "
+      "else r = f(pa_ap(f, x, n - 1)) + 1; end; end; "
+      "pa_this = function (f, x, n) -> r, if n == 0, r = f(x); else r = this(f, x + 1, n - 1) * 0.5; end; end; "
+      "global.pa_two = 0; global.pa_two = function (f, g, n) -> r, if n == 0, r = f(1) - g(2); "
+      "else r = pa_two(g, f, n - 1) + 1; end; end; "
+      "global.pa_other = function (f, x, n) -> r, r = f(x) + n; end; "
+      "global.pa_to = 0; global.pa_to = function (f, x, n) -> r, if n == 0, r = f(x); "
+      "else r = pa_other(f, x, n - 1) * 2; end; end; "
+      "global.pa_mix = 0; global.pa_mix = function (f, x, n) -> r, if n == 0, r = f(x); "
+      "else r = pa_mix(x, f, n - 1); end; end; "
+      "pa_h2 = function (x) -> y, y = x * 0.5 + 1; end; pa_h3 = function (x) -> y, y = x * 3; end;";
+  // Each top call runs its whole recursion in one run.
+  const std::pair<const char*, uint64_t> calls[] = {{"pa_ap(pa_h2, 3, 40) + pa_ap(pa_f, 1, 20)", 2},
+                                                    {"pa_this(pa_h2, 2, 40)", 1},
+                                                    {"pa_two(pa_h2, pa_h3, 5) + pa_two(pa_h2, pa_h3, 6)", 2}};
+  for (const auto& [call, tops] : calls) {
+    expectAlikeInDoubles({call}, true, bodies);
+    uint64_t runs = 0;
+    printed({call}, true, &runs);
+    EXPECT_EQ(runs, tops) << call;
+  }
+  expectBothRoutesAlike({
+      {bodies, "(pa_to(pa_h2, 3, 1), pa_to(pa_h2, 3, 0), pa_mix(pa_h2, 3, 2))", "pa_mix(pa_h2, 3, 1)",
+       "(pa_ap(sin, 1, 5), pa_ap(3, 1, 2), pa_ap(pa_add(1, .), 2, 3), pa_this(4, 1, 2))",
+       "pa_ap(pa_h2, 1, 3000)", "pa_s = 0; for pa_i = 1:20, pa_s = pa_s + pa_ap(pa_h3, pa_i, pa_i % 4); end; pa_s"},
+  });
+}
+
 }  // namespace

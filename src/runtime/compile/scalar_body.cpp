@@ -22,8 +22,8 @@ bool isScalarBody(const FuncCode* c) {
     keepProgramAt(c->code, p);
     noteCompiledProgram(p);
   }
-  // A body that reaches its receiver's fields runs only as a method (scalarMethodOf).
-  return p->nops != 0 && p->nfields == 0;
+  // A body that reaches its receiver's fields or methods runs only as a method (scalarMethodOf).
+  return p->nops != 0 && !reachesReceiver(p);
 }
 
 bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32_t objects, uint32_t inPlace,

@@ -116,6 +116,12 @@ struct Compiler : ScalarOperands<ScalarCode> {
   std::vector<uint8_t> varUse;  // a loop region's: 1 read or set as a number, 2 as a record
   std::vector<ScalarMatrix> mats;
   std::vector<ScalarCall> calls;
+  // Of each call of four or more arguments: the body's input each argument moves into the row as
+  // it stands, four bits an argument (0: none).
+  std::vector<std::pair<uint32_t, uint64_t>> rowInputs;
+  // The argument moves of a body's inputs into a call's row of registers (SC_MOV's x): they pass
+  // the input on, as the arguments of a call of three or fewer do.
+  static constexpr uint32_t kMovePassesOn = 1;
   std::vector<ScalarStop> stops;
   std::vector<ScalarField> fields;  // a body's: of its receiver, as a method reaches them
   std::vector<ScalarBuiltin> builtins;
@@ -461,6 +467,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t in[3] = {0, 0, 0};
     uint32_t first = 0;
     uint8_t values = 0;
+    uint64_t rowSources = 0;
     if (k <= 3) {
       const uint32_t records = recordInputsOf(n, kind);
       for (uint32_t i = 0; i < k; ++i) {
@@ -471,7 +478,18 @@ struct Compiler : ScalarOperands<ScalarCode> {
     } else {  // the arguments in a row of registers, as the callee's inputs lie
       for (uint32_t i = 0; i < k; ++i) in[0] = temp();
       first = in[0] - (k - 1);
-      for (uint32_t i = 0; i < k && !failed; ++i) storeResult(first + i, expr(n->operands[i]), SC_MOV);
+      for (uint32_t i = 0; i < k && !failed; ++i) {
+        const PcNode* a = n->operands[i];
+        while (a->opcode == OP_LIST && a->noperands == 1) a = a->operands[0];
+        uint32_t r = expr(n->operands[i]);
+        // A body's input moved into the row as it stands may hold a record it only passes on.
+        if (body && a->opcode == OP_VAR && a->value >= 1 && a->value <= nin && r == a->value) {
+          emit(SC_MOV, first + i, r, 0, 0, 0, kMovePassesOn);
+          rowSources |= static_cast<uint64_t>(r) << (4 * i);
+        } else {
+          storeResult(first + i, r, SC_MOV);
+        }
+      }
     }
     uint32_t t = temp();
     for (uint32_t j = 1; j < outputs; ++j) temp();
@@ -481,6 +499,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     if (outputs > 1) emit(SC_CALLM, t, in[0], in[1], in[2], stop(), x);
     else if (k <= 3) emit(SC_CALL, t, in[0], in[1], in[2], stop(), x);
     else emit(SC_CALLN, t, first, 0, 0, stop(), x);
+    if (k > 3) rowInputs.push_back({x, rowSources});
     return t;
   }
 
@@ -527,6 +546,25 @@ struct Compiler : ScalarOperands<ScalarCode> {
     calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k),
                      static_cast<uint8_t>(nout), 0, nullptr, 0});
     emit(outputs > 1 ? SC_CALLM : SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
+    return t;
+  }
+
+  // parent.f(args) in a method's body, taking one output: the method is found at each call by
+  // the class of the receiver the running method has (it differs from call to call where the
+  // method is one its class's kinds inherit), and runs on the same receiver.
+  uint32_t parentCall(const PcNode* n, uint32_t k) {
+    const PcNode* f = n->noperands == 2 ? n->operands[0] : nullptr;
+    if (!f || f->opcode != OP_PAR_FIELD || f->noperands != 1 || f->operands[0]->opcode != OP_PARENT ||
+        n->operands[1]->noperands != k || n->fn != pcOprn[n->opcode] || calls.size() >= kScalarMaxCalls) {
+      refuse(kRefusedCall, n);
+      return 0;
+    }
+    const PcNode* args = n->operands[1];
+    uint32_t in[3] = {0, 0, 0};
+    for (uint32_t i = 0; i < k; ++i) in[i] = expr(args->operands[i]);
+    uint32_t t = temp();
+    calls.push_back({const_cast<PcNode*>(n), f->value, kCallParent, static_cast<uint8_t>(k), 1, 0, nullptr, 0});
+    emit(SC_PCALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
     return t;
   }
 
@@ -695,7 +733,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (!body) break;
         return call(n, kCallSelf, n->opcode - OP_SELF_CALL_1 + 1);
       case OP_MBF_CALL_0: case OP_MBF_CALL_1: case OP_MBF_CALL_2: case OP_MBF_CALL_3: {
-        if (body) break;
+        if (body) return parentCall(n, n->opcode - OP_MBF_CALL_0);
         int place = listMethod(n, 0);
         if (place >= 0) return listTake(n, place);
         return memberCall(n, n->opcode - OP_MBF_CALL_0);
@@ -976,8 +1014,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
           return elementStore(s);
         break;
       case OP_SET_ANS: case OP_DISCARD:
-        // A method called for what it changes: its value goes to ans, or nowhere.
-        if (s->noperands == 1 && fn == pcOprn[s->opcode] && s->operands[0]->opcode >= OP_MBF_CALL_0 &&
+        // A method called for what it changes: its value goes to ans, or nowhere (a loop region's).
+        if (!body && s->noperands == 1 && fn == pcOprn[s->opcode] && s->operands[0]->opcode >= OP_MBF_CALL_0 &&
             s->operands[0]->opcode <= OP_MBF_CALL_3) {
           int place = listMethod(s->operands[0], 1);
           if (place >= 0) return listPut(s->operands[0], place, s->opcode == OP_SET_ANS);
@@ -1174,9 +1212,21 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // The variables an operation reads, as register numbers (a literal's or a temporary's
   // too), as its row names them; n is their count.
   uint32_t reads(const RawOp& o, uint32_t* r) const {
-    return scalarRegistersRead(o, [this](uint32_t k) -> const ScalarCall& { return calls[k]; }, r);
+    return scalarRegistersRead(o, [this](uint32_t k) -> const ScalarCall& { return calls[k]; }, r,
+                               [this](uint32_t reg) { return holdsFunction(reg); });
   }
   static bool writes(const RawOp& o) { return scalarSetsRegister(o.code); }
+  // Whether register r is a body's input that holds a function (one it calls).
+  bool holdsFunction(uint32_t r) const { return body && r >= 1 && r <= nin && (funcInputs >> r & 1); }
+  // The arguments of call operation o that give a function input of the body.
+  uint8_t functionArguments(const RawOp& o) const {
+    if (o.code != SC_CALL && o.code != SC_CALLM) return 0;
+    uint32_t in[3] = {o.a, o.b, o.c};
+    uint8_t f = 0;
+    for (uint32_t i = 0; i < calls[o.x].nargs; ++i)
+      if (!(calls[o.x].valArgs >> i & 1) && holdsFunction(in[i])) f |= static_cast<uint8_t>(1u << i);
+    return f;
+  }
 
   // Which variables are set on every path to each operation. A body reads only those (its
   // inputs are set by the call); a region marks the rest as read on entry, and keeps the
@@ -1238,7 +1288,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       bool record = o.code == SC_OFLOAD || o.code == SC_OFVAL || o.code == SC_JT_KIND || o.code == SC_JF_KIND ||
                     (o.code == SC_MOV && o.a < nv && vars[o.a].record);
       // An input read only as the argument of calls is passed on, whatever it holds.
-      bool passed = o.code == SC_CALL || o.code == SC_CALLM;
+      bool passed = o.code == SC_CALL || o.code == SC_CALLM || (o.code == SC_MOV && o.x == kMovePassesOn);
       for (uint32_t j = 0; j < k && !record; ++j) {
         if (r[j] < nv && (opaque >> r[j] & 1)) refuse(kRefusedBodyReads, nullptr);
         if (body && r[j] >= 1 && r[j] <= nin) (passed ? passInputs : numInputs) |= 1ull << r[j];
@@ -1367,13 +1417,37 @@ struct Compiler : ScalarOperands<ScalarCode> {
   }
 
   // A body that wrote a field cannot give up after it: one that writes has no calls. A call of
-  // `this` runs without the receiver, whose fields it would not reach.
+  // `this` runs without the receiver, whose fields and methods it would not reach.
   bool fieldsRefuseCalls() const {
+    bool parentCalls = false;
+    for (const ScalarCall& c : calls) parentCalls = parentCalls || c.kind == kCallParent;
     for (const ScalarCall& c : calls)
-      if (c.kind == kCallSelf && !fields.empty()) return true;
+      if (c.kind == kCallSelf && (!fields.empty() || parentCalls)) return true;
     if (calls.empty()) return stopsAfterWrite();
     for (const ScalarField& f : fields)
       if (f.written) return true;
+    return false;
+  }
+
+  // A body that calls its inputs hands them on only to the same places of itself, called as
+  // `this` or by its name, where each of those places takes one of its functions and no other
+  // place does: a callee that took a number there would call the number's bits, and one that
+  // took a function elsewhere would read its code as a number. True where a call does otherwise.
+  // A call by name that carries functions runs only while the name holds the body
+  // (scalarFunctionArguments).
+  bool callsMissFunctions() const {
+    if (!funcInputs) return false;
+    for (const RawOp& o : ops) {
+      if (o.code != SC_CALL && o.code != SC_CALLM && o.code != SC_CALLN) continue;
+      const ScalarCall& c = calls[o.x];
+      uint8_t f = functionArguments(o);
+      bool same = c.nargs == nin && f == static_cast<uint8_t>(funcInputs >> 1);
+      if (c.kind == kCallSelf) {
+        if (!same) return true;
+        continue;
+      }
+      if (f && !(c.kind == kCallGlobal && same)) return true;
+    }
     return false;
   }
 
@@ -1443,6 +1517,19 @@ void readLastResults(ScalarOp* ops, uint32_t n) {
   }
 }
 
+// The arguments (bit j for argument j) of call x, of four or more, that move into its row an
+// input the body only passes on: the callee must pass them on too.
+uint8_t rowPassesOn(const Compiler& k, uint32_t x) {
+  uint8_t mask = 0;
+  for (const auto& [call, sources] : k.rowInputs)
+    if (call == x)
+      for (uint32_t j = 0; j < kScalarMaxArgs; ++j) {
+        uint32_t input = static_cast<uint32_t>(sources >> (4 * j)) & 15;
+        if (input && (k.passInputs >> input & 1)) mask |= static_cast<uint8_t>(1u << j);
+      }
+  return mask;
+}
+
 ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   uint32_t nv = usable ? static_cast<uint32_t>(k.vars.size()) : 0;
   uint32_t nc = usable ? static_cast<uint32_t>(k.consts.size()) : 0;
@@ -1481,6 +1568,9 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->numInputs = k.numInputs;
   p->passInputs = static_cast<uint32_t>(k.passInputs);
   p->passRefused = 0;
+  p->parentCalls = 0;
+  p->pad = 0;
+  for (const ScalarCall& c : k.calls) p->parentCalls += c.kind == kCallParent;
   p->matInputs = static_cast<uint32_t>(k.matInputs);
   p->listInputs = static_cast<uint32_t>(k.listInputs);
   p->nout = k.nout;
@@ -1512,6 +1602,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
                  static_cast<uint16_t>(r.aux)};
     if (r.code == SC_MARK) o.a = static_cast<uint8_t>(r.a);
     if (r.code == SC_DIM) o.b = static_cast<uint8_t>(r.b);
+    if (r.code == SC_CALLN) o.b = rowPassesOn(k, r.x);
     if (r.code == SC_IFLOAD || r.code == SC_IFSTORE || r.code == SC_OFLOAD || r.code == SC_OFVAL || r.code == SC_JT_KIND ||
         r.code == SC_JF_KIND)
       o.c = static_cast<uint8_t>(r.c);
@@ -1565,5 +1656,6 @@ ScalarProgram* compileBodyProgram(const FuncCode* c) {
   k.testsAtLoopEnds();
   if (!k.failed && !fits(k, kScalarBodyRegs)) k.refuse(kRefusedTooLarge, c->code);
   if (!k.failed && k.fieldsRefuseCalls()) k.refuse(kRefusedFieldWrites, c->code);
+  if (!k.failed && k.callsMissFunctions()) k.refuse(kRefusedFunctionInputs, c->code);
   return layOut(k, kProgramBody, !k.failed);
 }

@@ -98,6 +98,7 @@ bool prepareMemberCall(const ScalarCall& c, ScalarCallee* e) {
     }
   }
   e->code = method->code;
+  e->receiver = object;
   e->nin = c.nargs;
   e->partial = false;
   e->fields = nullptr;
@@ -140,13 +141,32 @@ bool prepareItemCall(const ScalarCall& c, Variable* v, double i, ScalarCallee* e
         *slot = linkMat(cloneKeepingKind(shared));
         ucReleaseMat(shared);
       }
-      o = xobjectOf(*slot);
+      object = *slot;
+      o = xobjectOf(object);
       for (uint32_t j = 0; j < p->nfields; ++j) layers[j] = fieldLayer(o, p->fields()[j], m);
     }
     for (uint32_t j = 0; j < p->nfields; ++j)
       if (p->fields()[j].written && isShared(layers[j]->value)) ownFieldScalar(&layers[j]->value);
   }
   for (uint32_t j = 0; j < p->nfields; ++j) at[j] = layers[j]->value->rdata;
+  *method = p;
+  e->receiver = object;
+  return true;
+}
+
+bool prepareParentCall(const ScalarCall& c, Value* receiver, double** at, ScalarProgram** method) {
+  if (!receiver || receiver->l2type != L2_OBJECT) return false;
+  FuncRec* m = methodOf(c, receiver);
+  ScalarProgram* p = m ? scalarMethodOf(m->code, c.nargs, c.nout) : nullptr;
+  // A method that changes its receiver has no calls: the caller, which has, could stop after it
+  // and the general route would make the change again.
+  if (!p || writesReceiver(p, m->code)) return false;
+  Xobject* o = xobjectOf(receiver);
+  for (uint32_t j = 0; j < p->nfields; ++j) {
+    ObjField* layer = fieldLayer(o, p->fields()[j], m);
+    if (!layer) return false;
+    at[j] = layer->value->rdata;
+  }
   *method = p;
   return true;
 }

@@ -28,10 +28,16 @@ bool placeMemberFields(const ScalarCall& c, ScalarCallee* e, double** at, uint32
 // as for a receiver in a variable; their addresses go into `at`. A method that writes its
 // receiver runs on the object made the list's own and the list the variable's own, as the
 // general route's change of the place makes them, and needs no domain on the variable, no
-// validator, and the object not the receiver of a running method. False, with nothing changed,
-// when the call cannot run in doubles.
+// validator, and the object not the receiver of a running method; the object goes into e's
+// receiver. False, with nothing changed, when the call cannot run in doubles.
 struct Variable;
 bool prepareItemCall(const ScalarCall& c, Variable* v, double i, ScalarCallee* e, double** at, ScalarProgram** method);
+
+// parent.f(args) in the body of a method running on `receiver`: the method the receiver
+// answers, found at each call by its class as the general route finds it, when it is a common
+// member running in doubles that changes nothing of its receiver and whose fields are real
+// scalars it may read; their addresses go into `at`. False when the call cannot run in doubles.
+bool prepareParentCall(const ScalarCall& c, Value* receiver, double** at, ScalarProgram** method);
 
 // A run that cannot finish a statement stops before it, and the general route runs that
 // statement again: a method that wrote its receiver must then be the last thing in its statement

@@ -45,7 +45,8 @@ std::string scalarProgramText(ScalarProgram* p) {
       out += " =";
     }
     uint32_t r[3];
-    uint32_t n = scalarRegistersRead(o, [p](uint32_t k) -> const ScalarCall& { return p->calls()[k]; }, r);
+    uint32_t n = scalarRegistersRead(o, [p](uint32_t k) -> const ScalarCall& { return p->calls()[k]; }, r,
+                                     [](uint32_t) { return false; });
     for (uint32_t j = 0; j < n; ++j) appendRegister(out, p, r[j]);
     if (scalarJumps(o.code)) std::snprintf(buf, sizeof buf, " -> %u%s", o.aux, o.x ? " poll" : "");
     else if (scalarMayStop(o.code)) std::snprintf(buf, sizeof buf, " stop %u", o.aux);

@@ -32,7 +32,7 @@ enum ScalarReads : uint8_t {
   kReadsNone = 0, kReadsD = 1, kReadsA = 2, kReadsB = 4, kReadsC = 8,
   kReadsAB = kReadsA | kReadsB, kReadsAC = kReadsA | kReadsC, kReadsABC = kReadsAB | kReadsC,
   kReadsDA = kReadsD | kReadsA, kReadsDAB = kReadsDA | kReadsB,
-  kReadsArgs = 16, kReadsItemArgs = 17, kReadsOut = 18
+  kReadsArgs = 16, kReadsItemArgs = 17, kReadsOut = 18, kReadsEveryArg = 19
 };
 struct ScalarOpRow {
   uint8_t base;  // the operation a forwarded form stands for, whichever register its operands come from
@@ -85,9 +85,10 @@ static_assert(SC_JT_LE - SC_JT_EQ == OP_LE - OP_EQ && SC_JF_EQ - SC_JT_EQ == 6 &
 
 // The registers operation o reads, as its row's reads column names them, into r (three at most);
 // their count. `call` gives the call o.x of the program: its argument count and those it gives
-// as records, which are no numbers read.
-template <class Op, class CallOf>
-uint32_t scalarRegistersRead(const Op& o, CallOf call, uint32_t* r) {
+// as records, which are no numbers read; so is an argument register `function` says holds a
+// function the body was given.
+template <class Op, class CallOf, class FunctionIn>
+uint32_t scalarRegistersRead(const Op& o, CallOf call, uint32_t* r, FunctionIn function) {
   const uint32_t operands[4] = {o.dst, o.a, o.b, o.c};
   const ScalarReads reads = kScalarOpRows[o.code].reads;
   uint32_t n = 0;
@@ -95,7 +96,10 @@ uint32_t scalarRegistersRead(const Op& o, CallOf call, uint32_t* r) {
     case kReadsOut: r[n++] = 0; break;
     case kReadsArgs:
       for (uint32_t i = 0; i < call(o.x).nargs; ++i)
-        if (!(call(o.x).valArgs >> i & 1)) r[n++] = operands[1 + i];
+        if (!(call(o.x).valArgs >> i & 1) && !function(operands[1 + i])) r[n++] = operands[1 + i];
+      break;
+    case kReadsEveryArg:
+      for (uint32_t i = 0; i < call(o.x).nargs; ++i) r[n++] = operands[1 + i];
       break;
     case kReadsItemArgs:  // the item's position after the arguments
       for (uint32_t i = 0; i < call(o.x).nargs; ++i) r[n++] = operands[1 + i];
@@ -156,7 +160,9 @@ struct ScalarCall {
 // Kind 4: a body's input that holds a function, called with the code kept in its register.
 // Kind 5: a method of an object a list item holds, found per call by the object's class; index
 // is the list's container.
-enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember, kCallInput, kCallItem };
+// Kind 6: parent.f(args) in a method's body, a method of the running method's receiver, found
+// per call by the receiver's class; index is the field f.
+enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember, kCallInput, kCallItem, kCallParent };
 // A builtin that measures a matrix (length, nrows, ncols), called by the global `index`: the run
 // starts only while that global still holds the builtin of this body.
 struct ScalarBuiltin {
@@ -248,6 +254,8 @@ struct ScalarProgram : CompiledBlock {
   // a number or a record's address, which no operation reads.
   uint32_t passInputs;
   uint32_t passRefused;   // a record passed on reached a callee that reads it: records run the general way
+  uint32_t parentCalls;   // a body that calls its receiver's methods runs only as a method
+  uint32_t pad;
   // A refused program's: the kinds of the variables compiling it looked at before it was refused
   // (none: compiled again never).
   uint32_t nkinds;
@@ -264,6 +272,8 @@ struct ScalarProgram : CompiledBlock {
   double* consts() { return reinterpret_cast<double*>(itemFields() + nitemFields); }
   ScalarOp* ops() { return reinterpret_cast<ScalarOp*>(consts() + nconsts); }
 };
+// A body reaching its receiver (its fields, its methods) runs only as a method, which has one.
+inline bool reachesReceiver(const ScalarProgram* p) { return p->nfields != 0 || p->parentCalls != 0; }
 static_assert(sizeof(ScalarProgram) % 8 == 0 && sizeof(ScalarVar) % 8 == 0 && sizeof(ScalarCall) % 8 == 0 &&
                   sizeof(ScalarStop) % 8 == 0 && sizeof(ScalarField) % 8 == 0 && sizeof(ScalarBuiltin) % 8 == 0 &&
                   sizeof(ScalarContainer) % 8 == 0 && sizeof(ScalarItemField) % 8 == 0,

@@ -74,6 +74,21 @@ inline bool within(double x, double end, double step) { return step > 0 ? x <= e
 // run, and a number given again would find a stale one.
 uint64_t runsMade = 0;
 
+// Whether call k of body p gives any of p's function inputs (registers 1 to nin) as an argument:
+// the compiler lets it give them only to the same places of p itself.
+bool carriesFunctions(ScalarProgram* p, uint32_t k) {
+  const ScalarCall& c = p->calls()[k];
+  const ScalarOp* ops = p->ops();
+  for (uint32_t i = 0; i < p->nops; ++i) {
+    const ScalarOp& o = ops[i];
+    if ((o.code != SC_CALL && o.code != SC_CALLM) || o.x != k) continue;
+    const uint8_t in[3] = {o.a, o.b, o.c};
+    for (uint32_t j = 0; j < c.nargs && j < 3; ++j)
+      if (!(c.valArgs >> j & 1) && in[j] >= 1 && in[j] <= p->nin && (p->funcInputs >> in[j] & 1)) return true;
+  }
+  return false;
+}
+
 [[gnu::noinline]] ScalarProgram* lookUpCallee(ScalarProgram* p, const ScalarCall& c, const ScalarRun& run, uint32_t k) {
   switch (c.kind) {
     case kCallSelf: return p;
@@ -82,7 +97,11 @@ uint64_t runsMade = 0;
     default: {
       const Value* g = getGv(static_cast<int>(c.index));
       if (g->l2type != L2_UFUNC) return nullptr;
-      return scalarBodyOf(static_cast<FuncRec*>(g->xdata)->code, c.nargs, c.nout);
+      const FuncCode* code = static_cast<FuncRec*>(g->xdata)->code;
+      // A call handing on the body's functions runs the body itself again, or nothing.
+      if (p->funcInputs && carriesFunctions(p, k))
+        return code && code->code && code->code->scalarCode == p && c.nout == p->nout ? p : nullptr;
+      return scalarBodyOf(code, c.nargs, c.nout);
     }
   }
 }
@@ -125,7 +144,7 @@ bool builtinsHeld(ScalarProgram* p) {
 ScalarProgram* scalarBodyOf(const FuncCode* c, uint32_t nargs, uint32_t nout) {
   if (!c || !c->scalarBody || static_cast<uint32_t>(c->nin) != nargs) return nullptr;
   auto* p = static_cast<ScalarProgram*>(c->code->scalarCode);
-  return p && p->kind == kProgramBody && !p->gaveUp && p->nfields == 0 && !p->funcInputs && p->nout == nout &&
+  return p && p->kind == kProgramBody && !p->gaveUp && !reachesReceiver(p) && !p->funcInputs && p->nout == nout &&
                  builtinsHeld(p)
              ? p
              : nullptr;
@@ -245,6 +264,14 @@ inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall
   return fits;
 }
 
+// The same for a call of four or more arguments, whose arguments `passed` (bit j for argument
+// j) move inputs its caller only passes on into the row.
+[[gnu::noinline]] bool rowPassesFit(ScalarProgram* p, const ScalarProgram* q, uint32_t passed) {
+  bool fits = !q->passRefused && !(passed & ~(q->passInputs >> 1));
+  if (!fits) p->passRefused = 1;
+  return fits;
+}
+
 // The records a call gives and the inputs it passes on, as the callee takes them.
 [[gnu::noinline]] bool argumentsFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c, const ScalarOp* o,
                                     bool partial, double* in, ScalarRun& run) {
@@ -289,8 +316,30 @@ namespace {
   double r[kScalarMaxOutputs];
   double* const* caller = run.fields;
   run.fields = fields;
+  // For the method's calls of its receiver's methods; a loop region's call, whose receiver no one
+  // reads after, so it is not put back.
+  if (q->parentCalls) run.receiver = run.callees[o->x].receiver;
   double calleeRegs[kScalarBodyRegs];
   bool done = enterBody(q, calleeRegs, regs[o->a], regs[o->b], 0, r, run);
+  run.fields = caller;
+  if (!done) return false;
+  *result = r[0];
+  return true;
+}
+
+// parent.f(a, b, c) in a method's body: the method the running method's receiver answers, run
+// on the same receiver with its own fields; the caller's fields are put back after.
+[[gnu::noinline]] bool callParentMethod(ScalarProgram* p, const ScalarOp* o, double* regs, ScalarRun& run,
+                                        double* result) {
+  const ScalarCall& c = p->calls()[o->x];
+  double* fields[kScalarMaxFields];
+  ScalarProgram* q;
+  if (!prepareParentCall(c, run.receiver, fields, &q)) return false;
+  double r[kScalarMaxOutputs];
+  double* const* caller = run.fields;
+  run.fields = fields;
+  double calleeRegs[kScalarBodyRegs];
+  bool done = enterBody(q, calleeRegs, regs[o->a], regs[o->b], regs[o->c], r, run);
   run.fields = caller;
   if (!done) return false;
   *result = r[0];
@@ -464,7 +513,11 @@ call: {
   if (partial) placeArguments(run.callees[o->x], in);
   double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
   double* const* caller = run.fields;
-  if (c.kind == kCallMember) run.fields = run.callees[o->x].fields;
+  // A member call is a loop region's, whose receiver no one reads after: it is not put back.
+  if (c.kind == kCallMember) {
+    run.fields = run.callees[o->x].fields;
+    run.receiver = run.callees[o->x].receiver;
+  }
   bool done = q->nmats | q->ncontainers ? enterBodyWithViews(q, calleeRegs, in, r, run)
                                         : enterBody(q, calleeRegs, in[0], in[1], in[2], r, run);
   run.fields = caller;
@@ -483,7 +536,11 @@ callm: {
     return o;
   if (partial) placeArguments(run.callees[o->x], in);
   double* const* caller = run.fields;
-  if (c.kind == kCallMember) run.fields = run.callees[o->x].fields;
+  // A member call is a loop region's, whose receiver no one reads after: it is not put back.
+  if (c.kind == kCallMember) {
+    run.fields = run.callees[o->x].fields;
+    run.receiver = run.callees[o->x].receiver;
+  }
   bool done = q->nmats | q->ncontainers ? enterBodyWithViews(q, calleeRegs, in, regs + o->dst, run)
                                         : enterBody(q, calleeRegs, in[0], in[1], in[2], regs + o->dst, run);
   run.fields = caller;
@@ -504,6 +561,11 @@ icall: {
   if (!callItemMethod(p, o, regs, run, &r)) return o;
   SET(r);
 }
+pcall: {
+  double r;
+  if (!callParentMethod(p, o, regs, run, &r)) return o;
+  SET(r);
+}
 fn: {
   double r;
   if (!applyScalarFunction(o->x, regs[o->a], &r)) return o;
@@ -519,7 +581,9 @@ calln: {
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
   if (!q) [[unlikely]] return o;
   double r[kScalarMaxOutputs];
-  if (q->valInputs || q->matInputs || q->listInputs || !enterBodyN(q, regs + o->a, r, run)) [[unlikely]] return o;
+  if (q->valInputs || q->matInputs || q->listInputs || (run.passedRecords && !rowPassesFit(p, q, o->b)) ||
+      !enterBodyN(q, regs + o->a, r, run)) [[unlikely]]
+    return o;
   SET(r[0]);
 }
 llen:

@@ -41,6 +41,7 @@ struct ScalarCallee {
   uint8_t hole[3];   // the input argument j fills; 3 past the arguments
   double inputs[3];  // a partial application's bound inputs
   double* const* fields;
+  Value* receiver;  // a member call's: the object its method runs on
   ScalarItemMethod items[kScalarItemClasses];
   uint32_t nitems;     // the classes found so far
   uint32_t nextItem;   // the entry the next class found takes, once all are taken
@@ -63,6 +64,7 @@ struct ScalarRun {
   bool ansEmptied = false;                  // a call of no output kept its value, none, in ans
   uint32_t depth = 0;                       // of the frame the running call would have
   double* const* fields = nullptr;          // the running method's receiver's (SC_FLOAD)
+  Value* receiver = nullptr;                // the running method's, whose methods it calls (SC_PCALL)
   Variable* const* containers = nullptr;    // the variables of a region's lists and tables
   KeptAns* ans = nullptr;                   // where a region's statements keep a list
   // A sort's comparison whose object inputs hold the rows of their items (ScalarSortRow,
