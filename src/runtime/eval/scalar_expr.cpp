@@ -10,6 +10,7 @@
 #include "values/hash.h"
 #include "values/kinds.h"
 #include "values/memory.h"
+#include "values/objects.h"
 
 namespace {
 
@@ -329,6 +330,14 @@ bool evalOtherScalarOperand(const PcNode* node, double* out) {
     }
     case OP_FIELD:
       return isVariableField(node) && readScalarField(node->operands[0]->value, static_cast<int>(node->value), out);
+    case OP_PARAM: {
+      // A state of the running automaton (or a parameter of the running function), read as the
+      // general route reads it: its value as it stands.
+      const Sfield* f = getParameter(static_cast<uint32_t>(node->value));
+      if (!f || f->value->l2type != L2_REAL_SCALAR) return false;
+      *out = f->value->rdata[0];
+      return true;
+    }
     default: return isScalarTreeRoutine(node->fn) && evalScalarTree(node, out);
   }
 }
