@@ -46,3 +46,28 @@ TEST_F(TableWalkRoutesTest, AWalkOverEntriesPrintsWhatTheGeneralRoutePrints) {
 }
 
 }  // namespace
+
+namespace {
+
+class SetNumberRoutesTest : public RouteComparisonTest {};
+
+// S.add(x) and S.remove(x) of a number read where it stands: the members, their order and the
+// sets that share the record are as the general route leaves them.
+TEST_F(SetNumberRoutesTest, AddingAndRemovingNumbersLeaveWhatTheGeneralRouteLeaves) {
+  const std::string show = "[length(tw_S)], tw_S";
+  expectBothRoutesAlike({
+      // Numbers the part holds and numbers outside it, duplicates, absent ones, -0 and 0, NaN.
+      {"tw_S = {-1}; for tw_i = 1:40, tw_S.add((tw_i * 7) % 23); end;", show,
+       "for tw_i = 1:2:40, tw_S.remove((tw_i * 5) % 29); end;", show,
+       "tw_z = 0; tw_S.add(-tw_z); tw_S.add(tw_z); tw_S.add(1e300); tw_S.add(2.5); tw_S.remove(tw_z);", show,
+       "tw_n = 0 / 0; tw_S.add(tw_n); tw_S.add(tw_n); [length(tw_S)]; tw_S.remove(tw_n); [length(tw_S)]",
+       "tw_S.remove(1e300); tw_S.remove(2.5); tw_S.remove(-1); tw_S.remove(77);", show},
+      // Members of other kinds that equal a number, or do not.
+      {"tw_S = {\"1\", convert(3, \"Z\"), [4, 5], 6};", "tw_k = 3; tw_S.remove(tw_k); tw_k = 6; tw_S.remove(tw_k);",
+       show, "tw_k = 1; tw_S.add(tw_k); tw_S.add(tw_k + 3);", show},
+      // A set another variable shares is copied before the change.
+      {"tw_S = {1, 2, 3}; tw_T = tw_S; tw_k = 2; tw_S.remove(tw_k); tw_S.add(tw_k * 5);", show, "tw_T"},
+  });
+}
+
+}  // namespace
