@@ -967,14 +967,17 @@ void addSetNumber(Xset* set, double x) {
   if (!findNumberNode(set, x)) appendNumber(set, x, theTrueMat());
 }
 
-void removeSetMember(Xset* set, Value* member) {
+namespace {
+// Before a removal looks its member up: the part's nodes leave their chains, and the bucket of
+// the last node's chain, which is walked to move that node, is fetched while the member is found.
+void prepareRemoval(Xset* set) {
   if (set->partChained) leaveChainsToPart(set);
-  // The last node's chain is walked to move it: its bucket is fetched while the member is found.
   if (set->count && hashEntryAt(set, set->count - 1)->next != kUnchained)
     __builtin_prefetch(&chainHead(set, hashEntryAt(set, set->count - 1)->code));
-  HashNode* prev = nullptr;
-  HashNode* n = findNode(set, member, &prev);
-  if (!n) return;
+}
+
+// Takes out the node n, found after prev in its chain (none: first there, or in no chain).
+void removeSetNode(Xset* set, HashNode* n, HashNode* prev) {
   if (n->next != kUnchained) {
     if (prev) prev->next = n->next;
     else chainHead(set, n->code) = n->next;
@@ -1002,6 +1005,28 @@ void removeSetMember(Xset* set, Value* member) {
     n->index = index;
   }
   --set->count;
+}
+}  // namespace
+
+void removeSetMember(Xset* set, Value* member) {
+  prepareRemoval(set);
+  HashNode* prev = nullptr;
+  if (HashNode* n = findNode(set, member, &prev)) removeSetNode(set, n, prev);
+}
+
+void removeSetNumber(Xset* set, double x) {
+  prepareRemoval(set);
+  // A node the part holds in no chain has no predecessor, as findNode finds it; anything else
+  // (a NaN, a number in the chains) is looked up with its record, as findNode looks it up.
+  HashNode* n;
+  if (!std::isnan(x) && partAnswers(set, x, &n) && (!n || n->next == kUnchained)) {
+    pollInterrupt();
+    if (n) removeSetNode(set, n, nullptr);
+    return;
+  }
+  Value* m = newRealScalarMat(x);
+  removeSetMember(set, m);
+  releaseMat(m);
 }
 
 // The set operations go node by node: a member kept by its number alone gets no record.

@@ -170,6 +170,8 @@ void addSetMember(Xset* set, Value* member);
 // addSetMember of a real number, with no record of it made on the way.
 void addSetNumber(Xset* set, double x);
 void removeSetMember(Xset* set, Value* member);
+// removeSetMember of a real number, with no record of it made where the number part finds it.
+void removeSetNumber(Xset* set, double x);
 Xset* makeSetUnion(Xset* a, Xset* b);
 Xset* makeSetIntersection(Xset* a, Xset* b);
 Xset* makeSetDiff(Xset* a, Xset* b);

@@ -97,13 +97,20 @@ Queue* newQueue() {
   Queue* q = newBlockOf<Queue>();
   q->head = nullptr;
   q->tail = nullptr;
+  q->spare = nullptr;
   q->shared = 0;
   q->count = 0;
   return q;
 }
 
 Value* queInput(Queue* queue, Value* value) {
-  XlistNode* node = newXlistNode();
+  XlistNode* node = queue->spare;
+  if (node) {
+    queue->spare = nullptr;
+    node->next = nullptr;
+  } else {
+    node = newXlistNode();
+  }
   node->value = linkMat(value);
   if (queue->tail) queue->tail->next = node;
   else queue->head = node;
@@ -119,7 +126,8 @@ Value* queOutput(Queue* queue) {
   if (!queue->head) queue->tail = nullptr;
   --queue->count;
   Value* value = node->value;
-  recycleXlistNode(node);
+  if (queue->spare) recycleXlistNode(node);
+  else queue->spare = node;
   return unlinkAsResult(value);
 }
 
@@ -137,6 +145,7 @@ void freeQueue(Queue* queue) {
     return;
   }
   freeChain(queue->head);
+  if (queue->spare) recycleXlistNode(queue->spare);
   recycleBlockOf(queue);
 }
 

@@ -18,6 +18,9 @@ struct Xstack {
 struct Queue {
   XlistNode* head;  // oldest item
   XlistNode* tail;  // newest item
+  // The node the last item taken left, kept for the next put: a port that takes an item for
+  // each it is given (an automaton's put and output every run) then asks the pool for none.
+  XlistNode* spare;
   uint8_t shared;   // 1 while the queue joins one port's output to another port's input
   uint32_t count;
 };

@@ -80,6 +80,14 @@ Value* mat_field_deque_que(MethodCall& c) {
 namespace {
 template <bool Add>
 Value* changeSet(MethodCall& c) {
+  // A member that is a number read where it stands goes in or out by its double, with no record.
+  double x;
+  if (c.argNumber(0, &x)) {
+    InPlace p(c);
+    if (Add) addSetNumber(xsetOf(p.value()), x);
+    else removeSetNumber(xsetOf(p.value()), x);
+    return p.commit();
+  }
   Value* member = c.arg(0);
   Value* result;
   {

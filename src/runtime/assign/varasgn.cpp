@@ -6,6 +6,8 @@
 #include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/errors.h"
 #include "core/exits.h"
+#include "core/opcodes.h"
+#include "runtime/frames/frame_state.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "frontend/globals.h"
@@ -13,6 +15,7 @@
 #include "frontend/tree.h"
 #include "values/construct.h"
 #include "values/extract.h"
+#include "values/hash.h"
 #include "values/kinds.h"
 #include "values/objects.h"
 #include "values/payload.h"
@@ -135,7 +138,47 @@ Variable* targetVariable(PcNode* item) {
 
 // ---- plain assignment ----
 
+namespace {
+// e = h[i] of a table held in a variable, where e alone holds a pair of real numbers that
+// nothing else holds, such as the last such read made (a walk over the entries by position):
+// the pair takes the entry's key and value where they lie, when both are real numbers, and
+// holds what a new pair of new records would, with no record made or freed. False, with
+// nothing changed, for anything else.
+bool refillPair(PcNode* node) {
+  PcNode* ref = node->operands[0];
+  if (ref->noperands != 2 || ref->operands[0]->opcode != OP_VAR || frameState().g_doublesOff) return false;
+  Variable* var = getVar(node->value);
+  Value* pair = var->value;
+  if (pair->l2type != L2_VLIST || isShared(pair) || pair->len != 2 || pair->ncols != 2 ||
+      pair->cap != 2 * sizeof(Value*) || var->domain)
+    return false;
+  Value** items = listData(pair);
+  for (int j = 0; j < 2; ++j)
+    if (items[j]->l2type != L2_REAL_SCALAR || isShared(items[j])) return false;
+  Value* t = getVarMat(ref->operands[0]->value);
+  double x;
+  uint32_t k;
+  if (t->l2type != L2_HASH || !evalScalarOperand(ref->operands[1], &x) ||
+      !wholeIn(x, hashEntryCount(hashTableOf(t)), &k))
+    return false;
+  const HashNode* n = hashEntryAt(hashTableOf(t), k - 1);
+  double key = std::bit_cast<double>(n->number), value = n->real;
+  if (n->key) {
+    if (n->key->l2type != L2_REAL_SCALAR) return false;
+    key = n->key->rdata[0];
+  }
+  if (n->value) {
+    if (n->value->l2type != L2_REAL_SCALAR) return false;
+    value = n->value->rdata[0];
+  }
+  items[0]->rdata[0] = key;
+  items[1]->rdata[0] = value;
+  return true;
+}
+}  // namespace
+
 Value* doVarAsgn(PcNode* node) {
+  if (node->operands[0]->opcode == OP_REF && refillPair(node)) return getVarMat(node->value);
   Value* v = evalNode(node->operands[0]);
   return storeInVariable(getVar(node->value), v);
 }

@@ -76,7 +76,7 @@ void freeProcMat(Value* automaton) {
 // Ports come into being with every port before them: a port number the machine cannot hold
 // ports for up to is the allocation error at once, and a large but possible one polls the
 // interrupt while the ports are made.
-Xport* getProcPort(Xproc* proc, uint32_t k) {
+Xport* getMoreProcPorts(Xproc* proc, uint32_t k) {
   Vector* ports = proc->ports;
   if (ports->count < k) {
     constexpr uint64_t kPortBytes = sizeof(Xport) + 2 * sizeof(Queue) + sizeof(void*);

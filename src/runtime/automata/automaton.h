@@ -15,6 +15,7 @@ struct Xproc {
   PcNode* resume;    // where the next run starts; none to go on from the frame's next node
   Vector* params;    // its states (Sfield*), in the order written; none without a state block
   Vector* ports;     // Xport*, port k at position k-1; port 1 exists from the start
+  Xport* port1;      // port 1 again, reached without the vector by every put and get of one
   PcNode* nodes;     // the code's node list, literal list and pods, freed with the record
   PcNode* literals;
   MemPod* pods;
@@ -30,7 +31,8 @@ void freeProcMat(Value* automaton);
 Vector* procStates(Xproc* proc);
 
 // Port k (1-based) of the automaton, made with the ports before it when missing.
-Xport* getProcPort(Xproc* proc, uint32_t k);
+Xport* getMoreProcPorts(Xproc* proc, uint32_t k);
+inline Xport* getProcPort(Xproc* proc, uint32_t k) { return k == 1 ? proc->port1 : getMoreProcPorts(proc, k); }
 
 // Runs the automaton once: until its code ends, or it stops, or what it yielded to stops.
 void runAutoMaton(Value* automaton);

@@ -66,7 +66,8 @@ CallFrame* makeProcFrame(PcNode* code, Vector* table) {
   xp->resume = nullptr;
   xp->params = table;
   xp->ports = newVector(3);
-  addElement(xp->ports, newXport());
+  xp->port1 = newXport();
+  addElement(xp->ports, xp->port1);
   xp->nodes = pf->nodes;
   xp->literals = pf->literals;
   xp->pods = pf->pods;

@@ -2,6 +2,7 @@
 // receiver.
 #include "runtime/calls/builtin_method_call.h"
 #include "runtime/assign/lvalue.h"
+#include "runtime/eval/scalar_expr.h"
 #include "runtime/eval/stmtval.h"
 #include "core/errors.h"
 #include "frontend/tree.h"
@@ -11,6 +12,8 @@
 #include <new>
 
 // ---- the call record ----
+
+bool MethodCall::argNumber(uint32_t k, double* x) const { return evalScalarOperand(args->operands[k], x); }
 
 void MethodCall::dropHold() {
   held = false;

@@ -24,6 +24,9 @@ struct MethodCall {
   PcNode* argNode(uint32_t k) const { return args->operands[k]; }
   // Argument k evaluated; the caller releases it (releaseMat) when it does not keep it.
   Value* arg(uint32_t k) const { return args->operands[k]->fn(args->operands[k]); }
+  // Argument k read as a double where it stands, with no record made (a variable holding a
+  // real scalar, arithmetic over such operands); false for anything else, which arg evaluates.
+  bool argNumber(uint32_t k, double* x) const;
   // Takes back the receiver's hold; a receiver that lost every holder meanwhile becomes an
   // unlinked temporary. Idempotent.
   void argsDone() {

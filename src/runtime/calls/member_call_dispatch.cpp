@@ -2,12 +2,14 @@
 // forced form x::C.f(args), and every other value through its built-in methods.
 #include "runtime/calls/member_call_dispatch.h"
 #include "runtime/arith/class_tables.h"
+#include "runtime/automata/automaton.h"
 #include "runtime/calls/object_member_calls.h"
 #include "runtime/frames/bfcall.h"
 #include "runtime/frames/calls.h"
 #include "runtime/frames/bftable.h"
 #include "runtime/frames/builtin_descriptors.h"
 #include "core/errors.h"
+#include "core/exits.h"
 #include "core/opcodes.h"
 #include "runtime/frames/errors.h"
 #include "runtime/compile/call_entries.h"
@@ -19,6 +21,7 @@
 #include "frontend/tree.h"
 #include "values/objects.h"
 #include "values/pools.h"
+#include "values/stackqueue.h"
 #include "values/vector.h"
 
 namespace {
@@ -72,6 +75,26 @@ Value* builtinMember(PcNode* node, Value* bv, int field, PcNode* args) {
   return doPseudoFuncCall(a, args, node);
 }
 
+// a.run() and a.output() of an automaton, its step and what the step put on port 1, taken here
+// rather than through the method table, which finds the same routines: the receiver is held
+// for the call and an interrupt a library routine noted is taken after it, as a method's call
+// holds and takes them.
+Value* automatonStep(Value* a, int field) {
+  struct Hold {
+    Value* a;
+    ~Hold() { dropHoldKeepTemp(a); }
+  } hold{linkMat(a)};
+  Value* r;
+  if (field == startTables().FIELD_INDEX_RUN) {
+    runAutoMaton(a);
+    r = theEmptyMat();
+  } else {
+    r = queOutput(procOf(a)->port1->output);
+  }
+  stopIfInterruptedInLibrary();
+  return r;
+}
+
 template <int K>
 Value* memberCall(PcNode* node) {
   PcNode* fieldNode = node->operands[0];
@@ -96,6 +119,13 @@ Value* memberCall(PcNode* node) {
     case L2_BFUNC:
       result = builtinMember(node, recv, field, args);
       break;
+    case L2_AUTOMATON:
+      if (args->noperands == 0 &&
+          (field == startTables().FIELD_INDEX_RUN || field == startTables().FIELD_INDEX_OUTPUT)) {
+        result = automatonStep(recv, field);
+        break;
+      }
+      [[fallthrough]];
     default: {
       MethodCall c{node, recvNode, recv, args, field};
       result = libraryHooks.builtinMethod(c);

@@ -10,6 +10,7 @@
 #include "values/hash.h"
 #include "values/kinds.h"
 #include "values/memory.h"
+#include "values/objects.h"
 
 namespace {
 
@@ -329,6 +330,29 @@ bool evalOtherScalarOperand(const PcNode* node, double* out) {
     }
     case OP_FIELD:
       return isVariableField(node) && readScalarField(node->operands[0]->value, static_cast<int>(node->value), out);
+    case OP_LIST_ENTRY: {
+      // An item L#k of a list held in a variable, at a whole position inside it, read where it
+      // lies (a walk reading the parts of each pair h[i] it takes: e#1, e#2).
+      const PcNode* x = node->operands[0];
+      if (x->opcode != OP_VAR) return false;
+      const Value* v = getVarMat(x->value);
+      double p;
+      if (!isList(v) || !evalScalarOperand(node->operands[1], &p) || !(p >= 1 && p <= v->len) ||
+          p != static_cast<double>(static_cast<uint32_t>(p)))
+        return false;
+      const Value* item = static_cast<Value* const*>(v->xdata)[static_cast<uint32_t>(p) - 1];
+      if (item->l2type != L2_REAL_SCALAR) return false;
+      *out = item->rdata[0];
+      return true;
+    }
+    case OP_PARAM: {
+      // A state of the running automaton (or a parameter of the running function), read as the
+      // general route reads it: its value as it stands.
+      const Sfield* f = getParameter(static_cast<uint32_t>(node->value));
+      if (!f || f->value->l2type != L2_REAL_SCALAR) return false;
+      *out = f->value->rdata[0];
+      return true;
+    }
     default: return isScalarTreeRoutine(node->fn) && evalScalarTree(node, out);
   }
 }

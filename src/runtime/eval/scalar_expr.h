@@ -71,7 +71,9 @@ bool realElementPosition(const PcNode* index, bool twoIndices, const Value* a, s
 
 // An operand of any node read as a double without evaluating it: a variable holding a real
 // scalar, a real-scalar literal, an element or field as above, an entry T@k holding a real
-// scalar of a table in a variable, the length #L of a list held in a variable, or a tree as
+// scalar of a table in a variable, the length #L of a list held in a variable and its item L#k
+// at a whole position inside it holding a real scalar, a state of the
+// running automaton or a parameter of the running function holding a real scalar, or a tree as
 // above. False for anything else.
 bool evalOtherScalarOperand(const PcNode* node, double* out);
 inline bool evalScalarOperand(const PcNode* node, double* out) {

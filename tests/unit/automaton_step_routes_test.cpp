@@ -1,0 +1,90 @@
+// An automaton's states and a function's parameters read as numbers where they stand print what
+// the general route prints, whatever kind a state holds from run to run; and an automaton's
+// steps (put and output on its ports, yield, an error or Ctrl-C inside a run) leave the same
+// values on both routes.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "support/route_comparison.h"
+
+namespace {
+
+// A counter whose step is a state: the state is read by compound assignment, by arithmetic and
+// by a comparison, in a loop the run stops in.
+const char* const kStepCounter =
+    "asr_c = automaton [asr_st = 3]\n"
+    "  asr_k = 0;\n"
+    "  while 1 == 1\n"
+    "    asr_k += asr_st;\n"
+    "    asr_k = asr_k * asr_st - 1;\n"
+    "    if asr_st > 2, asr_k = asr_k - asr_st; end\n"
+    "    this.put(asr_k);\n"
+    "    stop\n"
+    "  end\n"
+    "end;";
+
+class AutomatonStepRoutesTest : public RouteComparisonTest {};
+
+TEST_F(AutomatonStepRoutesTest, StatesAndParametersReadAsNumbersPrintWhatTheGeneralRoutePrints) {
+  // Every digit of the outputs: a difference in the last bits would pass the display unseen.
+  const std::string run3 = "asr_c.run(); asr_c.run(); asr_c.run(); "
+                           "printf(\"%.17g %.17g %.17g\\n\", asr_c.output(), asr_c.output(), asr_c.output())";
+  expectBothRoutesAlike({
+      {kStepCounter, run3},
+      // A state changed from outside between runs: other numbers, other kinds (the general
+      // route's arithmetic and its errors), and back to a number.
+      {kStepCounter, "asr_c.run();", "asr_c.asr_st = 0.1; asr_c.run(); printf(\"%.17g\\n\", asr_c.output())",
+       "printf(\"%.17g\\n\", asr_c.output())"},
+      {kStepCounter, "asr_c.asr_st = -1e308; asr_c.run(); asr_c.run(); asr_c.output()", "asr_c.output()"},
+      {kStepCounter, "asr_c.asr_st = [1, 2]; asr_c.run()", "asr_c.output()"},
+      {kStepCounter, "asr_c.asr_st = 2 + 3i; asr_c.run(); asr_c.output()"},
+      {kStepCounter, "asr_c.asr_st = \"ab\"; asr_c.run()", "asr_c.asr_st = 2; asr_c.run(); asr_c.output()"},
+      {kStepCounter, "asr_c.asr_st = convert(5, \"Z\"); asr_c.run(); asr_c.output()"},
+      {kStepCounter, "asr_c.asr_st = 0 / 0; asr_c.run(); asr_c.output()"},
+      // A function's parameter read the same ways.
+      {"asr_f = function [asr_p = 2] (x) -> y\n  y = x * asr_p;\n  y += asr_p;\n  if asr_p < 0, y = -y; end\nend;",
+       "asr_f(3)", "asr_f.asr_p = 0.1; printf(\"%.17g\\n\", asr_f(3))", "asr_g = asr_f[-4]; asr_g(3)", "asr_f.asr_p = [1, 2]; asr_f(3)",
+       "asr_f.asr_p = \"z\"; asr_f(3)"},
+  });
+}
+
+TEST_F(AutomatonStepRoutesTest, PortsYieldsErrorsAndInterruptsLeaveTheSameValuesOnBothRoutes) {
+  expectBothRoutesAlike({
+      // Two puts a run and one output a step: the queue grows, then drains past its end.
+      {"asr_two = automaton\n  asr_i = 0;\n  while asr_i < 3\n    asr_i += 1;\n    this.put(asr_i);\n"
+       "    this.put(-asr_i);\n    stop\n  end\nend;",
+       "asr_two.run(); asr_two.output()", "asr_two.run(); [asr_two.output(), asr_two.output()]",
+       "asr_two.run(); asr_two.run(); [asr_two.output(), asr_two.output(), asr_two.output()]",
+       "asr_two.output()", "asr_two.output()"},
+      // Ports 1 and 3 and a connection: what one puts the other gets, in order.
+      {"asr_src = automaton\n  asr_n = 0;\n  while 1 == 1\n    asr_n += 1;\n    this.put(asr_n * 10);\n"
+       "    this.put(asr_n, 3);\n    stop\n  end\nend;",
+       "asr_dst = automaton\n  while 1 == 1\n    this.put(this.get() + 1);\n    stop\n  end\nend;",
+       "asr_src >-> asr_dst; asr_src.run(); asr_src.run(); asr_dst.run(); asr_dst.run(); asr_dst.run();",
+       "[asr_dst.output(), asr_dst.output(), asr_dst.output(), asr_src.output(3), asr_src.output(3)]",
+       "asr_src >-> null; asr_src.run(); [asr_src.output(), asr_dst.output()]"},
+      // A queue value taking and giving one item at a time, and all at once.
+      {"asr_q = queue(); asr_t = 0; for asr_j = 1:50, asr_q.enqueue(asr_j); asr_t += asr_q.dequeue(); end; asr_t",
+       "for asr_j = 1:5, asr_q.enqueue(asr_j * asr_j); end; asr_r = asr_q; asr_q.dequeue(); "
+       "[asr_q.dequeue(), asr_r.dequeue(), asr_q.dequeue(), asr_r.dequeue()]"},
+      // Yield hands the run over; an error inside a run is shown and the run retried.
+      {"global.asr_yb = automaton\n  asr_m = 0;\n  while 1 == 1\n    asr_m += 2;\n    this.put(asr_m);\n    stop\n"
+       "  end\nend;",
+       "asr_ya = automaton\n  while 1 == 1\n    yield asr_yb\n    this.put(1);\n    stop\n  end\nend;",
+       "asr_ya.run(); asr_ya.run(); asr_ya.run(); [asr_ya.output(), asr_yb.output(), asr_yb.output()]",
+       "asr_e = automaton [asr_s = 1]\n  while 1 == 1\n    asr_v = asr_s + [1, 2] * [3, 4];\n    stop\n  end\nend;",
+       "asr_e.run()", "asr_e.asr_s = 5; asr_e.run()"},
+  });
+  // Ctrl-C inside a run that loops: the automaton keeps what it had and runs on afterwards.
+  const char* const spinner =
+      "asr_sp = automaton [asr_d = 1]\n  asr_z = 0;\n  while asr_z >= 0\n    asr_z += asr_d;\n"
+      "    if asr_z > 1e6, this.put(asr_z); stop; end\n  end\nend;";
+  for (uint64_t polls : {1u, 3u})
+    expectInterruptedBothWays(spinner, "asr_sp.run()", polls, [](const Stopped& s) {
+      std::vector<std::string> after = printed({"asr_sp.asr_d = 1e6; asr_sp.run(); asr_sp.output() > 1e6"}, s.quick);
+      ASSERT_FALSE(after.empty());
+      EXPECT_EQ(after.back(), "1");
+    });
+}
+
+}  // namespace
