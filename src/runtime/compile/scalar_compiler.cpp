@@ -1285,8 +1285,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
       uint32_t r[3];
       uint32_t k = reads(o, r);
-      bool record = o.code == SC_OFLOAD || o.code == SC_OFVAL || o.code == SC_JT_KIND || o.code == SC_JF_KIND ||
-                    (o.code == SC_MOV && o.a < nv && vars[o.a].record);
+      bool record = scalarReadsRecord(o.code) || (o.code == SC_MOV && o.a < nv && vars[o.a].record);
       // An input read only as the argument of calls is passed on, whatever it holds.
       bool passed = o.code == SC_CALL || o.code == SC_CALLM || (o.code == SC_MOV && o.x == kMovePassesOn);
       for (uint32_t j = 0; j < k && !record; ++j) {
@@ -1403,16 +1402,10 @@ struct Compiler : ScalarOperands<ScalarCode> {
     bool records = false;
     for (const ScalarVar& v : vars) records = records || v.record;
     if (!records) return false;
-    for (const RawOp& o : ops)
-      switch (o.code) {
-        case SC_STORE1: case SC_STORE2: case SC_FSTORE: case SC_IFSTORE: case SC_ICALL: case SC_LPUT:
-        case SC_LTAKE: case SC_HPUT:
-          return true;
-        case SC_CALL: case SC_CALLM:
-          if (calls[o.x].kind == kCallMember) return true;
-          break;
-        default: break;
-      }
+    for (const RawOp& o : ops) {
+      ScalarRecords r = kScalarOpRows[o.code].records;
+      if (r == kRecordsChanges || (r == kRecordsMember && calls[o.x].kind == kCallMember)) return true;
+    }
     return false;
   }
 

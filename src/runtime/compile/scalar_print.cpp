@@ -7,7 +7,7 @@
 namespace {
 
 constexpr const char* kScalarOpNames[] = {
-#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads) #code,
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads, records) #code,
 #include "runtime/compile/scalar_ops.inc"
 #undef SCALAR_OP
 };

@@ -17,7 +17,7 @@
 // stop as early as the general route stops, so an operand it would not compute is not computed.
 // Each operation and its flags are one row of scalar_ops.inc.
 enum ScalarCode : uint8_t {
-#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads) SC_##code,
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads, records) SC_##code,
 #include "runtime/compile/scalar_ops.inc"
 #undef SCALAR_OP
   SC_NCODES
@@ -34,16 +34,19 @@ enum ScalarReads : uint8_t {
   kReadsDA = kReadsD | kReadsA, kReadsDAB = kReadsDA | kReadsB,
   kReadsArgs = 16, kReadsItemArgs = 17, kReadsOut = 18, kReadsEveryArg = 19
 };
+// What an operation does with records held in registers (which are not linked).
+enum ScalarRecords : uint8_t { kRecordsNone, kRecordsReads, kRecordsChanges, kRecordsMember };
 struct ScalarOpRow {
   uint8_t base;  // the operation a forwarded form stands for, whichever register its operands come from
   ScalarFrom from;
   bool sets, stops, jumps;
   ScalarPolls polls;
   ScalarReads reads;
+  ScalarRecords records;
 };
 inline constexpr ScalarOpRow kScalarOpRows[] = {
-#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads) \
-  {SC_##base, kFrom##from, sets != 0, stops != 0, jumps != 0, kPolls##polls, kReads##reads},
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads, records) \
+  {SC_##base, kFrom##from, sets != 0, stops != 0, jumps != 0, kPolls##polls, kReads##reads, kRecords##records},
 #include "runtime/compile/scalar_ops.inc"
 #undef SCALAR_OP
 };
@@ -53,6 +56,8 @@ constexpr uint8_t scalarBaseCode(uint8_t c) { return kScalarOpRows[c].base; }
 constexpr bool scalarSetsRegister(uint8_t c) { return kScalarOpRows[c].sets; }
 // Whether an operation may stop a run, its aux then the stop's index.
 constexpr bool scalarMayStop(uint8_t c) { return kScalarOpRows[c].stops; }
+// Whether an operation reads a record register as a record, not a number.
+constexpr bool scalarReadsRecord(uint8_t c) { return kScalarOpRows[c].records == kRecordsReads; }
 // Whether an operation may go on at its aux: a jump, a loop's head or a pass's end.
 constexpr bool scalarJumps(uint8_t c) { return kScalarOpRows[c].jumps; }
 // The form of operation `base` that takes operand `from` from the runner's last result, or
@@ -69,7 +74,7 @@ constexpr bool scalarOpRowsHold() {
     const ScalarOpRow& r = kScalarOpRows[c];
     const ScalarOpRow& b = kScalarOpRows[r.base];
     if ((r.from == kFromNone) != (r.base == c) || b.from != kFromNone || r.sets != b.sets || r.stops != b.stops ||
-        r.jumps != b.jumps || r.polls != b.polls || r.reads != b.reads || (r.polls == kPollsBack && !r.jumps))
+        r.jumps != b.jumps || r.polls != b.polls || r.reads != b.reads || r.records != b.records || (r.polls == kPollsBack && !r.jumps))
       return false;
   }
   for (uint8_t j = 0; j <= OP_LE - OP_EQ; ++j)

@@ -355,7 +355,7 @@ const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
   // each, they took a stack frame of their own each, and a recursion twice the stack per level.
   double calleeRegs[kScalarBodyRegs];
   static void* const kCode[] = {
-#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads) &&label,
+#define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads, records) &&label,
 #include "runtime/compile/scalar_ops.inc"
 #undef SCALAR_OP
   };
