@@ -486,28 +486,32 @@ uint32_t fullestPartFor(const HashTable* t, uint32_t k) {
 // The nodes the part holds leave their chains, as those appended in its range never entered
 // them: a removal then moves the last node without a walk to find its place in a chain. Done at
 // a set's first removal after the part took nodes in (a table, which no removal thins, keeps
-// them chained); the chains are made again from the entries that stay in them, the buckets
-// as they are. No poll in the walk: a stop would leave the chains half made.
+// them chained). The buckets are read in order and each chain keeps the nodes that stay in it,
+// in their order: no bucket is cleared and no node's bucket computed, which a walk over the
+// entries did at a line of memory each. No poll in the walk: a stop would leave the chains half
+// made.
 void leaveChainsToPart(HashTable* t) {
   t->partChained = false;
   if (t->chainsWhole) return;
-  memset(t->buckets->slots, 0, size_t(bucketCount(t)) * sizeof(void*));
-  t->chained = 0;
   const uint32_t cap = numberSlots(t);
-  constexpr uint32_t kAhead = 16;  // as growBuckets fetches the buckets ahead
-  const uint32_t count = hashEntryCount(t);
-  for (uint32_t i = 0; i < count; ++i) {
-    if (i + kAhead < count && hashEntryAt(t, i + kAhead)->next != kUnchained)
-      __builtin_prefetch(&chainHead(t, hashEntryAt(t, i + kAhead)->code), 1);
-    HashNode* n = hashEntryAt(t, i);
-    const double x = std::bit_cast<double>(n->number);
+  auto partHolds = [t, cap](const HashNode* n) {
     uint32_t k;
-    if (n->number != kKeyNotNumber && wholeIn(x, cap, &k) && t->numbers->slots[k - 1] == n) {
-      n->next = kUnchained;
-      continue;
+    return n->number != kKeyNotNumber && wholeIn(std::bit_cast<double>(n->number), cap, &k) &&
+           t->numbers->slots[k - 1] == n;
+  };
+  void** heads = t->buckets->slots;
+  const uint32_t buckets = bucketCount(t);
+  for (uint32_t b = 0; b < buckets; ++b) {
+    HashNode** at = reinterpret_cast<HashNode**>(&heads[b]);
+    while (HashNode* n = *at) {
+      if (partHolds(n)) {
+        *at = n->next;
+        n->next = kUnchained;
+        --t->chained;
+      } else {
+        at = &n->next;
+      }
     }
-    if (n->next == kUnchained) n->code = tableNumberCode(x);
-    chainNode(t, n);
   }
 }
 
