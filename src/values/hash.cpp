@@ -501,7 +501,11 @@ void leaveChainsToPart(HashTable* t) {
   };
   void** heads = t->buckets->slots;
   const uint32_t buckets = bucketCount(t);
+  // A chain's first node lies anywhere: the one some buckets ahead is fetched while this
+  // chain is read.
+  constexpr uint32_t kAhead = 16;
   for (uint32_t b = 0; b < buckets; ++b) {
+    if (b + kAhead < buckets && heads[b + kAhead]) __builtin_prefetch(heads[b + kAhead]);
     HashNode** at = reinterpret_cast<HashNode**>(&heads[b]);
     while (HashNode* n = *at) {
       if (partHolds(n)) {
