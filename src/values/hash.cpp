@@ -984,18 +984,11 @@ void prepareRemoval(Xset* set) {
     __builtin_prefetch(&chainHead(set, hashEntryAt(set, set->count - 1)->code));
 }
 
-// Takes out the node n, found after prev in its chain (none: first there, or in no chain).
-void removeSetNode(Xset* set, HashNode* n, HashNode* prev) {
-  if (n->next != kUnchained) {
-    if (prev) prev->next = n->next;
-    else chainHead(set, n->code) = n->next;
-    --set->chained;
-  }
-  unplaceNumber(set, n);
-  if (set->lastText == n) set->lastText = nullptr;
+// The last entry takes the place of the node n, which has left its chain, the part and the
+// text cache, as the set's order has it: the last node moves there, and its chain, the number
+// part and the text cache follow it.
+void fillFromLast(Xset* set, HashNode* n) {
   releaseNodeRecords(n);
-  // The last entry takes the place of the one removed, as the set's order has it: its node
-  // moves there, and its chain, the number part and the text cache follow it.
   HashNode* last = hashEntryAt(set, set->count - 1);
   if (last != n) {
     if (last->next != kUnchained) {
@@ -1014,6 +1007,18 @@ void removeSetNode(Xset* set, HashNode* n, HashNode* prev) {
   }
   --set->count;
 }
+
+// Takes out the node n, found after prev in its chain (none: first there, or in no chain).
+void removeSetNode(Xset* set, HashNode* n, HashNode* prev) {
+  if (n->next != kUnchained) {
+    if (prev) prev->next = n->next;
+    else chainHead(set, n->code) = n->next;
+    --set->chained;
+  }
+  unplaceNumber(set, n);
+  if (set->lastText == n) set->lastText = nullptr;
+  fillFromLast(set, n);
+}
 }  // namespace
 
 void removeSetMember(Xset* set, Value* member) {
@@ -1029,7 +1034,12 @@ void removeSetNumber(Xset* set, double x) {
   HashNode* n;
   if (!std::isnan(x) && partAnswers(set, x, &n) && (!n || n->next == kUnchained)) {
     pollInterrupt();
-    if (n) removeSetNode(set, n, nullptr);
+    if (!n) return;
+    // Its slot is known: x is the whole number the part found it at, and a number's node is
+    // never the text cache's.
+    set->numbers->slots[static_cast<uint32_t>(x) - 1] = nullptr;
+    --set->numbersUsed;
+    fillFromLast(set, n);
     return;
   }
   Value* m = newRealScalarMat(x);
