@@ -486,28 +486,36 @@ uint32_t fullestPartFor(const HashTable* t, uint32_t k) {
 // The nodes the part holds leave their chains, as those appended in its range never entered
 // them: a removal then moves the last node without a walk to find its place in a chain. Done at
 // a set's first removal after the part took nodes in (a table, which no removal thins, keeps
-// them chained); the chains are made again from the entries that stay in them, the buckets
-// as they are. No poll in the walk: a stop would leave the chains half made.
+// them chained). The buckets are read in order and each chain keeps the nodes that stay in it,
+// in their order: no bucket is cleared and no node's bucket computed, which a walk over the
+// entries did at a line of memory each. No poll in the walk: a stop would leave the chains half
+// made.
 void leaveChainsToPart(HashTable* t) {
   t->partChained = false;
   if (t->chainsWhole) return;
-  memset(t->buckets->slots, 0, size_t(bucketCount(t)) * sizeof(void*));
-  t->chained = 0;
   const uint32_t cap = numberSlots(t);
-  constexpr uint32_t kAhead = 16;  // as growBuckets fetches the buckets ahead
-  const uint32_t count = hashEntryCount(t);
-  for (uint32_t i = 0; i < count; ++i) {
-    if (i + kAhead < count && hashEntryAt(t, i + kAhead)->next != kUnchained)
-      __builtin_prefetch(&chainHead(t, hashEntryAt(t, i + kAhead)->code), 1);
-    HashNode* n = hashEntryAt(t, i);
-    const double x = std::bit_cast<double>(n->number);
+  auto partHolds = [t, cap](const HashNode* n) {
     uint32_t k;
-    if (n->number != kKeyNotNumber && wholeIn(x, cap, &k) && t->numbers->slots[k - 1] == n) {
-      n->next = kUnchained;
-      continue;
+    return n->number != kKeyNotNumber && wholeIn(std::bit_cast<double>(n->number), cap, &k) &&
+           t->numbers->slots[k - 1] == n;
+  };
+  void** heads = t->buckets->slots;
+  const uint32_t buckets = bucketCount(t);
+  // A chain's first node lies anywhere: the one some buckets ahead is fetched while this
+  // chain is read.
+  constexpr uint32_t kAhead = 16;
+  for (uint32_t b = 0; b < buckets; ++b) {
+    if (b + kAhead < buckets && heads[b + kAhead]) __builtin_prefetch(heads[b + kAhead]);
+    HashNode** at = reinterpret_cast<HashNode**>(&heads[b]);
+    while (HashNode* n = *at) {
+      if (partHolds(n)) {
+        *at = n->next;
+        n->next = kUnchained;
+        --t->chained;
+      } else {
+        at = &n->next;
+      }
     }
-    if (n->next == kUnchained) n->code = tableNumberCode(x);
-    chainNode(t, n);
   }
 }
 
@@ -976,18 +984,11 @@ void prepareRemoval(Xset* set) {
     __builtin_prefetch(&chainHead(set, hashEntryAt(set, set->count - 1)->code));
 }
 
-// Takes out the node n, found after prev in its chain (none: first there, or in no chain).
-void removeSetNode(Xset* set, HashNode* n, HashNode* prev) {
-  if (n->next != kUnchained) {
-    if (prev) prev->next = n->next;
-    else chainHead(set, n->code) = n->next;
-    --set->chained;
-  }
-  unplaceNumber(set, n);
-  if (set->lastText == n) set->lastText = nullptr;
+// The last entry takes the place of the node n, which has left its chain, the part and the
+// text cache, as the set's order has it: the last node moves there, and its chain, the number
+// part and the text cache follow it.
+void fillFromLast(Xset* set, HashNode* n) {
   releaseNodeRecords(n);
-  // The last entry takes the place of the one removed, as the set's order has it: its node
-  // moves there, and its chain, the number part and the text cache follow it.
   HashNode* last = hashEntryAt(set, set->count - 1);
   if (last != n) {
     if (last->next != kUnchained) {
@@ -1006,6 +1007,18 @@ void removeSetNode(Xset* set, HashNode* n, HashNode* prev) {
   }
   --set->count;
 }
+
+// Takes out the node n, found after prev in its chain (none: first there, or in no chain).
+void removeSetNode(Xset* set, HashNode* n, HashNode* prev) {
+  if (n->next != kUnchained) {
+    if (prev) prev->next = n->next;
+    else chainHead(set, n->code) = n->next;
+    --set->chained;
+  }
+  unplaceNumber(set, n);
+  if (set->lastText == n) set->lastText = nullptr;
+  fillFromLast(set, n);
+}
 }  // namespace
 
 void removeSetMember(Xset* set, Value* member) {
@@ -1021,7 +1034,12 @@ void removeSetNumber(Xset* set, double x) {
   HashNode* n;
   if (!std::isnan(x) && partAnswers(set, x, &n) && (!n || n->next == kUnchained)) {
     pollInterrupt();
-    if (n) removeSetNode(set, n, nullptr);
+    if (!n) return;
+    // Its slot is known: x is the whole number the part found it at, and a number's node is
+    // never the text cache's.
+    set->numbers->slots[static_cast<uint32_t>(x) - 1] = nullptr;
+    --set->numbersUsed;
+    fillFromLast(set, n);
     return;
   }
   Value* m = newRealScalarMat(x);
