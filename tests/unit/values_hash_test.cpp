@@ -437,13 +437,13 @@ TEST_F(HashTest, NumberLookupsAgreeWithAModelWhateverTheKeysPattern) {
 }
 
 // Whole keys in patterns a program makes of two numbers (runs a power of two apart, a node and a
-// letter, a power-of-two stride, numbers past the range of a double's whole part and scattered
-// ones) spread over the buckets alike: a lookup walks few nodes on average whatever the pattern,
+// letter, a power-of-two stride, numbers past 2^32, scattered ones and multiples of a bucket
+// count) spread over the buckets alike: a lookup walks few nodes on average whatever the pattern,
 // each key is found with its value and the entries stay in the order they were put.
 TEST_F(HashTest, WholeKeysOfAnyPatternKeepChainsShort) {
   struct Pattern { const char* name; std::vector<double> keys; };
   std::vector<Pattern> patterns = {{"n * 1024 + k", {}}, {"node * 16 + letter", {}}, {"stride 4096", {}},
-                                   {"scattered", {}}, {"large", {}}};
+                                   {"scattered", {}}, {"large", {}}, {"multiples of a bucket count", {}}};
   for (int n = 1; n <= 200; ++n)
     for (int k = 1; k <= n; ++k) patterns[0].keys.push_back(n * 1024.0 + k);
   for (int node = 1; node <= 4000; ++node)
@@ -455,6 +455,8 @@ TEST_F(HashTest, WholeKeysOfAnyPatternKeepChainsShort) {
     patterns[3].keys.push_back(static_cast<double>(seed));
   }
   for (int i = 0; i < 20000; ++i) patterns[4].keys.push_back(std::ldexp(1.0, 40) * (i % 7 + 1) + i * 65536.0);
+  // All in one chain at that count: each put walked it whole, a build of n keys n^2 / 2 nodes.
+  for (int i = 1; i <= 20000; ++i) patterns[5].keys.push_back(i * 32771.0);
   for (const Pattern& p : patterns) {
     SCOPED_TRACE(p.name);
     HashTable* t = tableValue();
