@@ -267,15 +267,39 @@ Vector* newBuckets(uint32_t n) {
   return b;
 }
 
+// The bucket count after `have`, or `have` past the last.
+uint32_t nextBucketCount(uint32_t have) {
+  for (uint32_t b : kBucketCounts)
+    if (b > have) return b;
+  return have;
+}
+
+// Whether n chained nodes crowd into few buckets: a whole number is its own code, which fills
+// a progression's buckets one by one, but runs of keys a power of two apart (n * 1024 + k)
+// wrap onto one another in a count just past a power of two, and a random read then walked 1.7
+// nodes of 101,000 (each a miss of its own) where keys that lie at random walk 1.4. More than
+// two in five chained onto another node is more than keys at random leave at one per bucket;
+// such a table takes the next count, up to four buckets a node.
+constexpr uint32_t kCrowdedFrom = 256;
+bool chainsCrowded(const HashTable* t, uint32_t n) {
+  return n >= kCrowdedFrom && uint64_t{t->collided} * 5 > uint64_t{n} * 2 && bucketCount(t) < 4 * uint64_t{n};
+}
+
 // Once the chains would hold more nodes than there are buckets (n), they move to about twice
-// as many; the order of the entries, which is the table's order, stays as it is.
+// as many, and to the next count when they crowd; the order of the entries, which is the
+// table's order, stays as it is.
 void growBuckets(HashTable* t, uint32_t n) {
-  if (n <= bucketCount(t)) return;
-  uint32_t want = bucketsFor(n);
+  // Every chained append asks: the first test answers most.
+  if (n <= bucketCount(t) && uint64_t{t->collided} * 5 <= uint64_t{n} * 2) [[likely]] return;
+  uint32_t want;
+  if (n > bucketCount(t)) want = bucketsFor(n);
+  else if (chainsCrowded(t, n)) want = nextBucketCount(bucketCount(t));
+  else return;
   if (want <= bucketCount(t)) return;
   Vector* old = t->buckets;
   setBuckets(t, newBuckets(want));
   freeVector(old, nullptr);
+  t->collided = 0;
   // The nodes are read in order, their buckets anywhere: the bucket of a node some entries
   // ahead is fetched while this one is chained, or every one waits on its line.
   constexpr uint32_t kAhead = 16;
@@ -285,6 +309,7 @@ void growBuckets(HashTable* t, uint32_t n) {
     HashNode* node = hashEntryAt(t, i);
     if (node->next == kUnchained) continue;
     HashNode*& head = chainHead(t, node->code);
+    t->collided += head != nullptr;
     node->next = head;
     head = node;
   }
@@ -292,6 +317,7 @@ void growBuckets(HashTable* t, uint32_t n) {
 
 void chainNode(HashTable* t, HashNode* n) {
   HashNode*& head = chainHead(t, n->code);
+  t->collided += head != nullptr;
   n->next = head;
   head = n;
   ++t->chained;
@@ -504,6 +530,7 @@ void leaveChainsToPart(HashTable* t) {
   // A chain's first node lies anywhere: the one some buckets ahead is fetched while this
   // chain is read.
   constexpr uint32_t kAhead = 16;
+  uint32_t used = 0;
   for (uint32_t b = 0; b < buckets; ++b) {
     if (b + kAhead < buckets && heads[b + kAhead]) __builtin_prefetch(heads[b + kAhead]);
     HashNode** at = reinterpret_cast<HashNode**>(&heads[b]);
@@ -516,7 +543,10 @@ void leaveChainsToPart(HashTable* t) {
         at = &n->next;
       }
     }
+    used += heads[b] != nullptr;
   }
+  // The chains that stay tell how crowded the buckets are: each node past a chain's first.
+  t->collided = t->chained - used;
 }
 
 // The part doubles when a key x appended falls past its end but within twice it and it is half
@@ -834,7 +864,7 @@ HashTable* newHashTable(uint32_t n) {
   t->numbersLive = true;
   t->chainsWhole = false;
   t->partChained = false;
-  t->chained = 0;
+  t->chained = t->collided = 0;
   t->lastText = nullptr;
   // The default holds a link like every other stored value, so replacing or freeing it
   // balances even on the singletons.

@@ -66,6 +66,8 @@ struct HashTable {
   bool chainsWhole;
   bool partChained;    // the part took in nodes that are still in chains (see removeSetMember)
   uint32_t chained;    // the nodes in chains, which the bucket count follows
+  uint32_t collided;   // of those, the ones chained where a node lay already since the buckets
+                       // were made (a removal leaves it as it is: it only tells when to grow)
   HashNode* lastText;  // the node a text key last found, compared first by the next text
 };
 

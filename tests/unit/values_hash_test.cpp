@@ -1,6 +1,8 @@
 // Hash codes, hash tables and finite sets: lookups, insertion order, links and set algebra.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "runtime/frames/builtin_descriptors.h"
@@ -431,5 +433,51 @@ TEST_F(HashTest, NumberLookupsAgreeWithAModelWhateverTheKeysPattern) {
       EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(x)), member ? theTrueMat() : theFalseMat()) << p.name << " " << x;
     }
     for (double k : kept) EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(k)), theTrueMat()) << p.name << " " << k;
+  }
+}
+
+// Whole keys in patterns a program makes of two numbers (runs a power of two apart, a node and a
+// letter, a power-of-two stride, numbers past 2^32, scattered ones and multiples of a bucket
+// count) spread over the buckets alike: a lookup walks few nodes on average whatever the pattern,
+// each key is found with its value and the entries stay in the order they were put.
+TEST_F(HashTest, WholeKeysOfAnyPatternKeepChainsShort) {
+  struct Pattern { const char* name; std::vector<double> keys; };
+  std::vector<Pattern> patterns = {{"n * 1024 + k", {}}, {"node * 16 + letter", {}}, {"stride 4096", {}},
+                                   {"scattered", {}}, {"large", {}}, {"multiples of a bucket count", {}}};
+  for (int n = 1; n <= 200; ++n)
+    for (int k = 1; k <= n; ++k) patterns[0].keys.push_back(n * 1024.0 + k);
+  for (int node = 1; node <= 4000; ++node)
+    for (int letter = 1; letter <= 1 + node % 9; ++letter) patterns[1].keys.push_back(node * 16.0 + letter);
+  for (int i = 1; i <= 20000; ++i) patterns[2].keys.push_back(i * 4096.0 - 7);
+  uint64_t seed = 99;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 16807 % 2147483647;
+    patterns[3].keys.push_back(static_cast<double>(seed));
+  }
+  for (int i = 0; i < 20000; ++i) patterns[4].keys.push_back(std::ldexp(1.0, 40) * (i % 7 + 1) + i * 65536.0);
+  // All in one chain at that count: each put walked it whole, a build of n keys n^2 / 2 nodes.
+  for (int i = 1; i <= 20000; ++i) patterns[5].keys.push_back(i * 32771.0);
+  for (const Pattern& p : patterns) {
+    SCOPED_TRACE(p.name);
+    HashTable* t = tableValue();
+    for (size_t i = 0; i < p.keys.size(); ++i) putHashNumber(t, p.keys[i], static_cast<double>(i));
+    ASSERT_EQ(hashEntryCount(t), p.keys.size());
+    // Nodes walked to find each key once, as the chains lie.
+    uint64_t walked = 0;
+    uint32_t longest = 0;
+    for (uint32_t b = 0; b < t->buckets->count; ++b) {
+      uint32_t length = 0;
+      for (auto* n = static_cast<HashNode*>(t->buckets->slots[b]); n; n = n->next) walked += ++length;
+      longest = std::max(longest, length);
+    }
+    ASSERT_GT(t->chained, p.keys.size() / 2);
+    EXPECT_LE(static_cast<double>(walked) / t->chained, 1.5);
+    EXPECT_LE(longest, 8u);
+    for (size_t i = 0; i < p.keys.size(); ++i) {
+      double got = -1;
+      ASSERT_TRUE(readHashNumber(t, p.keys[i], &got)) << p.keys[i];
+      EXPECT_EQ(got, static_cast<double>(i)) << p.keys[i];
+      EXPECT_EQ(entryKey(hashEntryAt(t, static_cast<uint32_t>(i)))->rdata[0], p.keys[i]);
+    }
   }
 }
