@@ -32,6 +32,10 @@ constexpr BfArgs bfArgs(Names... names) {
 }
 
 struct BfListing;
+// How a domain that is a builtin answers `x in D`: by a call of the builtin, or (a predicate
+// that only reads the value's kind and shape and raises nothing) by its body straight away,
+// with no call set up around it.
+enum BfDomainRoute : uint8_t { BF_DOMAIN_BY_CALL = 0, BF_DOMAIN_BY_BODY = 1 };
 // The most arguments of a builtin that takes any number.
 constexpr uint8_t kAnyArgCount = 255;
 
@@ -56,6 +60,7 @@ struct BfListing {
   // a call with more is refused before the body runs.
   uint8_t fewestArgs = 0;
   uint8_t mostArgs = kAnyArgCount;
+  uint8_t domainRoute = BF_DOMAIN_BY_CALL;  // BfDomainRoute
 };
 
 // The maintainer slot of a descriptor: the list line the record was built from, or none (a

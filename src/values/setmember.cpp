@@ -7,6 +7,7 @@
 #include <cstring>
 #include "values/equality.h"
 #include "core/exits.h"
+#include "values/builtin_record.h"
 #include "values/clone.h"
 #include "values/construct.h"
 #include "values/convert.h"
@@ -210,8 +211,23 @@ void probeEach(uint32_t n, Value* domain, Make make, Fill fillAndTest) {
   releaseMat(probe);
 }
 
+// A value a call would hand a builtin that reads no stored form as a plain real copy (a
+// triangular, symmetric or factor-keeping matrix); every other value reaches the body as it is.
+bool callMakesPlain(const Value* x) {
+  const PfRole role = pfRole(x->l2type);
+  return role == PfRole::Structured || role == PfRole::Processed;
+}
+
+// A type predicate listed to answer by its body runs the body itself: it reads only the value's
+// kind, shape and its own attributes (never a list's items), raises nothing and calls nothing,
+// so the call's set-up (depth check, call site, plain copies, interrupt check) changes nothing.
+// A record given another body than its line's keeps the call.
 int byBuiltin(Value* x, Value* d, PcNode* node) {
-  return truthOf(memberHooks.callBf(static_cast<Bfunc*>(d->xdata), x, node));
+  Bfunc* f = static_cast<Bfunc*>(d->xdata);
+  const BfListing* line = f->maintainer.listed;
+  if (line && line->domainRoute == BF_DOMAIN_BY_BODY && f->body == line->body && !callMakesPlain(x))
+    return truthOf(f->body(x, f->attrValues, node));
+  return truthOf(memberHooks.callBf(f, x, node));
 }
 
 int inFiniteSet(Value* x, Value* d) { return findSetMemberShip(xsetOf(d), x) == theTrueMat(); }

@@ -23,7 +23,13 @@
 namespace {
 // The forms column of a list line: taking the enumeration, not a number, so that only a named
 // set of forms compiles; a line without the column reads every form as the plain matrix.
-constexpr uint8_t listedForms(BfDenseForms forms = BF_PLAIN_FORMS) { return forms; }
+constexpr uint8_t listedForms(BfDenseForms forms = BF_PLAIN_FORMS, BfDomainRoute = BF_DOMAIN_BY_CALL) {
+  return forms;
+}
+// The route column after it: how the builtin answers when it is a domain.
+constexpr uint8_t listedRoute(BfDenseForms = BF_PLAIN_FORMS, BfDomainRoute route = BF_DOMAIN_BY_CALL) {
+  return route;
+}
 
 // How many arguments a written call of each builtin may have, from its help page's forms.
 struct ArgCounts {
@@ -49,7 +55,7 @@ constexpr ArgCounts argCountsOf(const char* name) {
 constexpr BfListing kBuiltinListings[] = {
 #define BUILTIN(name, body, args, maintainer, ...)                                    \
   {#name, body, args, &maintainer, listedForms(__VA_ARGS__), argCountsOf(#name).fewest, \
-   argCountsOf(#name).most},
+   argCountsOf(#name).most, listedRoute(__VA_ARGS__)},
 #define BUILTIN_SHADOWED(name, body, args, maintainer, n) BUILTIN(name, body, args, maintainer)
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED
