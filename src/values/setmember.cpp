@@ -218,6 +218,10 @@ bool callMakesPlain(const Value* x) {
   return role == PfRole::Structured || role == PfRole::Processed;
 }
 
+// A predicate's answer, nearly always one of the two immortal truths, which need no reading
+// and no release.
+int bodyTruth(Value* r) { return r == theTrueMat() ? 1 : r == theFalseMat() ? 0 : truthOf(r); }
+
 // A type predicate listed to answer by its body runs the body itself: it reads only the value's
 // kind, shape and its own attributes (never a list's items), raises nothing and calls nothing,
 // so the call's set-up (depth check, call site, plain copies, interrupt check) changes nothing.
@@ -226,7 +230,7 @@ int byBuiltin(Value* x, Value* d, PcNode* node) {
   Bfunc* f = static_cast<Bfunc*>(d->xdata);
   const BfListing* line = f->maintainer.listed;
   if (line && line->domainRoute == BF_DOMAIN_BY_BODY && f->body == line->body && !callMakesPlain(x))
-    return truthOf(f->body(x, f->attrValues, node));
+    return bodyTruth(f->body(x, f->attrValues, node));
   return truthOf(memberHooks.callBf(f, x, node));
 }
 
