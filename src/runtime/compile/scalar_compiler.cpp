@@ -740,8 +740,18 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
       case OP_HASH_ENTRY: {
         // T@k of a table T under a number k: the run stops where the entry is no real scalar.
-        if (body || !isEntryOfVariable(n) || n->fn != pcOprn[OP_HASH_ENTRY]) break;
+        if (n->noperands != 2 || n->fn != pcOprn[OP_HASH_ENTRY]) break;
         const PcNode* t = n->operands[0];
+        if (body) {
+          // A body's table is a global's, found as each read runs: a call may replace it.
+          if (t->opcode != OP_GVAR || t->noperands != 0 || t->fn != pcOprn[OP_GVAR]) break;
+          uint32_t key = expr(n->operands[1]);
+          uint32_t g = constant(static_cast<double>(t->value));
+          uint32_t r = temp();
+          emit(SC_GHGET, r, key, g, 0, stop());
+          return r;
+        }
+        if (!isEntryOfVariable(n)) break;
         uint32_t key = expr(n->operands[1]);
         uint32_t r = temp();
         emit(SC_HGET, r, key, 0, 0, stop(), container(t->value, true, false));

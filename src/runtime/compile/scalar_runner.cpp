@@ -606,6 +606,13 @@ hget: {
   if (!readTableEntry(run.containers[o->x], regs[o->a], &d)) return o;
   SET(d);
 }
+ghget: {
+  // Looked up at each read: a call between two reads may have replaced the table.
+  double d;
+  Value* g = getGv(static_cast<int>(regs[o->b]));
+  if (g->l2type != L2_HASH || !readHashNumber(hashTableOf(g), regs[o->a], &d)) return o;
+  SET(d);
+}
 hput:
   writeTableEntry(run.containers[o->x], regs[o->a], regs[o->c]);
   NEXT();
