@@ -594,7 +594,9 @@ Value* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols) {
   return m;
 }
 
-Value* newRealScalarMat(double x) {
+namespace {
+// A record of the real pool holding x, not yet handed out.
+inline Value* popRealScalar(double x) {
   Value* m = popRecord(realPool, 0);
   if (m->status != MAT_FREE)
     xMesg("error in allocrealmat 6: mat %p is active", static_cast<void*>(m));
@@ -602,18 +604,18 @@ Value* newRealScalarMat(double x) {
   m->l2type = L2_REAL_SCALAR;
   m->nrows = m->ncols = m->len = 1;
   m->rdata[0] = x;
+  return m;
+}
+}  // namespace
+
+Value* newRealScalarMat(double x) {
+  Value* m = popRealScalar(x);
   handOut(m);
   return m;
 }
 
 Value* newHeldRealScalarMat(double x) {
-  Value* m = popRecord(realPool, 0);
-  if (m->status != MAT_FREE)
-    xMesg("error in allocrealmat 6: mat %p is active", static_cast<void*>(m));
-  m->l1type = L1_RS;
-  m->l2type = L2_REAL_SCALAR;
-  m->nrows = m->ncols = m->len = 1;
-  m->rdata[0] = x;
+  Value* m = popRealScalar(x);
   m->status = MAT_LINK;
   m->depth = callDepth();
   return m;
