@@ -973,6 +973,65 @@ void putHashNumber(HashTable* table, double key, double value) {
   ucReleaseMat(old);
 }
 
+HashNumberUndo putHashNumberUndoable(HashTable* table, double key, double value) {
+  HashNode* n = findNumberNode(table, key);
+  if (!n) {
+    if (std::isnan(key)) n = hashEntryAt(table, appendNode(table, newRealScalarMat(key), nullptr));
+    else n = hashEntryAt(table, appendNumber(table, key, nullptr));
+    n->real = value;
+    return {HashNumberUndo::kAppended, n, nullptr, 0};
+  }
+  if (!n->value) {
+    double was = n->real;
+    n->real = value;
+    return {HashNumberUndo::kNodeNumber, n, nullptr, was};
+  }
+  Value* old = n->value;
+  if (old->l2type == L2_REAL_SCALAR && !isShared(old)) {
+    double was = old->rdata[0];
+    old->rdata[0] = value;
+    return {HashNumberUndo::kRecordNumber, n, nullptr, was};
+  }
+  n->value = linkMat(newRealScalarMat(value));
+  return {HashNumberUndo::kRecordReplaced, n, old, 0};
+}
+
+namespace {
+// Drops the last entry, as though it had never been appended: out of its chain (at the head,
+// where the append put it, unless the buckets grew since), the number part and the text cache.
+// The buckets and the part keep their size: they only ever grow.
+void dropLastEntry(HashTable* t) {
+  HashNode* n = hashEntryAt(t, t->count - 1);
+  if (n->next != kUnchained) {
+    HashNode** at = &chainHead(t, n->code);
+    while (*at != n) at = &(*at)->next;
+    *at = n->next;
+    --t->chained;
+    if (n->next && t->collided) --t->collided;
+  }
+  unplaceNumber(t, n);
+  if (t->lastText == n) t->lastText = nullptr;
+  releaseNodeRecords(n);
+  --t->count;
+}
+}  // namespace
+
+void undoHashNumberPut(HashTable* table, const HashNumberUndo& u) {
+  switch (u.kind) {
+    case HashNumberUndo::kAppended: dropLastEntry(table); break;
+    case HashNumberUndo::kNodeNumber: u.node->real = u.oldNumber; break;
+    case HashNumberUndo::kRecordNumber: u.node->value->rdata[0] = u.oldNumber; break;
+    case HashNumberUndo::kRecordReplaced:
+      ucReleaseMat(u.node->value);
+      u.node->value = u.oldValue;
+      break;
+  }
+}
+
+void keepHashNumberPut(const HashNumberUndo& u) {
+  if (u.kind == HashNumberUndo::kRecordReplaced) ucReleaseMat(u.oldValue);
+}
+
 void setDfltHashVal(HashTable* table, Value* value) {
   linkMat(value);
   Value* old = table->dflt;

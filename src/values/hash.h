@@ -131,6 +131,19 @@ bool readHashEntryNumber(HashTable* table, Value* key, double* d);
 // node: a build that knows its next keys looks up one while the others' lines arrive.
 void prefetchNumberChain(HashTable* table, double key, bool node);
 void putHashNumber(HashTable* table, double key, double value);
+// A putHashNumber that can be taken back: a run that gives up after it leaves the table as it
+// found it, as though the store had never run.
+struct HashNumberUndo {
+  enum Kind : uint8_t { kAppended, kNodeNumber, kRecordNumber, kRecordReplaced } kind;
+  HashNode* node;   // the node written (kAppended: the table's last, which a take-back drops)
+  Value* oldValue;  // kRecordReplaced: the record the node held, still linked until kept
+  double oldNumber; // kNodeNumber, kRecordNumber: the number the node or its record held
+};
+HashNumberUndo putHashNumberUndoable(HashTable* table, double key, double value);
+// Takes a put back, the puts after it on the same table taken back first.
+void undoHashNumberPut(HashTable* table, const HashNumberUndo& u);
+// The put stays: what it replaced is let go.
+void keepHashNumberPut(const HashNumberUndo& u);
 void setDfltHashVal(HashTable* table, Value* value);
 Value* getDfltHashVal(HashTable* table);
 

@@ -5,7 +5,8 @@
 #include "runtime/compile/scalar_program.h"
 
 // Whether the body compiles to a program over doubles (scalar_compiler.h): statements over
-// its locals, conditions, loops and calls of user functions, with no effect but its result.
+// its locals, conditions, loops and calls of user functions, with no effect but its result and
+// the entries it writes into tables globals hold, which a run that gives up takes back.
 // The program is made here, once per code.
 bool isScalarBody(const FuncCode* c);
 

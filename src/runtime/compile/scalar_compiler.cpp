@@ -342,12 +342,27 @@ struct Compiler : ScalarOperands<ScalarCode> {
     const PcNode* l = n->operands[0];
     return l->opcode == OP_VAR && isList(valueNow(l->value)) ? n : nullptr;
   }
-  void statementAt(PcNode* p, uint32_t k) {
+  void statementAt(PcNode* p, uint32_t k, const PcNode* tree = nullptr) {
     stmtNode = p;
     stmtIndex = k;
     stmtStop = -1;
     stmtChanged = false;
     temps = 0;
+    // A region's statement that calls functions marks where their bodies' table writes begin:
+    // a stop in it takes them back before the general route runs it again.
+    if (!body && tree && callsIn(tree, 0)) emit(SC_STMT, 0, 0, 0, 0, stop());
+  }
+  // Whether the tree holds a call of a user function or a method, whose body may write a table;
+  // a tree too deep to walk is taken to hold one.
+  static bool callsIn(const PcNode* n, uint32_t depth) {
+    if (depth > 64) return true;
+    uint32_t op = n->opcode;
+    if ((op >= OP_VAR_CALL_0 && op <= OP_VAR_CALL_N) || (op >= OP_GV_CALL_0 && op <= OP_GV_CALL_N) ||
+        (op >= OP_MBF_CALL_0 && op <= OP_SELF_CALL_N) || op == OP_NP_CALL || op == OP_CALL_GROUP)
+      return true;
+    for (uint32_t i = 0; i < n->noperands; ++i)
+      if (n->operands[i] && callsIn(n->operands[i], depth + 1)) return true;
+    return false;
   }
 
   // ---- labels ----
@@ -1049,6 +1064,18 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_HASH_ASGN: {
         // T@k = e: the value first, then the key, as the general route takes them.
         const PcNode* entry = s->operands[0];
+        if (body) {
+          // A body's table is a global's, found as each write runs: a call may replace it.
+          if (s->noperands != 2 || (fn != pcOprn[OP_HASH_ASGN] && fn != pcVariantOprn[VR_doHashAsgnScalarExpr]) ||
+              entry->opcode != OP_HASH_ENTRY || entry->noperands != 2)
+            break;
+          const PcNode* t = entry->operands[0];
+          if (t->opcode != OP_GVAR || t->noperands != 0 || t->fn != pcOprn[OP_GVAR]) break;
+          uint32_t v = expr(s->operands[1]);
+          uint32_t key = expr(entry->operands[1]);
+          emit(SC_GHPUT, 0, key, constant(static_cast<double>(t->value)), v, stop());
+          return;
+        }
         if (body || s->noperands != 2 || (fn != pcOprn[OP_HASH_ASGN] && fn != pcVariantOprn[VR_doHashAsgnScalarExpr]) ||
             !isEntryOfVariable(entry))
           break;
@@ -1097,7 +1124,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t op = p->opcode;
     if (isCommandList(op) && p->fn == pcOprn[op]) {
       for (uint32_t i = 0; i < p->noperands && !failed; ++i) {
-        statementAt(p, i);
+        statementAt(p, i, p->operands[i]);
         statement(p->operands[i]);
       }
       return p->next;
@@ -1107,13 +1134,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_TGOTO: case OP_FGOTO:
         // if and elseif arms, unless, while and until heads and do loops' tests alike
         if (p->value != NO_VALUE || p->noperands != 2) break;
-        statementAt(p, 0);
+        statementAt(p, 0, p->operands[0]);
         branch(p->operands[0], op == OP_TGOTO, labelOf(p->operands[1]));
         return p->next;
       case OP_PREP_FOR_1A: {
         const PcNode* range = p->operands[1];
         if (p->fn != pcOprn[op] || range->opcode != OP_RANGE || range->noperands != 2) break;
-        statementAt(p, 0);
+        statementAt(p, 0, range);
         // The bounds are read as numbers.
         uint32_t a = operand(range->operands[0]);
         uint32_t b = operand(range->operands[1]);
@@ -1132,7 +1159,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_PREP_FOR_1B: {
         const PcNode* range = p->operands[1];
         if (p->fn != pcOprn[op] || range->opcode != OP_RANGE_STEP || range->noperands != 3) break;
-        statementAt(p, 0);
+        statementAt(p, 0, range);
         // start, end, step: the order the general route reads them in
         uint32_t a = operand(range->operands[0]);
         uint32_t b = operand(range->operands[2]);

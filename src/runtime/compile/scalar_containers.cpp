@@ -1,7 +1,9 @@
 // Value lists and hash tables of loops run in doubles: finding their variables, the rarer half
 // of a put, and an entry's store.
 #include "runtime/compile/scalar_containers.h"
+#include "frontend/globals.h"
 #include "runtime/assign/growth.h"
+#include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "values/clone.h"
@@ -130,6 +132,21 @@ bool writeFieldRecord(Value* object, Value** place, double d) {
   Value* f = *place;
   *place = newHeldRealScalarMat(d);
   ucReleaseMat(f);
+  return true;
+}
+
+bool writeGlobalTableEntry(int index, double key, double d, ScalarRun& run) {
+  VLField* g = getGlobalVariable(index);
+  Value* t = g->value;
+  if (t->l2type != L2_HASH || (g->domain && g->domain != theCompleteMat()) || run.recordsHeld) return false;
+  // One held elsewhere too (a literal's, another variable's) is copied first, as the general
+  // route's store copies it: the global's own copy, the same entries, whatever comes after.
+  if (isShared(t)) t = updGv(index, cloneMatrix(t));
+  std::vector<ScalarTableWrite>& log = run.writes.log;
+  // Room first: once the entry is written, its log entry must not fail to be made.
+  if (log.size() == log.capacity()) log.reserve(log.empty() ? 64 : 2 * log.size());
+  HashTable* h = hashTableOf(t);
+  log.push_back({h, putHashNumberUndoable(h, key, d)});
   return true;
 }
 

@@ -151,3 +151,10 @@ inline bool readTableEntry(Variable* v, double key, double* d) {
 
 // T@k = d of the table v holds.
 void writeTableEntry(Variable* v, double key, double d);
+
+// global.T@k = d of the table global `index` holds, when the global has no domain (the general
+// route would test it) and no variable of the run holds a record: the table made the global's
+// own, the entry written where it lies, as the general route's store makes it, and what it held
+// logged in the run. False, with nothing changed, otherwise.
+struct ScalarRun;
+bool writeGlobalTableEntry(int index, double key, double d, ScalarRun& run);

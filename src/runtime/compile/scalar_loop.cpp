@@ -301,6 +301,7 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
   // as the first store would have replaced it.
   double regs[kScalarMaxRegs];
   Value* records[kScalarMaxVars];
+  bool recordsHeld = false;
   for (uint32_t i = 0; i < plan->nvars; ++i) {
     Variable* v = getVar(vars[i].slot);
     records[i] = nullptr;
@@ -316,6 +317,7 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
     }
     if (vars[i].record) {
       regs[i] = objectInput(v->value);
+      recordsHeld = true;
       continue;
     }
     if (v->value->l2type != L2_REAL_SCALAR) continue;
@@ -349,6 +351,7 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
   KeptAns kept(ans);
   if (ans) run.ans = &kept;
   run.depth = getStackDepth();
+  run.recordsHeld = recordsHeld;
   const ScalarOp* end;
   {
     WriteBack back{plan, records, regs, run};
@@ -359,6 +362,8 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
     persistent().top->pc = node->next;
     return kLoopDone;
   }
+  // The general route runs the statement again, and its calls write their entries again.
+  if (end->aux == run.writes.statementStop) run.writes.undoFrom(run.writes.statement);
   *stop = plan->stops()[end->aux];
   return kLoopStopped;
 }

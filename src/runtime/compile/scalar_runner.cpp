@@ -128,6 +128,18 @@ inline ScalarProgram* calleeOrGiveUp(ScalarProgram* p, ScalarCall& c, const Scal
 
 ScalarRun::ScalarRun() : number(++runsMade) {}
 
+void ScalarWrites::undoFrom(size_t n) {
+  while (log.size() > n) {
+    const ScalarTableWrite& w = log.back();
+    undoHashNumberPut(w.table, w.undo);
+    log.pop_back();
+  }
+}
+
+ScalarWrites::~ScalarWrites() {
+  for (const ScalarTableWrite& w : log) keepHashNumberPut(w.undo);
+}
+
 uint64_t scalarRunsMade() { return runsMade; }
 
 bool builtinsHeld(ScalarProgram* p) {
@@ -616,6 +628,13 @@ ghget: {
 hput:
   writeTableEntry(run.containers[o->x], regs[o->a], regs[o->c]);
   NEXT();
+ghput:
+  if (!writeGlobalTableEntry(static_cast<int>(regs[o->b]), regs[o->a], regs[o->c], run)) return o;
+  NEXT();
+stmt:
+  run.writes.statement = run.writes.log.size();
+  run.writes.statementStop = o->aux;
+  NEXT();
 mark:
   run.marks |= uint64_t{1} << o->a;
   NEXT();
@@ -677,7 +696,14 @@ bool ScalarInputViews::make(ScalarProgram* p, const double* inputs) {
 
 bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run) {
   uint32_t nin = p->nin;
-  if (nin > 3) return enterBodyN(p, inputs, result, run);
-  double regs[kScalarBodyRegs];
-  return enterBody(p, regs, inputs[0], nin > 1 ? inputs[1] : 0, nin > 2 ? inputs[2] : 0, result, run);
+  bool done;
+  if (nin > 3) {
+    done = enterBodyN(p, inputs, result, run);
+  } else {
+    double regs[kScalarBodyRegs];
+    done = enterBody(p, regs, inputs[0], nin > 1 ? inputs[1] : 0, nin > 2 ? inputs[2] : 0, result, run);
+  }
+  // The general way calls it again from its start, and writes the entries again.
+  if (!done && !run.writes.log.empty()) [[unlikely]] run.writes.undoFrom(0);
+  return done;
 }

@@ -1,8 +1,10 @@
 // Running programs of statements over doubles: their operations, and the calls between them.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "frontend/funccode.h"
 #include "runtime/compile/scalar_program.h"
+#include "values/hash.h"
 #include "values/payload.h"
 
 struct Value;
@@ -54,6 +56,29 @@ struct KeptAns;
 // run should stop there and leave the store to the general route.
 using ScalarGrowth = bool (*)(ScalarRun& run, uint32_t mat, double x);
 
+// The table entries a run wrote (`global.T@k = e` in a body), each with what it replaced. A
+// body that gives up is called again the general way, and a region that stops runs its statement
+// again so: what they wrote is taken back first, as though the run had not written it. What
+// stays is kept as the run ends (an error or an interrupt keeps it all, as the general route
+// keeps what it wrote before one).
+struct ScalarTableWrite {
+  HashTable* table;
+  HashNumberUndo undo;
+};
+struct ScalarWrites {
+  std::vector<ScalarTableWrite> log;
+  // A region's: where the writes of the last statement with calls it began begin, and that
+  // statement's stop; a stop elsewhere leaves them, the statement having ended.
+  size_t statement = 0;
+  uint32_t statementStop = UINT32_MAX;
+  // Takes back the writes from the nth on, the latest first.
+  void undoFrom(size_t n);
+  ScalarWrites() = default;
+  ~ScalarWrites();
+  ScalarWrites(const ScalarWrites&) = delete;
+  ScalarWrites& operator=(const ScalarWrites&) = delete;
+};
+
 // What one run shares with the calls it makes.
 struct ScalarRun {
   ScalarMatrixView* views = nullptr;        // a region's matrices
@@ -72,6 +97,9 @@ struct ScalarRun {
   bool sortRows = false;
   // A record went into an input that is only passed on: the calls it reaches must pass it on too.
   uint32_t passedRecords = 0;
+  // A region's variables hold records, unlinked: a table one holds would look unshared to a write.
+  bool recordsHeld = false;
+  ScalarWrites writes;
   uint64_t number;                          // the run's own, for the callees it looked up
   ScalarRun();
 };
@@ -95,7 +123,7 @@ ScalarProgram* scalarMethodOf(const FuncCode* c, uint32_t nargs, uint32_t nout);
 
 // Runs a body program for the inputs, as the frame would run it, its calls included, its
 // output (or its several outputs in order) into `result`; false when it gave up (nothing else
-// has changed: a body has no effect but its result).
+// has changed: the table entries it wrote are taken back).
 bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run);
 
 // The matrices and lists a body reads of its inputs, read where they lie: a view of each matrix

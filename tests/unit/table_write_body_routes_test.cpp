@@ -1,0 +1,98 @@
+// Function bodies run in doubles writing a global table at a number key: the entry written where
+// the table lies, and taken back when the run gives the call up (or a loop stops in the statement
+// that called it), so the general way, running it again, writes it once; a table held elsewhere
+// too, or a global holding no table, sends the call the general way before anything is written.
+#include <string>
+#include <vector>
+#include "runtime/compile/scalar_print.h"
+#include "support/route_comparison.h"
+
+namespace {
+
+class TableWriteBodyRoutesTest : public RouteComparisonTest {
+ protected:
+  static std::string programsOf(const std::vector<std::string>& commands) {
+    std::string text;
+    showCompiledPrograms(&text);
+    printed(commands, true);
+    showCompiledPrograms(nullptr);
+    return text;
+  }
+};
+
+// A memoised recursion compiles whole, its write one operation, and leaves the same table: the
+// same entries in the same order, as the keys and values listed show.
+TEST_F(TableWriteBodyRoutesTest, AMemoisedRecursionWritesItsTable) {
+  const std::string define =
+      "global.tw_k = {-1 => 0}; global.tw_k@default = -1; global.tw_w = 0; "
+      "global.tw_w = function (n, k) -> c, if n == 0, c = 1; elseif n < 0 || k == 0, c = 0; "
+      "else c = tw_k@(n * 64 + k); if c < 0, c = (tw_w(n, k - 1) + tw_w(n - k, k)) % 1009; "
+      "global.tw_k@(n * 64 + k) = c; end, end, end;";
+  std::string text = programsOf({define, "tw_w(6, 6)"});
+  EXPECT_NE(text.find("GHPUT"), std::string::npos) << text;
+  EXPECT_EQ(text.find("refused"), std::string::npos) << text;
+  expectAlikeInDoubles({"tw_w(40, 40)", "tw_k", "tw_s = 0; for tw_i = 1:30, tw_s = tw_s + tw_w(tw_i, 3); end; tw_s",
+                        "tw_k"},
+                       true, define);
+}
+
+// A body that writes and then gives up (an entry of text read after the write, a call past the
+// depth limit, a square root that would be complex): the counter it adds to counts once, a new
+// key is not left twice nor out of its place, an entry of text it overwrote is the general way's
+// to overwrite, and a number shared with a variable stays the variable's.
+TEST_F(TableWriteBodyRoutesTest, AWriteIsTakenBackWhereTheRunGivesUp) {
+  const std::string define =
+      "global.tw_t = {0 => 0, 5 => \"x\", 6 => 2.5, 7 => \"q\"}; tw_v = 4.25; global.tw_t@8 = tw_v; "
+      "tw_f = function (k) -> y, global.tw_t@0 = tw_t@0 + 1; global.tw_t@(k + 100) = k; "
+      "global.tw_t@7 = k / 2; global.tw_t@8 = k; y = tw_t@k; y = sqrt(y - 1); end; "
+      "global.tw_d = 0; global.tw_d = function (n) -> c, if n == 0, c = 0; else global.tw_t@0 = tw_t@0 + 1; "
+      "c = tw_d(n - 1) + 1; end, end;";
+  expectAlikeInDoubles({"tw_f(6)", "tw_t", "tw_v"}, true, define);
+  expectAlikeInDoubles({"tw_f(5)", "tw_t", "tw_v", "tw_f(0)", "tw_t", "tw_f(6)", "tw_t"}, true, define);
+  expectAlikeInDoubles({"tw_d(50)", "tw_t@0", "tw_d(3000)", "tw_t@0", "tw_t"}, true, define);
+}
+
+// A loop calling a body that writes: where a later call of the same statement gives up, the
+// statement runs again the general way with the first call's writes taken back; where a later
+// statement stops, the writes of the statements done stay.
+TEST_F(TableWriteBodyRoutesTest, ALoopStoppedInAStatementRunsItAgainOnce) {
+  const std::string define =
+      "global.tw_c = {1 => 0, 2 => 0, 3 => 9, 4 => -4, 5 => 1}; "
+      "tw_g = function (k) -> y, global.tw_c@1 = tw_c@1 + k; y = k; end; "
+      "tw_h = function (k) -> y, global.tw_c@2 = tw_c@2 + 1; y = sqrt(tw_c@(k + 2)); end; tw_m = [1, 2];";
+  expectAlikeInDoubles({"tw_s = 0; for tw_i = 1:3, tw_s = tw_s + tw_g(tw_i) + tw_h(tw_i); end; tw_s", "[tw_c@1, tw_c@2]"}, true,
+                       define);
+  expectAlikeInDoubles({"tw_s = 0; for tw_i = 1:3, tw_s = tw_s + tw_g(tw_i); tw_x = tw_m[tw_i]; end; tw_s", "[tw_c@1, tw_c@2]"},
+                       true, define);
+  expectAlikeInDoubles({"tw_s = 0; for tw_i = 1:4, if tw_g(tw_i) > 2, tw_s = tw_s + tw_m[tw_i]; end, end; tw_s", "[tw_c@1, tw_c@2]"},
+                       true, define);
+}
+
+// The table held by another variable too, the global replaced by a number, by text, by a list,
+// and a table put back: the general way copies or refuses as it does, and the body runs in
+// doubles again once the table is the global's alone.
+TEST_F(TableWriteBodyRoutesTest, ATableHeldElsewhereOrReplaced) {
+  const std::string define =
+      "global.tw_u = {1 => 1}; tw_p = function (k) -> y, global.tw_u@k = k * 3; y = tw_u@k; y = y + 1; end;";
+  expectAlikeInDoubles({"tw_held = tw_u;", "tw_p(2)", "tw_held", "tw_u", "clear tw_held", "tw_p(3)", "tw_u"}, true,
+                       define);
+  expectAlikeInDoubles({"global.tw_u = 3;", "tw_p(2)", "global.tw_u = \"abc\";", "tw_p(2)", "global.tw_u = (1, 2);",
+                        "tw_p(2)", "global.tw_u = {2 => 0};", "tw_p(2)", "tw_u"},
+                       true, define);
+}
+
+// Stopped by the interrupt in a loop of calls that each write two entries: the two counts agree
+// or the second lags by one, the way the general route leaves them.
+TEST_F(TableWriteBodyRoutesTest, AnInterruptLeavesTheWritesDone) {
+  const uint64_t polls[] = {1, 3, 2000};
+  expectInterruptedBothWays(
+      "global.tw_q = {1 => 0, 2 => 0}; tw_r = function (k) -> y, global.tw_q@1 = tw_q@1 + 1; "
+      "global.tw_q@2 = tw_q@2 + 1; y = k; end; tw_s = 0;",
+      "for tw_i = 1:1e12, tw_s = tw_s + tw_r(tw_i); end;", polls, [](const Stopped& stopped) {
+        std::vector<std::string> after =
+            printed({"tw_q@1 - tw_q@2 >= 0 && tw_q@1 - tw_q@2 <= 1"}, stopped.quick);
+        EXPECT_EQ(after, std::vector<std::string>({"1"})) << stopped.polls;
+      });
+}
+
+}  // namespace
