@@ -13,7 +13,8 @@ Rows:
 
 Then the bytes an entry of a container takes, the resident growth over the entries, beside
 Python's dict and set of the same keys: a hash table of 10^6 number keys i*7 + 0.5 filled by
-a loop, and a set of those numbers filled by S.add; and the bytes an object takes, beside Python's
+a loop, and a set of those numbers filled by S.add; 10^6 small tables of two entries in a list
+(the bytes a table takes, beside Python's dict and Lua's table); and the bytes an object takes, beside Python's
 and Lua's: 10^6 objects of a class of three fields in a list, one field of each set to i + 0.5,
 and as many again whose class inherits the three fields through three levels of bases.
 
@@ -73,6 +74,10 @@ CONTAINERS = [
     ("set of 10^6 numbers",
      "mb_s = {-1};\nfor mb_i = 1:%d\n  mb_s.add(mb_i * 7 + 0.5);\nend\nmb_done = 4000 + 242\n" % ENTRIES,
      "s = {-1}\nfor i in range(1, %d + 1):\n    s.add(i * 7 + 0.5)\n" % ENTRIES),
+    ("table of 2 number keys",
+     "mb_l = newlist(0);\nfor mb_i = 1:%d\n  mb_l.append({1 => mb_i, 2 => mb_i + 0.5});\nend\nmb_done = 4000 + 242\n" % ENTRIES,
+     "l = []\nfor i in range(1, %d + 1):\n    l.append({1: i, 2: i + 0.5})\n" % ENTRIES,
+     "local l = {}\nfor i = 1, %d do\n  l[#l + 1] = {[1] = i, [2] = i + 0.5}\nend\n" % ENTRIES),
     ("object of 3 fields",
      "mb_P = class\n  x = 0\n  y = 0\n  z = 0\nend;\nmb_l = newlist(0);\nfor mb_i = 1:%d\n"
      "  mb_p = mb_P.new();\n  mb_p.y = mb_i + 0.5;\n  mb_l.append(mb_p);\nend\nmb_done = 4000 + 242\n" % ENTRIES,

@@ -246,11 +246,14 @@ void setBuckets(HashTable* t, Vector* buckets) {
   t->bucketMagic = UINT64_MAX / buckets->count + 1;
 }
 
-// Bucket counts, each about twice the one before; primes, so that every bit of a code counts.
+// Bucket counts, each about twice the one before; primes, so that every bit of a code counts,
+// each the largest below a power of two, which the vector of the buckets rounds its slots up
+// to: a count just past one left half of them unused. A small table starts with a few.
 constexpr uint32_t kBucketCounts[] = {
-    HASH_BUCKETS, 131,      263,      521,       1031,      2053,      4099,      8209,
-    16411,        32771,    65537,    131101,    262147,    524309,    1048583,   2097169,
-    4194319,      8388617,  16777259, 33554467,  67108879,  134217757, 268435459, 536870923,
+    3,        7,        13,       31,       61,        127,       251,       509,
+    1021,     2039,     4093,     8191,     16381,     32749,     65521,     131071,
+    262139,   524287,   1048573,  2097143,  4194301,   8388593,   16777213,  33554393,
+    67108859, 134217689, 268435399, 536870909,
 };
 
 // The bucket count for n entries: one at least per entry, as far as the counts go.
@@ -625,18 +628,26 @@ uint64_t nodeBlockSize(uint32_t b) { return uint64_t(kFirstNodes) << b; }
 // leaves the table as it was.
 HashNode* nextNodePlace(HashTable* t) {
   if (t->count == UINT32_MAX) allocFailed(UINT64_MAX);
-  if (!t->nodeBlocks) {
-    t->nodeBlocks = static_cast<HashNode**>(m_calloc(kNodeBlocks * sizeof(HashNode*)));
-  }
   uint32_t b = nodeBlockOf(t->count);
+  if (!t->nodeBlocks) {
+    t->nodeBlocks = static_cast<HashNode**>(m_calloc(kFirstBlockSlots * sizeof(HashNode*)));
+    t->blockSlots = kFirstBlockSlots;
+  }
+  if (b >= t->blockSlots) {
+    auto** all = static_cast<HashNode**>(m_calloc(kNodeBlocks * sizeof(HashNode*)));
+    memcpy(all, t->nodeBlocks, t->blockSlots * sizeof(HashNode*));
+    m_free(t->nodeBlocks, t->blockSlots * sizeof(HashNode*));
+    t->nodeBlocks = all;
+    t->blockSlots = kNodeBlocks;
+  }
   if (!t->nodeBlocks[b]) t->nodeBlocks[b] = static_cast<HashNode*>(m_malloc(m_size_mul(nodeBlockSize(b), sizeof(HashNode))));
   return hashEntryAt(t, t->count);
 }
 
 void freeNodeBlocks(HashTable* t) {
   if (!t->nodeBlocks) return;
-  for (uint32_t b = 0; b < kNodeBlocks && t->nodeBlocks[b]; ++b) m_free(t->nodeBlocks[b], nodeBlockSize(b) * sizeof(HashNode));
-  m_free(t->nodeBlocks, kNodeBlocks * sizeof(HashNode*));
+  for (uint32_t b = 0; b < t->blockSlots && t->nodeBlocks[b]; ++b) m_free(t->nodeBlocks[b], nodeBlockSize(b) * sizeof(HashNode));
+  m_free(t->nodeBlocks, t->blockSlots * sizeof(HashNode*));
   t->nodeBlocks = nullptr;
 }
 
@@ -857,6 +868,7 @@ HashTable* newHashTable(uint32_t n) {
     throw;
   }
   t->nodeBlocks = nullptr;
+  t->blockSlots = 0;
   t->count = 0;
   t->numbers = nullptr;
   t->numbersUsed = t->outside = 0;
@@ -906,14 +918,26 @@ HashTable* copyHashTable(HashTable* table) {
 }
 
 void addHashData(HashTable* table, Value* key, Value* value) {
+  // A real number under a real key stays in its node, as a loop run in doubles leaves it: a
+  // table of numbers holds no record for each (one is made where the general route asks for
+  // it). Any other key keeps its record: the node's number shares its place with a text's head.
+  const bool number = value->l2type == L2_REAL_SCALAR && key->l2type == L2_REAL_SCALAR;
   if (HashNode* n = findNode(table, key)) {
-    linkMat(value);  // before the old one goes, so storing the same value is safe
+    // The node found may hold a key of another kind equal to the number (3Z, "a" for 97).
+    const bool inNode = number && n->number != kKeyNotNumber;
+    if (!inNode) linkMat(value);  // before the old one goes, so storing the same value is safe
     Value* old = n->value;
-    n->value = value;
+    if (inNode) n->real = value->rdata[0];
+    n->value = inNode ? nullptr : value;
     ucReleaseMat(old);
     return;
   }
-  appendNode(table, key, value);
+  if (!number) {
+    appendNode(table, key, value);
+    return;
+  }
+  const double x = value->rdata[0];
+  hashEntryAt(table, appendNode(table, key, nullptr))->real = x;
 }
 
 Value* findHashData(HashTable* table, Value* key) {

@@ -7,8 +7,6 @@
 #include "values/matrix.h"
 #include "values/vector.h"
 
-// The buckets of a new table; a table grows past it.
-constexpr uint32_t HASH_BUCKETS = 67;
 
 struct HashNode {
   uint32_t index;   // position in the entries (the table's order)
@@ -41,12 +39,15 @@ constexpr uint64_t kKeyNotText = 1ull << 56;
 constexpr uint32_t kFirstNodesLog = 2;
 constexpr uint32_t kFirstNodes = 1u << kFirstNodesLog;
 constexpr uint32_t kNodeBlocks = 32 - kFirstNodesLog;  // room for 2^32 - 1 entries
+// The block pointers a table holds at first: its first 60 nodes. Most tables stay that small,
+// and the pointers of every block would take more room than their nodes.
+constexpr uint32_t kFirstBlockSlots = 4;
 
 struct HashTable {
   Vector* buckets;  // chain heads, one per bucket (count of them); a key's bucket is its code
                     // modulo the count
   uint64_t bucketMagic;  // 2^64 / count rounded up: the modulo by a multiply, not a division
-  HashNode** nodeBlocks;  // kNodeBlocks of them, null until a node is put there; null at first
+  HashNode** nodeBlocks;  // blockSlots of them, null until a node is put there; null at first
   uint32_t count;         // the entries, nodes 0..count-1 in insertion order
   Value* dflt;     // answer for an absent key; linked
   // The number part, which finds a real key without a chain walk while every key is a real
@@ -65,6 +66,7 @@ struct HashTable {
   bool numbersLive;
   bool chainsWhole;
   bool partChained;    // the part took in nodes that are still in chains (see removeSetMember)
+  uint8_t blockSlots;  // the length of nodeBlocks: a few at first, kNodeBlocks once past them
   uint32_t chained;    // the nodes in chains, which the bucket count follows
   uint32_t collided;   // of those, the ones chained where a node lay already since the buckets
                        // were made (a removal leaves it as it is: it only tells when to grow)

@@ -161,14 +161,16 @@ TEST_F(HashTest, FreeingATableDropsEveryLink) {
 }
 
 TEST_F(HashTest, RemovingMembersMovesTheLastIntoTheGap) {
-  // 1, 61 and 116 share a bucket (their codes differ by multiples of 67).
-  Xset* s = hashSetOf({1, 61, 116});
-  ASSERT_EQ(getMatHashCode(newRealScalarMat(1)) % 67, getMatHashCode(newRealScalarMat(61)) % 67);
-  ASSERT_EQ(getMatHashCode(newRealScalarMat(1)) % 67, getMatHashCode(newRealScalarMat(116)) % 67);
-  removeSetMember(s, newRealScalarMat(61));  // the middle of its chain
-  EXPECT_EQ(members(s), (std::vector<double>{1, 116}));
-  EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(116)), theTrueMat());
-  EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(61)), theFalseMat());
+  // 61, 64 and 67 lie past the number part, and a whole number is its own code in a chain: at a
+  // small set's three buckets they share one.
+  Xset* s = hashSetOf({61, 64, 67});
+  ASSERT_EQ(s->buckets->count, 3u);
+  ASSERT_EQ(s->chained, 3u);
+  removeSetMember(s, newRealScalarMat(64));  // the middle of its chain
+  EXPECT_EQ(members(s), (std::vector<double>{61, 67}));
+  EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(67)), theTrueMat());
+  EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(61)), theTrueMat());
+  EXPECT_EQ(findSetMemberShip(s, newRealScalarMat(64)), theFalseMat());
   removeSetMember(s, newRealScalarMat(99));  // absent: nothing happens
   EXPECT_EQ(hashEntryCount(s), 2u);
 
