@@ -129,8 +129,11 @@ CarvedBlock growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_
   uint32_t ntotal = b.total + add;
   reserveNotes(recordsMade + add, alloc);
   if (ntotal > b.arrCap) {
+    // Room ahead for the growths to come: made again at each, the arrays left a trail of
+    // freed copies the allocator seldom hands back, as large as the records themselves.
+    uint32_t cap = static_cast<uint32_t>(std::min<uint64_t>(UINT32_MAX, std::max<uint64_t>(ntotal, uint64_t(b.arrCap) * 2)));
     size_t oldBytes = size_t(b.arrCap) * sizeof(Value*);
-    size_t newBytes = size_t(ntotal) * sizeof(Value*);
+    size_t newBytes = size_t(cap) * sizeof(Value*);
     Value** all = static_cast<Value**>(alloc(newBytes));
     Value** stack;
     try {
@@ -147,7 +150,7 @@ CarvedBlock growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_
     }
     b.all = all;
     b.freeStack = stack;
-    b.arrCap = ntotal;
+    b.arrCap = cap;
   }
   size_t bufBytes = bufferBytes(pool, bi);
   char* first;  // the first record
@@ -182,8 +185,10 @@ CarvedBlock growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_
   return chunk;
 }
 
+// An eighth more at a time: half more left a third of the records of a program that holds
+// millions never used, and the room of their notes with them.
 uint32_t growthFor(const MatPool& pool, int bi) {
-  uint32_t add = pool.b[bi].total / 2;
+  uint32_t add = pool.b[bi].total / 8;
   if (pool.id == REAL_POOL && bi == kBigBucket) add += 8;
   return add ? add : 1;
 }

@@ -92,7 +92,7 @@ TEST_F(PoolsTest, BigBucketBuffersGrowToTheNeedAndAreKept) {
   EXPECT_EQ(huge->cap, need);
 }
 
-TEST_F(PoolsTest, AnExhaustedBucketGrowsByHalf) {
+TEST_F(PoolsTest, AnExhaustedBucketGrowsByAnEighth) {
   struct Case { bool real; int bucket; uint32_t extra; };
   const Case cases[] = {{true, 9, 0}, {true, 10, 8}, {false, 9, 0}};
   for (const Case& c : cases) {
@@ -105,7 +105,7 @@ TEST_F(PoolsTest, AnExhaustedBucketGrowsByHalf) {
     if (c.real) allocRealMat(need, 1, need);
     else allocGMat(need)->l2type = L2_BYTE_MATRIX;
     PoolBucketStat after = c.real ? realPoolStat(c.bucket) : gmatPoolStat(c.bucket);
-    uint32_t grow = s.total / 2 + c.extra;
+    uint32_t grow = s.total / 8 + c.extra;
     EXPECT_EQ(after.total, s.total + (grow ? grow : 1)) << c.bucket;
     EXPECT_EQ(after.onStack, after.total - s.total - 1) << c.bucket;
     cleanTempMats();
