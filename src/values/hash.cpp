@@ -552,6 +552,8 @@ void leaveChainsToPart(HashTable* t) {
   t->collided = t->chained - used;
 }
 
+constexpr uint32_t kPartFrom = 4;
+
 // The part doubles when a key x appended falls past its end but within twice it and it is half
 // full at least, as an array filled in order or nearly so is (numbers handed out from 2 on, keys
 // that skip a few); the keys outside that now fall in range move in. Where there are such keys
@@ -563,6 +565,8 @@ void growPartFor(HashTable* t, double x) {
   uint32_t grownCap = cap < 8 ? 8 : cap * 2;
   uint32_t k;
   if (cap > (1u << 30) || !wholeIn(x, grownCap, &k) || k <= cap || t->numbersUsed < cap / 2) return;
+  // A table of a few entries finds them in its chains as fast: the part waits for a fifth.
+  if (cap == 0 && t->count < kPartFrom) return;
   if (t->outside) grownCap = std::max(grownCap, fullestPartFor(t, k));
   Vector* grown = newBuckets(grownCap);
   if (cap) memcpy(grown->slots, t->numbers->slots, size_t(cap) * sizeof(void*));
