@@ -106,7 +106,7 @@ void putInList(Variable* v, double d, bool front, KeptAns* kept) {
   }
 }
 
-void changeSetMember(Variable* v, double d, bool add, KeptAns* kept) {
+void changeSetMemberFirst(Variable* v, double d, bool add, KeptAns* kept) {
   Value* s = v->value;
   Variable* ans = kept ? kept->ans : nullptr;
   // As for a put into a list: ans, about to hold the set as changed, lets go of it first.

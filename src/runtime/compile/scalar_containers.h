@@ -144,8 +144,15 @@ inline bool writeItemField(Variable* v, double i, ScalarItemField& field, double
 }
 
 // S.add(d) (add false: S.remove(d)) of the finite set v holds, as the method changes it; with
-// `ans`, the statement's value, the set, then goes there (as the run ends).
-void changeSetMember(Variable* v, double d, bool add, KeptAns* ans);
+// `ans`, the statement's value, the set, then goes there (as the run ends). The first change
+// makes the set the variable's own and hands ans the set; the ones after change it where it lies.
+void changeSetMemberFirst(Variable* v, double d, bool add, KeptAns* ans);
+inline void changeSetMember(Variable* v, double d, bool add, KeptAns* ans) {
+  Value* s = v->value;
+  if (isShared(s) || (ans && ans->list != v)) [[unlikely]] return changeSetMemberFirst(v, d, add, ans);
+  if (add) addSetNumber(xsetOf(s), d);
+  else removeSetNumber(xsetOf(s), d);
+}
 
 // T@k of the table v holds, when the entry (or the default) is a real scalar: its double; false
 // otherwise, for the general route.
