@@ -41,15 +41,19 @@ TEST_F(SetMemberLoopRoutesTest, TheSetGoesToAnsAsTheLastChangeLeftIt) {
                        true, setup);
 }
 
-// A set held by another variable (or by ans, where the statement keeps nothing) is copied by the
-// first change, as the general route's change copies it; the other holder keeps the set as it
-// was.
+// A set held by another variable (or by a literal) is copied by the first change, as the general
+// route's change copies it; the other holder keeps the set as it was.
 TEST_F(SetMemberLoopRoutesTest, ASharedSetIsCopiedFirst) {
   const std::string setup = "sm_S = {1, 2, 3, 4}; sm_T = sm_S;";
   expectAlikeInDoubles({"for sm_i = 1:3, sm_S.remove(sm_i); sm_S.add(sm_i + 4); end", "sm_S", "sm_T"}, true, setup);
   expectAlikeInDoubles({"sm_g = function (S) -> r, T = S; for i = 1:3, S.remove(i); end; r = T; end;", "sm_g(sm_S)",
                         "sm_S"},
                        true, setup);
+  // A set a literal of a function's body holds is the literal's too: each call starts from it.
+  expectAlikeInDoubles({"sm_e = function (n) -> r, S = {}; T = {0}; for i = 1:n, S.add(i); T.remove(0); end; "
+                        "r = [length(S), length(T)]; end;",
+                        "sm_e(3)", "sm_e(2)", "sm_e(0)"},
+                       true);
 }
 
 // NaN (kept with its record), -0 (equal to 0), the infinities, and members of other kinds that
