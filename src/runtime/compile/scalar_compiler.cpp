@@ -301,14 +301,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint32_t objectField(const PcNode* target, bool written) {
     return field(target->value, written, target->operands[0]->value);
   }
-  uint32_t container(uint32_t slot, bool table, bool changed) {
+  uint32_t container(uint32_t slot, uint8_t table, bool changed) {
     for (uint32_t i = 0; i < containers.size(); ++i)
       if (containers[i].slot == slot) {
         if (containers[i].table != table) refuse(kRefusedListAndTable, nullptr);
         containers[i].changed |= changed;
         return i;
       }
-    containers.push_back({slot, static_cast<uint8_t>(table), static_cast<uint8_t>(changed), 0, 0});
+    containers.push_back({slot, table, static_cast<uint8_t>(changed), 0, 0});
     return static_cast<uint32_t>(containers.size() - 1);
   }
   uint32_t list(uint32_t slot, bool changed) { return container(slot, false, changed); }
@@ -634,6 +634,43 @@ struct Compiler : ScalarOperands<ScalarCode> {
     containers[l].toAns |= toAns;
   }
 
+  // The finite set a region's variable holds as the loop is compiled: its slot, else -1. Such a
+  // variable's S.add(e), S.remove(e) and `e in S` compile; the run starts while it holds one.
+  int64_t setVariable(const PcNode* x) const {
+    if (body || x->opcode != OP_VAR || valueNow(x->value)->l2type != L2_FINITE_SET) return -1;
+    return x->value;
+  }
+  // S.add(e) (0) and S.remove(e) (1) of such a set; -1 for any other call.
+  int setMethod(const PcNode* n) const {
+    if (n->opcode != OP_MBF_CALL_1 || n->fn != pcOprn[n->opcode] || n->noperands != 2) return -1;
+    const PcNode* f = n->operands[0];
+    if (f->opcode != OP_FIELD || f->noperands != 1 || n->operands[1]->noperands != 1 || setVariable(f->operands[0]) < 0)
+      return -1;
+    const StartTables& t = startTables();
+    int name = static_cast<int>(f->value);
+    return name == t.FIELD_INDEX_ADD ? 0 : name == t.FIELD_INDEX_REMOVE ? 1 : -1;
+  }
+  // S.add(e) or S.remove(e) as a statement: the member first, as the method takes it; the
+  // statement's value, the set, kept in ans or dropped.
+  void setPut(const PcNode* n, int which, bool toAns) {
+    uint32_t v = expr(n->operands[1]->operands[0]);
+    uint32_t c = container(n->operands[0]->operands[0]->value, kContainerSet, true);
+    emit(SC_SPUT, 0, v, static_cast<uint32_t>(which), toAns ? 1 : 0, 0, c);
+    stmtChanged = true;
+    containers[c].toAns |= toAns;
+  }
+  // e in S of such a set, as a number: 1 when a member equals the real number e, else 0.
+  bool isSetMembership(const PcNode* n) const {
+    return n->opcode == OP_IN && n->noperands == 2 && n->fn == pcOprn[OP_IN] && setVariable(n->operands[1]) >= 0;
+  }
+  uint32_t setMembership(const PcNode* n) {
+    uint32_t e = expr(n->operands[0]);
+    uint32_t c = container(n->operands[1]->value, kContainerSet, false);
+    uint32_t t = temp();
+    emit(SC_SHAS, t, e, 0, 0, 0, c);
+    return t;
+  }
+
   // The measure of the matrix a variable holds, as it is: `$` in each place of an index, and
   // the builtins length, nrows and ncols (measureCall). Its value is an integer, which a region
   // holds only where the general route makes a real number of it or reads it as a number
@@ -821,6 +858,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_SELF_CALL_N:
         if (!body) break;
         return call(n, kCallSelf, n->noperands);
+      case OP_IN:
+        if (!isSetMembership(n)) break;
+        return setMembership(n);
       case OP_EQ: case OP_GT: case OP_LT: case OP_NE: case OP_GE: case OP_LE: {
         // A comparison's value is the real scalar 1 or 0, as the general route's truth values are.
         if (n->noperands != 2) break;
@@ -884,6 +924,10 @@ struct Compiler : ScalarOperands<ScalarCode> {
       builtins.push_back({n->operands[1]->value, 0, globalBuiltin(n->operands[1]->value)->body});
       uint32_t x = valueOperand(n->operands[0]);
       emit(onTrue ? SC_JT_KIND : SC_JF_KIND, 0, x, 0, static_cast<uint32_t>(kind), label);
+    } else if (isSetMembership(n)) {
+      if (!inValue) temps = 0;
+      uint32_t a = setMembership(n);
+      emit(onTrue ? SC_JT_NZ : SC_JF_NZ, 0, a, 0, 0, label);
     } else {  // a number: true unless 0 (NaN is true)
       if (!inValue) temps = 0;
       uint32_t a = operand(n);
@@ -1044,6 +1088,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
             s->operands[0]->opcode <= OP_MBF_CALL_3) {
           int place = listMethod(s->operands[0], 1);
           if (place >= 0) return listPut(s->operands[0], place, s->opcode == OP_SET_ANS);
+          int change = setMethod(s->operands[0]);
+          if (change >= 0) return setPut(s->operands[0], change, s->opcode == OP_SET_ANS);
           callOutputs = methodOutputsNow(s->operands[0]);
           uint32_t r = expr(s->operands[0]);
           bool none = callOutputs == 0;

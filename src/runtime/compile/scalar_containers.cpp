@@ -17,7 +17,10 @@ bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans) {
     const ScalarContainer& c = p->containers()[i];
     Variable* v = getVar(c.slot);
     unsigned kind = v->value->l2type;
-    bool fit = c.table ? kind == L2_HASH : c.changed ? kind == L2_VLIST : isList(kind);
+    bool fit = c.table == kContainerSet     ? kind == L2_FINITE_SET
+               : c.table == kContainerTable ? kind == L2_HASH
+               : c.changed                  ? kind == L2_VLIST
+                                            : isList(kind);
     if (!fit || ((c.changed || c.itemsWritten) && v->domain)) return false;
     containers[i] = v;
     if (c.toAns) *ans = getVar(0);
@@ -94,6 +97,30 @@ void putInList(Variable* v, double d, bool front, KeptAns* kept) {
     }
   } catch (...) {
     // The change failed before it began: ans holds the list again, as it stands.
+    if (letGo) storeInVariable(ans, v->value);
+    throw;
+  }
+  if (kept) {
+    kept->list = v;
+    dropTaken(kept);
+  }
+}
+
+void changeSetMemberFirst(Variable* v, double d, bool add, KeptAns* kept) {
+  Value* s = v->value;
+  Variable* ans = kept ? kept->ans : nullptr;
+  // As for a put into a list: ans, about to hold the set as changed, lets go of it first.
+  bool letGo = ans && ans->value == s;
+  if (letGo) {
+    ans->value = linkMat(theEmptyMat());
+    ucReleaseMat(s);
+  }
+  try {
+    if (isShared(s)) s = ownContainer(v);
+    if (add) addSetNumber(xsetOf(s), d);
+    else removeSetNumber(xsetOf(s), d);
+  } catch (...) {
+    // An interrupt or a failure to grow comes before the change: ans holds the set again.
     if (letGo) storeInVariable(ans, v->value);
     throw;
   }

@@ -31,7 +31,7 @@ Value* ownContainer(Variable* v);
 // keep their list in ans or none do: its statements are all at one level.
 struct KeptAns {
   Variable* ans = nullptr;     // ans's variable
-  Variable* list = nullptr;    // the list of the last put, null before the first
+  Variable* list = nullptr;    // the list (or set) of the last put, null before the first
   std::vector<std::pair<Value*, bool>> taken;  // items taken since (and whether from the front), held
   explicit KeptAns(Variable* a) : ans(a) {}
   ~KeptAns();
@@ -141,6 +141,17 @@ inline bool writeItemField(Variable* v, double i, ScalarItemField& field, double
   if (f->l2type != L2_REAL_SCALAR || isShared(f)) return writeFieldRecord(item, place, d);
   f->rdata[0] = d;
   return true;
+}
+
+// S.add(d) (add false: S.remove(d)) of the finite set v holds, as the method changes it; with
+// `ans`, the statement's value, the set, then goes there (as the run ends). The first change
+// makes the set the variable's own and hands ans the set; the ones after change it where it lies.
+void changeSetMemberFirst(Variable* v, double d, bool add, KeptAns* ans);
+inline void changeSetMember(Variable* v, double d, bool add, KeptAns* ans) {
+  Value* s = v->value;
+  if (isShared(s) || (ans && ans->list != v)) [[unlikely]] return changeSetMemberFirst(v, d, add, ans);
+  if (add) addSetNumber(xsetOf(s), d);
+  else removeSetNumber(xsetOf(s), d);
 }
 
 // T@k of the table v holds, when the entry (or the default) is a real scalar: its double; false

@@ -184,13 +184,15 @@ struct ScalarStop {
 
 // A variable of a loop region holding a value list whose length it reads (#x) or whose items it
 // takes and puts (x.pop(), x.append(e) ...; such member calls compile for the list the variable
-// holds as the loop is compiled, and run while it holds one), or a hash table whose entries under
-// numbers it reads and writes (T@k, T@k = e).
+// holds as the loop is compiled, and run while it holds one), a hash table whose entries under
+// numbers it reads and writes (T@k, T@k = e), or a finite set it asks for numbers (e in S) and
+// adds them to or removes them from (S.add(e), S.remove(e), compiled as for lists).
+enum : uint8_t { kContainerList = 0, kContainerTable = 1, kContainerSet = 2 };
 struct ScalarContainer {
   uint32_t slot;
-  uint8_t table;    // a hash table, else a list
-  uint8_t changed;  // items taken or put, entries written: the variable has no domain
-  uint8_t toAns;    // a put whose statement keeps the list in ans
+  uint8_t table;    // what it holds: kContainerList, kContainerTable or kContainerSet
+  uint8_t changed;  // items taken or put, entries written, members added or removed: no domain
+  uint8_t toAns;    // a put (a member added or removed) whose statement keeps the container in ans
   uint8_t itemsWritten;  // fields of its items' objects written: the variable has no domain
 };
 

@@ -628,6 +628,11 @@ ghget: {
 hput:
   writeTableEntry(run.containers[o->x], regs[o->a], regs[o->c]);
   NEXT();
+sput:
+  changeSetMember(run.containers[o->x], regs[o->a], o->b == 0, o->c ? run.ans : nullptr);
+  NEXT();
+shas:
+  SET(setHoldsNumber(xsetOf(run.containers[o->x]->value), regs[o->a]) ? 1.0 : 0.0);
 ghput:
   if (!writeGlobalTableEntry(static_cast<int>(regs[o->b]), regs[o->a], regs[o->c], run)) return o;
   NEXT();
