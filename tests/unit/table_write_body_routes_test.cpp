@@ -50,6 +50,12 @@ TEST_F(TableWriteBodyRoutesTest, AWriteIsTakenBackWhereTheRunGivesUp) {
   expectAlikeInDoubles({"tw_f(6)", "tw_t", "tw_v"}, true, define);
   expectAlikeInDoubles({"tw_f(5)", "tw_t", "tw_v", "tw_f(0)", "tw_t", "tw_f(6)", "tw_t"}, true, define);
   expectAlikeInDoubles({"tw_d(50)", "tw_t@0", "tw_d(3000)", "tw_t@0", "tw_t"}, true, define);
+  // Entries written again and again in a loop, new keys among them, and a give-up at the end:
+  // every one of them back as it was before the general way runs the call.
+  const std::string loops =
+      "global.tw_l = {0 => 0, 1 => \"s\"}; tw_e = function (n, z) -> y, for i = 1:n, "
+      "global.tw_l@0 = tw_l@0 + 1; global.tw_l@(100 + i % 3) = i; global.tw_l@1 = i; end; y = sqrt(z); end;";
+  expectAlikeInDoubles({"tw_e(1000, 4)", "tw_l", "tw_e(1000, -4)", "tw_l"}, true, loops);
 }
 
 // A loop calling a body that writes: where a later call of the same statement gives up, the

@@ -170,10 +170,16 @@ bool writeGlobalTableEntry(int index, double key, double d, ScalarRun& run) {
   // route's store copies it: the global's own copy, the same entries, whatever comes after.
   if (isShared(t)) t = updGv(index, cloneMatrix(t));
   std::vector<ScalarTableWrite>& log = run.writes.log;
+  if (log.size() >= kMostScalarWrites) return false;
   // Room first: once the entry is written, its log entry must not fail to be made.
   if (log.size() == log.capacity()) log.reserve(log.empty() ? 64 : 2 * log.size());
   HashTable* h = hashTableOf(t);
-  log.push_back({h, putHashNumberUndoable(h, key, d)});
+  HashNumberUndo u = putHashNumberUndoable(h, key, d);
+  // The same entry written again in place: taking back the write before takes this one back too.
+  if (!log.empty() && log.back().table == h && log.back().undo.node == u.node &&
+      (u.kind == HashNumberUndo::kNodeNumber || u.kind == HashNumberUndo::kRecordNumber))
+    return true;
+  log.push_back({h, u});
   return true;
 }
 

@@ -136,9 +136,12 @@ void ScalarWrites::undoFrom(size_t n) {
   }
 }
 
-ScalarWrites::~ScalarWrites() {
+void ScalarWrites::keepAll() {
   for (const ScalarTableWrite& w : log) keepHashNumberPut(w.undo);
+  log.clear();
 }
+
+ScalarWrites::~ScalarWrites() { keepAll(); }
 
 uint64_t scalarRunsMade() { return runsMade; }
 
@@ -634,10 +637,16 @@ sput:
 shas:
   SET(setHoldsNumber(xsetOf(run.containers[o->x]->value), regs[o->a]) ? 1.0 : 0.0);
 ghput:
-  if (!writeGlobalTableEntry(static_cast<int>(regs[o->b]), regs[o->a], regs[o->c], run)) return o;
+  if (!writeGlobalTableEntry(static_cast<int>(regs[o->b]), regs[o->a], regs[o->c], run)) [[unlikely]] {
+    // A body that writes more entries in one call than the log keeps runs the general way.
+    if (run.writes.log.size() >= kMostScalarWrites) p->gaveUp = 1;
+    return o;
+  }
   NEXT();
 stmt:
-  run.writes.statement = run.writes.log.size();
+  // What the statements before wrote stays whatever comes: the log holds one statement's writes.
+  if (!run.writes.log.empty()) [[unlikely]] run.writes.keepAll();
+  run.writes.statement = 0;
   run.writes.statementStop = o->aux;
   NEXT();
 mark:

@@ -65,6 +65,9 @@ struct ScalarTableWrite {
   HashTable* table;
   HashNumberUndo undo;
 };
+// The writes one body call may log: past them it gives up, and its later calls run the general
+// way, which keeps nothing to take back (a loop writing a counter a billion times logs one).
+constexpr size_t kMostScalarWrites = size_t{1} << 20;
 struct ScalarWrites {
   std::vector<ScalarTableWrite> log;
   // A region's: where the writes of the last statement with calls it began begin, and that
@@ -73,6 +76,8 @@ struct ScalarWrites {
   uint32_t statementStop = UINT32_MAX;
   // Takes back the writes from the nth on, the latest first.
   void undoFrom(size_t n);
+  // Keeps every write logged: what they replaced is let go.
+  void keepAll();
   ScalarWrites() = default;
   ~ScalarWrites();
   ScalarWrites(const ScalarWrites&) = delete;
