@@ -55,8 +55,9 @@ const char* const kDefinitionWordNames[] = {"as", "function", "in", "to", "of", 
 }  // namespace
 
 int isKeyword(const char* text) {
+  // Every name the lexer reads asks: the first letter turns most keywords away unread.
   for (const Keyword& k : kKeywords)
-    if (std::strcmp(text, k.name) == 0) return k.code;
+    if (k.name[0] == text[0] && std::strcmp(text, k.name) == 0) return k.code;
   return KW_NONE;
 }
 
