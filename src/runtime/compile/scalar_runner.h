@@ -61,9 +61,17 @@ using ScalarGrowth = bool (*)(ScalarRun& run, uint32_t mat, double x);
 // again so: what they wrote is taken back first, as though the run had not written it. What
 // stays is kept as the run ends (an error or an interrupt keeps it all, as the general route
 // keeps what it wrote before one).
+// A global written (`global.g = e`) has its table null: the record it held (`was`, its link
+// kept here) goes back on take-back and is let go when the write is kept; a global written again
+// by the same run takes the new number into the record the run made (`made`), the number it
+// replaced in `number`.
 struct ScalarTableWrite {
   HashTable* table;
   HashNumberUndo undo;
+  int global = -1;
+  Value* was = nullptr;
+  Value* made = nullptr;
+  double number = 0;
 };
 struct ScalarWrites {
   std::vector<ScalarTableWrite> log;
@@ -71,6 +79,13 @@ struct ScalarWrites {
   // statement's stop; a stop elsewhere leaves them, the statement having ended.
   size_t statement = 0;
   uint32_t statementStop = UINT32_MAX;
+  // The real scalars the run made for the globals it wrote: a write to one of them goes where it
+  // lies, since nothing outside the run has seen it, and is logged only where no entry since the
+  // statement's start (or the run's) takes its global back (loggedAt: its latest entry).
+  static constexpr uint32_t kMadeGlobals = 4;
+  int madeGlobal[kMadeGlobals] = {-1, -1, -1, -1};
+  Value* madeRecord[kMadeGlobals] = {};
+  size_t loggedAt[kMadeGlobals] = {};
   // Takes back the writes from the nth on, the latest first.
   void undoFrom(size_t n);
   ScalarWrites() = default;
@@ -78,6 +93,13 @@ struct ScalarWrites {
   ScalarWrites(const ScalarWrites&) = delete;
   ScalarWrites& operator=(const ScalarWrites&) = delete;
 };
+
+struct ScalarRun;
+// global.g = d of the global `index`, when it holds a real scalar and has no domain (the general
+// route would test it) and no variable of the run holds a record: the global given a real scalar
+// of its own, as the general route's store gives it, what it held kept in the run's log. False,
+// with nothing changed, otherwise.
+bool writeGlobalNumber(int index, double d, ScalarRun& run);
 
 // What one run shares with the calls it makes.
 struct ScalarRun {
