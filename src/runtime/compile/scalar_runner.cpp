@@ -368,6 +368,32 @@ inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall
   return done;
 }
 
+// The same for a callee reading lists alone, at most two: stand-ins of its own, small, since a
+// recursion over nested lists keeps one per level on the stack.
+[[gnu::noinline]] bool enterBodyWithLists(ScalarProgram* q, double* regs, const double* in, double* result,
+                                          ScalarRun& run) {
+  Variable lists[2];
+  Variable* containers[2];
+  for (uint32_t i = 0; i < q->ncontainers; ++i) {
+    Value* l = inputObject(in[q->containers()[i].slot - 1]);
+    if (!isList(l)) return false;
+    lists[i] = Variable{0, l, nullptr, nullptr};
+    containers[i] = &lists[i];
+  }
+  Variable* const* callerContainers = run.containers;
+  run.containers = containers;
+  bool done = enterBody(q, regs, in[0], in[1], in[2], result, run);
+  run.containers = callerContainers;
+  return done;
+}
+
+// A callee's own views: of lists alone where it reads no matrix.
+[[gnu::always_inline]] inline bool enterBodyWithOwnViews(ScalarProgram* q, double* regs, const double* in,
+                                                         double* result, ScalarRun& run) {
+  if (q->nmats == 0 && q->ncontainers <= 2) return enterBodyWithLists(q, regs, in, result, run);
+  return enterBodyWithViews(q, regs, in, result, run);
+}
+
 // A partial application's inputs: the bound ones, and the arguments in its holes.
 inline void placeArguments(const ScalarCallee& e, double* in) {
   double x[3] = {e.inputs[0], e.inputs[1], e.inputs[2]};
@@ -591,7 +617,7 @@ call: {
     run.fields = run.callees[o->x].fields;
     run.receiver = run.callees[o->x].receiver;
   }
-  bool done = q->nmats | q->ncontainers ? enterBodyWithViews(q, calleeRegs, in, r, run)
+  bool done = q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, calleeRegs, in, r, run)
                                         : enterBody(q, calleeRegs, in[0], in[1], in[2], r, run);
   run.fields = caller;
   if (!done) [[unlikely]] return o;
@@ -614,7 +640,7 @@ callm: {
     run.fields = run.callees[o->x].fields;
     run.receiver = run.callees[o->x].receiver;
   }
-  bool done = q->nmats | q->ncontainers ? enterBodyWithViews(q, calleeRegs, in, regs + o->dst, run)
+  bool done = q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, calleeRegs, in, regs + o->dst, run)
                                         : enterBody(q, calleeRegs, in[0], in[1], in[2], regs + o->dst, run);
   run.fields = caller;
   if (!done) [[unlikely]] return o;
