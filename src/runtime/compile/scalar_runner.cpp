@@ -86,6 +86,19 @@ constexpr bool realDomainDecides(uint8_t kind) {
 }
 inline bool inRealDomain(const Value* v) { return v->l2type == L2_REAL_SCALAR && !vIsInf(v->rdata[0]); }
 
+// global.g = d where g holds the real scalar the run made for it, logged since the statement
+// began: the number goes where it lies (writeGlobalNumber does the rest).
+inline bool writeMadeGlobal(ScalarWrites& w, int index, double d) {
+  for (uint32_t k = 0; k < ScalarWrites::kMadeGlobals; ++k)
+    if (w.madeGlobal[k] == index) {
+      Value* m = w.madeRecord[k];
+      if (w.madeField[k]->value != m || w.loggedAt[k] < w.statement) return false;
+      m->rdata[0] = d;
+      return true;
+    }
+  return false;
+}
+
 // Only grows, across resets too: a call site keeps the callee it found with the number of its
 // run, and a number given again would find a stale one.
 uint64_t runsMade = 0;
@@ -167,7 +180,12 @@ ScalarWrites::~ScalarWrites() {
     else if (w.was) ucReleaseMat(w.was);
 }
 
-bool writeGlobalNumber(int index, double d, ScalarRun& run) {
+namespace {
+// global.g = d of the global `index`, when it holds a real scalar and has no domain (the general
+// route would test it) and no variable of the run holds a record: the global given a real scalar
+// of its own, as the general route's store gives it, what it held kept in the run's log. False,
+// with nothing changed, otherwise.
+[[gnu::noinline]] bool writeGlobalNumber(int index, double d, ScalarRun& run) {
   VLField* g = getGlobalVariable(index);
   Value* old = g->value;
   // A domain is tested by the general route's store (a setting's updates what it sets); a
@@ -193,11 +211,13 @@ bool writeGlobalNumber(int index, double d, ScalarRun& run) {
   while (k + 1 < ScalarWrites::kMadeGlobals && w.madeGlobal[k] != -1) ++k;
   w.madeGlobal[k] = index;
   w.madeRecord[k] = made;
+  w.madeField[k] = g;
   w.loggedAt[k] = log.size();
   log.push_back({nullptr, {}, index, old, made, 0});
   g->value = made;
   return true;
 }
+}  // namespace
 
 uint64_t scalarRunsMade() { return runsMade; }
 
@@ -722,9 +742,11 @@ stmt:
   run.writes.statement = run.writes.log.size();
   run.writes.statementStop = o->aux;
   NEXT();
-gput:
-  if (!writeGlobalNumber(static_cast<int>(regs[o->a]), regs[o->c], run)) return o;
+gput: {
+  const int index = static_cast<int>(regs[o->a]);
+  if (!writeMadeGlobal(run.writes, index, regs[o->c]) && !writeGlobalNumber(index, regs[o->c], run)) return o;
   NEXT();
+}
 lval: {
   Value* item;
   if (!readListRecord(run.containers[o->x], regs[o->a], &item)) return o;

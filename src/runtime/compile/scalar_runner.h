@@ -9,6 +9,7 @@
 
 struct Value;
 struct Variable;
+struct VLField;
 // A matrix as a loop region reads and writes it: its kind never changes in a run; a vector the
 // region may grow takes a store one past its end in place while its record has room (`room`
 // elements; len where the run grows nothing there), as the general route would grow it.
@@ -85,6 +86,7 @@ struct ScalarWrites {
   static constexpr uint32_t kMadeGlobals = 4;
   int madeGlobal[kMadeGlobals] = {-1, -1, -1, -1};
   Value* madeRecord[kMadeGlobals] = {};
+  VLField* madeField[kMadeGlobals] = {};  // the global's record: nothing a run does moves it
   size_t loggedAt[kMadeGlobals] = {};
   // Takes back the writes from the nth on, the latest first.
   void undoFrom(size_t n);
@@ -93,13 +95,6 @@ struct ScalarWrites {
   ScalarWrites(const ScalarWrites&) = delete;
   ScalarWrites& operator=(const ScalarWrites&) = delete;
 };
-
-struct ScalarRun;
-// global.g = d of the global `index`, when it holds a real scalar and has no domain (the general
-// route would test it) and no variable of the run holds a record: the global given a real scalar
-// of its own, as the general route's store gives it, what it held kept in the run's log. False,
-// with nothing changed, otherwise.
-bool writeGlobalNumber(int index, double d, ScalarRun& run);
 
 // What one run shares with the calls it makes.
 struct ScalarRun {
