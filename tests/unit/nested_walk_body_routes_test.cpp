@@ -107,12 +107,16 @@ TEST_F(NestedWalkBodyRoutesTest, AnInterruptLeavesTheCountsDone) {
                             });
 }
 
-// `in _R` of a predicate given a domain answers by the domain: such a body runs the general way.
-TEST_F(NestedWalkBodyRoutesTest, ARealPredicateWithADomain) {
+// `in _R` of a predicate given a domain answers by the domain, and of a body's input given numbers
+// by their value: such bodies run the general way.
+TEST_F(NestedWalkBodyRoutesTest, OtherTestsAgainstTheRealNumbers) {
   const std::string define =
       "global.nw_r = _R[0 to 3]; nw_in = function (b) -> s, s = 0; for j = 1:#b, x = b#j; "
-      "if x in nw_r, s = s + x; else s = s - 100; end, end, end;";
-  expectAlikeInDoubles({"nw_in((1, 5, 2, -1, inf))"}, false, define);
+      "if x in nw_r, s = s + x; else s = s - 100; end, end, end; "
+      "nw_num = function (v) -> y, if v in _R, y = v * 2; else y = -1; end, end;";
+  expectAlikeInDoubles({"nw_in((1, 5, 2, -1, inf))", "nw_num(3) + nw_num(inf) + nw_num(nan)",
+                        "nw_t = 0; for nw_i = 1:3, nw_t = nw_t + nw_num(nw_i); end; nw_t"},
+                       false, define);
 }
 
 // A comparison of a sort that reads the fields of its inputs and then their entries under numbers

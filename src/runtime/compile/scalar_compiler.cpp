@@ -923,6 +923,12 @@ struct Compiler : ScalarOperands<ScalarCode> {
       // answers, while the global still holds the builtin.
       if (!inValue) temps = 0;
       int kind = kindDomainOf(n->operands[1]);
+      // A body's input tested against the real numbers would be read as a record, which callers
+      // giving it numbers, the common case, never give: only a list's item is tested so.
+      if (kind == kRealDomain && body && !holdsRecord(n->operands[0])) {
+        refuse(kRefusedExpression, n);
+        return;
+      }
       builtins.push_back({n->operands[1]->value, kind == kRealDomain ? 2u : 0u,
                           globalBuiltin(n->operands[1]->value)->body});
       uint32_t x = valueOperand(n->operands[0]);
