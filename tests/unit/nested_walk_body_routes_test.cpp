@@ -64,6 +64,11 @@ TEST_F(NestedWalkBodyRoutesTest, CountedGlobalsOfOtherKindsAndDomains) {
   expectAlikeInDoubles({"global.nw_words = \"w\";", "nw_walk(nw_doc, 1)", "nw_words", "global.nw_words = 2;",
                         "nw_walk(nw_doc, 1)", "nw_words"},
                        true, kNwWalk);
+  // A loop of the console that reads the counts between the walks that write them.
+  expectAlikeInDoubles({"nw_c = 0; for nw_i = 1:3, nw_c = nw_c + nw_words + nw_walk(nw_doc, 1) + nw_words; end; nw_c",
+                        "nw_c = 0; for nw_i = 1:2, nw_walk(nw_doc, 1); nw_c = nw_c * 10 + nw_figs; end; nw_c",
+                        "[nw_words, nw_figs]"},
+                       true, kNwWalk);
   printed({"global.nw_dom = 0 in _Z;"}, true);
   const std::string domain =
       "global.nw_dom = 0; global.nw_sum = 0; global.nw_sum = function (b) -> s, s = 0; for j = 1:#b, x = b#j; "
