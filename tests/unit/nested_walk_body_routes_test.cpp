@@ -55,7 +55,7 @@ TEST_F(NestedWalkBodyRoutesTest, ItemsOfEveryKind) {
   for (const char* item : items)
     cases.push_back({kNwWalk + " nw_dflt = {1 => 2}; nw_dflt@default = 3; nw_tdflt = {2 => 2}; nw_tdflt@default = \"d\";",
                      std::string("nw_walk((1, 2, ") + item + ", {1 => 1, 2 => 4}, 3), 1)", "[nw_words, nw_figs]"});
-  expectBothRoutesAlike(cases);
+  expectBothRoutesAlike(cases, cases.size());
 }
 
 // The counted globals replaced by text, held by a variable too, or given a domain; a setting
@@ -69,17 +69,20 @@ TEST_F(NestedWalkBodyRoutesTest, CountedGlobalsOfOtherKindsAndDomains) {
                         "nw_c = 0; for nw_i = 1:2, nw_walk(nw_doc, 1); nw_c = nw_c * 10 + nw_figs; end; nw_c",
                         "[nw_words, nw_figs]"},
                        true, kNwWalk);
-  printed({"global.nw_dom = 0 in _Z;"}, true);
-  const std::string domain =
-      "global.nw_dom = 0; global.nw_sum = 0; global.nw_sum = function (b) -> s, s = 0; for j = 1:#b, x = b#j; "
-      "if x in _R, global.nw_dom = nw_dom + x; end, s = s + 1; end, end;";
-  expectAlikeInDoubles({"nw_sum((1, 2, {1 => 1}))", "nw_dom", "nw_sum((1, 2.5, 4))", "nw_dom"}, false, domain);
+  // The domain declared once the body was read: the body starts in doubles and leaves the write
+  // to the general way, which tests it.
+  printed({"global.nw_sum = 0; global.nw_sum = function (b) -> s, s = 0; for j = 1:#b, x = b#j; "
+           "if x in _R, global.nw_dom = nw_dom + x; end, s = s + 1; end, end;",
+           "global.nw_dom = 0 in _Z;"},
+          true);
+  expectAlikeInDoubles({"nw_l = (1, 2, {1 => 1}); nw_sum(nw_l)", "nw_dom", "nw_l = (1, 2.5, 4); nw_sum(nw_l)", "nw_dom"}, true,
+                       "global.nw_dom = 0;");
   const std::string setting =
       "nw_set = function (b) -> s, s = 0; for j = 1:#b, x = b#j; if x in _R, global.disp_ndigits = x; end, "
       "s = s + 1; end, end;";
-  expectAlikeInDoubles({"nw_set((7, 9, \"a\"))", "global.disp_ndigits", "nw_set((3, 40))", "global.disp_ndigits",
-                        "global.disp_ndigits = 6;"},
-                       false, setting);
+  expectAlikeInDoubles({"nw_l = (7, 9, \"a\"); nw_set(nw_l)", "global.disp_ndigits", "nw_l = (3, 40); nw_set(nw_l)",
+                        "global.disp_ndigits", "global.disp_ndigits = 6;"},
+                       true, setting);
 }
 
 // A run that gives up after its writes: past the depth limit (a text walked as a block holds
@@ -119,7 +122,7 @@ TEST_F(NestedWalkBodyRoutesTest, OtherTestsAgainstTheRealNumbers) {
       "global.nw_r = _R[0 to 3]; nw_in = function (b) -> s, s = 0; for j = 1:#b, x = b#j; "
       "if x in nw_r, s = s + x; else s = s - 100; end, end, end; "
       "nw_num = function (v) -> y, if v in _R, y = v * 2; else y = -1; end, end;";
-  expectAlikeInDoubles({"nw_in((1, 5, 2, -1, inf))", "nw_num(3) + nw_num(inf) + nw_num(nan)",
+  expectAlikeInDoubles({"nw_l = (1, 5, 2, -1, inf); nw_in(nw_l)", "nw_num(3) + nw_num(inf) + nw_num(nan)",
                         "nw_t = 0; for nw_i = 1:3, nw_t = nw_t + nw_num(nw_i); end; nw_t"},
                        false, define);
 }
