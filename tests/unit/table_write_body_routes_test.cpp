@@ -72,6 +72,13 @@ TEST_F(TableWriteBodyRoutesTest, ALoopStoppedInAStatementRunsItAgainOnce) {
                        true, define);
   expectAlikeInDoubles({"tw_s = 0; for tw_i = 1:4, if tw_g(tw_i) > 2, tw_s = tw_s + tw_m[tw_i]; end, end; tw_s", "[tw_c@1, tw_c@2]"},
                        true, define);
+  // A global count the first statement's call made a number of its own for, written again by
+  // the second statement after a table write, before that statement gives up: both back.
+  const std::string counts = define + " global.tw_n = 0; tw_a = function (k) -> y, global.tw_n = tw_n + 1; y = k; end;";
+  expectAlikeInDoubles({"tw_s = 0; for tw_i = 1:3, tw_s = tw_s + tw_a(tw_i); tw_s = tw_s + tw_g(tw_i) + tw_a(tw_i) + "
+                        "tw_h(tw_i); end; tw_s",
+                        "[tw_n, tw_c@1, tw_c@2]"},
+                       true, counts);
 }
 
 // The table held by another variable too, the global replaced by a number, by text, by a list,

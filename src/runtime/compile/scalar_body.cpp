@@ -66,7 +66,9 @@ ScalarProgram* rowComparisonOf(FuncCode* c) {
   const ScalarOp* ops = p->ops();
   for (uint32_t k = 0; k < p->nops; ++k) {
     uint8_t code = scalarBaseCode(ops[k].code);
-    if (code == SC_OFVAL || code == SC_JT_KIND || code == SC_JF_KIND) return nullptr;
+    if (code == SC_OFVAL || code == SC_JT_KIND || code == SC_JF_KIND || code == SC_RKIND || code == SC_JT_REAL ||
+        code == SC_JF_REAL || code == SC_RHGET || code == SC_RNUM)
+      return nullptr;
     if (code == SC_OFLOAD && (ops[k].a < 1 || ops[k].a > 2)) return nullptr;
   }
   return p;

@@ -77,10 +77,16 @@ struct KindDomain {
 constexpr KindDomain kKindDomains[] = {{"_obj", L2_OBJECT}, {"_hash", L2_HASH}, {"_class", L2_CLASS},
                                        {"_uf", L2_UFUNC},   {"_bf", L2_BFUNC},  {"_sparse", L2_SPARSE}};
 
-// The kind that `x in D` asks about, D the global of one of those builtins; -1 otherwise.
+// `x in _R` of the real numbers' predicate given no domain: its kind decides, but for a real
+// scalar, which is in unless infinite.
+constexpr int kRealDomain = 256;
+
+// The kind that `x in D` asks about, D the global of one of those builtins, or kRealDomain; -1
+// otherwise.
 int kindDomainOf(const PcNode* d) {
   if (d->opcode != OP_GVAR) return -1;
   const Bfunc* b = globalBuiltin(d->value);
+  if (b && b->nparams == 1 && std::strcmp(getSymbolName(b->name), "_R") == 0) return kRealDomain;
   if (!b || b->nparams != 0) return -1;
   const char* name = getSymbolName(b->name);
   for (const KindDomain& k : kKindDomains)
@@ -108,6 +114,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   uint64_t matInputs = 0;   // inputs a body reads elements and measures of
   uint64_t listInputs = 0;  // inputs a body reads items and item counts of
   uint64_t passInputs = 0;  // inputs a body only passes on as call arguments
+  uint64_t recordLocals = 0;  // a body's locals that hold the items of its lists, whatever their kind
   PcNode* exitNode = nullptr;  // a loop region's end: the statement after the loop
   bool failed = false;
   ScalarRefusal refusal = kRefusedNone;  // the first reason met: the one the program keeps
@@ -398,6 +405,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       valInputs |= 1ull << n->value;
       return var(n->value);
     }
+    if (body && n->opcode == OP_VAR && n->value < 64 && (recordLocals >> n->value & 1)) return var(n->value);
     if (n->opcode == OP_FIELD && n->noperands == 1 && n->fn == pcOprn[OP_FIELD]) {
       uint32_t x = valueOperand(n->operands[0]);
       uint32_t t = temp();
@@ -406,6 +414,24 @@ struct Compiler : ScalarOperands<ScalarCode> {
     }
     refuse(kRefusedExpression, n);
     return 0;
+  }
+  // Whether a body holds a record in the variable n names: a local holding a list's item, or an
+  // input it reads as a record.
+  bool holdsRecord(const PcNode* n) const {
+    while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+    if (!body || n->opcode != OP_VAR || n->value >= 64) return false;
+    return (recordLocals >> n->value & 1) || (n->value >= 1 && n->value <= nin && (valInputs >> n->value & 1));
+  }
+  // x = L#i in a body, L an input and x a local (no input or output): the entry's node, else null.
+  const PcNode* itemOfListInput(const PcNode* s) const {
+    const PcNode* e = s->operands[0];
+    while (e->opcode == OP_LIST && e->noperands == 1) e = e->operands[0];
+    uint32_t firstLocal = nin + 1 + (nout > 1 ? nout : 0);
+    if (e->opcode != OP_LIST_ENTRY || e->noperands != 2 || e->fn != pcOprn[OP_LIST_ENTRY] || s->value < firstLocal ||
+        s->value >= 64 || s->value >= vars.size())
+      return nullptr;
+    const PcNode* l = e->operands[0];
+    return l->opcode == OP_VAR && l->value >= 1 && l->value <= nin ? e : nullptr;
   }
   // Whether a loop region's assignment x = e moves a record: e a variable holding one, or a field
   // of one.
@@ -437,6 +463,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       return v->l2type == L2_REAL_MATRIX || isList(v);
     }
     if (n->opcode == OP_FIELD) return true;
+    if (n->opcode == OP_VAR && n->value < 64 && (recordLocals >> n->value & 1)) return true;
     return n->opcode == OP_VAR && n->value >= 1 && n->value <= nin && (valInputs >> n->value & 1);
   }
 
@@ -694,7 +721,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
     integerHere = false;
     if (failed) return 0;
     switch (n->opcode) {
-      case OP_VAR: case OP_COPY_VAR: return var(n->value);
+      case OP_VAR: case OP_COPY_VAR:
+        if (body && n->value < 64 && (recordLocals >> n->value & 1)) {
+          // An item read as a number: the run stops where it is no real scalar.
+          uint32_t t = temp();
+          emit(SC_RNUM, t, var(n->value), 0, 0, stop());
+          return t;
+        }
+        return var(n->value);
       case OP_GVAR: {
         // A global is read where it stands at each use: a call may set it between two.
         if (n->noperands != 0 || n->fn != pcOprn[OP_GVAR]) break;
@@ -794,6 +828,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
         // T@k of a table T under a number k: the run stops where the entry is no real scalar.
         if (n->noperands != 2 || n->fn != pcOprn[OP_HASH_ENTRY]) break;
         const PcNode* t = n->operands[0];
+        if (body && holdsRecord(t)) {
+          // x@k of a table a record register holds (an item of a list, an input).
+          uint32_t x = valueOperand(t);
+          uint32_t key = expr(n->operands[1]);
+          uint32_t r = temp();
+          emit(SC_RHGET, r, key, x, 0, stop());
+          return r;
+        }
         if (body) {
           // A body's table is a global's, found as each read runs: a call may replace it.
           if (t->opcode != OP_GVAR || t->noperands != 0 || t->fn != pcOprn[OP_GVAR]) break;
@@ -921,9 +963,21 @@ struct Compiler : ScalarOperands<ScalarCode> {
       // answers, while the global still holds the builtin.
       if (!inValue) temps = 0;
       int kind = kindDomainOf(n->operands[1]);
-      builtins.push_back({n->operands[1]->value, 0, globalBuiltin(n->operands[1]->value)->body});
+      // A body's input tested against the real numbers would be read as a record, which callers
+      // giving it numbers, the common case, never give: only a list's item is tested so.
+      if (kind == kRealDomain && body && !holdsRecord(n->operands[0])) {
+        refuse(kRefusedExpression, n);
+        return;
+      }
+      builtins.push_back({n->operands[1]->value, kind == kRealDomain ? 2u : 0u,
+                          globalBuiltin(n->operands[1]->value)->body});
       uint32_t x = valueOperand(n->operands[0]);
-      emit(onTrue ? SC_JT_KIND : SC_JF_KIND, 0, x, 0, static_cast<uint32_t>(kind), label);
+      if (kind == kRealDomain) {
+        emit(SC_RKIND, 0, x, 0, 0, stop());
+        emit(onTrue ? SC_JT_REAL : SC_JF_REAL, 0, x, 0, 0, label);
+      } else {
+        emit(onTrue ? SC_JT_KIND : SC_JF_KIND, 0, x, 0, static_cast<uint32_t>(kind), label);
+      }
     } else if (isSetMembership(n)) {
       if (!inValue) temps = 0;
       uint32_t a = setMembership(n);
@@ -1030,6 +1084,16 @@ struct Compiler : ScalarOperands<ScalarCode> {
         break;
       case OP_ASGN:
         if (outputAssembly(s)) return;
+        if (const PcNode* item = body && s->noperands == 1 && fn == pcOprn[OP_ASGN] ? itemOfListInput(s) : nullptr) {
+          // x = L#i of a list input: x holds the item's record, whatever its kind, unlinked (the
+          // list holds it); read as a number it must be a real scalar.
+          recordLocals |= 1ull << s->value;
+          listInputs |= 1ull << item->operands[0]->value;
+          uint32_t i = expr(item->operands[1]);
+          uint32_t l = list(item->operands[0]->value, false);
+          emit(SC_LVAL, var(s->value), i, 0, 0, stop(), l);
+          return;
+        }
         if (s->noperands == 1 && (fn == pcOprn[OP_ASGN] || fn == pcVariantOprn[VR_doVarAsgnVar]) &&
             recordExpression(s->operands[0])) {
           // x = y or x = y.f of records: the register takes the record, the variable its link as
@@ -1083,6 +1147,10 @@ struct Compiler : ScalarOperands<ScalarCode> {
           return elementStore(s);
         break;
       case OP_SET_ANS: case OP_DISCARD:
+        // global.g = e; in a body, whose value goes nowhere.
+        if (body && s->opcode == OP_DISCARD && s->noperands == 1 && fn == pcOprn[OP_DISCARD] &&
+            s->operands[0]->opcode == OP_GVAR_ASGN)
+          return statement(s->operands[0]);
         // A method called for what it changes: its value goes to ans, or nowhere (a loop region's).
         if (!body && s->noperands == 1 && fn == pcOprn[s->opcode] && s->operands[0]->opcode >= OP_MBF_CALL_0 &&
             s->operands[0]->opcode <= OP_MBF_CALL_3) {
@@ -1151,6 +1219,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
           return;
         }
         break;
+      case OP_GVAR_ASGN: {
+        // global.g = e in a body: a global holding a real scalar and no domain takes the number,
+        // else the body gives up there.
+        if (!body || s->noperands != 2 || fn != pcOprn[OP_GVAR_ASGN] || s->operands[1]->opcode == OP_IN) break;
+        uint32_t v = expr(s->operands[1]);
+        emit(SC_GPUT, 0, constant(static_cast<double>(s->operands[0]->value)), 0, v, stop());
+        return;
+      }
       case OP_PAR_FIELD_ASGN:
         // The target is the field node the parser read, its operand the parent.
         if (body && s->noperands == 2 && fn == pcOprn[OP_PAR_FIELD_ASGN] && s->operands[0]->noperands == 1 &&
@@ -1322,10 +1398,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
       return;
     }
     std::vector<uint64_t> in(n, ~0ull);
-    const uint64_t opaque = funcInputs | valInputs | matInputs | listInputs;  // inputs that hold no number
-    // The views of a body's matrices and lists are its run's: a call (itself again, most of all)
-    // would read the caller's.
-    if (body && (matInputs | listInputs) && !calls.empty()) {
+    // Inputs and locals that hold no number.
+    const uint64_t opaque = funcInputs | valInputs | matInputs | listInputs | recordLocals;
+    // The views of a body's matrices are its run's: a call (itself again, most of all) would read
+    // the caller's. A callee reading lists has stand-ins of its own (enterBodyWithViews).
+    if (body && matInputs && !calls.empty()) {
       refuse(kRefusedCall, nullptr);
       return;
     }
@@ -1375,7 +1452,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (r[j] < nv && (opaque >> r[j] & 1)) refuse(kRefusedBodyReads, nullptr);
         if (body && r[j] >= 1 && r[j] <= nin) (passed ? passInputs : numInputs) |= 1ull << r[j];
       }
-      if (writes(o) && o.dst < nv && (opaque >> o.dst & 1)) refuse(kRefusedBodyReads, nullptr);
+      if (writes(o) && o.dst < nv && (opaque >> o.dst & 1) && o.code != SC_LVAL) refuse(kRefusedBodyReads, nullptr);
+      // A table's key is a number, though the table is a record.
+      if (o.code == SC_RHGET && o.a < nv && (opaque >> o.a & 1)) refuse(kRefusedBodyReads, nullptr);
+      // A local's item given as a record to a call must be set on every path there too.
+      if (body && (o.code == SC_CALL || o.code == SC_CALLM) && calls[o.x].valArgs) {
+        const uint32_t in3[3] = {o.a, o.b, o.c};
+        for (uint32_t j = 0; j < calls[o.x].nargs && j < 3; ++j)
+          if ((calls[o.x].valArgs >> j & 1) && in3[j] < nv && !(in[i] >> in3[j] & 1)) refuse(kRefusedBodyReads, nullptr);
+      }
       for (uint32_t j = 0; j < k; ++j)
         if (r[j] < nv && !(in[i] >> r[j] & 1)) {
           if (body) refuse(kRefusedBodyReads, nullptr);

@@ -77,6 +77,17 @@ inline bool readListItem(Variable* v, double i, double* d) {
   return true;
 }
 
+// x#i of the list v holds, when i is a whole position inside it: the item's record, whatever its
+// kind (the list holds it); false otherwise, for the general route.
+inline bool readListRecord(Variable* v, double i, Value** item) {
+  Value* l = v->value;
+  if (!(i >= 1 && i <= l->len)) return false;
+  auto k = static_cast<uint32_t>(i);
+  if (static_cast<double>(k) != i) return false;
+  *item = listData(l)[k - 1];
+  return true;
+}
+
 // Whether a running method that changes its receiver holds the value: the general route changes
 // that record where it lies, shared or not.
 inline bool heldByRunningMethod(const Value* m) {

@@ -57,3 +57,8 @@ inline bool firstAttributeIsZero(const Bfunc* b) {
   Value* v = static_cast<Value*>(elementAt(b->attrValues, 0));
   return v->l2type == L2_INT_SCALAR && intData(v)[0] == 0;
 }
+// Whether it is the empty value: a predicate given no domain.
+inline bool firstAttributeIsEmpty(const Bfunc* b) {
+  if (!b->attrValues || b->attrValues->count == 0) return false;
+  return static_cast<Value*>(elementAt(b->attrValues, 0))->l2type == L2_NULL;
+}

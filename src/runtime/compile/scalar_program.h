@@ -172,7 +172,9 @@ enum : uint8_t { kCallVariable, kCallGlobal, kCallSelf, kCallMember, kCallInput,
 // starts only while that global still holds the builtin of this body.
 struct ScalarBuiltin {
   uint32_t index;
-  uint32_t plainAttr;  // 1: its first attribute must be the integer 0 (max's and min's skipnan)
+  // 1: its first attribute must be the integer 0 (max's and min's skipnan); 2: the empty value
+  // (a predicate's domain, none given)
+  uint32_t plainAttr;
   BfBody body;
 };
 // Where a run that met something it cannot do in doubles stops: before statement `statement`

@@ -4,6 +4,7 @@
 #include <iterator>
 #include "core/exits.h"
 #include "kernels/elements/real_remainder.h"
+#include "platform/finite_test.h"
 #include "values/kinds.h"
 #include "runtime/compile/scalar_functions.h"
 #include "runtime/compile/scalar_containers.h"
@@ -15,6 +16,7 @@
 #include "runtime/frames/funcstack.h"
 #include "frontend/globals.h"
 #include "values/matrix.h"
+#include "values/pools.h"
 
 namespace {
 
@@ -69,6 +71,34 @@ inline bool bound(double x) { return !(x == HUGE_VAL || x == -HUGE_VAL); }
 
 // Whether a stepped loop's counter is still within its end, as the general route tests it.
 inline bool within(double x, double end, double step) { return step > 0 ? x <= end : step < 0 && x >= end; }
+
+// The kinds whose records `x in _R` answers for by their kind alone, with no domain given: no
+// for all but a real scalar, which is in unless infinite. Integers, bytes, big numbers and the
+// stored forms of matrices are left to the general route.
+constexpr bool realDomainDecides(uint8_t kind) {
+  switch (kind) {
+    case L2_REAL_SCALAR: case L2_INT_MATRIX: case L2_RANGE: case L2_REAL_MATRIX: case L2_COMPLEX_SCALAR:
+    case L2_COMPLEX_MATRIX: case L2_LIST: case L2_VLIST: case L2_UFUNC: case L2_OBJECT: case L2_STRING:
+    case L2_HASH: case L2_FINITE_SET: case L2_CLASS: case L2_NULL:
+      return true;
+    default: return false;
+  }
+}
+inline bool inRealDomain(const Value* v) { return v->l2type == L2_REAL_SCALAR && !vIsInf(v->rdata[0]); }
+
+// global.g = d where g holds the real scalar the run made for it, logged since the statement
+// began: the number goes where it lies (writeGlobalNumber does the rest).
+inline bool writeMadeGlobal(ScalarWrites& w, int index, double d) {
+  for (uint32_t k = 0; k < ScalarWrites::kMadeGlobals; ++k)
+    if (w.madeGlobal[k] == index) {
+      Value* m = w.madeRecord[k];
+      if (w.madeField[k]->value != m || w.loggedAt[k] == ScalarWrites::kNotLogged || w.loggedAt[k] < w.statement)
+        return false;
+      m->rdata[0] = d;
+      return true;
+    }
+  return false;
+}
 
 // Only grows, across resets too: a call site keeps the callee it found with the number of its
 // run, and a number given again would find a stale one.
@@ -131,17 +161,73 @@ ScalarRun::ScalarRun() : number(++runsMade) {}
 void ScalarWrites::undoFrom(size_t n) {
   while (log.size() > n) {
     const ScalarTableWrite& w = log.back();
-    undoHashNumberPut(w.table, w.undo);
+    if (w.table) {
+      undoHashNumberPut(w.table, w.undo);
+    } else if (w.was) {  // the global's record goes back; the one the run made goes
+      getGlobalVariable(w.global)->value = w.was;
+      ucReleaseMat(w.made);
+    } else {
+      w.made->rdata[0] = w.number;
+    }
     log.pop_back();
   }
+  // A record the run made may be gone: the next write to its global makes one again.
+  for (int& g : madeGlobal) g = -1;
 }
 
-void ScalarWrites::keepAll() {
-  for (const ScalarTableWrite& w : log) keepHashNumberPut(w.undo);
+namespace {
+// Keeps every write logged: what they replaced is let go.
+void keepWrites(ScalarWrites& w) {
+  std::vector<ScalarTableWrite>& log = w.log;
+  for (const ScalarTableWrite& e : log)
+    if (e.table) keepHashNumberPut(e.undo);
+    else if (e.was) ucReleaseMat(e.was);
   log.clear();
+  // The globals' records the run made stay its own, but no entry takes them back any more.
+  for (size_t& at : w.loggedAt) at = ScalarWrites::kNotLogged;
 }
+}  // namespace
 
-ScalarWrites::~ScalarWrites() { keepAll(); }
+ScalarWrites::~ScalarWrites() { keepWrites(*this); }
+
+namespace {
+// global.g = d of the global `index`, when it holds a real scalar and has no domain (the general
+// route would test it) and no variable of the run holds a record: the global given a real scalar
+// of its own, as the general route's store gives it, what it held kept in the run's log. False,
+// with nothing changed, otherwise.
+[[gnu::noinline]] bool writeGlobalNumber(int index, double d, ScalarRun& run) {
+  VLField* g = getGlobalVariable(index);
+  Value* old = g->value;
+  // A domain is tested by the general route's store (a setting's updates what it sets); a
+  // region's records held unlinked might be the global's.
+  if (old->l2type != L2_REAL_SCALAR || (g->domain && g->domain != theCompleteMat()) || run.recordsHeld) return false;
+  ScalarWrites& w = run.writes;
+  std::vector<ScalarTableWrite>& log = w.log;
+  for (uint32_t k = 0; k < ScalarWrites::kMadeGlobals; ++k)
+    if (w.madeGlobal[k] == index && w.madeRecord[k] == old) [[likely]] {
+      if (w.loggedAt[k] == ScalarWrites::kNotLogged || w.loggedAt[k] < w.statement || log.empty()) {
+        if (log.size() == log.capacity()) log.reserve(log.empty() ? 64 : 2 * log.size());
+        w.loggedAt[k] = log.size();
+        log.push_back({nullptr, {}, index, nullptr, old, old->rdata[0]});
+      }
+      old->rdata[0] = d;
+      return true;
+    }
+  // Room first: once the global is written, its log entry must not fail to be made.
+  if (log.size() == log.capacity()) log.reserve(log.empty() ? 64 : 2 * log.size());
+  // The general route's store replaces the record: what read it before keeps the old number.
+  Value* made = newHeldRealScalarMat(d);
+  uint32_t k = 0;
+  while (k + 1 < ScalarWrites::kMadeGlobals && w.madeGlobal[k] != -1) ++k;
+  w.madeGlobal[k] = index;
+  w.madeRecord[k] = made;
+  w.madeField[k] = g;
+  w.loggedAt[k] = log.size();
+  log.push_back({nullptr, {}, index, old, made, 0});
+  g->value = made;
+  return true;
+}
+}  // namespace
 
 uint64_t scalarRunsMade() { return runsMade; }
 
@@ -151,7 +237,9 @@ bool builtinsHeld(ScalarProgram* p) {
     const Value* g = getGv(static_cast<int>(b.index));
     if (g->l2type != L2_BFUNC) return false;
     const Bfunc* f = static_cast<const Bfunc*>(g->xdata);
-    if (f->body != b.body || (b.plainAttr && !firstAttributeIsZero(f))) return false;
+    if (f->body != b.body || (b.plainAttr == 1 && !firstAttributeIsZero(f)) ||
+        (b.plainAttr == 2 && !firstAttributeIsEmpty(f)))
+      return false;
   }
   return true;
 }
@@ -308,6 +396,32 @@ inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall
   run.views = callerViews;
   run.containers = callerContainers;
   return done;
+}
+
+// The same for a callee reading lists alone, at most two: stand-ins of its own, small, since a
+// recursion over nested lists keeps one per level on the stack.
+[[gnu::noinline]] bool enterBodyWithLists(ScalarProgram* q, double* regs, const double* in, double* result,
+                                          ScalarRun& run) {
+  Variable lists[2];
+  Variable* containers[2];
+  for (uint32_t i = 0; i < q->ncontainers; ++i) {
+    Value* l = inputObject(in[q->containers()[i].slot - 1]);
+    if (!isList(l)) return false;
+    lists[i] = Variable{0, l, nullptr, nullptr};
+    containers[i] = &lists[i];
+  }
+  Variable* const* callerContainers = run.containers;
+  run.containers = containers;
+  bool done = enterBody(q, regs, in[0], in[1], in[2], result, run);
+  run.containers = callerContainers;
+  return done;
+}
+
+// A callee's own views: of lists alone where it reads no matrix.
+[[gnu::always_inline]] inline bool enterBodyWithOwnViews(ScalarProgram* q, double* regs, const double* in,
+                                                         double* result, ScalarRun& run) {
+  if (q->nmats == 0 && q->ncontainers <= 2) return enterBodyWithLists(q, regs, in, result, run);
+  return enterBodyWithViews(q, regs, in, result, run);
 }
 
 // A partial application's inputs: the bound ones, and the arguments in its holes.
@@ -533,7 +647,7 @@ call: {
     run.fields = run.callees[o->x].fields;
     run.receiver = run.callees[o->x].receiver;
   }
-  bool done = q->nmats | q->ncontainers ? enterBodyWithViews(q, calleeRegs, in, r, run)
+  bool done = q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, calleeRegs, in, r, run)
                                         : enterBody(q, calleeRegs, in[0], in[1], in[2], r, run);
   run.fields = caller;
   if (!done) [[unlikely]] return o;
@@ -556,7 +670,7 @@ callm: {
     run.fields = run.callees[o->x].fields;
     run.receiver = run.callees[o->x].receiver;
   }
-  bool done = q->nmats | q->ncontainers ? enterBodyWithViews(q, calleeRegs, in, regs + o->dst, run)
+  bool done = q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, calleeRegs, in, regs + o->dst, run)
                                         : enterBody(q, calleeRegs, in[0], in[1], in[2], regs + o->dst, run);
   run.fields = caller;
   if (!done) [[unlikely]] return o;
@@ -645,10 +759,36 @@ ghput:
   NEXT();
 stmt:
   // What the statements before wrote stays whatever comes: the log holds one statement's writes.
-  if (!run.writes.log.empty()) [[unlikely]] run.writes.keepAll();
+  if (!run.writes.log.empty()) [[unlikely]] keepWrites(run.writes);
   run.writes.statement = 0;
   run.writes.statementStop = o->aux;
   NEXT();
+gput: {
+  const int index = static_cast<int>(regs[o->a]);
+  if (!writeMadeGlobal(run.writes, index, regs[o->c]) && !writeGlobalNumber(index, regs[o->c], run)) return o;
+  NEXT();
+}
+lval: {
+  Value* item;
+  if (!readListRecord(run.containers[o->x], regs[o->a], &item)) return o;
+  SET(objectInput(item));
+}
+rnum: {
+  const Value* v = inputObject(regs[o->a]);
+  if (v->l2type != L2_REAL_SCALAR) return o;
+  SET(v->rdata[0]);
+}
+rhget: {
+  double d;
+  Value* t = inputObject(regs[o->b]);
+  if (t->l2type != L2_HASH || !readHashNumber(hashTableOf(t), regs[o->a], &d)) return o;
+  SET(d);
+}
+rkind:
+  if (!realDomainDecides(inputObject(regs[o->a])->l2type)) return o;
+  NEXT();
+  JUMP_IF(jt_real, inRealDomain(inputObject(regs[o->a])))
+  JUMP_IF(jf_real, !inRealDomain(inputObject(regs[o->a])))
 mark:
   run.marks |= uint64_t{1} << o->a;
   NEXT();

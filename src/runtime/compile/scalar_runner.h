@@ -9,6 +9,7 @@
 
 struct Value;
 struct Variable;
+struct VLField;
 // A matrix as a loop region reads and writes it: its kind never changes in a run; a vector the
 // region may grow takes a store one past its end in place while its record has room (`room`
 // elements; len where the run grows nothing there), as the general route would grow it.
@@ -61,9 +62,17 @@ using ScalarGrowth = bool (*)(ScalarRun& run, uint32_t mat, double x);
 // again so: what they wrote is taken back first, as though the run had not written it. What
 // stays is kept as the run ends (an error or an interrupt keeps it all, as the general route
 // keeps what it wrote before one).
+// A global written (`global.g = e`) has its table null: the record it held (`was`, its link
+// kept here) goes back on take-back and is let go when the write is kept; a global written again
+// by the same run takes the new number into the record the run made (`made`), the number it
+// replaced in `number`.
 struct ScalarTableWrite {
   HashTable* table;
   HashNumberUndo undo;
+  int global = -1;
+  Value* was = nullptr;
+  Value* made = nullptr;
+  double number = 0;
 };
 // The writes one body call may log: past them it gives up, and its later calls run the general
 // way, which keeps nothing to take back (a loop writing a counter a billion times logs one).
@@ -74,10 +83,17 @@ struct ScalarWrites {
   // statement's stop; a stop elsewhere leaves them, the statement having ended.
   size_t statement = 0;
   uint32_t statementStop = UINT32_MAX;
+  // The real scalars the run made for the globals it wrote: a write to one of them goes where it
+  // lies, since nothing outside the run has seen it, and is logged only where no entry since the
+  // statement's start (or the run's) takes its global back (loggedAt: its latest entry).
+  static constexpr uint32_t kMadeGlobals = 4;
+  int madeGlobal[kMadeGlobals] = {-1, -1, -1, -1};
+  Value* madeRecord[kMadeGlobals] = {};
+  VLField* madeField[kMadeGlobals] = {};  // the global's record: nothing a run does moves it
+  static constexpr size_t kNotLogged = SIZE_MAX;
+  size_t loggedAt[kMadeGlobals] = {kNotLogged, kNotLogged, kNotLogged, kNotLogged};
   // Takes back the writes from the nth on, the latest first.
   void undoFrom(size_t n);
-  // Keeps every write logged: what they replaced is let go.
-  void keepAll();
   ScalarWrites() = default;
   ~ScalarWrites();
   ScalarWrites(const ScalarWrites&) = delete;
