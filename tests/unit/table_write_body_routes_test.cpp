@@ -36,6 +36,18 @@ TEST_F(TableWriteBodyRoutesTest, AMemoisedRecursionWritesItsTable) {
                        true, define);
 }
 
+// Keys at the edges of the numbers: NaN (kept with its record), -0 and 0 (one key), the
+// infinities, a number past 2^53, fractions, whole numbers that the table's number part holds;
+// then the same writes taken back by a give-up at the end of the call.
+TEST_F(TableWriteBodyRoutesTest, KeysAtTheEdgesOfTheNumbers) {
+  const std::string define =
+      "global.tw_x = {0 => 1, 3 => 2}; tw_k = function (z) -> y, global.tw_x@(0/0) = 1; global.tw_x@(-0) = 2; "
+      "global.tw_x@(1/0) = 3; global.tw_x@(-1/0) = 4; global.tw_x@(2^53 + 2) = 5; global.tw_x@0.1 = 6; "
+      "global.tw_x@(0/0) = 7; for i = 1:12, global.tw_x@i = i * 10; end; y = tw_x@(-0) + tw_x@(1/0) + sqrt(z); end;";
+  expectAlikeInDoubles({"tw_k(4)", "tw_x", "[tw_x@0, tw_x@(-0), tw_x@(2^53 + 2), tw_x@7]"}, true, define);
+  expectAlikeInDoubles({"tw_k(-4)", "tw_x", "tw_k(-4)", "tw_x"}, true, define);
+}
+
 // A body that writes and then gives up (an entry of text read after the write, a call past the
 // depth limit, a square root that would be complex): the counter it adds to counts once, a new
 // key is not left twice nor out of its place, an entry of text it overwrote is the general way's
