@@ -979,28 +979,6 @@ void prefetchNumberChain(HashTable* table, double key, bool node) {
 
 HashNode* findHashNumberInChains(HashTable* table, double key) { return numberInChains(table, key); }
 
-void putHashNumber(HashTable* table, double key, double value) {
-  HashNode* n = findNumberNode(table, key);
-  if (!n) {
-    // The number stays in the node: no record is made for it until one is asked for.
-    if (std::isnan(key)) n = hashEntryAt(table, appendNode(table, newRealScalarMat(key), nullptr));
-    else n = hashEntryAt(table, appendNumber(table, key, nullptr));
-    n->real = value;
-    return;
-  }
-  if (!n->value) {
-    n->real = value;
-    return;
-  }
-  Value* old = n->value;
-  if (old->l2type == L2_REAL_SCALAR && !isShared(old)) {
-    old->rdata[0] = value;
-    return;
-  }
-  n->value = linkMat(newRealScalarMat(value));
-  ucReleaseMat(old);
-}
-
 HashNumberUndo putHashNumberUndoable(HashTable* table, double key, double value) {
   HashNode* n = findNumberNode(table, key);
   if (!n) {
@@ -1054,6 +1032,11 @@ void undoHashNumberPut(HashTable* table, const HashNumberUndo& u) {
       u.node->value = u.oldValue;
       break;
   }
+}
+
+void putHashNumber(HashTable* table, double key, double value) {
+  // The number stays in the node: no record is made for it until one is asked for.
+  keepHashNumberPut(putHashNumberUndoable(table, key, value));
 }
 
 void keepHashNumberPut(const HashNumberUndo& u) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <vector>
+#include "runtime/compile/scalar_print.h"
 #include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/frame_state.h"
 #include "runtime/frames/funcstack.h"
@@ -39,6 +40,16 @@ class RouteComparisonTest : public ::testing::Test {
     if (runs) *runs = scalarRunsMade() - before;
     frameState().g_doublesOff = false;
     return all;
+  }
+
+  // The programs over doubles compiled while `commands` ran on the quick route, written out one
+  // operation a line, refused ones with their reason.
+  static std::string compiledProgramsOf(const std::vector<std::string>& commands) {
+    std::string text;
+    showCompiledPrograms(&text);
+    printed(commands, true);
+    showCompiledPrograms(nullptr);
+    return text;
   }
 
   // Each group of commands prints the same both ways, and prints something.

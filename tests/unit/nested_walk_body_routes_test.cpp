@@ -19,21 +19,12 @@ const std::string kNwWalk =
     "nw_one = newlist(0); nw_one.append(8); "
     "nw_doc = (1.5, (2, -3, (4.25, {1 => 2, 2 => 0.5}), newlist(0)), {2 => 7, 1 => -1}, (nw_one, -0.0), newlist(0));";
 
-class NestedWalkBodyRoutesTest : public RouteComparisonTest {
- protected:
-  static std::string nwProgramsOf(const std::vector<std::string>& commands) {
-    std::string text;
-    showCompiledPrograms(&text);
-    printed(commands, true);
-    showCompiledPrograms(nullptr);
-    return text;
-  }
-};
+class NestedWalkBodyRoutesTest : public RouteComparisonTest {};
 
 // The walk compiles whole and runs in doubles, called from the console and from a loop, with the
 // same sums and counts; empty blocks and a one-word block included.
 TEST_F(NestedWalkBodyRoutesTest, TheWalkRunsInDoubles) {
-  std::string text = nwProgramsOf({kNwWalk, "nw_walk(nw_doc, 0)"});
+  std::string text = compiledProgramsOf({kNwWalk, "nw_walk(nw_doc, 0)"});
   for (const char* op : {"LVAL", "RKIND", "JT_REAL", "RNUM", "RHGET", "GPUT"})
     EXPECT_NE(text.find(op), std::string::npos) << op << "\n" << text;
   EXPECT_EQ(text.find("body refused"), std::string::npos) << text;

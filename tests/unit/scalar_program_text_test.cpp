@@ -7,29 +7,19 @@
 
 namespace {
 
-class ScalarProgramTextTest : public RouteComparisonTest {
- protected:
-  // The programs compiled while `commands` ran on the quick route, written out.
-  static std::string programsOf(const std::vector<std::string>& commands) {
-    std::string text;
-    showCompiledPrograms(&text);
-    printed(commands, true);
-    showCompiledPrograms(nullptr);
-    return text;
-  }
-};
+class ScalarProgramTextTest : public RouteComparisonTest {};
 
 // Each operation under its row's name, with the operands its row's columns name: the register
 // it sets, those it reads, a jump's target and poll, a stop's index, a table's index.
 TEST_F(ScalarProgramTextTest, ALoopOneOperationALine) {
-  EXPECT_EQ(programsOf({"pt_s = 0; for pt_i = 1:3, pt_s = pt_s + pt_i * 2; end; pt_s"}),
+  EXPECT_EQ(compiledProgramsOf({"pt_s = 0; for pt_i = 1:3, pt_s = pt_s + pt_i * 2; end; pt_s"}),
             "loop: 3 variables, 1 literals, 5 registers, 5 operations\n"
             "0 FOR v0 = v0 v1 -> 4\n"
             "1 MUL_A t0 = v0 2\n"
             "2 ADD_B v2 = v2 t0\n"
             "3 NEXT v0 = v0 v1 -> 0 poll\n"
             "4 EXIT\n");
-  EXPECT_EQ(programsOf({"pt_m = zeros(1, 3); pt_n = zeros(1, 3);",
+  EXPECT_EQ(compiledProgramsOf({"pt_m = zeros(1, 3); pt_n = zeros(1, 3);",
                         "for pt_i = 1:3, pt_n[pt_i] = pt_m[pt_i] / 4 + 1; end; pt_n"}),
             "loop: 2 variables, 2 literals, 7 registers, 7 operations\n"
             "0 FOR v0 = v0 v1 -> 6\n"
@@ -46,7 +36,7 @@ TEST_F(ScalarProgramTextTest, ALoopOneOperationALine) {
 // doubles, and both print what the general route prints.
 TEST_F(ScalarProgramTextTest, ABodyAndTheLoopItBeginsBothCompiled) {
   const std::string define = "pt_f = function (x, z) -> y, while x > 1, x = x / 2; end; y = x; end;";
-  EXPECT_EQ(programsOf({define, "pt_f(10)"}),
+  EXPECT_EQ(compiledProgramsOf({define, "pt_f(10)"}),
             "body: 3 variables, 2 literals, 5 registers, 6 operations\n"
             "0 JT_GT v1 1 -> 3\n"
             "1 MOV v0 = v1\n"
@@ -82,7 +72,7 @@ TEST_F(ScalarProgramTextTest, RefusedBodiesNameTheirReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.define);
-    EXPECT_EQ(programsOf({c.define}), std::string("body refused: ") + c.reason + "\n");
+    EXPECT_EQ(compiledProgramsOf({c.define}), std::string("body refused: ") + c.reason + "\n");
   }
 }
 

@@ -9,21 +9,11 @@
 
 namespace {
 
-class TableReadBodyRoutesTest : public RouteComparisonTest {
- protected:
-  // The programs compiled while `commands` ran on the quick route, written out.
-  static std::string tableReadProgramsOf(const std::vector<std::string>& commands) {
-    std::string text;
-    showCompiledPrograms(&text);
-    printed(commands, true);
-    showCompiledPrograms(nullptr);
-    return text;
-  }
-};
+class TableReadBodyRoutesTest : public RouteComparisonTest {};
 
 // The read compiles to one operation taking the key and the global's index.
 TEST_F(TableReadBodyRoutesTest, AReadIsOneOperation) {
-  std::string text = tableReadProgramsOf({"global.tb_t = {2 => 5}; tb_f = function (x) -> y, y = tb_t@(x * 2); y = y + 1; end; tb_f(1)"});
+  std::string text = compiledProgramsOf({"global.tb_t = {2 => 5}; tb_f = function (x) -> y, y = tb_t@(x * 2); y = y + 1; end; tb_f(1)"});
   EXPECT_NE(text.find("GHGET"), std::string::npos) << text;
   EXPECT_EQ(text.find("refused"), std::string::npos) << text;
 }

@@ -9,16 +9,7 @@
 
 namespace {
 
-class TableWriteBodyRoutesTest : public RouteComparisonTest {
- protected:
-  static std::string programsOf(const std::vector<std::string>& commands) {
-    std::string text;
-    showCompiledPrograms(&text);
-    printed(commands, true);
-    showCompiledPrograms(nullptr);
-    return text;
-  }
-};
+class TableWriteBodyRoutesTest : public RouteComparisonTest {};
 
 // A memoised recursion compiles whole, its write one operation, and leaves the same table: the
 // same entries in the same order, as the keys and values listed show.
@@ -28,7 +19,7 @@ TEST_F(TableWriteBodyRoutesTest, AMemoisedRecursionWritesItsTable) {
       "global.tw_w = function (n, k) -> c, if n == 0, c = 1; elseif n < 0 || k == 0, c = 0; "
       "else c = tw_k@(n * 64 + k); if c < 0, c = (tw_w(n, k - 1) + tw_w(n - k, k)) % 1009; "
       "global.tw_k@(n * 64 + k) = c; end, end, end;";
-  std::string text = programsOf({define, "tw_w(6, 6)"});
+  std::string text = compiledProgramsOf({define, "tw_w(6, 6)"});
   EXPECT_NE(text.find("GHPUT"), std::string::npos) << text;
   EXPECT_EQ(text.find("refused"), std::string::npos) << text;
   expectAlikeInDoubles({"tw_w(40, 40)", "tw_k", "tw_s = 0; for tw_i = 1:30, tw_s = tw_s + tw_w(tw_i, 3); end; tw_s",

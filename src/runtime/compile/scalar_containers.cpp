@@ -71,63 +71,68 @@ KeptAns::~KeptAns() {
   dropTaken(this);
 }
 
+namespace {
+// A change of the container v holds whose statement keeps it in ans: ans, about to hold it as
+// changed, lets go of it first, so that the change needs no copy, and gets it back as it stands
+// where the change fails before it begins; once done, the container is the one ans gets.
+class AnsLetsGo {
+ public:
+  AnsLetsGo(Variable* v, KeptAns* kept) : v_(v), kept_(kept), ans_(kept ? kept->ans : nullptr) {
+    letGo_ = ans_ && ans_->value == v->value;
+    if (!letGo_) return;
+    Value* c = ans_->value;
+    ans_->value = linkMat(theEmptyMat());
+    ucReleaseMat(c);
+  }
+  ~AnsLetsGo() {
+    if (!done_ && letGo_) storeInVariable(ans_, v_->value);
+  }
+  AnsLetsGo(const AnsLetsGo&) = delete;
+  AnsLetsGo& operator=(const AnsLetsGo&) = delete;
+  void done() {
+    done_ = true;
+    if (!kept_) return;
+    kept_->list = v_;
+    dropTaken(kept_);
+  }
+
+ private:
+  Variable* v_;
+  KeptAns* kept_;
+  Variable* ans_;
+  bool letGo_ = false;
+  bool done_ = false;
+};
+}  // namespace
+
 void putInList(Variable* v, double d, bool front, KeptAns* kept) {
   Value* l = v->value;
-  Variable* ans = kept ? kept->ans : nullptr;
-  // ans, about to hold the list as changed, lets go of it first, so that the change needs no copy.
-  bool letGo = ans && ans->value == l;
-  if (letGo) {
-    ans->value = linkMat(theEmptyMat());
-    ucReleaseMat(l);
-  }
-  try {
-    if (isShared(l)) l = ownContainer(v);
-    uint32_t n = l->len;
-    if (front && n > 0) {
-      l = vlRoomAtFront(&v->value, l);
-      putListFront(l, linkMat(newRealScalarMat(d)));
+  AnsLetsGo held(v, kept);
+  if (isShared(l)) l = ownContainer(v);
+  uint32_t n = l->len;
+  if (front && n > 0) {
+    l = vlRoomAtFront(&v->value, l);
+    putListFront(l, linkMat(newRealScalarMat(d)));
+  } else {
+    if (l->cap >= (uint64_t(n) + 1) * sizeof(Value*)) {
+      ++l->len;
     } else {
-      if (l->cap >= (uint64_t(n) + 1) * sizeof(Value*)) {
-        ++l->len;
-      } else {
-        l = vlGetNewLen(&v->value, l, n + 1);
-        ucReleaseMat(listData(l)[n]);  // the empty value the growth put there
-      }
-      listData(l)[n] = linkMat(newRealScalarMat(d));
+      l = vlGetNewLen(&v->value, l, n + 1);
+      ucReleaseMat(listData(l)[n]);  // the empty value the growth put there
     }
-  } catch (...) {
-    // The change failed before it began: ans holds the list again, as it stands.
-    if (letGo) storeInVariable(ans, v->value);
-    throw;
+    listData(l)[n] = linkMat(newRealScalarMat(d));
   }
-  if (kept) {
-    kept->list = v;
-    dropTaken(kept);
-  }
+  held.done();
 }
 
 void changeSetMemberFirst(Variable* v, double d, bool add, KeptAns* kept) {
   Value* s = v->value;
-  Variable* ans = kept ? kept->ans : nullptr;
-  // As for a put into a list: ans, about to hold the set as changed, lets go of it first.
-  bool letGo = ans && ans->value == s;
-  if (letGo) {
-    ans->value = linkMat(theEmptyMat());
-    ucReleaseMat(s);
-  }
-  try {
-    if (isShared(s)) s = ownContainer(v);
-    if (add) addSetNumber(xsetOf(s), d);
-    else removeSetNumber(xsetOf(s), d);
-  } catch (...) {
-    // An interrupt or a failure to grow comes before the change: ans holds the set again.
-    if (letGo) storeInVariable(ans, v->value);
-    throw;
-  }
-  if (kept) {
-    kept->list = v;
-    dropTaken(kept);
-  }
+  // An interrupt or a failure to grow comes before the change: ans holds the set again.
+  AnsLetsGo held(v, kept);
+  if (isShared(s)) s = ownContainer(v);
+  if (add) addSetNumber(xsetOf(s), d);
+  else removeSetNumber(xsetOf(s), d);
+  held.done();
 }
 
 bool writeItemFieldCopying(Variable* v, uint32_t k, int field, double d) {
