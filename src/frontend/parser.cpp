@@ -144,8 +144,9 @@ bool isScalarTreeRoot(const PcNode* n) { return isScalarTreeRoutine(n->fn); }
 
 // An operand a tree over real scalars may hold: a variable, a real-scalar literal, such a
 // tree, an element of a variable read by such operands (x[i], x[i, j]), a field of a variable
-// (x.f), an entry of a variable under a variable or a literal (T@k), or the one-item argument
-// list a product puts around its right operand.
+// (x.f), an entry of a variable under a variable or a literal (T@k), a global (read as it stands
+// at each run: a function's state kept between calls), or the one-item argument list a product
+// puts around its right operand.
 bool scalarTreeOperand(const PcNode* n) {
   if (n->opcode == OP_LIST) return n->noperands == 1 && scalarTreeOperand(n->operands[0]);
   if ((n->opcode == OP_REF || n->opcode == OP_REF2) && n->noperands == 2 &&
@@ -155,7 +156,8 @@ bool scalarTreeOperand(const PcNode* n) {
     return index->noperands == 2 && scalarTreeOperand(index->operands[0]) &&
            scalarTreeOperand(index->operands[1]);
   }
-  return n->opcode == OP_VAR || isMds(n) || isScalarTreeRoot(n) || isVariableField(n) || isVariableEntry(n);
+  return n->opcode == OP_VAR || isMds(n) || isScalarTreeRoot(n) || isVariableField(n) || isVariableEntry(n) ||
+         (n->opcode == OP_GVAR && n->noperands == 0 && n->fn == pcOprn[OP_GVAR]);
 }
 
 // Arithmetic whose operands all stand for real scalars at run time is done in doubles by one

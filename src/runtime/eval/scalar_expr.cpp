@@ -65,10 +65,20 @@ bool readTableEntry(const PcNode* entry, double* out) {
 
 // An element or entry read inside a tree: an element's indices are trees of their own, which
 // clear the miss flag as they start, so the flag of the enclosing tree is kept across the read.
+// A global holding a real scalar, read as it stands, as the general route reads it.
+inline bool readGlobalNumber(const PcNode* g, double* x) {
+  const Value* v = getGv(static_cast<int>(g->value));
+  if (v->l2type != L2_REAL_SCALAR) return false;
+  *x = v->rdata[0];
+  return true;
+}
+
 [[gnu::noinline]] double readElement(const PcNode* ref) {
   bool missed = frameState().g_scalarMiss;
   double x = 0;
-  bool ok = ref->opcode == OP_HASH_ENTRY ? readTableEntry(ref, &x) : readRealElement(ref, &x);
+  bool ok = ref->opcode == OP_HASH_ENTRY ? readTableEntry(ref, &x)
+            : ref->opcode == OP_GVAR    ? readGlobalNumber(ref, &x)
+                                        : readRealElement(ref, &x);
   frameState().g_scalarMiss = missed || !ok;
   return x;
 }
@@ -175,7 +185,7 @@ bool isElementRead(uint32_t opcode) { return opcode == OP_REF || opcode == OP_RE
 uint32_t countOperations(const PcNode* n) {
   n = unwrap(n);
   if (n->opcode == OP_VAR || n->opcode == OP_LITERAL || isElementRead(n->opcode) || isVariableField(n) ||
-      isVariableEntry(n))
+      isVariableEntry(n) || n->opcode == OP_GVAR)
     return 0;
   if (n->opcode == OP_BF_CALL) return 1;  // a measure, read by a step of its own
   return 1 + countOperations(n->operands[0]) + countOperations(n->operands[1]);
@@ -226,7 +236,7 @@ Kind emitOperand(const PcNode* n, Operand* o, ScalarStep** next) {
     o->node = n;
     return K_ELEM;
   }
-  if (isVariableEntry(n)) {
+  if (isVariableEntry(n) || n->opcode == OP_GVAR) {
     o->node = n;
     return K_ELEM;
   }
@@ -345,6 +355,7 @@ bool evalOtherScalarOperand(const PcNode* node, double* out) {
       *out = item->rdata[0];
       return true;
     }
+    case OP_GVAR: return node->noperands == 0 && readGlobalNumber(node, out);
     case OP_PARAM: {
       // A state of the running automaton (or a parameter of the running function), read as the
       // general route reads it: its value as it stands.
