@@ -15,7 +15,7 @@ enum CompiledKind : uint32_t { kCompiledSteps, kCompiledCondition, kProgramLoop,
 struct CompiledBlock {
   size_t bytes;
   uint32_t kind;
-  uint32_t pad;
+  uint32_t tag;  // the kind's own use: a loop refused for good keeps its refusal there, plus one
   CompiledBlock* beside;
 };
 

@@ -1710,7 +1710,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   auto* p = static_cast<ScalarProgram*>(m_malloc(bytes));
   p->bytes = bytes;
   p->kind = kind;
-  p->pad = 0;
+  p->tag = 0;
   p->beside = nullptr;
   p->nvars = nv;
   p->nconsts = nc;

@@ -206,6 +206,12 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
 ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, bool again) {
   if (frameState().g_doublesOff) [[unlikely]] return kLoopNotRun;
   ScalarProgram* plan = programAt(node, kProgramLoop);
+  // Refused whatever its variables hold (a loop an automaton resumes at each step): told by the
+  // block's first line alone, where the rest of the program lies in lines of its own.
+  if (plan && plan->tag) {
+    lastRefusal = static_cast<ScalarRefusal>(plan->tag - 1);
+    return kLoopNotRun;
+  }
   if (!plan) {
     plan = compileLoopProgram(node);
     keepProgramAt(node, plan);
@@ -223,6 +229,7 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, boo
   }
   if (plan->nops == 0) {
     lastRefusal = static_cast<ScalarRefusal>(plan->refusal);
+    if (plan->nkinds == 0) plan->tag = plan->refusal + 1;
     return kLoopNotRun;
   }
   plan->startRefusal = kRefusedNone;
