@@ -1002,38 +1002,6 @@ HashNumberUndo putHashNumberUndoable(HashTable* table, double key, double value)
   return {HashNumberUndo::kRecordReplaced, n, old, 0};
 }
 
-namespace {
-// Drops the last entry, as though it had never been appended: out of its chain (at the head,
-// where the append put it, unless the buckets grew since), the number part and the text cache.
-// The buckets and the part keep their size: they only ever grow.
-void dropLastEntry(HashTable* t) {
-  HashNode* n = hashEntryAt(t, t->count - 1);
-  if (n->next != kUnchained) {
-    HashNode** at = &chainHead(t, n->code);
-    while (*at != n) at = &(*at)->next;
-    *at = n->next;
-    --t->chained;
-    if (n->next && t->collided) --t->collided;
-  }
-  unplaceNumber(t, n);
-  if (t->lastText == n) t->lastText = nullptr;
-  releaseNodeRecords(n);
-  --t->count;
-}
-}  // namespace
-
-void undoHashNumberPut(HashTable* table, const HashNumberUndo& u) {
-  switch (u.kind) {
-    case HashNumberUndo::kAppended: dropLastEntry(table); break;
-    case HashNumberUndo::kNodeNumber: u.node->real = u.oldNumber; break;
-    case HashNumberUndo::kRecordNumber: u.node->value->rdata[0] = u.oldNumber; break;
-    case HashNumberUndo::kRecordReplaced:
-      ucReleaseMat(u.node->value);
-      u.node->value = u.oldValue;
-      break;
-  }
-}
-
 void putHashNumber(HashTable* table, double key, double value) {
   // The number stays in the node: no record is made for it until one is asked for.
   keepHashNumberPut(putHashNumberUndoable(table, key, value));
@@ -1120,6 +1088,31 @@ void removeSetNode(Xset* set, HashNode* n, HashNode* prev) {
   fillFromLast(set, n);
 }
 }  // namespace
+
+namespace {
+// Drops the last entry, as though it had never been appended: a removal of the last node, found
+// after its predecessor in its chain (at the head, where the append put it, unless the buckets
+// grew since). The buckets and the part keep their size: they only ever grow.
+void dropLastEntry(HashTable* t) {
+  HashNode* n = hashEntryAt(t, t->count - 1);
+  HashNode* prev = nullptr;
+  if (n->next != kUnchained)
+    for (HashNode* c = chainHead(t, n->code); c != n; c = c->next) prev = c;
+  removeSetNode(t, n, prev);
+}
+}  // namespace
+
+void undoHashNumberPut(HashTable* table, const HashNumberUndo& u) {
+  switch (u.kind) {
+    case HashNumberUndo::kAppended: dropLastEntry(table); break;
+    case HashNumberUndo::kNodeNumber: u.node->real = u.oldNumber; break;
+    case HashNumberUndo::kRecordNumber: u.node->value->rdata[0] = u.oldNumber; break;
+    case HashNumberUndo::kRecordReplaced:
+      ucReleaseMat(u.node->value);
+      u.node->value = u.oldValue;
+      break;
+  }
+}
 
 void removeSetMember(Xset* set, Value* member) {
   prepareRemoval(set);
