@@ -174,10 +174,8 @@ bool writeGlobalTableEntry(int index, double key, double d, ScalarRun& run) {
   // One held elsewhere too (a literal's, another variable's) is copied first, as the general
   // route's store copies it: the global's own copy, the same entries, whatever comes after.
   if (isShared(t)) t = updGv(index, cloneMatrix(t));
+  if (!run.writes.makeRoom()) return false;
   std::vector<ScalarTableWrite>& log = run.writes.log;
-  if (log.size() >= kMostScalarWrites) return false;
-  // Room first: once the entry is written, its log entry must not fail to be made.
-  if (log.size() == log.capacity()) log.reserve(log.empty() ? 64 : 2 * log.size());
   HashTable* h = hashTableOf(t);
   HashNumberUndo u = putHashNumberUndoable(h, key, d);
   // The same entry written again in place: taking back the write before takes this one back too.

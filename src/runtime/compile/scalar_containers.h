@@ -65,18 +65,6 @@ inline bool takeFromList(Variable* v, bool front, double* d, KeptAns* ans) {
   return true;
 }
 
-// x#i of the list v holds, when i is a whole position inside it and the item a real scalar, as
-// the general route reads it: its double; false otherwise, for the general route.
-inline bool readListItem(Variable* v, double i, double* d) {
-  const Value* l = v->value;
-  if (!(i >= 1 && i <= l->len)) return false;
-  auto k = static_cast<uint32_t>(i);
-  const Value* item = listData(const_cast<Value*>(l))[k - 1];
-  if (static_cast<double>(k) != i || item->l2type != L2_REAL_SCALAR) return false;
-  *d = item->rdata[0];
-  return true;
-}
-
 // x#i of the list v holds, when i is a whole position inside it: the item's record, whatever its
 // kind (the list holds it); false otherwise, for the general route.
 inline bool readListRecord(Variable* v, double i, Value** item) {
@@ -85,6 +73,14 @@ inline bool readListRecord(Variable* v, double i, Value** item) {
   auto k = static_cast<uint32_t>(i);
   if (static_cast<double>(k) != i) return false;
   *item = listData(l)[k - 1];
+  return true;
+}
+
+// The same when the item is a real scalar, as the general route reads it: its double.
+inline bool readListItem(Variable* v, double i, double* d) {
+  Value* item;
+  if (!readListRecord(v, i, &item) || item->l2type != L2_REAL_SCALAR) return false;
+  *d = item->rdata[0];
   return true;
 }
 
@@ -114,11 +110,8 @@ inline bool readObjectField(Value* x, int field, double* d) {
 // (x#i).f of the list v holds, when i is a whole position inside it and the item an object: as
 // readObjectField, the place remembered for the objects of a list a loop visits again and again.
 inline bool readItemField(Variable* v, double i, ScalarItemField& field, double* d) {
-  Value* l = v->value;
-  if (!(i >= 1 && i <= l->len)) return false;
-  auto k = static_cast<uint32_t>(i);
-  Value* item = listData(l)[k - 1];
-  if (static_cast<double>(k) != i || item->l2type != L2_OBJECT) return false;
+  Value* item;
+  if (!readListRecord(v, i, &item) || item->l2type != L2_OBJECT) return false;
   Value** place = sitePlaceOf<false>(field.site, xobjectOf(item), field.symbol);
   if (!place) return false;
   const Value* f = *place;
@@ -138,16 +131,14 @@ bool writeItemFieldCopying(Variable* v, uint32_t k, int field, double d);
 // alone holds; false, with nothing changed, where a running method holds the object.
 bool writeFieldRecord(Value* object, Value** place, double d);
 inline bool writeItemField(Variable* v, double i, ScalarItemField& field, double d) {
+  Value* item;
+  if (!readListRecord(v, i, &item) || item->l2type != L2_OBJECT) return false;
   Value* l = v->value;
-  if (!(i >= 1 && i <= l->len)) return false;
-  auto k = static_cast<uint32_t>(i);
-  Value* item = listData(l)[k - 1];
-  if (static_cast<double>(k) != i || item->l2type != L2_OBJECT) return false;
   Value** place = sitePlaceOf<true>(field.site, xobjectOf(item), field.symbol);
   if (!place) return false;
   Value* f = *place;
   if (isShared(l) || isShared(item)) [[unlikely]]
-    return writeItemFieldCopying(v, k, field.symbol, d);
+    return writeItemFieldCopying(v, static_cast<uint32_t>(i), field.symbol, d);
   // The first store into a field that holds its class's default, shared by every object.
   if (f->l2type != L2_REAL_SCALAR || isShared(f)) return writeFieldRecord(item, place, d);
   f->rdata[0] = d;
@@ -169,6 +160,10 @@ inline void changeSetMember(Variable* v, double d, bool add, KeptAns* ans) {
 // otherwise, for the general route.
 inline bool readTableEntry(Variable* v, double key, double* d) {
   return readHashNumber(hashTableOf(v->value), key, d);
+}
+// The same of a record that may hold any kind (a global's, a list item's): false but for a table.
+inline bool readTableNumber(Value* t, double key, double* d) {
+  return t->l2type == L2_HASH && readHashNumber(hashTableOf(t), key, d);
 }
 
 // T@k = d of the table v holds.

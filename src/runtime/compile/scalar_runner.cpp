@@ -206,15 +206,14 @@ namespace {
   for (uint32_t k = 0; k < ScalarWrites::kMadeGlobals; ++k)
     if (w.madeGlobal[k] == index && w.madeRecord[k] == old) [[likely]] {
       if (w.loggedAt[k] == ScalarWrites::kNotLogged || w.loggedAt[k] < w.statement || log.empty()) {
-        if (log.size() == log.capacity()) log.reserve(log.empty() ? 64 : 2 * log.size());
+        if (!w.makeRoom()) return false;
         w.loggedAt[k] = log.size();
         log.push_back({nullptr, {}, index, nullptr, old, old->rdata[0]});
       }
       old->rdata[0] = d;
       return true;
     }
-  // Room first: once the global is written, its log entry must not fail to be made.
-  if (log.size() == log.capacity()) log.reserve(log.empty() ? 64 : 2 * log.size());
+  if (!w.makeRoom()) return false;
   // The general route's store replaces the record: what read it before keeps the old number.
   Value* made = newHeldRealScalarMat(d);
   uint32_t k = 0;
@@ -226,6 +225,13 @@ namespace {
   log.push_back({nullptr, {}, index, old, made, 0});
   g->value = made;
   return true;
+}
+
+// A write that could not be made stops the run there; a body that writes more in one call than
+// the log keeps runs the general way from then on.
+[[gnu::noinline]] const ScalarOp* logFullOrStop(ScalarProgram* p, const ScalarOp* o, const ScalarRun& run) {
+  if (run.writes.log.size() >= kMostScalarWrites) p->gaveUp = 1;
+  return o;
 }
 }  // namespace
 
@@ -738,8 +744,7 @@ hget: {
 ghget: {
   // Looked up at each read: a call between two reads may have replaced the table.
   double d;
-  Value* g = getGv(static_cast<int>(regs[o->b]));
-  if (g->l2type != L2_HASH || !readHashNumber(hashTableOf(g), regs[o->a], &d)) return o;
+  if (!readTableNumber(getGv(static_cast<int>(regs[o->b])), regs[o->a], &d)) return o;
   SET(d);
 }
 hput:
@@ -751,11 +756,8 @@ sput:
 shas:
   SET(setHoldsNumber(xsetOf(run.containers[o->x]->value), regs[o->a]) ? 1.0 : 0.0);
 ghput:
-  if (!writeGlobalTableEntry(static_cast<int>(regs[o->b]), regs[o->a], regs[o->c], run)) [[unlikely]] {
-    // A body that writes more entries in one call than the log keeps runs the general way.
-    if (run.writes.log.size() >= kMostScalarWrites) p->gaveUp = 1;
-    return o;
-  }
+  if (!writeGlobalTableEntry(static_cast<int>(regs[o->b]), regs[o->a], regs[o->c], run)) [[unlikely]]
+    return logFullOrStop(p, o, run);
   NEXT();
 stmt:
   // What the statements before wrote stays whatever comes: the log holds one statement's writes.
@@ -765,7 +767,8 @@ stmt:
   NEXT();
 gput: {
   const int index = static_cast<int>(regs[o->a]);
-  if (!writeMadeGlobal(run.writes, index, regs[o->c]) && !writeGlobalNumber(index, regs[o->c], run)) return o;
+  if (!writeMadeGlobal(run.writes, index, regs[o->c]) && !writeGlobalNumber(index, regs[o->c], run)) [[unlikely]]
+    return logFullOrStop(p, o, run);
   NEXT();
 }
 lval: {
@@ -780,8 +783,7 @@ rnum: {
 }
 rhget: {
   double d;
-  Value* t = inputObject(regs[o->b]);
-  if (t->l2type != L2_HASH || !readHashNumber(hashTableOf(t), regs[o->a], &d)) return o;
+  if (!readTableNumber(inputObject(regs[o->b]), regs[o->a], &d)) return o;
   SET(d);
 }
 rkind:
@@ -815,9 +817,9 @@ ofval: {
 fn2:
   SET(extremeOf(o->x, regs[o->a], regs[o->b]));
 gload: {
-  const Value* g = getGv(static_cast<int>(regs[o->a]));
-  if (g->l2type != L2_REAL_SCALAR) return o;
-  SET(g->rdata[0]);
+  double d;
+  if (!readGlobalNumber(static_cast<int>(regs[o->a]), &d)) return o;
+  SET(d);
 }
 end:
   return o;

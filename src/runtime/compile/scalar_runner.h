@@ -74,8 +74,9 @@ struct ScalarTableWrite {
   Value* made = nullptr;
   double number = 0;
 };
-// The writes one body call may log: past them it gives up, and its later calls run the general
-// way, which keeps nothing to take back (a loop writing a counter a billion times logs one).
+// The writes one body call may log (table entries and globals): past them it gives up, and its
+// later calls run the general way, which keeps nothing to take back (a loop writing a counter a
+// billion times logs one).
 constexpr size_t kMostScalarWrites = size_t{1} << 20;
 struct ScalarWrites {
   std::vector<ScalarTableWrite> log;
@@ -94,6 +95,13 @@ struct ScalarWrites {
   size_t loggedAt[kMadeGlobals] = {kNotLogged, kNotLogged, kNotLogged, kNotLogged};
   // Takes back the writes from the nth on, the latest first.
   void undoFrom(size_t n);
+  // Room for one more entry, made before the write it logs: once written, its entry must not
+  // fail to be made. False where the log is full: the write is left to the general route.
+  bool makeRoom() {
+    if (log.size() >= kMostScalarWrites) return false;
+    if (log.size() == log.capacity()) log.reserve(log.empty() ? 64 : 2 * log.size());
+    return true;
+  }
   ScalarWrites() = default;
   ~ScalarWrites();
   ScalarWrites(const ScalarWrites&) = delete;

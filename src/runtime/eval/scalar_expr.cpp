@@ -65,19 +65,11 @@ bool readTableEntry(const PcNode* entry, double* out) {
 
 // An element or entry read inside a tree: an element's indices are trees of their own, which
 // clear the miss flag as they start, so the flag of the enclosing tree is kept across the read.
-// A global holding a real scalar, read as it stands, as the general route reads it.
-inline bool readGlobalNumber(const PcNode* g, double* x) {
-  const Value* v = getGv(static_cast<int>(g->value));
-  if (v->l2type != L2_REAL_SCALAR) return false;
-  *x = v->rdata[0];
-  return true;
-}
-
 [[gnu::noinline]] double readElement(const PcNode* ref) {
   bool missed = frameState().g_scalarMiss;
   double x = 0;
   bool ok = ref->opcode == OP_HASH_ENTRY ? readTableEntry(ref, &x)
-            : ref->opcode == OP_GVAR    ? readGlobalNumber(ref, &x)
+            : ref->opcode == OP_GVAR    ? readGlobalNumber(static_cast<int>(ref->value), &x)
                                         : readRealElement(ref, &x);
   frameState().g_scalarMiss = missed || !ok;
   return x;
@@ -355,7 +347,7 @@ bool evalOtherScalarOperand(const PcNode* node, double* out) {
       *out = item->rdata[0];
       return true;
     }
-    case OP_GVAR: return node->noperands == 0 && readGlobalNumber(node, out);
+    case OP_GVAR: return node->noperands == 0 && readGlobalNumber(static_cast<int>(node->value), out);
     case OP_PARAM: {
       // A state of the running automaton (or a parameter of the running function), read as the
       // general route reads it: its value as it stands.

@@ -1,7 +1,8 @@
-// A variable or literal operand read as a double where it stands, without a call, and a position
-// read from a double.
+// A variable, literal or global operand read as a double where it stands, without a call, and a
+// position read from a double.
 #pragma once
 #include "runtime/frames/variables.h"
+#include "frontend/globals.h"
 #include "frontend/tree.h"
 #include "values/matrix.h"
 
@@ -25,4 +26,13 @@ inline bool readScalarLeaf(const PcNode* n, double* x) {
     return true;
   }
   return false;
+}
+
+// The global of that index when it holds a real scalar, read as it stands, as the general route
+// reads it; false for any other kind.
+inline bool readGlobalNumber(int index, double* x) {
+  const Value* v = getGv(index);
+  if (v->l2type != L2_REAL_SCALAR) return false;
+  *x = v->rdata[0];
+  return true;
 }
