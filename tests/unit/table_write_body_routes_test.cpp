@@ -59,6 +59,14 @@ TEST_F(TableWriteBodyRoutesTest, AWriteIsTakenBackWhereTheRunGivesUp) {
       "global.tw_l = {0 => 0, 1 => \"s\"}; tw_e = function (n, z) -> y, for i = 1:n, "
       "global.tw_l@0 = tw_l@0 + 1; global.tw_l@(100 + i % 3) = i; global.tw_l@1 = i; end; y = sqrt(z); end;";
   expectAlikeInDoubles({"tw_e(1000, 4)", "tw_l", "tw_e(1000, -4)", "tw_l"}, true, loops);
+  // More globals written in turn than the run keeps the records of: each kept or taken back.
+  const std::string globals =
+      "global.tw_g1 = 0; global.tw_g2 = 0; global.tw_g3 = 0; global.tw_g4 = 0; global.tw_g5 = 0; global.tw_g6 = 0; "
+      "tw_r6 = function (n, z) -> y, for i = 1:n, global.tw_g1 = tw_g1 + 1; global.tw_g2 = tw_g2 + 2; "
+      "global.tw_g3 = tw_g3 + 3; global.tw_g4 = tw_g4 + 4; global.tw_g5 = tw_g5 + 5; global.tw_g6 = tw_g6 + i; end; "
+      "y = sqrt(z); end;";
+  const std::string shown = "[tw_g1, tw_g2, tw_g3, tw_g4, tw_g5, tw_g6]";
+  expectAlikeInDoubles({"tw_r6(300, 4)", shown, "tw_r6(300, -4)", shown}, true, globals);
 }
 
 // A loop calling a body that writes: where a later call of the same statement gives up, the
