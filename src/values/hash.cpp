@@ -512,22 +512,45 @@ uint32_t fullestPartFor(const HashTable* t, uint32_t k) {
   return best;
 }
 
+uint64_t nodeBlockSize(uint32_t b) { return uint64_t(kFirstNodes) << b; }
+
 // The nodes the part holds leave their chains, as those appended in its range never entered
 // them: a removal then moves the last node without a walk to find its place in a chain. Done at
 // a set's first removal after the part took nodes in (a table, which no removal thins, keeps
-// them chained). The buckets are read in order and each chain keeps the nodes that stay in it,
-// in their order: no bucket is cleared and no node's bucket computed, which a walk over the
-// entries did at a line of memory each. No poll in the walk: a stop would leave the chains half
-// made.
+// them chained). No poll in the walks: a stop would leave the chains half made.
 void leaveChainsToPart(HashTable* t) {
   t->partChained = false;
   if (t->chainsWhole) return;
   const uint32_t cap = numberSlots(t);
-  auto partHolds = [t, cap](const HashNode* n) {
+  // The part holds every real key that is a whole number in its range, so the node's own number
+  // tells, with no read of a slot that lies anywhere in memory.
+  auto partHolds = [cap](const HashNode* n) {
     uint32_t k;
-    return n->number != kKeyNotNumber && wholeIn(std::bit_cast<double>(n->number), cap, &k) &&
-           t->numbers->slots[k - 1] == n;
+    return n->number != kKeyNotNumber && wholeIn(std::bit_cast<double>(n->number), cap, &k);
   };
+  // Where few nodes stay chained (a set of whole numbers filled in a scattered order), the
+  // chains are made again from the entries, read in order, each staying node put back at its
+  // chain's head as an append puts it: reading the chains would reach every node at a line of
+  // memory anywhere. The nodes in no chain are all the part's.
+  const uint32_t inChainsOfPart = t->numbersUsed - (hashEntryCount(t) - t->chained);
+  if (uint64_t{t->chained - inChainsOfPart} * 8 <= t->chained) {
+    memset(t->buckets->slots, 0, size_t(bucketCount(t)) * sizeof(void*));
+    t->chained = t->collided = 0;
+    uint32_t left = hashEntryCount(t);
+    for (uint32_t b = 0; left; ++b) {
+      HashNode* block = t->nodeBlocks[b];
+      const auto inBlock = static_cast<uint32_t>(std::min<uint64_t>(left, nodeBlockSize(b)));
+      for (HashNode* n = block; n != block + inBlock; ++n) {
+        if (n->next == kUnchained) continue;
+        if (partHolds(n)) n->next = kUnchained;
+        else chainNode(t, n);
+      }
+      left -= inBlock;
+    }
+    return;
+  }
+  // Otherwise the buckets are read in order and each chain keeps the nodes that stay in it, in
+  // their order: no bucket is cleared, and most nodes are those that stay.
   void** heads = t->buckets->slots;
   const uint32_t buckets = bucketCount(t);
   // A chain's first node lies anywhere: the one some buckets ahead is fetched while this
@@ -625,8 +648,6 @@ HashNode* numberInChains(HashTable* t, double x) {
     return equal;
   }));
 }
-
-uint64_t nodeBlockSize(uint32_t b) { return uint64_t(kFirstNodes) << b; }
 
 // The place of the next entry, its block made when it is the first there: a failure to make it
 // leaves the table as it was.
@@ -1064,9 +1085,11 @@ void fillFromLast(Xset* set, HashNode* n) {
       while (*at != last) at = &(*at)->next;
       *at = n;
     }
+    // A real key whole in the part's range is the part's (placeNumber): its slot is written
+    // without being read first.
     uint32_t k;
     if (set->numbersLive && last->number != kKeyNotNumber &&
-        wholeIn(std::bit_cast<double>(last->number), numberSlots(set), &k) && set->numbers->slots[k - 1] == last)
+        wholeIn(std::bit_cast<double>(last->number), numberSlots(set), &k))
       set->numbers->slots[k - 1] = n;
     if (set->lastText == last) set->lastText = n;
     const uint32_t index = n->index;
@@ -1121,7 +1144,9 @@ void removeSetMember(Xset* set, Value* member) {
 }
 
 void removeSetNumber(Xset* set, double x) {
-  prepareRemoval(set);
+  // A removal the part answers moves the last node where no chain is walked: what
+  // prepareRemoval fetches besides is for the removals by chain below.
+  if (set->partChained) leaveChainsToPart(set);
   // A node the part holds in no chain has no predecessor, as findNode finds it; anything else
   // (a NaN, a number in the chains) is looked up with its record, as findNode looks it up.
   HashNode* n;
