@@ -590,12 +590,17 @@ void growPartFor(HashTable* t, double x) {
   if (cap > (1u << 30) || !wholeIn(x, grownCap, &k) || k <= cap || t->numbersUsed < cap / 2) return;
   // A table of a few entries finds them in its chains as fast: the part waits for a fifth.
   if (cap == 0 && t->count < kPartFrom) return;
-  if (t->outside) grownCap = std::max(grownCap, fullestPartFor(t, k));
+  // Keys outside that all lie at or below the part's end (below 1, or not whole: a whole key in
+  // range is the part's) stay outside whatever it grows to, and tell nothing of how far to grow:
+  // the part doubles with no walk over the entries, as a set of -1 and then 1, 2, 3 ... grows.
+  // NaN bounds may hold any key.
+  const bool walk = t->outside && !(t->outsideHigh <= static_cast<double>(cap));
+  if (walk) grownCap = std::max(grownCap, fullestPartFor(t, k));
   Vector* grown = newBuckets(grownCap);
   if (cap) memcpy(grown->slots, t->numbers->slots, size_t(cap) * sizeof(void*));
   if (t->numbers) freeVector(t->numbers, nullptr);
   t->numbers = grown;
-  if (t->outside == 0) return;
+  if (!walk) return;
   t->outside = 0;
   // The nodes the part takes in stay in their chains: a set's next removal takes them out.
   if (!t->chainsWhole) t->partChained = true;
@@ -649,11 +654,9 @@ HashNode* numberInChains(HashTable* t, double x) {
   }));
 }
 
-// The place of the next entry, its block made when it is the first there: a failure to make it
-// leaves the table as it was.
-HashNode* nextNodePlace(HashTable* t) {
-  if (t->count == UINT32_MAX) allocFailed(UINT64_MAX);
-  uint32_t b = nodeBlockOf(t->count);
+// Block b made, and the block pointers first or grown past their first few: a failure leaves
+// the table as it was.
+[[gnu::noinline]] void makeNodeBlock(HashTable* t, uint32_t b) {
   if (!t->nodeBlocks) {
     t->nodeBlocks = static_cast<HashNode**>(m_calloc(kFirstBlockSlots * sizeof(HashNode*)));
     t->blockSlots = kFirstBlockSlots;
@@ -666,7 +669,15 @@ HashNode* nextNodePlace(HashTable* t) {
     t->blockSlots = kNodeBlocks;
   }
   if (!t->nodeBlocks[b]) t->nodeBlocks[b] = static_cast<HashNode*>(m_malloc(m_size_mul(nodeBlockSize(b), sizeof(HashNode))));
-  return hashEntryAt(t, t->count);
+}
+
+// The place of the next entry, its block made when it is the first there: a failure to make it
+// leaves the table as it was. The block pointers are none (blockSlots 0) until the first node.
+HashNode* nextNodePlace(HashTable* t) {
+  if (t->count == UINT32_MAX) allocFailed(UINT64_MAX);
+  const uint32_t b = nodeBlockOf(t->count);
+  if (b >= t->blockSlots || !t->nodeBlocks[b]) [[unlikely]] makeNodeBlock(t, b);
+  return t->nodeBlocks[b] + (uint64_t(t->count) + kFirstNodes - (uint64_t(kFirstNodes) << b));
 }
 
 void freeNodeBlocks(HashTable* t) {
@@ -674,6 +685,7 @@ void freeNodeBlocks(HashTable* t) {
   for (uint32_t b = 0; b < t->blockSlots && t->nodeBlocks[b]; ++b) m_free(t->nodeBlocks[b], nodeBlockSize(b) * sizeof(HashNode));
   m_free(t->nodeBlocks, t->blockSlots * sizeof(HashNode*));
   t->nodeBlocks = nullptr;
+  t->blockSlots = 0;
 }
 
 // The next entry's node holding value (null: a number the caller puts in real), with no key yet;
@@ -728,7 +740,8 @@ bool partTakes(HashTable* t, double x) {
 // Appends the real key x (no NaN) with no record, without looking for an equal key.
 uint32_t appendNumber(HashTable* t, double x, Value* value) {
   pollInterrupt();
-  if (t->numbersLive) growPartFor(t, x);
+  // The part grows only for a key past its end: a key within it (or below) takes no call.
+  if (t->numbersLive && !(x <= static_cast<double>(numberSlots(t)))) growPartFor(t, x);
   bool inPart = partTakes(t, x);
   if (!inPart) growBuckets(t, t->chained + 1);
   HashNode* n = newKeylessNode(t, value);
