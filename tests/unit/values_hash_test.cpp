@@ -394,12 +394,19 @@ TEST_F(HashTest, NumberKeysComeBackAsTheyWereGiven) {
 TEST_F(HashTest, NumberLookupsAgreeWithAModelWhateverTheKeysPattern) {
   struct Pattern { const char* name; std::vector<double> keys; };
   std::vector<Pattern> patterns = {{"dense from 2", {}}, {"dense beside -1", {-1}}, {"spread", {}},
-                                   {"mixed", {std::nan(""), -0.0, 0.5, 1e9}}};
+                                   {"mixed", {std::nan(""), -0.0, 0.5, 1e9}},
+                                   // Keys outside the part that lie below its end as it grows in order,
+                                   // then one past it; and one ahead that the growing part takes in.
+                                   {"in order beside -1, 0.5, 2.5", {-1, 0.5, 2.5}},
+                                   {"in order after 600", {600}}};
   for (int i = 2; i < 700; ++i) patterns[0].keys.push_back(i);
   for (int i = 1; i < 700; ++i) patterns[1].keys.push_back((i * 389) % 701);
   for (int i = 1; i < 700; ++i) patterns[2].keys.push_back((i * 7919) % 5003 * 3);
   for (int i = 1; i < 300; ++i) patterns[3].keys.push_back(i % 3 ? i : i + 0.25);
-  std::vector<double> probes = {-2, -1, -0.0, 0, 0.25, 0.5, 1, 1.5, 2, 699, 700, 701, 1400, 5003 * 3, 15010, 1e9,
+  for (int i = 1; i < 700; ++i) patterns[4].keys.push_back(i);
+  patterns[4].keys.push_back(1400);
+  for (int i = 1; i < 700; ++i) patterns[5].keys.push_back(i);
+  std::vector<double> probes = {-2, -1, -0.0, 0, 0.25, 0.5, 1, 1.5, 2, 2.5, 600, 699, 700, 701, 1400, 5003 * 3, 15010, 1e9,
                                 1e9 + 1, 4294967297.0, std::nan(""), INFINITY, -INFINITY};
   for (int i = 0; i < 800; i += 7) probes.push_back(i);
   for (const Pattern& p : patterns) {
