@@ -61,19 +61,26 @@ uint32_t scalarCode(double x) {
 // The code a table files a number under. The public code above sums the double's bytes in
 // base 31, so whole numbers, whose low bytes are zeros, share few codes: a million of them
 // fall on about 200,000, and chains grew with the table. A whole number is its own code here,
-// so that neighbours fill neighbouring buckets, which a walk in order finds in the cache; any
-// other number is a mix of all 64 bits.
-uint32_t tableNumberCode(double x) {
-  if (x > -9223372036854775808.0 && x < 9223372036854775808.0) {
-    auto whole = static_cast<int64_t>(x);
-    if (static_cast<double>(whole) == x) return static_cast<uint32_t>(whole) ^ static_cast<uint32_t>(whole >> 32);
-  }
-  if (std::isnan(x)) return kNanCode;
-  uint64_t h = std::bit_cast<uint64_t>(x);
+// so that neighbours fill neighbouring buckets, which a walk in order finds in the cache. Any
+// other finite number is its whole part plus a mix of its fraction's 64 bits: keys of one
+// fraction a whole number apart (i + 0.5) still fill neighbouring buckets, and keys that share
+// a whole part (k / 1024) spread as their fractions do. The rest are a mix of all 64 bits.
+uint64_t mixedBits(uint64_t h) {
   h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
   h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
   h ^= h >> 31;
-  return static_cast<uint32_t>(h ^ (h >> 32));
+  return h ^ (h >> 32);
+}
+uint32_t tableNumberCode(double x) {
+  if (x > -9223372036854775808.0 && x < 9223372036854775808.0) {
+    auto whole = static_cast<int64_t>(x);
+    const auto code = static_cast<uint32_t>(whole) ^ static_cast<uint32_t>(whole >> 32);
+    if (static_cast<double>(whole) == x) return code;
+    // Exact: a number with a fraction is below 2^52 in size.
+    return code + static_cast<uint32_t>(mixedBits(std::bit_cast<uint64_t>(x - static_cast<double>(whole))));
+  }
+  if (std::isnan(x)) return kNanCode;
+  return static_cast<uint32_t>(mixedBits(std::bit_cast<uint64_t>(x)));
 }
 
 using NumberCode = uint32_t (*)(double);

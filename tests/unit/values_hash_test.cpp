@@ -445,6 +445,33 @@ TEST_F(HashTest, NumberLookupsAgreeWithAModelWhateverTheKeysPattern) {
   }
 }
 
+namespace {
+// Puts the keys into t, each under its position: a lookup walks few nodes on average and none
+// walks many, each key is found with its value and the entries stay in the order they were put.
+void hashExpectShortChains(const char* name, const std::vector<double>& keys, HashTable* t) {
+  SCOPED_TRACE(name);
+  for (size_t i = 0; i < keys.size(); ++i) putHashNumber(t, keys[i], static_cast<double>(i));
+  ASSERT_EQ(hashEntryCount(t), keys.size());
+  // Nodes walked to find each key once, as the chains lie.
+  uint64_t walked = 0;
+  uint32_t longest = 0;
+  for (uint32_t b = 0; b < t->buckets->count; ++b) {
+    uint32_t length = 0;
+    for (auto* n = static_cast<HashNode*>(t->buckets->slots[b]); n; n = n->next) walked += ++length;
+    longest = std::max(longest, length);
+  }
+  ASSERT_GT(t->chained, keys.size() / 2);
+  EXPECT_LE(static_cast<double>(walked) / t->chained, 1.5);
+  EXPECT_LE(longest, 8u);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    double got = -1;
+    ASSERT_TRUE(readHashNumber(t, keys[i], &got)) << keys[i];
+    EXPECT_EQ(got, static_cast<double>(i)) << keys[i];
+    EXPECT_EQ(entryKey(hashEntryAt(t, static_cast<uint32_t>(i)))->rdata[0], keys[i]);
+  }
+}
+}  // namespace
+
 // Whole keys in patterns a program makes of two numbers (runs a power of two apart, a node and a
 // letter, a power-of-two stride, numbers past 2^32, scattered ones and multiples of a bucket
 // count) spread over the buckets alike: a lookup walks few nodes on average whatever the pattern,
@@ -466,27 +493,29 @@ TEST_F(HashTest, WholeKeysOfAnyPatternKeepChainsShort) {
   for (int i = 0; i < 20000; ++i) patterns[4].keys.push_back(std::ldexp(1.0, 40) * (i % 7 + 1) + i * 65536.0);
   // All in one chain at that count: each put walked it whole, a build of n keys n^2 / 2 nodes.
   for (int i = 1; i <= 20000; ++i) patterns[5].keys.push_back(i * 32771.0);
-  for (const Pattern& p : patterns) {
-    SCOPED_TRACE(p.name);
-    HashTable* t = tableValue();
-    for (size_t i = 0; i < p.keys.size(); ++i) putHashNumber(t, p.keys[i], static_cast<double>(i));
-    ASSERT_EQ(hashEntryCount(t), p.keys.size());
-    // Nodes walked to find each key once, as the chains lie.
-    uint64_t walked = 0;
-    uint32_t longest = 0;
-    for (uint32_t b = 0; b < t->buckets->count; ++b) {
-      uint32_t length = 0;
-      for (auto* n = static_cast<HashNode*>(t->buckets->slots[b]); n; n = n->next) walked += ++length;
-      longest = std::max(longest, length);
-    }
-    ASSERT_GT(t->chained, p.keys.size() / 2);
-    EXPECT_LE(static_cast<double>(walked) / t->chained, 1.5);
-    EXPECT_LE(longest, 8u);
-    for (size_t i = 0; i < p.keys.size(); ++i) {
-      double got = -1;
-      ASSERT_TRUE(readHashNumber(t, p.keys[i], &got)) << p.keys[i];
-      EXPECT_EQ(got, static_cast<double>(i)) << p.keys[i];
-      EXPECT_EQ(entryKey(hashEntryAt(t, static_cast<uint32_t>(i)))->rdata[0], p.keys[i]);
-    }
+  for (const Pattern& p : patterns) hashExpectShortChains(p.name, p.keys, tableValue());
+}
+
+// Keys with a fraction: one fraction a whole number apart, many fractions of one whole part,
+// tenths, tiny numbers, negative ones, eighths beside whole numbers, and fractions drawn at random.
+TEST_F(HashTest, KeysWithFractionsOfAnyPatternKeepChainsShort) {
+  std::vector<std::pair<const char*, std::vector<double>>> patterns = {
+      {"i + 0.5", {}}, {"k / 1024", {}}, {"i * 0.1", {}}, {"i * 1e-7", {}}, {"-(i + 0.25)", {}},
+      {"i + j / 8", {}}, {"random in [0, 1)", {}}, {"random in [0, 1e6)", {}}};
+  for (int i = 1; i <= 20000; ++i) {
+    patterns[0].second.push_back(i + 0.5);
+    patterns[1].second.push_back(i / 1024.0);
+    patterns[2].second.push_back(i * 0.1);
+    patterns[3].second.push_back(i * 1e-7);
+    patterns[4].second.push_back(-(i + 0.25));
   }
+  for (int i = 1; i <= 2500; ++i)
+    for (int j = 0; j < 8; ++j) patterns[5].second.push_back(i + j / 8.0);
+  uint64_t seed = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    patterns[6].second.push_back(static_cast<double>(seed >> 11) / 9007199254740992.0);
+    patterns[7].second.push_back(static_cast<double>(seed >> 11) / 9007199254740992.0 * 1e6);
+  }
+  for (const auto& [name, keys] : patterns) hashExpectShortChains(name, keys, tableValue());
 }
