@@ -4,6 +4,7 @@
 #include "values/matrix.h"
 
 struct PcNode;
+struct Variable;
 
 // x = e, declarations x = v in S, (a, b) = e, p>> = e, this.p = e.
 Value* doVarAsgn(PcNode* node);
@@ -12,6 +13,11 @@ Value* doVarAsgnChkDomain(PcNode* node);
 // goes straight into x's own real scalar when nothing else holds it.
 Value* doVarAsgnScalarExpr(PcNode* node);
 Value* doVarAsgnVar(PcNode* node);
+// e = T[i], T a table and i a position in it: the pair the variable alone holds, of real numbers
+// nothing else holds (as the last such assignment made), takes the entry's key and value where
+// it lies when both are real numbers, and holds what a new pair would. False, with nothing
+// changed, for anything else (no such pair, a domain, no table, no entry at i).
+bool refillTablePair(Variable* var, Value* table, double i);
 // The same for a variable of the real-scalar class; another value is tested against it.
 Value* doVarAsgnScalarExpr_D(PcNode* node);
 Value* initVarDomain_CC(PcNode* node);

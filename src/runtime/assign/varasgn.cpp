@@ -139,28 +139,25 @@ Variable* targetVariable(PcNode* item) {
 // ---- plain assignment ----
 
 namespace {
-// e = h[i] of a table held in a variable, where e alone holds a pair of real numbers that
-// nothing else holds, such as the last such read made (a walk over the entries by position):
-// the pair takes the entry's key and value where they lie, when both are real numbers, and
-// holds what a new pair of new records would, with no record made or freed. False, with
-// nothing changed, for anything else.
-bool refillPair(PcNode* node) {
-  PcNode* ref = node->operands[0];
-  if (ref->noperands != 2 || ref->operands[0]->opcode != OP_VAR || frameState().g_doublesOff) return false;
-  Variable* var = getVar(node->value);
+// Whether the variable alone holds a pair of real numbers that nothing else holds, as the last
+// e = h[i] made, and has no domain: the pair may take the next entry where it lies.
+bool refillablePair(const Variable* var) {
   Value* pair = var->value;
   if (pair->l2type != L2_VLIST || isShared(pair) || pair->len != 2 || pair->ncols != 2 ||
       pair->cap != 2 * sizeof(Value*) || var->domain)
     return false;
-  Value** items = listData(pair);
+  Value* const* items = listData(pair);
   for (int j = 0; j < 2; ++j)
     if (items[j]->l2type != L2_REAL_SCALAR || isShared(items[j])) return false;
-  Value* t = getVarMat(ref->operands[0]->value);
-  double x;
+  return true;
+}
+}  // namespace
+
+bool refillTablePair(Variable* var, Value* t, double x) {
+  if (!refillablePair(var)) return false;
+  Value** items = listData(var->value);
   uint32_t k;
-  if (t->l2type != L2_HASH || !evalScalarOperand(ref->operands[1], &x) ||
-      !wholeIn(x, hashEntryCount(hashTableOf(t)), &k))
-    return false;
+  if (t->l2type != L2_HASH || !wholeIn(x, hashEntryCount(hashTableOf(t)), &k)) return false;
   const HashNode* n = hashEntryAt(hashTableOf(t), k - 1);
   double key = std::bit_cast<double>(n->number), value = n->real;
   if (n->key) {
@@ -174,6 +171,21 @@ bool refillPair(PcNode* node) {
   items[0]->rdata[0] = key;
   items[1]->rdata[0] = value;
   return true;
+}
+
+namespace {
+// e = h[i] of a table held in a variable, where e alone holds a pair of real numbers that
+// nothing else holds, such as the last such read made (a walk over the entries by position):
+// the pair takes the entry's key and value where they lie (refillTablePair), with no record
+// made or freed. False, with nothing changed, for anything else.
+bool refillPair(PcNode* node) {
+  PcNode* ref = node->operands[0];
+  if (ref->noperands != 2 || ref->operands[0]->opcode != OP_VAR || frameState().g_doublesOff) return false;
+  Variable* var = getVar(node->value);
+  Value* t = getVarMat(ref->operands[0]->value);
+  double x;
+  return refillablePair(var) && t->l2type == L2_HASH && evalScalarOperand(ref->operands[1], &x) &&
+         refillTablePair(var, t, x);
 }
 }  // namespace
 

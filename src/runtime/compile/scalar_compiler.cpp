@@ -328,6 +328,21 @@ struct Compiler : ScalarOperands<ScalarCode> {
     listInputs |= 1ull << x->value;
     return true;
   }
+  // The container of the pair a region's e = T[i] sets, for the variable x; -1 for any other.
+  int pairContainer(const PcNode* x) const {
+    if (body || x->opcode != OP_VAR) return -1;
+    for (uint32_t i = 0; i < containers.size(); ++i)
+      if (containers[i].slot == x->value && containers[i].table == kContainerPair) return static_cast<int>(i);
+    return -1;
+  }
+  // e = T[i] in a loop region, T a variable holding a table now: the entry's node T[i], else null.
+  const PcNode* tableEntryByPosition(const PcNode* s) const {
+    if (body || s->noperands != 1 || s->fn != pcOprn[OP_ASGN]) return nullptr;
+    const PcNode* r = s->operands[0];
+    while (r->opcode == OP_LIST && r->noperands == 1) r = r->operands[0];
+    if (r->opcode != OP_REF || r->noperands != 2 || r->operands[0]->opcode != OP_VAR) return nullptr;
+    return valueNow(r->operands[0]->value)->l2type == L2_HASH ? r : nullptr;
+  }
   // A list whose items' objects a region reads fields of, writes fields of, or calls methods of.
   uint32_t itemList(uint32_t slot, bool written) {
     uint32_t l = list(slot, false);
@@ -853,11 +868,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
       case OP_LIST_ENTRY: {
         // x#i of a list x: the run stops where i names no item or the item is no real scalar.
+        // The pair e of e = T[i] before it in the region is read so too, where it lies.
         const PcNode* l = n->operands[0];
-        if (n->noperands != 2 || n->fn != pcOprn[OP_LIST_ENTRY] || !readsList(l)) break;
+        if (n->noperands != 2 || n->fn != pcOprn[OP_LIST_ENTRY]) break;
+        int pair = pairContainer(l);
+        if (pair < 0 && !readsList(l)) break;
+        uint32_t c = pair >= 0 ? static_cast<uint32_t>(pair) : list(l->value, false);
         uint32_t i = expr(n->operands[1]);
         uint32_t t = temp();
-        emit(SC_LGET, t, i, 0, 0, stop(), list(l->value, false));
+        emit(SC_LGET, t, i, 0, 0, stop(), c);
         return t;
       }
       case OP_LIST_LENGTH: {
@@ -1092,6 +1111,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
           uint32_t i = expr(item->operands[1]);
           uint32_t l = list(item->operands[0]->value, false);
           emit(SC_LVAL, var(s->value), i, 0, 0, stop(), l);
+          return;
+        }
+        if (const PcNode* ref = tableEntryByPosition(s)) {
+          // e = T[i]: e takes the pair of the entry's key and value as the general assignment
+          // stores it, and is read only as e#k after it (the pair of the last such statement).
+          uint32_t t = container(ref->operands[0]->value, kContainerTable, false);
+          uint32_t i = expr(ref->operands[1]);
+          uint32_t e = container(s->value, kContainerPair, true);
+          emit(SC_HPAIR, 0, i, t, 0, stop(), e);
           return;
         }
         if (s->noperands == 1 && (fn == pcOprn[OP_ASGN] || fn == pcVariantOprn[VR_doVarAsgnVar]) &&

@@ -2,6 +2,7 @@
 // of a put, and an entry's store.
 #include "runtime/compile/scalar_containers.h"
 #include "frontend/globals.h"
+#include "runtime/assign/assign.h"
 #include "runtime/assign/growth.h"
 #include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/funcstack.h"
@@ -19,12 +20,23 @@ bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans) {
     unsigned kind = v->value->l2type;
     bool fit = c.table == kContainerSet     ? kind == L2_FINITE_SET
                : c.table == kContainerTable ? kind == L2_HASH
+               : c.table == kContainerPair  ? true
                : c.changed                  ? kind == L2_VLIST
                                             : isList(kind);
     if (!fit || ((c.changed || c.itemsWritten) && v->domain)) return false;
     containers[i] = v;
     if (c.toAns) *ans = getVar(0);
   }
+  return true;
+}
+
+bool assignTablePair(Variable* e, Variable* table, double i) {
+  Value* t = table->value;
+  uint32_t k;
+  if (t->l2type != L2_HASH || !wholeIn(i, hashEntryCount(hashTableOf(t)), &k)) return false;
+  if (refillTablePair(e, t, i)) return true;
+  HashNode* n = hashEntryAt(hashTableOf(t), k - 1);
+  storeInVariable(e, makeBiMatVec(entryKey(n), entryValue(n)));
   return true;
 }
 

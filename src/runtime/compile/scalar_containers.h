@@ -9,6 +9,7 @@
 #include "runtime/frames/frame_state.h"
 #include "runtime/objects/field_places.h"
 #include "values/hash.h"
+#include "values/kinds.h"
 #include "values/list_front.h"
 #include "values/matrix.h"
 #include "values/payload.h"
@@ -69,7 +70,8 @@ inline bool takeFromList(Variable* v, bool front, double* d, KeptAns* ans) {
 // kind (the list holds it); false otherwise, for the general route.
 inline bool readListRecord(Variable* v, double i, Value** item) {
   Value* l = v->value;
-  if (!(i >= 1 && i <= l->len)) return false;
+  // A pair variable holds any kind until its first e = T[i].
+  if (!isList(l) || !(i >= 1 && i <= l->len)) return false;
   auto k = static_cast<uint32_t>(i);
   if (static_cast<double>(k) != i) return false;
   *item = listData(l)[k - 1];
@@ -155,6 +157,11 @@ inline void changeSetMember(Variable* v, double d, bool add, KeptAns* ans) {
   if (add) addSetNumber(xsetOf(s), d);
   else removeSetNumber(xsetOf(s), d);
 }
+
+// e = T[i] of the table the variable `table` holds: the pair of entry i's key and value stored in
+// e as the general assignment stores it (refilled where e alone holds one). False, with nothing
+// changed, where `table` holds no table or i names no entry, for the general route to raise.
+bool assignTablePair(Variable* e, Variable* table, double i);
 
 // T@k of the table v holds, when the entry (or the default) is a real scalar: its double; false
 // otherwise, for the general route.

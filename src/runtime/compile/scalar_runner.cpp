@@ -753,6 +753,9 @@ hput:
 sput:
   changeSetMember(run.containers[o->x], regs[o->a], o->b == 0, o->c ? run.ans : nullptr);
   NEXT();
+hpair:
+  if (!assignTablePair(run.containers[o->x], run.containers[o->b], regs[o->a])) return o;
+  NEXT();
 shas:
   SET(setHoldsNumber(xsetOf(run.containers[o->x]->value), regs[o->a]) ? 1.0 : 0.0);
 ghput:
