@@ -65,14 +65,6 @@ VARIANT(getTreeSlash_MDS_VDS, OP_DIV)
 // A conditional jump that heads a loop runs the loop's passes itself.
 VARIANT(execWhileLoop, OP_TGOTO)
 VARIANT(execUntilLoop, OP_FGOTO)
-// Such a loop the doubles refused whatever its variables hold runs its passes node by node from
-// then on, and one whose test compares two real literals so that it always goes on tests nothing.
-VARIANT(execWhilePasses, OP_TGOTO)
-VARIANT(execUntilPasses, OP_FGOTO)
-VARIANT(execLoopForever, OP_TGOTO, OP_FGOTO)
 // The test that ends a do loop's body runs the passes after it in doubles when it can.
 VARIANT(execDoWhileTest, OP_TGOTO)
 VARIANT(execDoUntilTest, OP_FGOTO)
-// A counting loop the doubles refused whatever its variables hold runs its passes node by node.
-VARIANT(execFor1aPasses, OP_FOR_1A)
-VARIANT(execFor1bPasses, OP_FOR_1B)

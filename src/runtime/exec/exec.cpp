@@ -246,40 +246,45 @@ InDoubles retryAfterOnePass(PcNode* node, More more, uint32_t counter = kNoGrown
 }  // namespace
 
 namespace {
-// A loop the doubles refused whatever its variables hold (one an automaton resumes at each step)
-// asks them no more: its head runs the passes node by node from now on, as below.
-void keepCountingToPasses(PcNode* node, VariantOprn passes) {
-  if (scalarLoopRefusedForGood(node)) node->fn = pcVariantOprn[passes];
-}
-
 template <typename More>
 void countingPasses(PcNode* node, More more) {
   runPasses(node, more, node->value, node->operands[0]->value);
 }
-}  // namespace
 
-Value* execFor1aBlock(PcNode* node) {
-  double end = 0;
-  auto more = [&] { return stepCounter(node->value, 1) <= end; };
-  InDoubles d = runInDoubles(node);
-  if (d == InDoubles::Refused) {
-    keepCountingToPasses(node, VR_execFor1aPasses);
-    end = getVarMat(node->operands[0]->value)->rdata[0];
-    d = retryAfterOnePass(node, more, node->value, node->operands[0]->value);
-  }
-  if (d == InDoubles::Done) return theEmptyMat();
-  end = getVarMat(node->operands[0]->value)->rdata[0];
-  countingPasses(node, more);
-  return theEmptyMat();
-}
-
-Value* execFor1aPasses(PcNode* node) {
+// The heads of loops the doubles refused whatever their variables hold (an automaton's loop,
+// resumed at each of its steps): the passes node by node, as the routines below run them once
+// the doubles refuse, without asking the doubles again. Set by the loop's run (keepToPasses), not
+// by the parser.
+Value* for1aPasses(PcNode* node) {
   const double end = getVarMat(node->operands[0]->value)->rdata[0];
   countingPasses(node, [&] { return stepCounter(node->value, 1) <= end; });
   return theEmptyMat();
 }
 
-namespace {
+Value* for1bPasses(PcNode* node) {
+  const double* limits = getVarMat(node->operands[0]->value)->rdata;
+  const double step = limits[0], end = limits[1];
+  countingPasses(node, [&] {
+    double v = stepCounter(node->value, step);
+    return step > 0 ? v <= end : step < 0 && v >= end;
+  });
+  return theEmptyMat();
+}
+
+template <bool While>
+Value* conditionPasses(PcNode* node) {
+  PcNode* condition = node->operands[0];
+  runPasses(node, [&] { return (conditionHolds(condition) != 0) == While; });
+  return theEmptyMat();
+}
+
+// A while loop whose test compares two real literals that hold (while 1 == 1), or an until loop
+// whose test compares two that do not: the test is not read again.
+Value* loopForever(PcNode* node) {
+  runPasses(node, [] { return true; });
+  return theEmptyMat();
+}
+
 // A test that compares two real literals: whether it holds, read once; -1 for any other test.
 int fixedTruth(const PcNode* condition) {
   if (!isComparison(condition->opcode)) return -1;
@@ -291,24 +296,31 @@ int fixedTruth(const PcNode* condition) {
   return compareScalars(condition->opcode, a->literal->rdata[0], b->literal->rdata[0]) != 0;
 }
 
-// A loop the doubles refused whatever its variables hold (an automaton's, resumed at each of its
-// steps) asks them no more: its head runs the passes node by node from now on, and a test that
-// always goes on (while 1 == 1) is not read again. The passes are those the general route runs.
-template <bool While>
-void keepToPasses(PcNode* node) {
-  if (!scalarLoopRefusedForGood(node)) return;
-  int fixed = fixedTruth(node->operands[0]);
-  if (fixed >= 0 && (fixed != 0) == While) node->fn = pcVariantOprn[VR_execLoopForever];
-  else node->fn = pcVariantOprn[While ? VR_execWhilePasses : VR_execUntilPasses];
+// The loop's head takes its routine of passes once the doubles refused it for good.
+void keepToPasses(PcNode* node, PcOprn passes) {
+  if (scalarLoopRefusedForGood(node)) node->fn = passes;
 }
-
 template <bool While>
-Value* conditionPasses(PcNode* node) {
-  PcNode* condition = node->operands[0];
-  runPasses(node, [&] { return (conditionHolds(condition) != 0) == While; });
-  return theEmptyMat();
+void keepConditionToPasses(PcNode* node) {
+  const int fixed = fixedTruth(node->operands[0]);
+  keepToPasses(node, fixed >= 0 && (fixed != 0) == While ? loopForever : conditionPasses<While>);
 }
 }  // namespace
+
+Value* execFor1aBlock(PcNode* node) {
+  double end = 0;
+  auto more = [&] { return stepCounter(node->value, 1) <= end; };
+  InDoubles d = runInDoubles(node);
+  if (d == InDoubles::Refused) {
+    keepToPasses(node, for1aPasses);
+    end = getVarMat(node->operands[0]->value)->rdata[0];
+    d = retryAfterOnePass(node, more, node->value, node->operands[0]->value);
+  }
+  if (d == InDoubles::Done) return theEmptyMat();
+  end = getVarMat(node->operands[0]->value)->rdata[0];
+  countingPasses(node, more);
+  return theEmptyMat();
+}
 
 // The while and until loops: their head is the jump of the condition, the body leads back.
 template <bool While>
@@ -317,7 +329,7 @@ Value* execConditionLoop(PcNode* node) {
   auto more = [&] { return (conditionHolds(condition) != 0) == While; };
   InDoubles d = runInDoubles(node);
   if (d == InDoubles::Refused) {
-    keepToPasses<While>(node);
+    keepConditionToPasses<While>(node);
     d = retryAfterOnePass(node, more);
   }
   if (d == InDoubles::Done) return theEmptyMat();
@@ -326,12 +338,6 @@ Value* execConditionLoop(PcNode* node) {
 }
 Value* execWhileLoop(PcNode* node) { return execConditionLoop<true>(node); }
 Value* execUntilLoop(PcNode* node) { return execConditionLoop<false>(node); }
-Value* execWhilePasses(PcNode* node) { return conditionPasses<true>(node); }
-Value* execUntilPasses(PcNode* node) { return conditionPasses<false>(node); }
-Value* execLoopForever(PcNode* node) {
-  runPasses(node, [] { return true; });
-  return theEmptyMat();
-}
 
 // A do loop's test, reached after a pass: the test and the passes after it run in doubles from
 // here, as a loop headed by the test; what they cannot do, the test does node by node.
@@ -378,23 +384,13 @@ Value* execFor1bBlock(PcNode* node) {
   };
   InDoubles d = runInDoubles(node);
   if (d == InDoubles::Refused) {
-    keepCountingToPasses(node, VR_execFor1bPasses);
+    keepToPasses(node, for1bPasses);
     readLimits();
     d = retryAfterOnePass(node, more, node->value, node->operands[0]->value);
   }
   if (d == InDoubles::Done) return theEmptyMat();
   readLimits();
   countingPasses(node, more);
-  return theEmptyMat();
-}
-
-Value* execFor1bPasses(PcNode* node) {
-  const double* limits = getVarMat(node->operands[0]->value)->rdata;
-  const double step = limits[0], end = limits[1];
-  countingPasses(node, [&] {
-    double v = stepCounter(node->value, step);
-    return step > 0 ? v <= end : step < 0 && v >= end;
-  });
   return theEmptyMat();
 }
 

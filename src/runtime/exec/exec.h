@@ -22,13 +22,8 @@ Value* prepFor1aBlock(PcNode* node);
 Value* prepFor1bBlock(PcNode* node);
 Value* prepFor3Block(PcNode* node);
 Value* execFor1aBlock(PcNode* node);
-Value* execFor1aPasses(PcNode* node);
-Value* execFor1bPasses(PcNode* node);
 Value* execWhileLoop(PcNode* node);
 Value* execUntilLoop(PcNode* node);
-Value* execWhilePasses(PcNode* node);
-Value* execUntilPasses(PcNode* node);
-Value* execLoopForever(PcNode* node);
 Value* execDoWhileTest(PcNode* node);
 Value* execDoUntilTest(PcNode* node);
 // The conditional jumps over a comparison of a variable with a literal or a variable.
