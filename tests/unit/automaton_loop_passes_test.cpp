@@ -55,6 +55,11 @@ TEST_F(AutomatonLoopPassesTest, StepsOfLoopsThatAlwaysGoOnAndLoopsThatEnd) {
                "  this.put(\"done\");\nend;",
                "for alp_j = 1:10, alp_w.run(); end"},
               "alp_w.output()", 8),
+      // A stepped counting loop stopped in, started again by the loop around it.
+      alpThen({"alp_b = automaton\n  while 2 > 1\n    for alp_i = 7:-3:0\n      this.put(alp_i);\n"
+               "      this.put(\"x\");\n      stop\n    end\n    this.put([]);\n    stop\n  end\nend;",
+               "for alp_j = 1:7, alp_b.run(); end"},
+              "alp_b.output()", 15),
       // A test of two literals that fails at once: the loop never runs, at any step.
       {"alp_z = automaton\n  while 1 == 2\n    this.put(1);\n    stop\n  end\n  this.put(2);\nend;",
        "alp_z.run(); alp_z.run(); alp_z.output()", "alp_z.output()"},
