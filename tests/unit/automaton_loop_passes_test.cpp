@@ -55,6 +55,18 @@ TEST_F(AutomatonLoopPassesTest, StepsOfLoopsThatAlwaysGoOnAndLoopsThatEnd) {
                "  this.put(\"done\");\nend;",
                "for alp_j = 1:10, alp_w.run(); end"},
               "alp_w.output()", 8),
+      // Going on from a stop at such a loop's body: continue and break in the passes after it, a
+      // stop in the middle of an inner loop, and one that goes on at an inner loop's head.
+      alpThen({"alp_g = automaton\n  alp_n = 0;\n  while 1 == 1\n    alp_n += 1;\n"
+               "    if alp_n % 3 == 0, continue; end\n    if alp_n > 7, break; end\n    this.put(alp_n);\n"
+               "    stop\n  end\n  this.put(\"out\");\nend;",
+               "for alp_j = 1:8, alp_g.run(); end"},
+              "alp_g.output()", 7),
+      alpThen({"alp_h = automaton\n  alp_m = 0;\n  while 1 == 1\n    until 0 > 1\n      alp_m += 1;\n"
+               "      this.put(alp_m);\n      stop\n      if alp_m % 3 == 0, break; end\n    end\n"
+               "    this.put(-alp_m);\n    stop\n  end\nend;",
+               "for alp_j = 1:9, alp_h.run(); end"},
+              "alp_h.output()", 10),
       // A stepped counting loop stopped in, started again by the loop around it.
       alpThen({"alp_b = automaton\n  while 2 > 1\n    for alp_i = 7:-3:0\n      this.put(alp_i);\n"
                "      this.put(\"x\");\n      stop\n    end\n    this.put([]);\n    stop\n  end\nend;",

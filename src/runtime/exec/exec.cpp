@@ -297,13 +297,28 @@ int fixedTruth(const PcNode* condition) {
 }
 
 // The loop's head takes its routine of passes once the doubles refused it for good.
-void keepToPasses(PcNode* node, PcOprn passes) {
-  if (scalarLoopRefusedForGood(node)) node->fn = passes;
+bool keepToPasses(PcNode* node, PcOprn passes) {
+  if (!scalarLoopRefusedForGood(node)) return false;
+  node->fn = passes;
+  return true;
 }
+
+void collectBody(PcNode* start, PcNode* after, std::unordered_set<PcNode*>* body);
+
+// A stop that goes on at the head of such a loop when its automaton runs again goes on at the
+// loop's body instead, where the head would send it without reading anything.
+void resumeStopsAtBody(PcNode* head) {
+  std::unordered_set<PcNode*> region;
+  collectBody(head->operands[1], head, &region);
+  for (PcNode* n : region)
+    if (n->opcode == OP_STOP && n->operands[0] == head) n->operands[0] = head->operands[1];
+}
+
 template <bool While>
 void keepConditionToPasses(PcNode* node) {
   const int fixed = fixedTruth(node->operands[0]);
-  keepToPasses(node, fixed >= 0 && (fixed != 0) == While ? loopForever : conditionPasses<While>);
+  const bool always = fixed >= 0 && (fixed != 0) == While;
+  if (keepToPasses(node, always ? loopForever : conditionPasses<While>) && always) resumeStopsAtBody(node);
 }
 }  // namespace
 
