@@ -297,10 +297,8 @@ int fixedTruth(const PcNode* condition) {
 }
 
 // The loop's head takes its routine of passes once the doubles refused it for good.
-bool keepToPasses(PcNode* node, PcOprn passes) {
-  if (!scalarLoopRefusedForGood(node)) return false;
-  node->fn = passes;
-  return true;
+void keepToPasses(PcNode* node, PcOprn passes) {
+  if (scalarLoopRefusedForGood(node)) node->fn = passes;
 }
 
 void collectBody(PcNode* start, PcNode* after, std::unordered_set<PcNode*>* body);
@@ -316,9 +314,14 @@ void resumeStopsAtBody(PcNode* head) {
 
 template <bool While>
 void keepConditionToPasses(PcNode* node) {
+  if (!scalarLoopRefusedForGood(node)) return;
   const int fixed = fixedTruth(node->operands[0]);
-  const bool always = fixed >= 0 && (fixed != 0) == While;
-  if (keepToPasses(node, always ? loopForever : conditionPasses<While>) && always) resumeStopsAtBody(node);
+  if (fixed >= 0 && (fixed != 0) == While) {
+    node->fn = loopForever;
+    resumeStopsAtBody(node);
+  } else {
+    node->fn = conditionPasses<While>;
+  }
 }
 }  // namespace
 
