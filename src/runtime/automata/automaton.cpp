@@ -50,6 +50,7 @@ void letGoAbove(size_t mark, bool failed) {
     // After a failure the frame may still stand on the stack until the catching site unwinds
     // it, so the link becomes the temporary mark and the sweep after that frees it.
     if (failed) unlinkAsResult(held);
+    else if (held->status >= 2 * MAT_LINK) held->status -= MAT_LINK;  // held elsewhere: a step's case
     else ucReleaseMat(held);
   }
 }
@@ -103,7 +104,7 @@ void runAutoMaton(Value* automaton) {
     xp->resume = nullptr;
   }
   try {
-    exec_func();
+    runDispatchLoop();
   } catch (...) {
     letGoAbove(mark, true);
     throw;

@@ -199,6 +199,11 @@ bool retriesScalarLoop(const PcNode* node) {
   return plan && plan->nops != 0 && !plan->refusedAgain && !frameState().g_doublesOff;
 }
 
+bool scalarLoopRefusedForGood(const PcNode* node) {
+  const ScalarProgram* plan = programAt(node, kProgramLoop);
+  return plan && plan->tag;
+}
+
 namespace {
 ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealGrowth grow);
 }  // namespace

@@ -31,6 +31,8 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, boo
 // started over and over (an inner one) would pay for a second refusal each time. Whether it
 // is worth a second try:
 bool retriesScalarLoop(const PcNode* node);
+// Whether the loop's program was refused whatever its variables hold: no later start runs it.
+bool scalarLoopRefusedForGood(const PcNode* node);
 
 // Why the last loop runScalarLoop was given did not run in doubles, as compiling it or starting
 // its run found (scalar_refusals.inc); "" when it ran. For tests: a loop's own reasons stay on its

@@ -356,11 +356,17 @@ bool evalOtherScalarOperand(const PcNode* node, double* out) {
       *out = f->value->rdata[0];
       return true;
     }
+    // A call's result is a record the call makes (sum += a.output()): no routine of a tree.
+    case OP_BF_CALL: case OP_MBF_CALL_0: case OP_MBF_CALL_1: case OP_MBF_CALL_2: case OP_MBF_CALL_3:
+    case OP_MBF_CALL_N: case OP_MBF_CALL_NP:
+      return false;
     default: return isScalarTreeRoutine(node->fn) && evalScalarTree(node, out);
   }
 }
 
 bool readMeasureCall(const PcNode* node, double* out) {
+  // Only a builtin's call, or one in parentheses, can be one (an operand of another kind asks at each run).
+  if (node->opcode != OP_BF_CALL && node->opcode != OP_LIST) return false;
   if (frameState().g_doublesOff) [[unlikely]] return false;
   int m = measureCall(node);
   if (m < 0) return false;

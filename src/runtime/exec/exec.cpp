@@ -245,17 +245,98 @@ InDoubles retryAfterOnePass(PcNode* node, More more, uint32_t counter = kNoGrown
 }
 }  // namespace
 
+namespace {
+template <typename More>
+void countingPasses(PcNode* node, More more) {
+  runPasses(node, more, node->value, node->operands[0]->value);
+}
+
+// The heads of loops the doubles refused whatever their variables hold (an automaton's loop,
+// resumed at each of its steps): the passes node by node, as the routines below run them once
+// the doubles refuse, without asking the doubles again. Set by the loop's run (keepToPasses), not
+// by the parser.
+Value* for1aPasses(PcNode* node) {
+  const double end = getVarMat(node->operands[0]->value)->rdata[0];
+  countingPasses(node, [&] { return stepCounter(node->value, 1) <= end; });
+  return theEmptyMat();
+}
+
+Value* for1bPasses(PcNode* node) {
+  const double* limits = getVarMat(node->operands[0]->value)->rdata;
+  const double step = limits[0], end = limits[1];
+  countingPasses(node, [&] {
+    double v = stepCounter(node->value, step);
+    return step > 0 ? v <= end : step < 0 && v >= end;
+  });
+  return theEmptyMat();
+}
+
+template <bool While>
+Value* conditionPasses(PcNode* node) {
+  PcNode* condition = node->operands[0];
+  runPasses(node, [&] { return (conditionHolds(condition) != 0) == While; });
+  return theEmptyMat();
+}
+
+// A while loop whose test compares two real literals that hold (while 1 == 1), or an until loop
+// whose test compares two that do not: the test is not read again.
+Value* loopForever(PcNode* node) {
+  runPasses(node, [] { return true; });
+  return theEmptyMat();
+}
+
+// A test that compares two real literals: whether it holds, read once; -1 for any other test.
+int fixedTruth(const PcNode* condition) {
+  if (!isComparison(condition->opcode)) return -1;
+  const PcNode* a = condition->operands[0];
+  const PcNode* b = condition->operands[1];
+  if (a->opcode != OP_LITERAL || b->opcode != OP_LITERAL || a->literal->l2type != L2_REAL_SCALAR ||
+      b->literal->l2type != L2_REAL_SCALAR)
+    return -1;
+  return compareScalars(condition->opcode, a->literal->rdata[0], b->literal->rdata[0]) != 0;
+}
+
+// The loop's head takes its routine of passes once the doubles refused it for good.
+void keepToPasses(PcNode* node, PcOprn passes) {
+  if (scalarLoopRefusedForGood(node)) node->fn = passes;
+}
+
+void collectBody(PcNode* start, PcNode* after, std::unordered_set<PcNode*>* body);
+
+// A stop that goes on at the head of such a loop when its automaton runs again goes on at the
+// loop's body instead, where the head would send it without reading anything.
+void resumeStopsAtBody(PcNode* head) {
+  std::unordered_set<PcNode*> region;
+  collectBody(head->operands[1], head, &region);
+  for (PcNode* n : region)
+    if (n->opcode == OP_STOP && n->operands[0] == head) n->operands[0] = head->operands[1];
+}
+
+template <bool While>
+void keepConditionToPasses(PcNode* node) {
+  if (!scalarLoopRefusedForGood(node)) return;
+  const int fixed = fixedTruth(node->operands[0]);
+  if (fixed >= 0 && (fixed != 0) == While) {
+    node->fn = loopForever;
+    resumeStopsAtBody(node);
+  } else {
+    node->fn = conditionPasses<While>;
+  }
+}
+}  // namespace
+
 Value* execFor1aBlock(PcNode* node) {
   double end = 0;
   auto more = [&] { return stepCounter(node->value, 1) <= end; };
   InDoubles d = runInDoubles(node);
   if (d == InDoubles::Refused) {
+    keepToPasses(node, for1aPasses);
     end = getVarMat(node->operands[0]->value)->rdata[0];
     d = retryAfterOnePass(node, more, node->value, node->operands[0]->value);
   }
   if (d == InDoubles::Done) return theEmptyMat();
   end = getVarMat(node->operands[0]->value)->rdata[0];
-  runPasses(node, more, node->value, node->operands[0]->value);
+  countingPasses(node, more);
   return theEmptyMat();
 }
 
@@ -265,7 +346,10 @@ Value* execConditionLoop(PcNode* node) {
   PcNode* condition = node->operands[0];
   auto more = [&] { return (conditionHolds(condition) != 0) == While; };
   InDoubles d = runInDoubles(node);
-  if (d == InDoubles::Refused) d = retryAfterOnePass(node, more);
+  if (d == InDoubles::Refused) {
+    keepConditionToPasses<While>(node);
+    d = retryAfterOnePass(node, more);
+  }
   if (d == InDoubles::Done) return theEmptyMat();
   runPasses(node, more);
   return theEmptyMat();
@@ -318,12 +402,13 @@ Value* execFor1bBlock(PcNode* node) {
   };
   InDoubles d = runInDoubles(node);
   if (d == InDoubles::Refused) {
+    keepToPasses(node, for1bPasses);
     readLimits();
     d = retryAfterOnePass(node, more, node->value, node->operands[0]->value);
   }
   if (d == InDoubles::Done) return theEmptyMat();
   readLimits();
-  runPasses(node, more, node->value, node->operands[0]->value);
+  countingPasses(node, more);
   return theEmptyMat();
 }
 

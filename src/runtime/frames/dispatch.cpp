@@ -1,13 +1,11 @@
 // Running the current frame from a given node, and a call's filled frame.
 #include "runtime/frames/dispatch.h"
 
-void exec_func() { runDispatchLoop(); }
-
 void runCommandTree(PcNode* node) {
   // A library run noted while the command was read (a constant folded) is no part of its run.
   g_libraryRan = false;
   persistent().top->pc = node;
-  exec_func();
+  runDispatchLoop();
 }
 
 Value* runCallFrame(FuncRec* f, CallFrame* fr, Value* parent, bool result) {

@@ -30,7 +30,6 @@ inline void runDispatchLoop() {
     dispatchNode(p);
   }
 }
-void exec_func();
 // Makes node the current frame's next node and runs the frame (a command's tree, at the top
 // frame); what the command makes is in its variables and on the screen, not returned.
 void runCommandTree(PcNode* node);

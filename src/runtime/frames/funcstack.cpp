@@ -196,13 +196,3 @@ void dropSlotDomain(Variable* v) {
 }
 
 void killFrameAddresses(CallFrame* f) { killAddresses(f); }
-
-void parkSpareFrame(CallFrame* automatonFrame) {
-  addElement(persistent().savedfuncs, getNextFunc());
-  persistent().funcvec[persistent().g_stackDepth + 1] = automatonFrame;
-}
-
-void leaveAutomatonRun() {
-  unparkSpareFrame(persistent().g_stackDepth);
-  setTop(persistent().g_stackDepth - 1);
-}

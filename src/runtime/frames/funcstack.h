@@ -167,6 +167,22 @@ void refreshTopVarVec();
 
 // Automaton runs: the automaton's own frame takes the place at depth+1 and the spare frame it
 // displaces is parked; ending the run or unwinding past it puts the spare back.
-void parkSpareFrame(CallFrame* automatonFrame);
+// Both run at every step of an automaton, so they are here, inline.
+inline void parkSpareFrame(CallFrame* automatonFrame) {
+  auto& fs = persistent();
+  CallFrame* spare = getNextFunc();
+  Vector* saved = fs.savedfuncs;
+  if (saved->count < saved->capacity) saved->slots[saved->count++] = spare;
+  else addElement(saved, spare);
+  fs.funcvec[fs.g_stackDepth + 1] = automatonFrame;
+}
 // Ends the automaton run at the current depth: its spare goes back and the caller is current.
-void leaveAutomatonRun();
+inline void leaveAutomatonRun() {
+  auto& fs = persistent();
+  const uint32_t d = fs.g_stackDepth;
+  Vector* saved = fs.savedfuncs;
+  if (saved->count) fs.funcvec[d] = static_cast<CallFrame*>(saved->slots[--saved->count]);
+  fs.g_stackDepth = d - 1;
+  fs.top = fs.funcvec[d - 1];
+  fs.topvarvec = fs.top->vars->slots;
+}
