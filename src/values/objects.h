@@ -79,7 +79,9 @@ inline void storeLayerNumber(ObjField* f, double x) {
   if (!layerKeepsNumber(f)) {
     Value* old = f->rec;
     f->nextBits |= 1;
-    ucReleaseMat(old);
+    // Most often the class's default, which every new object shares: a link goes, nothing is freed.
+    if (isShared(old)) old->status -= MAT_LINK;
+    else ucReleaseMat(old);
   }
   f->num = x;
 }

@@ -146,8 +146,13 @@ inline bool writeItemField(Variable* v, double i, ScalarItemField& field, double
   if (!place) return false;
   if (isShared(l) || isShared(item)) [[unlikely]]
     return writeItemFieldCopying(v, static_cast<uint32_t>(i), field.symbol, d);
+  if (writeFieldNumber(place, d)) [[likely]] return true;
   // The first store into a field that holds its class's default, shared by every object.
-  return writeFieldNumber(place, d) || writeFieldRecord(item, place, d);
+  if (place.layer && !heldByRunningMethod(item)) {
+    storeLayerNumber(place.layer, d);
+    return true;
+  }
+  return writeFieldRecord(item, place, d);
 }
 
 // S.add(d) (add false: S.remove(d)) of the finite set v holds, as the method changes it; with
