@@ -95,10 +95,13 @@ inline bool heldByRunningMethod(const Value* m) {
 // x.f of the object x, when f is a field the general route reads as it stands (public or
 // readonly, or dynamic) holding a real scalar: its double; false otherwise, for the general route.
 // Found by the class's index: the objects a body is given (a sort's items) are many.
+// objectFieldRecord gives the record of such a field, of any kind; null for a number its layer
+// keeps: a record made of it mid-run would take the place a run's double of it may lie in.
 inline Value* objectFieldRecord(Value* x, int field) {
   if (x->l2type != L2_OBJECT) return nullptr;
   FieldRef place = plainFieldPlace(xobjectOf(x), field);
-  return place ? place.record() : nullptr;
+  if (!place || (place.layer && layerKeepsNumber(place.layer))) return nullptr;
+  return place.record();
 }
 inline bool readObjectField(Value* x, int field, double* d) {
   if (x->l2type != L2_OBJECT) return false;
