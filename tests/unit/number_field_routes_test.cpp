@@ -14,6 +14,7 @@ const char* const kNumberFieldClasses =
     "nrP = class\n  x = 0\n  y = 0\n  z = 0\n"
     "  common put = function (d) -> r, parent.y = d; r = 0; end\n"
     "  common get = function () -> r, r = parent.y; end\n"
+    "  common getTwice = function () -> r, r = parent.get() + parent.get(); end\n"
     "end;\n"
     "nrM = class\n  base = nrP\nend;\n"
     "nrU = class\n  base = nrM\nend;\n"
@@ -31,6 +32,7 @@ const char* const kNumberFieldWriters[] = {
     "nr_o.y = nr_k; nr_o.y += 0.25;",
     "nr_t = nr_k + 0.25; nr_o.y = nr_t; nr_t = 0;",
     "nr_l = newlist(0); nr_l.append(nr_o); nr_o = 0; for nr_i = 1:1, (nr_l#nr_i).y = nr_k + 0.25; end; nr_o = nr_l#1;",
+    "nr_l = newlist(0); nr_l.append(nr_o); nr_o = 0; for nr_i = 1:2, (nr_l#1).put(nr_k + 0.25); end; nr_o = nr_l#1;",
 };
 
 // Each reads field y of the object nr_o holds into nr_v.
@@ -42,6 +44,8 @@ const char* const kNumberFieldReaders[] = {
     "nr_v = nr_o@\"y\";",
     "nr_l = newlist(0); nr_l.append(nr_o); nr_v = 0; for nr_i = 1:1, nr_v = nr_v + (nr_l#nr_i).y; end",
     "nr_c = nr_o; nr_v = nr_c.y;",
+    "nr_v = 0; for nr_i = 1:2, nr_v = nr_o.getTwice() / 2; end",
+    "nr_l = newlist(0); nr_l.append(nr_o); nr_v = 0; for nr_i = 1:2, nr_v = (nr_l#1).get(); end",
 };
 
 class NumberFieldRoutesTest : public RouteComparisonTest {
