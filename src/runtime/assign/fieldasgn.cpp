@@ -95,8 +95,9 @@ Value* storeFieldValue(PcNode* node, PcNode* baseNode, int field, Value* v) {
 // what the general store leaves (the same value, in the field alone): that needs nothing to
 // test (no domain on the variable or the field, no class validator), the field a public class
 // field holding a real scalar, or a dynamic field holding one in a record held nowhere else,
-// and the object held nowhere else. The value the statement shows (`shown`: a record the field
-// holds; else nothing), or null with nothing stored.
+// and the object held nowhere else. The value the statement shows (with `shown`, a record the
+// field holds; without, the empty value where the layer keeps the number), or null with nothing
+// stored.
 Value* storedInPlace(uint32_t slot, int field, double x, bool shown) {
   FieldRef at = scalarFieldPlace(slot, field, true);
   if (!at) return nullptr;
