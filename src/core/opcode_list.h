@@ -43,7 +43,7 @@ OPCODE(BUILTIN,            16, "builtin function", getBuiltinF, NONE)
 OPCODE(LIST_ASGN,          17, "#?=", doListAsgn, NONE)
 OPCODE(DIAG_ASGN,          18, nullptr, doDiagAsgn, NONE)
 OPCODE(DIAGM_ASGN,         19, nullptr, doDiagMAsgn, NONE)
-OPCODE(FIELD_ASGN,         20, "?.?=", doFieldAsgn, NONE)  // or doFieldAsgnScalarExpr
+OPCODE(FIELD_ASGN,         20, "?.?=", doFieldAsgn, NONE)  // or doFieldAsgnScalarExpr, doFieldAsgnScalarStmt, doFieldAsgnStmt
 OPCODE(FORCED_FIELD_ASGN,  21, "forced field assignment", doForcedFieldAsgn, NONE)
 OPCODE(PAR_FIELD_ASGN,     22, "parent.?=", doParFieldAsgn, NONE)
 OPCODE(HASH_ASGN,          23, "hash assignment", doHashAsgn, NONE)  // or doHashAsgnScalarExpr

@@ -39,6 +39,8 @@ VARIANT(doVarPreInc_D, OP_PRE_INC)
 VARIANT(doVarPreDec_D, OP_PRE_DEC)
 // A field of a variable given arithmetic over real scalars.
 VARIANT(doFieldAsgnScalarExpr, OP_FIELD_ASGN)
+VARIANT(doFieldAsgnScalarStmt, OP_FIELD_ASGN)
+VARIANT(doFieldAsgnStmt, OP_FIELD_ASGN)
 VARIANT(doHashAsgnScalarExpr, OP_HASH_ASGN)
 // Several targets given a list of values, item by item.
 VARIANT(doMultiVarAsgn_rhs_list, OP_MULTI_ASGN)

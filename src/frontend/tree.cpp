@@ -12,6 +12,7 @@
 #include "frontend/lexer.h"
 #include "frontend/parser.h"
 #include "frontend/parser_state.h"
+#include "frontend/routines.h"
 #include "frontend/scopes.h"
 #include "frontend/statements.h"
 #include "values/construct.h"
@@ -207,6 +208,11 @@ PcNode* expressionStatement(InstNode* s) {
   bool top = parserState().progstkdepth == 0;
   if (standsUnwrapped(e->opcode)) return e;
   if (stop->kind == TK_SEMICOLON) {
+    // Nothing reads the value of x.f = e; as a statement.
+    if (e->fn == pcVariantOprn[VR_doFieldAsgnScalarExpr]) e->fn = pcVariantOprn[VR_doFieldAsgnScalarStmt];
+    else if (e->opcode == OP_FIELD_ASGN && e->fn == pcOprn[OP_FIELD_ASGN] && isVariableField(e->operands[0]) &&
+             e->operands[1]->opcode != OP_IN)
+      e->fn = pcVariantOprn[VR_doFieldAsgnStmt];
     if (isStoringStatement(e->opcode)) return e;
     return wrapStatement(top ? OP_SET_ANS : OP_DISCARD, e, line);
   }

@@ -44,17 +44,15 @@ namespace {
 
 ObjField* cloneObjField(ObjField* f) {
   ObjField* c = newBlockOf<ObjField>();
-  c->def = f->def;
-  c->value = linkMat(f->value);
-  c->next = nullptr;
+  *c = copiedLayer(f);
   return c;
 }
 
 // The layers below a head, which live in blocks of their own.
 void freeXfieldList(ObjField* f) {
   while (f) {
-    ObjField* next = f->next;
-    ucReleaseMat(f->value);
+    ObjField* next = layerNext(f);
+    releaseLayerValue(f);
     recycleBlockOf(f);
     f = next;
   }
@@ -77,7 +75,7 @@ Xobject* newObjectRecord(uint32_t nslots) {
   o->serial = nextObjectSerial();
   o->nslots = nslots;
   ObjField* heads = objectSlots(o);
-  for (uint32_t i = 0; i < nslots; ++i) heads[i] = ObjField{nullptr, nullptr, nullptr};
+  for (uint32_t i = 0; i < nslots; ++i) heads[i] = ObjField{nullptr, {nullptr}, 0};
   return o;
 }
 
@@ -100,11 +98,12 @@ Xobject* cloneObject(Xobject* src) {
   ObjField* to = objectSlots(o);
   for (uint32_t i = 0; i < src->nslots; ++i) {
     if (!from[i].def) continue;
-    to[i] = ObjField{from[i].def, linkMat(from[i].value), nullptr};
-    ObjField** tail = &to[i].next;
-    for (ObjField* f = from[i].next; f; f = f->next) {
-      *tail = cloneObjField(f);
-      tail = &(*tail)->next;
+    to[i] = copiedLayer(&from[i]);
+    ObjField* tail = &to[i];
+    for (ObjField* f = layerNext(&from[i]); f; f = layerNext(f)) {
+      ObjField* c = cloneObjField(f);
+      setLayerNext(tail, c);
+      tail = c;
     }
   }
   if (Vector* d = src->dynfields; d && d->count) {
@@ -125,8 +124,8 @@ void freeObject(Xobject* o) {
   ObjField* heads = objectSlots(o);
   for (uint32_t i = 0; i < o->nslots; ++i) {
     if (!heads[i].def) continue;
-    ucReleaseMat(heads[i].value);
-    freeXfieldList(heads[i].next);
+    releaseLayerValue(&heads[i]);
+    freeXfieldList(layerNext(&heads[i]));
   }
   size_t bytes = objectRecordBytes(o->nslots);
   if (bytes <= MEMBLOCK_MAX) recycleMemBlock(o, bytes);
@@ -137,6 +136,23 @@ void freeObject(Xobject* o) {
 void freeObjectMat(Value* m) {
   freeObject(xobjectOf(m));
   m->xdata = nullptr;
+}
+
+Value* makeLayerRecord(ObjField* f) {
+  Value* r = newHeldRealScalarMat(f->num);
+  f->nextBits &= ~uintptr_t{1};
+  f->rec = r;
+  return r;
+}
+
+void storeLayerValue(ObjField* f, Value* value) {
+  // A temporary becomes the record: kept as a number, it would live on unlinked until the
+  // command ends, as the statement hands it on as its value.
+  if (value->l2type == L2_REAL_SCALAR && !(value->status & MAT_TEMP)) return storeLayerNumber(f, value->rdata[0]);
+  linkMat(value);
+  releaseLayerValue(f);
+  f->nextBits &= ~uintptr_t{1};
+  f->rec = value;
 }
 
 Value* newObjectMat(Xobject* object) { return newBareOf(L2_OBJECT, object); }

@@ -1,6 +1,7 @@
 // Records of classes, objects and fields: their making, copying, freeing and plain lookups.
 #pragma once
 #include "values/matrix.h"
+#include "values/pools.h"
 #include "values/vector.h"
 
 struct Xobject;
@@ -35,12 +36,81 @@ struct Xclass {
   index_t validator;  // slot of the field "validate", or NO_INDEX
 };
 
-// One layer of an object's field: the value for one definition of the slot's chain.
+// One layer of an object's field: the value for one definition of the slot's chain. A real
+// number is kept in the layer itself, with no record of it (an object of three numbers is one
+// block): the record is made where a route asks for a Value* of the field and kept from then on,
+// and a route that reads or writes doubles takes the number where it lies. Read and write the
+// value through the functions below, never the words themselves.
 struct ObjField {
   CtVar* def;
-  Value* value;  // linked
-  ObjField* next;
+  union {
+    Value* rec;  // linked, while the layer keeps no number
+    double num;  // while it keeps one
+  };
+  uintptr_t nextBits;  // the next layer's address, its low bit set while the layer keeps a number
 };
+inline bool layerKeepsNumber(const ObjField* f) { return f->nextBits & 1; }
+inline ObjField* layerNext(const ObjField* f) { return reinterpret_cast<ObjField*>(f->nextBits & ~uintptr_t{1}); }
+inline void setLayerNext(ObjField* f, ObjField* next) {
+  f->nextBits = reinterpret_cast<uintptr_t>(next) | (f->nextBits & 1);
+}
+// The record of the layer's value, made of its number on the first ask and kept from then on.
+Value* makeLayerRecord(ObjField* f);
+inline Value* layerRecord(ObjField* f) { return layerKeepsNumber(f) ? makeLayerRecord(f) : f->rec; }
+// The slot of that record, for a route that stores or changes a Value* where it lies.
+inline Value** layerRecordPlace(ObjField* f) {
+  layerRecord(f);
+  return &f->rec;
+}
+// The kind of the layer's value, with no record made.
+inline int layerKind(const ObjField* f) { return layerKeepsNumber(f) ? int{L2_REAL_SCALAR} : int{f->rec->l2type}; }
+// The layer's value when it is a real scalar (kept in the layer or in a record): its double.
+inline bool readLayerNumber(const ObjField* f, double* d) {
+  if (layerKeepsNumber(f)) {
+    *d = f->num;
+    return true;
+  }
+  if (f->rec->l2type != L2_REAL_SCALAR) return false;
+  *d = f->rec->rdata[0];
+  return true;
+}
+// The number kept in the layer from now on, the record it held let go.
+inline void storeLayerNumber(ObjField* f, double x) {
+  if (!layerKeepsNumber(f)) {
+    Value* old = f->rec;
+    f->nextBits |= 1;
+    // Most often the class's default, which every new object shares: a link goes, nothing is freed.
+    if (isShared(old)) old->status -= MAT_LINK;
+    else ucReleaseMat(old);
+  }
+  f->num = x;
+}
+// Stores the value: a real scalar held elsewhere as the layer's number, anything else (and a
+// temporary) linked (the new value is linked before the old one lets go, so storing the same
+// value is safe).
+void storeLayerValue(ObjField* f, Value* value);
+// The double where a run in doubles reads (`written`: and writes) a layer holding a real scalar:
+// the number the layer keeps, else its record's. A record held elsewhere too (the class's
+// default), which the first write would replace by one of the field's own, gives its number to
+// the layer instead; one of the field's own stays, as a borrowed Value* of it may be in use.
+inline double* layerNumberPlace(ObjField* f, bool written) {
+  if (layerKeepsNumber(f)) return &f->num;
+  if (written && isShared(f->rec)) {
+    storeLayerNumber(f, f->rec->rdata[0]);
+    return &f->num;
+  }
+  return f->rec->rdata;
+}
+// What a layer holds, as a copy of it (a number copied, a record linked once more) and let go.
+inline ObjField copiedLayer(const ObjField* f) {
+  ObjField c = *f;
+  c.nextBits &= 1;
+  if (!layerKeepsNumber(f)) linkMat(f->rec);
+  return c;
+}
+inline void releaseLayerValue(ObjField* f) {
+  if (!layerKeepsNumber(f)) ucReleaseMat(f->rec);
+}
 
 // Payload of an object value, fields in this order. The record holds the head layer of each
 // slot after it (objectSlots): an object of three fields is one block, not a block, two vectors
@@ -59,6 +129,23 @@ inline ObjField* objectSlotHead(Xobject* o, uint32_t slot) {
   ObjField* head = &objectSlots(o)[slot];
   return head->def ? head : nullptr;
 }
+// Where the value of an object's field lies: the layer of a class field, or the slot of a
+// dynamic field's record; neither for no such field.
+struct FieldRef {
+  ObjField* layer = nullptr;
+  Value** dynamic = nullptr;
+  explicit operator bool() const { return layer || dynamic; }
+  // The value's record (a number's made and kept).
+  Value* record() const { return layer ? layerRecord(layer) : *dynamic; }
+  int kind() const { return layer ? layerKind(layer) : (*dynamic)->l2type; }
+  bool readNumber(double* d) const {
+    if (layer) return readLayerNumber(layer, d);
+    if ((*dynamic)->l2type != L2_REAL_SCALAR) return false;
+    *d = (*dynamic)->rdata[0];
+    return true;
+  }
+};
+
 // A record of the given slots, its head layers empty, dynamic fields none.
 Xobject* newObjectRecord(uint32_t nslots);
 // The dynamic fields of the object, made on the first one.

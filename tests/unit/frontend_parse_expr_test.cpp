@@ -186,6 +186,9 @@ TEST_F(ParseExprTest, RealScalarVariablesGetTheDirectRoutines) {
       {"a.f = (b, 1)", -1},                   {"a.f = b.g.h", -1},
       {"a.f.g = a.f.g + 1", -1},              {"a.f += prI", VR_doFieldAsgnScalarExpr},
       {"++a.f", VR_doFieldAsgnScalarExpr},    {"a.f.g *= 2", -1},
+      // As a statement of its own (its value read by nothing), one of either kind of value.
+      {"a.f = b + 1;", VR_doFieldAsgnScalarStmt}, {"a.f = \"s\";", VR_doFieldAsgnStmt},
+      {"a.f = 1 in b;", -1},                  {"a.f.g = 1;", -1},
       // So are entries of variables under variables and literals, and their stores.
       {"a + x@b * 2", VR_getTreeScalarExpr},  {"x@b = x@b + 1", VR_doHashAsgnScalarExpr},
       {"x@\"w\" += prI", VR_doHashAsgnScalarExpr}, {"++x@b", VR_doHashAsgnScalarExpr},
@@ -236,7 +239,7 @@ TEST_F(ParseExprTest, EveryVariantStandsInForAnOpcodeItsLineNames) {
         "x[pvI]", "x[pvI, 2]", "pvI = pvI + 1", "dom3 = a", "a + b[1:2]", "a - b[1:2]", "a * [1, 2]",
         "a * b", "s = s * 2 - a", "x = a", "(a, b) = (1, 2)", "while a < 2, a = a + 1; end",
         "until a > 2, a = a + 1; end", "do a = a + 1; while a < 2;", "do a = a + 1; until a > 2;",
-        "x.f = x.f * 2 - a", "x@b = x@b + 1", "pvF = function (x) -> (a, b), a = x; b = x; end"})
+        "x.f = x.f * 2 - a", "x.f = x.f * 2 - a;", "x.f = \"s\";", "x@b = x@b + 1", "pvF = function (x) -> (a, b), a = x; b = x; end"})
     walk(text, false);
   for (const char* text : {"dv1 = 2 in [2]", "dv4 = (1, 2) in [2]", "dv5 = 1 in (1, 2)"})
     walk(text, true);

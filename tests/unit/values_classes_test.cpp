@@ -70,7 +70,11 @@ TEST_F(ClassRecordTest, ForcedFieldsAnswerOnlyForDeclaringAncestors) {
   Value* v = newRealScalarMat(9);
   EXPECT_EQ(resetForcedObjField(o, field("f"), cls("crC"), v, nullptr), 101);
   EXPECT_EQ(resetForcedObjField(o, field("f"), cls("crA"), v, nullptr), 115);
-  EXPECT_EQ(findForcedObjField(o, field("f"), cls("crA"))->value, v);
+  // A real number is kept in the layer itself, not as the record given.
+  double stored = 0;
+  EXPECT_TRUE(readLayerNumber(findForcedObjField(o, field("f"), cls("crA")), &stored));
+  EXPECT_EQ(stored, 9);
+  releaseMat(v);
   EXPECT_EQ(findObjField(o, field("f"))->rdata[0], 3);
 }
 
@@ -126,9 +130,9 @@ TEST_F(ClassRecordTest, AChainOfClassesHoldsOneDefinitionPerClass) {
   EXPECT_EQ(findObjField(o, field("f2"))->rdata[0], 3599);
   // One layer per definition, the first class's at the end of each slot.
   uint32_t layers = 0;
-  for (ObjField* f = headObjField(o, field("f1")); f; f = f->next, ++layers) {
-    if (!f->next) {
-      EXPECT_EQ(f->value->rdata[0], 0);
+  for (ObjField* f = headObjField(o, field("f1")); f; f = layerNext(f), ++layers) {
+    if (!layerNext(f)) {
+      EXPECT_EQ(layerRecord(f)->rdata[0], 0);
     }
   }
   EXPECT_EQ(layers, 1201u);
@@ -147,7 +151,7 @@ TEST_F(ClassRecordTest, ClassesDroppedInAnyOrderLeaveTheirObjectsWhole) {
     for (const std::string& d : drops) ASSERT_EQ(commandError(d), "") << d;
     Xobject* o = xobjectOf(value("crd"));
     std::vector<double> f;
-    for (ObjField* l = headObjField(o, field("f")); l; l = l->next) f.push_back(l->value->rdata[0]);
+    for (ObjField* l = headObjField(o, field("f")); l; l = layerNext(l)) f.push_back(layerRecord(l)->rdata[0]);
     EXPECT_EQ(f, (std::vector<double>{5, 3, 7})) << baseFirst;
     EXPECT_EQ(findObjField(o, field("d"))->rdata[0], 6);
     ASSERT_EQ(commandError("crd = 0;"), "");

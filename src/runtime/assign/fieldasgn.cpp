@@ -91,14 +91,40 @@ Value* storeFieldValue(PcNode* node, PcNode* baseNode, int field, Value* v) {
   return shown;
 }
 
-// The real scalar in field f of the object in variable slot `slot` that a new double may
-// overwrite where it lies: what the general store leaves is then the same value in a record
-// of its own. That needs nothing to test (no domain on the variable or the field, no class
-// validator), a public class field or a dynamic field, and neither the object nor the field's
-// record held anywhere else. Null otherwise.
-Value* overwritableField(uint32_t slot, int field) {
-  Value** at = scalarFieldPlace(slot, field, true);
-  return at && !isShared(*at) ? *at : nullptr;
+// Stores x into field f of the object in variable slot `slot` where it lies, when that leaves
+// what the general store leaves (the same value, in the field alone): that needs nothing to
+// test (no domain on the variable or the field, no class validator), the field a public class
+// field holding a real scalar, or a dynamic field holding one in a record held nowhere else,
+// and the object held nowhere else. The value the statement shows (with `shown`, a record the
+// field holds; without, the empty value where the layer keeps the number), or null with nothing
+// stored.
+Value* storedInPlace(uint32_t slot, int field, double x, bool shown) {
+  FieldRef at = scalarFieldPlace(slot, field, true);
+  if (!at) return nullptr;
+  if (at.layer && !shown) {
+    // Nothing reads the statement's value: the layer keeps the number, any record let go.
+    storeLayerNumber(at.layer, x);
+    return theEmptyMat();
+  }
+  Value* m = at.layer ? (layerKeepsNumber(at.layer) ? nullptr : at.layer->rec) : *at.dynamic;
+  if (m && !isShared(m)) {
+    m->rdata[0] = x;
+    return m;
+  }
+  if (!at.layer) return nullptr;
+  Value* r = newRealScalarMat(x);
+  storeLayerValue(at.layer, r);
+  return r;
+}
+
+Value* fieldAsgnScalarExpr(PcNode* node, bool shown) {
+  double x;
+  if (!evalScalarOperand(node->operands[1], &x)) return doFieldAsgn(node);
+  PcNode* fieldNode = node->operands[0];
+  PcNode* baseNode = fieldNode->operands[0];
+  int field = static_cast<int>(fieldNode->value);
+  if (Value* m = storedInPlace(baseNode->value, field, x, shown)) return m;
+  return storeFieldValue(node, baseNode, field, newRealScalarMat(x));
 }
 }  // namespace
 
@@ -128,17 +154,20 @@ Value* doFieldAsgn(PcNode* node) {
   return v;
 }
 
-Value* doFieldAsgnScalarExpr(PcNode* node) {
-  double x;
-  if (!evalScalarOperand(node->operands[1], &x)) return doFieldAsgn(node);
+Value* doFieldAsgnScalarExpr(PcNode* node) { return fieldAsgnScalarExpr(node, true); }
+
+Value* doFieldAsgnScalarStmt(PcNode* node) { return fieldAsgnScalarExpr(node, false); }
+
+Value* doFieldAsgnStmt(PcNode* node) {
   PcNode* fieldNode = node->operands[0];
   PcNode* baseNode = fieldNode->operands[0];
   int field = static_cast<int>(fieldNode->value);
-  if (Value* m = overwritableField(baseNode->value, field)) {
-    m->rdata[0] = x;
-    return m;
+  Value* v = evalNode(node->operands[1]);
+  if (v->l2type == L2_REAL_SCALAR && storedInPlace(baseNode->value, field, v->rdata[0], false)) {
+    releaseMat(v);
+    return theEmptyMat();
   }
-  return storeFieldValue(node, baseNode, field, newRealScalarMat(x));
+  return storeFieldValue(node, baseNode, field, v);
 }
 
 Value* doForcedFieldAsgn(PcNode* node) {

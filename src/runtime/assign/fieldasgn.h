@@ -9,6 +9,12 @@ Value* doFieldAsgn(PcNode* node);
 // x.f = e for a variable x and e arithmetic over real scalars or one of its operands (the
 // parser marks the node).
 Value* doFieldAsgnScalarExpr(PcNode* node);
+// The same as a statement of its own, whose value nothing reads: a number a class field keeps
+// needs no record to show.
+Value* doFieldAsgnScalarStmt(PcNode* node);
+// x.f = e; for a variable x and any other e, as a statement of its own: a real scalar e gives
+// its number to a class field as above.
+Value* doFieldAsgnStmt(PcNode* node);
 Value* doForcedFieldAsgn(PcNode* node);
 Value* doParFieldAsgn(PcNode* node);
 Value* doHashAsgn(PcNode* node);

@@ -72,7 +72,7 @@ Sfield* publicStaticField(FuncRec* f, uint32_t field) {
 bool objectFieldInDomain(Value* object, int field, PcNode* node) {
   Xobject* o = xobjectOf(object);
   if (ObjField* head = headObjField(o, field))
-    return !hasDomain(head->def->domain) || memberOfSet(head->value, head->def->domain, node);
+    return !hasDomain(head->def->domain) || memberOfSet(layerRecord(head), head->def->domain, node);
   if (VLField* d = findDynField(o, field))
     return !hasDomain(d->domain) || memberOfSet(d->value, d->domain, node);
   return true;
@@ -109,7 +109,8 @@ Value** fieldSlot(PcNode* node, PcNode* baseNode, Value* base, int* flag) {
                    runningMethodOf(head->def->cls);
         if (access != ACC_PUBLIC && !own) error_obj_field_reset(baseNode, base, f);
         if (hasDomain(head->def->domain)) *flag = 1;
-        return &head->value;
+        // Changed where it lies: a number the layer keeps becomes its record first.
+        return layerRecordPlace(head);
       }
       if (VLField* d = findDynField(o, f)) {
         if (hasDomain(d->domain)) *flag = 1;
@@ -133,7 +134,7 @@ Value** forcedFieldSlot(PcNode* node, int* flag, int32_t depth) {
   if (!layer) error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 101);
   if (layer->def->kind != ACC_PUBLIC) error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 102);
   if (hasDomain(layer->def->domain)) *flag = 1;
-  return &layer->value;
+  return layerRecordPlace(layer);
 }
 
 // The start and the steps of the path; the tail of uniquelize makes the slot's value unshared.

@@ -79,9 +79,15 @@ Value* runMember(Value* fn, Value* recv, PcNode* recvNode, PcNode* node, Run run
     return hold.done(run(f, recv));
   }
   if (Value** own = ownedLocalPlace(recvNode)) {
-    // The method may replace the receiver where it is held; it goes on with its own record.
-    ChangedReceiverHold heldReceiver(*own);
-    return hold.done(run(f, *own));
+    Value* r;
+    {
+      // The method may replace the receiver where it is held; it goes on with its own record.
+      ChangedReceiverHold heldReceiver(*own);
+      r = run(f, *own);
+      // The result may be a field's record, which goes with a receiver let go of meanwhile.
+      r->status += MAT_LINK;
+    }
+    return hold.done(dropHoldKeepTemp(r));
   }
   Value* r;
   {
@@ -155,8 +161,8 @@ Value* objectMember(PcNode* node, Value* recv, int field, PcNode* args, int k, b
     default:
       break;
   }
-  *plain = head->value->l2type != L2_UFUNC;
-  return head->value;
+  *plain = layerKind(head) != L2_UFUNC;
+  return layerRecord(head);
 }
 
 bool validCountCode(int k) { return (k >= 0 && k <= 3) || k == 7; }
@@ -209,7 +215,7 @@ Value* forcedMemberCall(PcNode* node, PcNode* forcing, int field, PcNode* args, 
       fn = layer->def->dflt;
       break;
     case ACC_PRIVATE: error_mbuf_misuse(node, field);
-    default: fn = layer->value; break;
+    default: fn = layerRecord(layer); break;
   }
   Value* r = fn->l2type == L2_UFUNC ? runWithArgs(fn, x, objNode, node, args, k) : pseudoCall(fn, args, node);
   return keepAcross(r, x, c);

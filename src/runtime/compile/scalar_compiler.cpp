@@ -1241,7 +1241,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
           }
         // x.f = e of an object variable x; the value runs first, as the general route runs it.
         if (!body && s->noperands == 2 && isVariableField(s->operands[0]) && s->operands[1]->opcode != OP_IN &&
-            (fn == pcOprn[OP_FIELD_ASGN] || fn == pcVariantOprn[VR_doFieldAsgnScalarExpr])) {
+            (fn == pcOprn[OP_FIELD_ASGN] || fn == pcVariantOprn[VR_doFieldAsgnScalarExpr] ||
+             fn == pcVariantOprn[VR_doFieldAsgnScalarStmt] || fn == pcVariantOprn[VR_doFieldAsgnStmt])) {
           uint32_t v = expr(s->operands[1]);
           emit(SC_FSTORE, 0, v, 0, 0, 0, objectField(s->operands[0], true));
           return;

@@ -160,21 +160,26 @@ bool writeItemFieldCopying(Variable* v, uint32_t k, int field, double d) {
     ucReleaseMat(shared);
     p = fieldPlaceOf(xobjectOf(*slot), field);
   }
-  Value** place = p->place;
-  Value* f = *place;
-  if (f->l2type == L2_REAL_SCALAR && !isShared(f)) {
-    f->rdata[0] = d;
+  FieldRef place = p->place();
+  if (writeFieldNumber(place, d)) return true;
+  if (place.layer) {
+    storeLayerNumber(place.layer, d);
   } else {
-    *place = linkMat(newRealScalarMat(d));
+    Value* f = *place.dynamic;
+    *place.dynamic = linkMat(newRealScalarMat(d));
     ucReleaseMat(f);
   }
   return true;
 }
 
-bool writeFieldRecord(Value* object, Value** place, double d) {
+bool writeFieldRecord(Value* object, FieldRef place, double d) {
   if (heldByRunningMethod(object)) return false;
-  Value* f = *place;
-  *place = newHeldRealScalarMat(d);
+  if (place.layer) {
+    storeLayerNumber(place.layer, d);
+    return true;
+  }
+  Value* f = *place.dynamic;
+  *place.dynamic = newHeldRealScalarMat(d);
   ucReleaseMat(f);
   return true;
 }

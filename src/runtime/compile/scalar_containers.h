@@ -97,16 +97,18 @@ inline bool heldByRunningMethod(const Value* m) {
 // x.f of the object x, when f is a field the general route reads as it stands (public or
 // readonly, or dynamic) holding a real scalar: its double; false otherwise, for the general route.
 // Found by the class's index: the objects a body is given (a sort's items) are many.
+// objectFieldRecord gives the record of such a field, of any kind; null for a number its layer
+// keeps: a record made of it mid-run would take the place a run's double of it may lie in.
 inline Value* objectFieldRecord(Value* x, int field) {
   if (x->l2type != L2_OBJECT) return nullptr;
-  Value** place = plainFieldPlace(xobjectOf(x), field);
-  return place ? *place : nullptr;
+  FieldRef place = plainFieldPlace(xobjectOf(x), field);
+  if (!place || (place.layer && layerKeepsNumber(place.layer))) return nullptr;
+  return place.record();
 }
 inline bool readObjectField(Value* x, int field, double* d) {
-  const Value* f = objectFieldRecord(x, field);
-  if (!f || f->l2type != L2_REAL_SCALAR) return false;
-  *d = f->rdata[0];
-  return true;
+  if (x->l2type != L2_OBJECT) return false;
+  FieldRef place = plainFieldPlace(xobjectOf(x), field);
+  return place && place.readNumber(d);
 }
 
 // (x#i).f of the list v holds, when i is a whole position inside it and the item an object: as
@@ -114,37 +116,48 @@ inline bool readObjectField(Value* x, int field, double* d) {
 inline bool readItemField(Variable* v, double i, ScalarItemField& field, double* d) {
   Value* item;
   if (!readListRecord(v, i, &item) || item->l2type != L2_OBJECT) return false;
-  Value** place = sitePlaceOf<false>(field.site, xobjectOf(item), field.symbol);
-  if (!place) return false;
-  const Value* f = *place;
-  if (f->l2type != L2_REAL_SCALAR) return false;
-  *d = f->rdata[0];
-  return true;
+  FieldRef place = sitePlaceOf<false>(field.site, xobjectOf(item), field.symbol);
+  return place && place.readNumber(d);
 }
 
 // (x#i).f = d of the list v holds (of no domain), when the item is an object and f a field a
 // store from outside changes with nothing to test: the list made the variable's own and the
 // object the list's own, as the general route's change of the place makes them, and the double
-// written into the field's real scalar, or into a record of its own. False, with nothing
-// changed, otherwise. The list, the object and the field's record each held once is the rule:
-// the double goes where it lies.
+// written where the field keeps its number, into its real scalar, or kept in its layer in
+// place of a record it shares. False, with nothing changed, otherwise. The list, the object and
+// the field's record each held once is the rule: the double goes where it lies.
 bool writeItemFieldCopying(Variable* v, uint32_t k, int field, double d);
-// The double into a record of its own at the place of a field of the object, which its list
-// alone holds; false, with nothing changed, where a running method holds the object.
-bool writeFieldRecord(Value* object, Value** place, double d);
+// The double into a record of its own at the place of a dynamic field of the object, or kept in
+// the layer of a class field, which its list alone holds; false, with nothing changed, where a
+// running method holds the object (which may hold the record the field lets go of).
+bool writeFieldRecord(Value* object, FieldRef place, double d);
+// A field holding a number written where it lies: kept in its layer, or in a real scalar record
+// nothing else holds. False where the field holds another kind or a shared record.
+inline bool writeFieldNumber(FieldRef place, double d) {
+  if (place.layer && layerKeepsNumber(place.layer)) [[likely]] {
+    place.layer->num = d;
+    return true;
+  }
+  Value* f = place.layer ? place.layer->rec : *place.dynamic;
+  if (f->l2type != L2_REAL_SCALAR || isShared(f)) return false;
+  f->rdata[0] = d;
+  return true;
+}
 inline bool writeItemField(Variable* v, double i, ScalarItemField& field, double d) {
   Value* item;
   if (!readListRecord(v, i, &item) || item->l2type != L2_OBJECT) return false;
   Value* l = v->value;
-  Value** place = sitePlaceOf<true>(field.site, xobjectOf(item), field.symbol);
+  FieldRef place = sitePlaceOf<true>(field.site, xobjectOf(item), field.symbol);
   if (!place) return false;
-  Value* f = *place;
   if (isShared(l) || isShared(item)) [[unlikely]]
     return writeItemFieldCopying(v, static_cast<uint32_t>(i), field.symbol, d);
+  if (writeFieldNumber(place, d)) [[likely]] return true;
   // The first store into a field that holds its class's default, shared by every object.
-  if (f->l2type != L2_REAL_SCALAR || isShared(f)) return writeFieldRecord(item, place, d);
-  f->rdata[0] = d;
-  return true;
+  if (place.layer && !heldByRunningMethod(item)) {
+    storeLayerNumber(place.layer, d);
+    return true;
+  }
+  return writeFieldRecord(item, place, d);
 }
 
 // S.add(d) (add false: S.remove(d)) of the finite set v holds, as the method changes it; with

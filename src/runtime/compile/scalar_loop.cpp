@@ -169,13 +169,15 @@ struct RangesBack {
 
 // Where a field x.f a region reads or writes lies: a field whose value the general route reads
 // as it stands, holding a real scalar. One it writes needs the object alone in a variable of no
-// domain and the field public or dynamic with nothing to test; its record, made the field's own
-// (a class's default is shared) as the first store would make it, then changes in place, as the
+// domain and the field public or dynamic with nothing to test. A class field's number is read
+// and written in its layer (a record it held gives its number to the layer); a dynamic field's
+// record, made the field's own (as the first store would make it), changes in place, as the
 // general route's store of a double changes it.
 bool placeObjectField(const ScalarField& f, double** at) {
-  Value** place = scalarFieldPlace(f.slot, f.symbol, f.written);
+  FieldRef place = scalarFieldPlace(f.slot, f.symbol, f.written);
   if (!place) return false;
-  *at = (f.written ? ownFieldScalar(place) : *place)->rdata;
+  if (place.layer) *at = layerNumberPlace(place.layer, f.written);
+  else *at = (f.written ? ownFieldScalar(place.dynamic) : *place.dynamic)->rdata;
   return true;
 }
 

@@ -34,7 +34,7 @@ FuncRec* methodOf(const ScalarCall& c, Value* object) {
 // when it holds a real scalar; null otherwise.
 ObjField* fieldLayer(Xobject* o, const ScalarField& f, const FuncRec* method) {
   ObjField* head = headObjField(o, f.symbol);
-  if (!head || head->value->l2type != L2_REAL_SCALAR) return nullptr;
+  if (!head || layerKind(head) != L2_REAL_SCALAR) return nullptr;
   switch (head->def->kind) {
     case ACC_PUBLIC:
       return !f.written || head->def->domain == theCompleteMat() ? head : nullptr;
@@ -94,7 +94,7 @@ bool prepareMemberCall(const ScalarCall& c, ScalarCallee* e) {
     if (xclassOf(o->xclass)->validator != NO_INDEX) return false;
     for (uint32_t i = 0; i < p->nfields; ++i) {
       ObjField* layer = fieldLayer(o, p->fields()[i], method);
-      if (p->fields()[i].written) ownFieldScalar(&layer->value);
+      if (p->fields()[i].written) layerNumberPlace(layer, true);
     }
   }
   e->code = method->code;
@@ -110,7 +110,7 @@ bool placeMemberFields(const ScalarCall& c, ScalarCallee* e, double** at, uint32
   if (p->nfields > room) return false;
   Value* object = receiverOf(c);
   for (uint32_t i = 0; i < p->nfields; ++i)
-    at[i] = headObjField(xobjectOf(object), p->fields()[i].symbol)->value->rdata;
+    at[i] = layerNumberPlace(headObjField(xobjectOf(object), p->fields()[i].symbol), p->fields()[i].written);
   e->fields = at;
   *used = p->nfields;
   return true;
@@ -145,10 +145,8 @@ bool prepareItemCall(const ScalarCall& c, Variable* v, double i, ScalarCallee* e
       o = xobjectOf(object);
       for (uint32_t j = 0; j < p->nfields; ++j) layers[j] = fieldLayer(o, p->fields()[j], m);
     }
-    for (uint32_t j = 0; j < p->nfields; ++j)
-      if (p->fields()[j].written && isShared(layers[j]->value)) ownFieldScalar(&layers[j]->value);
   }
-  for (uint32_t j = 0; j < p->nfields; ++j) at[j] = layers[j]->value->rdata;
+  for (uint32_t j = 0; j < p->nfields; ++j) at[j] = layerNumberPlace(layers[j], found->writes && p->fields()[j].written);
   *method = p;
   e->receiver = object;
   return true;
@@ -165,7 +163,7 @@ bool prepareParentCall(const ScalarCall& c, Value* receiver, double** at, Scalar
   for (uint32_t j = 0; j < p->nfields; ++j) {
     ObjField* layer = fieldLayer(o, p->fields()[j], m);
     if (!layer) return false;
-    at[j] = layer->value->rdata;
+    at[j] = layerNumberPlace(layer, false);
   }
   *method = p;
   return true;

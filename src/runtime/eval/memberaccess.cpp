@@ -42,8 +42,8 @@ Value* layerValue(ObjField* layer, Value* receiver, PcNode* node, bool privateAl
   switch (layer->def->kind) {
     case ACC_COMMON: return cloneUfMat(layer->def->dflt);
     case ACC_AUTO: return callAuto(layer->def->dflt, receiver, node);
-    case ACC_PRIVATE: return privateAllowed ? copiedIfFunction(layer->value) : nullptr;
-    default: return layer->value;
+    case ACC_PRIVATE: return privateAllowed ? copiedIfFunction(layerRecord(layer)) : nullptr;
+    default: return layerRecord(layer);
   }
 }
 
@@ -105,7 +105,7 @@ Value* getListEntry(PcNode* node) {
 
 Value* objectFieldLookup(Value* x, int field, PcNode* node) {
   Xobject* o = xobjectOf(x);
-  if (const FieldPlace* p = fieldPlaceOf(o, field); p && p->plain) return *p->place;
+  if (const FieldPlace* p = fieldPlaceOf(o, field); p && p->plain) return p->place().record();
   if (ObjField* head = headObjField(o, field)) {
     Value* v = layerValue(head, x, node, false);
     if (!v) error_field_access(node, field);
@@ -180,12 +180,12 @@ Value* getParField(PcNode* node) {
           case ACC_READONLY:
           case ACC_PRIVATE:
             if (!runningMethodOf(head->def->cls)) error_dne(node, field);
-            return copiedIfFunction(head->value);
+            return copiedIfFunction(layerRecord(head));
           case ACC_COMMON:
           case ACC_AUTO:
             return layerValue(head, p, node, false);
           default:
-            return head->value;
+            return layerRecord(head);
         }
       }
       if (VLField* d = findDynField(o, field)) return d->value;

@@ -9,20 +9,19 @@
 // nothing: the object alone in a variable of no domain, a public class field or a dynamic field
 // without a domain, no validator. Null for anything else (another kind, a common, auto or private
 // field, no such field), which the general route then reads, calls or raises on.
-inline Value** scalarFieldPlace(uint32_t slot, int field, bool stored) {
+inline FieldRef scalarFieldPlace(uint32_t slot, int field, bool stored) {
   Variable* v = getVar(slot);
   Value* x = v->value;
-  if (x->l2type != L2_OBJECT) return nullptr;
-  if (stored && (isShared(x) || (v->domain && v->domain != theCompleteMat()))) return nullptr;
+  if (x->l2type != L2_OBJECT) return {};
+  if (stored && (isShared(x) || (v->domain && v->domain != theCompleteMat()))) return {};
   const FieldPlace* p = fieldPlaceOf(xobjectOf(x), field);
-  if (!p || !(stored ? p->untested : p->plain)) return nullptr;
-  return (*p->place)->l2type == L2_REAL_SCALAR ? p->place : nullptr;
+  if (!p || !(stored ? p->untested : p->plain)) return {};
+  FieldRef at = p->place();
+  return at.kind() == L2_REAL_SCALAR ? at : FieldRef{};
 }
 
 // The double of such a field read where it lies; false as above.
 inline bool readScalarField(uint32_t slot, int field, double* out) {
-  Value** at = scalarFieldPlace(slot, field, false);
-  if (!at) return false;
-  *out = (*at)->rdata[0];
-  return true;
+  FieldRef at = scalarFieldPlace(slot, field, false);
+  return at && at.readNumber(out);
 }

@@ -23,18 +23,18 @@ FieldPlace* findFieldPlace(Xobject* o, int field, FieldPlace* entry) {
   ClassFieldPlace& known = classFieldPlaceOf(c, field);
   const uint64_t freed = persistent().classesFreed;
   if (known.cls == c && known.field == field && known.classesFreed == freed && known.slot < o->nslots) {
-    *entry = {o->serial, &objectSlots(o)[known.slot].value, field, known.plain, known.untested};
+    *entry = {o->serial, &objectSlots(o)[known.slot], field, known.plain, known.untested, true};
     return entry;
   }
   bool validated = c->validator != NO_INDEX;
   FieldPlace found;
   if (ObjField* head = headObjField(o, field)) {
     int kind = head->def->kind;
-    found = {o->serial, &head->value, field, kind <= ACC_READONLY,
-             kind == ACC_PUBLIC && head->def->domain == theCompleteMat() && !validated};
+    found = {o->serial, head, field, kind <= ACC_READONLY,
+             kind == ACC_PUBLIC && head->def->domain == theCompleteMat() && !validated, true};
     known = {c, freed, field, static_cast<uint32_t>(head - objectSlots(o)), found.plain, found.untested};
   } else if (VLField* d = findDynField(o, field)) {
-    found = {o->serial, &d->value, field, true, d->domain == theCompleteMat() && !validated};
+    found = {o->serial, &d->value, field, true, d->domain == theCompleteMat() && !validated, false};
   } else {
     return nullptr;
   }
@@ -45,10 +45,8 @@ FieldPlace* findFieldPlace(Xobject* o, int field, FieldPlace* entry) {
 FieldPlace* fillFieldSite(FieldSite& site, Xobject* o, int field) {
   FieldPlace* p = fieldPlaceOf(o, field);
   // Only a class field, which lies in the record at the same slot in every object of the class.
-  ObjField* heads = objectSlots(o);
-  if (p && p->place >= &heads[0].value && p->place < &heads[o->nslots].value) {
-    auto slot = static_cast<uint32_t>((reinterpret_cast<char*>(p->place) - reinterpret_cast<char*>(heads)) /
-                                      static_cast<ptrdiff_t>(sizeof(ObjField)));
+  if (p && p->inLayer) {
+    auto slot = static_cast<uint32_t>(static_cast<ObjField*>(p->at) - objectSlots(o));
     site = {o->xclass, persistent().classesFreed, slot, p->plain, p->untested};
   }
   return p;

@@ -14,7 +14,7 @@
 // an entry never goes stale; a later object in the same memory has another serial.
 struct FieldPlace {
   uint64_t serial;  // of the object; 0 marks an empty entry
-  Value** place;
+  void* at;         // the head layer (ObjField), or the dynamic field's record slot (Value*)
   int32_t field;
   // The general route reads the place's value as it stands: a public or readonly class
   // field, or a dynamic field.
@@ -22,6 +22,10 @@ struct FieldPlace {
   // ... and a store from outside the class tests nothing: a public class field or a dynamic
   // field without a domain, and no validator.
   bool untested;
+  bool inLayer;  // a class field: `at` is its head layer
+  FieldRef place() const {
+    return inLayer ? FieldRef{static_cast<ObjField*>(at), nullptr} : FieldRef{nullptr, static_cast<Value**>(at)};
+  }
 };
 
 // The slot of a class field and how the general route treats it, by class and field: a loop
@@ -67,9 +71,9 @@ inline FieldPlace* fieldPlaceOf(Xobject* o, int field) {
 // the many objects a loop or a sort reaches once or twice each, whose entries would only push
 // each other out of it. Null for any other field.
 Value** dynamicFieldPlace(Xobject* o, int field);
-inline Value** plainFieldPlace(Xobject* o, int field) {
-  if (ObjField* head = headObjField(o, field)) return head->def->kind <= ACC_READONLY ? &head->value : nullptr;
-  return dynamicFieldPlace(o, field);
+inline FieldRef plainFieldPlace(Xobject* o, int field) {
+  if (ObjField* head = headObjField(o, field)) return head->def->kind <= ACC_READONLY ? FieldRef{head, nullptr} : FieldRef{};
+  return FieldRef{nullptr, dynamicFieldPlace(o, field)};
 }
 
 // A site that reads or writes one field of the objects it meets, one after another (a loop's
@@ -86,9 +90,9 @@ FieldPlace* fillFieldSite(FieldSite& site, Xobject* o, int field);
 // The place of the field in the object, where the general route reads its value as it stands
 // (plain) or, for a store, a store from outside tests nothing there (untested); null otherwise.
 template <bool kStore>
-inline Value** sitePlaceOf(FieldSite& site, Xobject* o, int field) {
+inline FieldRef sitePlaceOf(FieldSite& site, Xobject* o, int field) {
   if (o->xclass == site.cls && site.classesFreed == persistent().classesFreed) [[likely]]
-    return (kStore ? site.untested : site.plain) ? &objectSlots(o)[site.slot].value : nullptr;
+    return (kStore ? site.untested : site.plain) ? FieldRef{&objectSlots(o)[site.slot], nullptr} : FieldRef{};
   const FieldPlace* p = fillFieldSite(site, o, field);
-  return p && (kStore ? p->untested : p->plain) ? p->place : nullptr;
+  return p && (kStore ? p->untested : p->plain) ? p->place() : FieldRef{};
 }

@@ -29,9 +29,7 @@ Value* struct2obj(PcNode* node) {
     if (!layer || ISEMPTY(value)) continue;
     if (layer->def->domain != theCompleteMat() && !memberOfSet(value, layer->def->domain, node))
       error_obj_field_domain(node, field);
-    Value* old = layer->value;
-    layer->value = linkMat(value);
-    ucReleaseMat(old);
+    storeLayerValue(layer, value);
   }
   if (!validate_class_member(object, node)) error_obj_create(node);
   return theEmptyMat();

@@ -27,29 +27,34 @@ std::unordered_map<const FuncRec*, Xclass*>& methodOwners() {
   return owners;
 }
 
-// The new value is linked before the old one lets go.
-void storeLinked(Value** slot, Value* value) {
-  Value* old = *slot;
-  *slot = linkMat(value);
-  ucReleaseMat(old);
-}
-
 // Stores, then asks the class's validator; a rejection puts the old value back silently. A
 // validator that fails puts it back too: an assignment that raises an error changes nothing.
-bool storeValidated(Value** slot, Value* object, Value* value, PcNode* node) {
-  Value* old = *slot;
-  *slot = linkMat(value);
+bool storeValidated(FieldRef slot, Value* object, Value* value, PcNode* node) {
+  if (xclassOf(xobjectOf(object)->xclass)->validator == NO_INDEX) {
+    if (slot.layer) {
+      storeLayerValue(slot.layer, value);
+    } else {
+      Value* old = *slot.dynamic;
+      *slot.dynamic = linkMat(value);
+      ucReleaseMat(old);
+    }
+    return true;
+  }
+  // The validator reads the object with the new value in the record slot; the old one, kept
+  // aside as a record, goes back on a rejection.
+  Value** place = slot.layer ? layerRecordPlace(slot.layer) : slot.dynamic;
+  Value* old = *place;
+  *place = linkMat(value);
   bool accepted;
   try {
-    accepted = xclassOf(xobjectOf(object)->xclass)->validator == NO_INDEX ||
-               validate_class_member(object, node);
+    accepted = validate_class_member(object, node);
   } catch (...) {
-    *slot = old;
+    *place = old;
     dropHold(value);
     throw;
   }
   if (!accepted) {
-    *slot = old;
+    *place = old;
     dropHold(value);
     return false;
   }
@@ -75,28 +80,28 @@ CtVar* copyFieldDef(int field, const CtVar* def, const Xclass* owner) {
 }
 
 // Where a field assignment stores: the head layer of a class field, else a dynamic field
-// (null when there is none yet).
-Value** dynamicSlot(Xobject* o, int field, Value* object, Value* value, PcNode* node) {
+// (none when there is none yet).
+FieldRef dynamicSlot(Xobject* o, int field, Value* object, Value* value, PcNode* node) {
   VLField* d = findDynField(o, field);
-  if (!d) return nullptr;
+  if (!d) return {};
   if (!inDomain(value, d->domain, node)) error_obj_field_reset(node, object, field);
-  return &d->value;
+  return {nullptr, &d->value};
 }
 
 // The slot a method stores into, checking the inside-a-method rules; null for a new dynamic
 // field.
-Value** parFieldSlot(Value* object, int field, Value* value, PcNode* node) {
+FieldRef parFieldSlot(Value* object, int field, Value* value, PcNode* node) {
   Xobject* o = xobjectOf(object);
   if (ObjField* head = headObjField(o, field)) {
     switch (head->def->kind) {
       case ACC_PUBLIC:
         // Out of its domain is refused as from outside, never hidden in a dynamic field.
         if (!inDomain(value, head->def->domain, node)) error_obj_field_reset(node, object, field);
-        return &head->value;
+        return {head, nullptr};
       case ACC_READONLY:
       case ACC_PRIVATE:
         if (!runningMethodOf(head->def->cls)) error_dne(node, field);
-        return &head->value;
+        return {head, nullptr};
       default:
         break;
     }
@@ -104,13 +109,13 @@ Value** parFieldSlot(Value* object, int field, Value* value, PcNode* node) {
   return dynamicSlot(o, field, object, value, node);
 }
 
-Value** outsideFieldSlot(Value* object, int field, Value* value, PcNode* node) {
+FieldRef outsideFieldSlot(Value* object, int field, Value* value, PcNode* node) {
   Xobject* o = xobjectOf(object);
-  if (const FieldPlace* p = fieldPlaceOf(o, field); p && p->untested) return p->place;
+  if (const FieldPlace* p = fieldPlaceOf(o, field); p && p->untested) return p->place();
   if (ObjField* head = headObjField(o, field)) {
     if (head->def->kind != ACC_PUBLIC || !inDomain(value, head->def->domain, node))
       error_obj_field_reset(node, object, field);
-    return &head->value;
+    return {head, nullptr};
   }
   return dynamicSlot(o, field, object, value, node);
 }
@@ -207,9 +212,7 @@ namespace {
 // A layer of an object's field: the definition's default, linked.
 ObjField* newObjField(CtVar* def) {
   ObjField* f = newBlockOf<ObjField>();
-  f->def = def;
-  f->value = linkMat(def->dflt);
-  f->next = nullptr;
+  *f = ObjField{def, {linkMat(def->dflt)}, 0};
   return f;
 }
 
@@ -223,11 +226,12 @@ Xobject* newObject(Value* cls) {
   for (uint32_t i = 0; i < c->fields->count; ++i) {
     CtVar* v = slotChain(c, static_cast<index_t>(i));
     if (!v) continue;
-    heads[i] = ObjField{v, linkMat(v->dflt), nullptr};
-    ObjField** tail = &heads[i].next;
+    heads[i] = ObjField{v, {linkMat(v->dflt)}, 0};
+    ObjField* tail = &heads[i];
     for (v = v->next; v; v = v->next) {
-      *tail = newObjField(v);
-      tail = &(*tail)->next;
+      ObjField* layer = newObjField(v);
+      setLayerNext(tail, layer);
+      tail = layer;
     }
   }
   return o;
@@ -235,11 +239,11 @@ Xobject* newObject(Value* cls) {
 
 Value* findObjField(Xobject* o, int field) {
   ObjField* head = headObjField(o, field);
-  return head ? head->value : nullptr;
+  return head ? layerRecord(head) : nullptr;
 }
 
 ObjField* findForcedObjField(Xobject* o, int field, Xclass* declaring) {
-  for (ObjField* f = headObjField(o, field); f; f = f->next)
+  for (ObjField* f = headObjField(o, field); f; f = layerNext(f))
     if (f->def->cls == declaring) return f;
   return nullptr;
 }
@@ -250,15 +254,15 @@ int validate_class_member(Value* object, PcNode* node) {
   if (c->validator == NO_INDEX) return 1;
   ObjField* f = static_cast<uint32_t>(c->validator) < o->nslots
                     ? objectSlotHead(o, static_cast<uint32_t>(c->validator)) : nullptr;
-  if (!f || f->value->l2type != L2_UFUNC) return 1;
-  Value* r = callMbUfByMat(static_cast<FuncRec*>(f->value->xdata), nullptr, object, node);
+  if (!f || layerKind(f) != L2_UFUNC) return 1;
+  Value* r = callMbUfByMat(static_cast<FuncRec*>(f->rec->xdata), nullptr, object, node);
   int truth = getMatLogVal(r);
   releaseMat(r);
   return truth;
 }
 
 bool resetObjFieldWithValidation(Value* object, int field, Value* value, PcNode* node) {
-  Value** slot = outsideFieldSlot(object, field, value, node);
+  FieldRef slot = outsideFieldSlot(object, field, value, node);
   if (!slot) {
     appendDynamic(object, field, value);
     return true;
@@ -267,7 +271,7 @@ bool resetObjFieldWithValidation(Value* object, int field, Value* value, PcNode*
 }
 
 bool resetParFieldWithValidation(Value* object, int field, Value* value, PcNode* node) {
-  Value** slot = parFieldSlot(object, field, value, node);
+  FieldRef slot = parFieldSlot(object, field, value, node);
   if (!slot) {
     appendDynamic(object, field, value);
     return true;
@@ -279,7 +283,7 @@ int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Value* value, 
   ObjField* f = findForcedObjField(o, field, declaring);
   if (!f) return 101;
   if (f->def->kind != ACC_PUBLIC || !inDomain(value, f->def->domain, node)) return 102;
-  storeLinked(&f->value, value);
+  storeLayerValue(f, value);
   return 115;
 }
 
