@@ -1081,6 +1081,23 @@ void addSetNumber(Xset* set, double x) {
     releaseMat(m);
     return;
   }
+  // A whole number within the number part, which most adds are (a set filled in order or nearly
+  // so): its slot answers whether it is a member, and a new node goes there with no chain, as
+  // findNumberNode and appendNumber would do it, polling as they do.
+  uint32_t k;
+  if (set->numbersLive && !set->chainsWhole && set->numbers && wholeIn(x, set->numbers->count, &k)) {
+    pollInterrupt();
+    auto** slot = reinterpret_cast<HashNode**>(&set->numbers->slots[k - 1]);
+    if (*slot) return;
+    pollInterrupt();
+    HashNode* n = newKeylessNode(set, theTrueMat());
+    n->number = std::bit_cast<uint64_t>(x);
+    n->next = kUnchained;
+    ++set->count;
+    *slot = n;
+    ++set->numbersUsed;
+    return;
+  }
   if (!findNumberNode(set, x)) appendNumber(set, x, theTrueMat());
 }
 
