@@ -1092,10 +1092,7 @@ void addSetNumber(Xset* set, double x) {
     pollInterrupt();
     HashNode* n = newKeylessNode(set, theTrueMat());
     n->number = std::bit_cast<uint64_t>(x);
-    n->next = kUnchained;
-    ++set->count;
-    *slot = n;
-    ++set->numbersUsed;
+    enterNode(set, n, true);
     return;
   }
   if (!findNumberNode(set, x)) appendNumber(set, x, theTrueMat());
