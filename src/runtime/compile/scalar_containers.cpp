@@ -161,15 +161,8 @@ bool writeItemFieldCopying(Variable* v, uint32_t k, int field, double d) {
     p = fieldPlaceOf(xobjectOf(*slot), field);
   }
   FieldRef place = p->place();
-  if (writeFieldNumber(place, d)) return true;
-  if (place.layer) {
-    storeLayerNumber(place.layer, d);
-  } else {
-    Value* f = *place.dynamic;
-    *place.dynamic = linkMat(newRealScalarMat(d));
-    ucReleaseMat(f);
-  }
-  return true;
+  // The object is the list's own now, and no running method holds a copy just made.
+  return writeFieldNumber(place, d) || writeFieldRecord(*slot, place, d);
 }
 
 bool writeFieldRecord(Value* object, FieldRef place, double d) {
