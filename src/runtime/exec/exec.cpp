@@ -121,6 +121,13 @@ double stepCounter(uint32_t slot, double step) {
   updVar(slot, newRealScalarMat(x));
   return x;
 }
+
+// A stepped loop's counter stepped, and whether the loop goes on: while it has not passed the
+// end in the step's direction; a step of 0 or NaN ends it.
+bool steppedOn(uint32_t slot, double step, double end) {
+  double v = stepCounter(slot, step);
+  return step > 0 ? v <= end : step < 0 && v >= end;
+}
 }  // namespace
 
 Value* prepFor1aBlock(PcNode* node) {
@@ -264,10 +271,7 @@ Value* for1aPasses(PcNode* node) {
 Value* for1bPasses(PcNode* node) {
   const double* limits = getVarMat(node->operands[0]->value)->rdata;
   const double step = limits[0], end = limits[1];
-  countingPasses(node, [&] {
-    double v = stepCounter(node->value, step);
-    return step > 0 ? v <= end : step < 0 && v >= end;
-  });
+  countingPasses(node, [&] { return steppedOn(node->value, step, end); });
   return theEmptyMat();
 }
 
@@ -396,10 +400,7 @@ Value* execFor1bBlock(PcNode* node) {
     step = limits[0];
     end = limits[1];
   };
-  auto more = [&] {
-    double v = stepCounter(node->value, step);
-    return step > 0 ? v <= end : step < 0 && v >= end;
-  };
+  auto more = [&] { return steppedOn(node->value, step, end); };
   InDoubles d = runInDoubles(node);
   if (d == InDoubles::Refused) {
     keepToPasses(node, for1bPasses);
