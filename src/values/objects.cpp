@@ -146,6 +146,9 @@ Value* makeLayerRecord(ObjField* f) {
 }
 
 void storeLayerValue(ObjField* f, Value* value) {
+  // The layer's own record stored again (o.x = o.x) stays as it is: kept as a number instead,
+  // the record would be let go while the statement still hands it on as its value.
+  if (!layerKeepsNumber(f) && f->rec == value) return;
   // A temporary becomes the record: kept as a number, it would live on unlinked until the
   // command ends, as the statement hands it on as its value.
   if (value->l2type == L2_REAL_SCALAR && !(value->status & MAT_TEMP)) return storeLayerNumber(f, value->rdata[0]);

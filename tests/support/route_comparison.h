@@ -12,6 +12,7 @@
 #include "runtime/compile/scalar_runner.h"
 #include "runtime/frames/frame_state.h"
 #include "runtime/frames/funcstack.h"
+#include "values/pools.h"
 #include "support/console_harness.h"
 #include "support/interrupt_polls.h"
 #include "support/session_reset.h"
@@ -98,6 +99,18 @@ class RouteComparisonTest : public ::testing::Test {
     return "rc_m = " + expr + "; for rc_k = 1:nrows(rc_m) * ncols(rc_m), printf(\"%.17g\\n\", rc_m[rc_k]); end";
   }
 
+  // Every record the pools count free is on their free stacks and no other: a route that lets go
+  // of a record it still hands on (or twice) leaves one marked free that is not, or the other way.
+  static void expectPoolsConsistent(const std::string& program) {
+    auto agree = [&program](PoolBucketStat s, const char* pool, int bucket) {
+      EXPECT_EQ(s.freeInAll, s.onStack) << pool << " bucket " << bucket << " after: " << program;
+      EXPECT_EQ(s.nonFreeOnStack, 0u) << pool << " bucket " << bucket << " after: " << program;
+    };
+    for (int b = 0; b < REAL_BUCKETS; ++b) agree(realPoolStat(b), "real", b);
+    for (int b = 0; b < GMAT_BUCKETS; ++b) agree(gmatPoolStat(b), "general", b);
+    agree(barePoolStat(), "bare", 0);
+  }
+
   // What compareProgramsBothWays counts.
   struct ProgramsCompared {
     uint64_t quickRuns = 0;  // loops and bodies the quick route ran in doubles, over every program
@@ -106,7 +119,7 @@ class RouteComparisonTest : public ::testing::Test {
 
   // Writes `count` programs, each that make() gives, to a file of the test's directory (typed at
   // the console, a long line costs more than it runs) and runs the commands that commands(path)
-  // gives both ways, comparing the texts; stops at the first program printed otherwise. With
+  // gives both ways, comparing the texts; stops at the first program printed otherwise, and checks the pools after each. With
   // `fromReset` each route starts from the interpreter's reset, so that a variable the program
   // never sets is undefined on both.
   template <class Make, class Commands>
@@ -130,6 +143,7 @@ class RouteComparisonTest : public ::testing::Test {
       if (fromReset) resetToCommandStart();
       std::vector<std::string> general = printed(typed, false);
       EXPECT_EQ(quick, general) << program;
+      expectPoolsConsistent(program);
       ++done.compared;
       if (quick != general) break;
     }

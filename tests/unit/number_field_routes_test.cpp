@@ -31,6 +31,7 @@ const char* const kNumberFieldWriters[] = {
     "nr_o@\"y\" = nr_k + 0.25;",
     "nr_o.y = nr_k; nr_o.y += 0.25;",
     "nr_t = nr_k + 0.25; nr_o.y = nr_t; nr_t = 0;",
+    "nr_o.y = nr_k + 0.25; nr_o.y = nr_o.y;",
     "nr_l = newlist(0); nr_l.append(nr_o); nr_o = 0; for nr_i = 1:1, (nr_l#nr_i).y = nr_k + 0.25; end; nr_o = nr_l#1;",
     "nr_l = newlist(0); nr_l.append(nr_o); nr_o = 0; for nr_i = 1:2, (nr_l#1).put(nr_k + 0.25); end; nr_o = nr_l#1;",
 };
@@ -58,7 +59,8 @@ class NumberFieldRoutesTest : public RouteComparisonTest {
 
 // Writer w then reader r, then the next writer and reader, then w and r again, on one object:
 // each reading is the number written last, whatever the ways before left in the field (its
-// number, a record a read made of it, a record another holder shares).
+// number, a record a read made of it, a record another holder shares), and no way lets go of a
+// record it still hands on (the field stored into itself).
 TEST_F(NumberFieldRoutesTest, EveryReaderSeesWhatEveryWriterWroteLast) {
   const size_t writers = std::size(kNumberFieldWriters), readers = std::size(kNumberFieldReaders);
   for (const char* cls : {"nrP", "nrL"})
@@ -76,6 +78,7 @@ TEST_F(NumberFieldRoutesTest, EveryReaderSeesWhatEveryWriterWroteLast) {
             EXPECT_EQ(topNumber("nr_v"), k + 0.25)
                 << cls << (quick ? " quick: " : " general: ") << writer << " then " << reader;
           }
+          expectPoolsConsistent(kNumberFieldWriters[w]);
         }
       EXPECT_EQ(scalarRunsMade() > runsBefore, quick) << cls;
     }
