@@ -420,7 +420,7 @@ auto equalsNumber(double x, Other other) {
 
 HashNode* findNumberNode(HashTable* t, double x);
 HashNode* numberInChains(HashTable* t, double x);
-Value* nodeKey(HashNode* n);
+Value* nodeKey(HashTable* t, HashNode* n);
 
 // The node whose key equals the probe.
 HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
@@ -444,7 +444,7 @@ HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
     t->chainsWhole = true;
   }
   if (key->l2type != L2_STRING)
-    return findInChain(t, chainCode(key), [general](HashNode* n) { return general(nodeKey(n)); }, prev);
+    return findInChain(t, chainCode(key), [t, general](HashNode* n) { return general(nodeKey(t, n)); }, prev);
   const char* s = strData(key);
   const uint64_t head = textHead(s);
   // A text is mostly looked up twice in a row (h@w = h@w + 1): the second finds the node by
@@ -452,7 +452,7 @@ HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
   if (!prev && t->lastText && textMatches(t->lastText, head, s)) return t->lastText;
   HashNode* n = findInChain(t, chainCode(key), [&](HashNode* n) {
     // A node of a number key holds its value where a text key's head lies.
-    return n->number == kKeyNotNumber && n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(n));
+    return n->number == kKeyNotNumber && n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(t, n));
   }, prev);
   if (n) t->lastText = n;
   return n;
@@ -521,67 +521,6 @@ uint32_t fullestPartFor(const HashTable* t, uint32_t k) {
 
 uint64_t nodeBlockSize(uint32_t b) { return uint64_t(kFirstNodes) << b; }
 
-// The nodes the part holds leave their chains, as those appended in its range never entered
-// them: a removal then moves the last node without a walk to find its place in a chain. Done at
-// a set's first removal after the part took nodes in (a table, which no removal thins, keeps
-// them chained). No poll in the walks: a stop would leave the chains half made.
-void leaveChainsToPart(HashTable* t) {
-  t->partChained = false;
-  if (t->chainsWhole) return;
-  const uint32_t cap = numberSlots(t);
-  // The part holds every real key that is a whole number in its range, so the node's own number
-  // tells, with no read of a slot that lies anywhere in memory.
-  auto partHolds = [cap](const HashNode* n) {
-    uint32_t k;
-    return n->number != kKeyNotNumber && wholeIn(std::bit_cast<double>(n->number), cap, &k);
-  };
-  // Where few nodes stay chained (a set of whole numbers filled in a scattered order), the
-  // chains are made again from the entries, read in order, each staying node put back at its
-  // chain's head as an append puts it: reading the chains would reach every node at a line of
-  // memory anywhere. The nodes in no chain are all the part's.
-  const uint32_t inChainsOfPart = t->numbersUsed - (hashEntryCount(t) - t->chained);
-  if (uint64_t{t->chained - inChainsOfPart} * 8 <= t->chained) {
-    memset(t->buckets->slots, 0, size_t(bucketCount(t)) * sizeof(void*));
-    t->chained = t->collided = 0;
-    uint32_t left = hashEntryCount(t);
-    for (uint32_t b = 0; left; ++b) {
-      HashNode* block = t->nodeBlocks[b];
-      const auto inBlock = static_cast<uint32_t>(std::min<uint64_t>(left, nodeBlockSize(b)));
-      for (HashNode* n = block; n != block + inBlock; ++n) {
-        if (n->next == kUnchained) continue;
-        if (partHolds(n)) n->next = kUnchained;
-        else chainNode(t, n);
-      }
-      left -= inBlock;
-    }
-    return;
-  }
-  // Otherwise the buckets are read in order and each chain keeps the nodes that stay in it, in
-  // their order: no bucket is cleared, and most nodes are those that stay.
-  void** heads = t->buckets->slots;
-  const uint32_t buckets = bucketCount(t);
-  // A chain's first node lies anywhere: the one some buckets ahead is fetched while this
-  // chain is read.
-  constexpr uint32_t kAhead = 16;
-  uint32_t used = 0;
-  for (uint32_t b = 0; b < buckets; ++b) {
-    if (b + kAhead < buckets && heads[b + kAhead]) __builtin_prefetch(heads[b + kAhead]);
-    HashNode** at = reinterpret_cast<HashNode**>(&heads[b]);
-    while (HashNode* n = *at) {
-      if (partHolds(n)) {
-        *at = n->next;
-        n->next = kUnchained;
-        --t->chained;
-      } else {
-        at = &n->next;
-      }
-    }
-    used += heads[b] != nullptr;
-  }
-  // The chains that stay tell how crowded the buckets are: each node past a chain's first.
-  t->collided = t->chained - used;
-}
-
 constexpr uint32_t kPartFrom = 4;
 
 // The part doubles when a key x appended falls past its end but within twice it and it is half
@@ -609,14 +548,27 @@ void growPartFor(HashTable* t, double x) {
   t->numbers = grown;
   if (!walk) return;
   t->outside = 0;
-  // The nodes the part takes in stay in their chains: a set's next removal takes them out.
-  if (!t->chainsWhole) t->partChained = true;
+  // The nodes the part takes in leave their chains while the walk reads every node anyway (a
+  // set's removal then moves the last node with no chain walked, and reads no node it takes
+  // out): the chains are made again from the entries in order, each node that stays put at its
+  // chain's head as an append puts it, where reading the chains would reach every node at a
+  // line of memory anywhere. Nodes in the old range are the part's and in no chain already,
+  // unless every node is chained (chainsWhole), which the part leaves as it is.
+  const bool rechain = !t->chainsWhole;
+  if (rechain) {
+    memset(t->buckets->slots, 0, size_t(bucketCount(t)) * sizeof(void*));
+    t->chained = t->collided = 0;
+  }
+  const uint32_t newCap = numberSlots(t);
   for (uint32_t i = 0; i < hashEntryCount(t); ++i) {
     HashNode* n = hashEntryAt(t, i);
     uint32_t k;
-    if (n->number == kKeyNotNumber) continue;
-    if (wholeIn(std::bit_cast<double>(n->number), cap, &k)) continue;
-    placeNumber(t, n);
+    const bool number = n->number != kKeyNotNumber;
+    if (number && wholeIn(std::bit_cast<double>(n->number), cap, &k)) continue;
+    if (number) placeNumber(t, n);
+    if (!rechain) continue;
+    if (number && wholeIn(std::bit_cast<double>(n->number), newCap, &k)) n->next = kUnchained;
+    else chainNode(t, n);
   }
 }
 
@@ -884,9 +836,13 @@ uint32_t getMatHashCode(Value* m) { return codeOf<scalarCode>(m); }
 
 namespace {
 
-// The key of a node, its record made when it is first asked for: the node keeps it from then on.
-Value* nodeKey(HashNode* n) {
-  if (!n->key) n->key = linkMat(newRealScalarMat(std::bit_cast<double>(n->number)));
+// The key of a node, its record made when it is first asked for: the node keeps it from then on,
+// and the table notes that a node of a number may hold one.
+Value* nodeKey(HashTable* t, HashNode* n) {
+  if (!n->key) {
+    n->key = linkMat(newRealScalarMat(std::bit_cast<double>(n->number)));
+    t->numberKeysKept = true;
+  }
   return n->key;
 }
 
@@ -920,7 +876,7 @@ HashTable* newHashTable(uint32_t n) {
   t->outsideLow = t->outsideHigh = 0.0;
   t->numbersLive = true;
   t->chainsWhole = false;
-  t->partChained = false;
+  t->numberKeysKept = false;
   t->chained = t->collided = 0;
   t->lastText = nullptr;
   // The default holds a link like every other stored value, so replacing or freeing it
@@ -1067,7 +1023,7 @@ Xset* newXSet() { return newHashTable(1); }
 
 int is_empty_set(Xset* set) { return hashEntryCount(set) == 0; }
 
-Value* setMemberAt(Xset* set, uint32_t i) { return nodeKey(hashEntryAt(set, i)); }
+Value* setMemberAt(Xset* set, uint32_t i) { return nodeKey(set, hashEntryAt(set, i)); }
 
 void addSetMember(Xset* set, Value* member) {
   if (!findNode(set, member)) appendNode(set, member, theTrueMat());
@@ -1099,12 +1055,22 @@ void addSetNumber(Xset* set, double x) {
 }
 
 namespace {
-// Before a removal looks its member up: the part's nodes leave their chains, and the bucket of
-// the last node's chain, which is walked to move that node, is fetched while the member is found.
+// Before a removal looks its member up: the bucket of the last node's chain, which is walked to
+// move that node, is fetched while the member is found.
 void prepareRemoval(Xset* set) {
-  if (set->partChained) leaveChainsToPart(set);
   if (set->count && hashEntryAt(set, set->count - 1)->next != kUnchained)
     __builtin_prefetch(&chainHead(set, hashEntryAt(set, set->count - 1)->code));
+}
+
+// The next removal moves the node now last, whose slot it writes: a removal loop asks for that
+// line while the interpreter works out its next member.
+void prefetchNextLast(const Xset* set) {
+  if (set->count < 2) return;
+  const HashNode* next = hashEntryAt(set, set->count - 1);
+  uint32_t k;
+  if (set->numbersLive && next->number != kKeyNotNumber &&
+      wholeIn(std::bit_cast<double>(next->number), numberSlots(set), &k))
+    __builtin_prefetch(&set->numbers->slots[k - 1], 1);
 }
 
 // The last entry takes the place of the node n, which has left its chain, the part and the
@@ -1131,6 +1097,39 @@ void fillFromLast(Xset* set, HashNode* n) {
     n->index = index;
   }
   --set->count;
+  prefetchNextLast(set);
+}
+
+// fillFromLast for a node of a set's part that lies in no chain and keeps no record of its key,
+// its value the true singleton (every set member's): the node is written, never read, so a
+// removal waits on the slot that found it alone, not on the node's line after it.
+void fillFromLastUnread(Xset* set, HashNode* n) {
+#ifdef VELMO_CHECKED_BLOCKS
+  if (n->key || n->value != theTrueMat() || n->next != kUnchained) xAbort("Bug: a set's member read wrong");
+#endif
+  ucReleaseMat(theTrueMat());
+  HashNode* last = hashEntryAt(set, set->count - 1);
+  if (last != n) {
+    if (last->next != kUnchained) {
+      HashNode** at = &chainHead(set, last->code);
+      while (*at != last) at = &(*at)->next;
+      *at = n;
+    }
+    uint32_t k;
+    if (set->numbersLive && last->number != kKeyNotNumber &&
+        wholeIn(std::bit_cast<double>(last->number), numberSlots(set), &k))
+      set->numbers->slots[k - 1] = n;
+    if (set->lastText == last) set->lastText = n;
+    // Every word but the index, which is the place's own.
+    n->code = last->code;
+    n->key = last->key;
+    n->value = last->value;
+    n->next = last->next;
+    n->number = last->number;
+    n->text = last->text;
+  }
+  --set->count;
+  prefetchNextLast(set);
 }
 
 // Takes out the node n, found after prev in its chain (none: first there, or in no chain).
@@ -1178,20 +1177,22 @@ void removeSetMember(Xset* set, Value* member) {
 }
 
 void removeSetNumber(Xset* set, double x) {
-  // A removal the part answers moves the last node where no chain is walked: what
-  // prepareRemoval fetches besides is for the removals by chain below.
-  if (set->partChained) leaveChainsToPart(set);
   // A node the part holds in no chain has no predecessor, as findNode finds it; anything else
   // (a NaN, a number in the chains) is looked up with its record, as findNode looks it up.
+  // The part's nodes are in no chain until a key that may equal a number chains them all
+  // (chainsWhole), and keep no record of their keys until one is asked for (numberKeysKept):
+  // until then the node the part finds is taken out without being read.
+  const bool unread = !set->chainsWhole && !set->numberKeysKept;
   HashNode* n;
-  if (!std::isnan(x) && partAnswers(set, x, &n) && (!n || n->next == kUnchained)) {
+  if (!std::isnan(x) && partAnswers(set, x, &n) && (!n || unread || n->next == kUnchained)) {
     pollInterrupt();
     if (!n) return;
     // Its slot is known: x is the whole number the part found it at, and a number's node is
     // never the text cache's.
     set->numbers->slots[static_cast<uint32_t>(x) - 1] = nullptr;
     --set->numbersUsed;
-    fillFromLast(set, n);
+    if (unread) fillFromLastUnread(set, n);
+    else fillFromLast(set, n);
     return;
   }
   Value* m = newRealScalarMat(x);

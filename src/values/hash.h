@@ -65,7 +65,7 @@ struct HashTable {
   double outsideLow, outsideHigh;
   bool numbersLive;
   bool chainsWhole;
-  bool partChained;    // the part took in nodes that are still in chains (see removeSetMember)
+  bool numberKeysKept;  // a node of a real key has held a record of it (see removeSetNumber)
   uint8_t blockSlots;  // the length of nodeBlocks: a few at first, kNodeBlocks once past them
   uint32_t chained;    // the nodes in chains, which the bucket count follows
   uint32_t collided;   // of those, the ones chained where a node lay already since the buckets

@@ -90,4 +90,32 @@ TEST_F(SetRemovalChainsTest, MembersTakenOutOfTheirChainsAreStillFoundInOrder) {
   srcExpect(order, inRange, {1, 0, 0, 1, 1});
 }
 
+// A removal takes a member out one way while no member's node holds a record of its number and
+// none lies in a chain, and another way after either: the order left is the same. The records
+// are made by the set's display, the chains by a lookup of a one-character text,
+// which may equal a number.
+TEST_F(SetRemovalChainsTest, RemovalsLeaveOneOrderWhateverTheMembersHold) {
+  const std::vector<std::pair<const char*, std::string>> before = {
+      {"nothing asked", ""},
+      {"records of every member, made by its display", "src_S"},
+      {"every node chained", "src_t = (\"a\" in src_S);"},
+  };
+  for (const auto& [what, ask] : before) {
+    SCOPED_TRACE(what);
+    SrcOrder order;
+    order.members = {-1};
+    for (int i = 1; i <= 1500; ++i) order.add((i * 389) % 1511);
+    runConsole("src_S = {-1}; for src_i = 1:1500, src_S.add((src_i * 389) % 1511); end;\r");
+    if (!ask.empty()) runConsole(ask + "\r");
+    runConsole("for src_i = 1:2:1500, src_S.remove((src_i * 389) % 1511); end; src_S.remove(-1);\r");
+    for (int i = 1; i <= 1500; i += 2) order.remove((i * 389) % 1511);
+    order.remove(-1);
+    runConsole("src_w = 0; for src_i = 1:length(src_S), src_w = src_w + src_i * src_S[src_i]; end; "
+               "src_n = length(src_S); src_in = 0; for src_k = 0:1511, src_in = src_in + (src_k in src_S); end;\r");
+    EXPECT_EQ(topNumber("src_w"), order.weighted());
+    EXPECT_EQ(topNumber("src_n"), double(order.members.size()));
+    EXPECT_EQ(topNumber("src_in"), double(order.members.size()));
+  }
+}
+
 }  // namespace
