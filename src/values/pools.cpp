@@ -49,6 +49,13 @@ struct PoolBucket {
   uint32_t arrCap = 0;         // room in both arrays
   Value** all = nullptr;      // every record in creation order (matlib, gmatlib, pmatlib)
   Value** freeStack = nullptr;
+  // The records of the last growth not yet handed out, from `fresh` on, one every freshStride
+  // bytes: free, but on no stack, so that a bucket grown by a million records writes no word of
+  // its stack for each (a program that holds them all would keep those words for nothing). They
+  // go out after the stack's.
+  char* fresh = nullptr;
+  uint32_t freshLeft = 0;
+  uint32_t freshStride = 0;
   uint32_t bufSize = 0;        // doubles or bytes per record; 0 for the big bucket
   CarvedBlocks grown;          // the blocks of the records made since start-up
 };
@@ -72,11 +79,18 @@ MatPool realPool{REAL_POOL, REAL_BUCKETS, {}};
 MatPool gmatPool{GMAT_POOL, GMAT_BUCKETS, {}};
 MatPool barePool{BARE_POOL, 1, {}};
 bool poolsReady = false;
-size_t recordsMade = 0;  // in all three pools: the notes have room for as many
+size_t recordsMade = 0;  // in all three pools: the notes have room for as many, up to kMostNotes
 
-// Room on the notes of temporaries for `records` pooled records, made before the records.
+// The most temporaries the notes hold: a command that makes more (a loop filling a list with a
+// million new objects) has the sweep walk the pools instead, once, where notes for every record
+// would take a word of memory a record for as long as the program lives.
+constexpr size_t kMostNotes = size_t{1} << 16;
+
+// Room on the notes of temporaries for `records` pooled records (up to kMostNotes), made before
+// the records.
 void reserveNotes(size_t records, void* (*alloc)(size_t)) {
   TempNotes& t = g_tempNotes;
+  records = std::min(records, kMostNotes);
   if (records <= t.cap || records > UINT32_MAX) return;
   size_t cap = std::max<size_t>(records, std::min<size_t>(size_t(t.cap) * 3 / 2, UINT32_MAX));
   Value** items = static_cast<Value**>(alloc(cap * sizeof(Value*)));
@@ -119,6 +133,13 @@ void presetRecord(const MatPool& pool, int bi, Value* m, void* buffer) {
 constexpr size_t kScalarStride = 64;
 static_assert(sizeof(Value) + sizeof(double) <= kScalarStride);
 bool holdsOwnDouble(const MatPool& pool, int bi) { return pool.id == REAL_POOL && bi == 0; }
+
+// The records of the last growth not handed out go onto the stack, for the walks over the free
+// records (the release of idle blocks) that read the stack alone. The stack has room for every
+// record.
+void flushFresh(PoolBucket& b) {
+  for (; b.freshLeft; --b.freshLeft, b.fresh += b.freshStride) b.freeStack[b.nfree++] = reinterpret_cast<Value*>(b.fresh);
+}
 
 // Adds records to a bucket. The arrays grow first and the records with their buffers come
 // in one allocation, so a failure at any step leaves counts and arrays describing exactly
@@ -177,10 +198,12 @@ CarvedBlock growBucket(MatPool& pool, int bi, uint32_t add, void* (*alloc)(size_
     auto* m = reinterpret_cast<Value*>(first + i * recStride);
     presetRecord(pool, bi, m, bufBytes ? bufs + i * bufStride : nullptr);
     b.all[b.total + i] = m;
-    b.freeStack[b.nfree + i] = m;
   }
+  flushFresh(b);  // a growth is asked for once they are gone; anything else keeps them anyway
+  b.fresh = first;
+  b.freshLeft = add;
+  b.freshStride = static_cast<uint32_t>(recStride);
   b.total = ntotal;
-  b.nfree += add;
   recordsMade += add;
   return chunk;
 }
@@ -199,16 +222,23 @@ Value* topRecord(MatPool& pool, int bi) {
   // payload until it is made, and the sweep would free that again.
   if (nearStackEnd()) error_value_too_deep();
   PoolBucket& b = pool.b[bi];
-  if (b.nfree == 0) {
+  if (b.nfree) return b.freeStack[b.nfree - 1];
+  if (b.freshLeft == 0) {
     FoldGrowthExcused excused;
     b.grown.add(growBucket(pool, bi, growthFor(pool, bi), m_malloc));
   }
-  return b.freeStack[b.nfree - 1];
+  return reinterpret_cast<Value*>(b.fresh);
 }
 
 Value* popRecord(MatPool& pool, int bi) {
   Value* m = topRecord(pool, bi);
-  --pool.b[bi].nfree;
+  PoolBucket& b = pool.b[bi];
+  if (b.nfree) {
+    --b.nfree;
+  } else {
+    b.fresh += b.freshStride;
+    --b.freshLeft;
+  }
   return m;
 }
 
@@ -238,7 +268,7 @@ size_t giveBigBufferBack(const MatPool& pool, Value* m) {
 void pushRecord(MatPool& pool, int bi, Value* m) {
   if (bi >= pool.nbuckets) return;  // not a record of this pool
   PoolBucket& b = pool.b[bi];
-  if (b.nfree == b.total) return;
+  if (b.nfree + b.freshLeft == b.total) return;
   if (bi == kBigBucket && m->cap && !keepIdleBuffer(bigBufferBytes(pool, m))) giveBigBufferBack(pool, m);
   b.freeStack[b.nfree++] = m;
 }
@@ -510,11 +540,13 @@ void initPool(MatPool& pool, const uint32_t* bufSizes, const uint32_t* counts, V
 }
 
 PoolBucketStat statOf(const PoolBucket& b) {
-  PoolBucketStat s{b.total, 0, b.nfree, 0};
+  PoolBucketStat s{b.total, 0, b.nfree + b.freshLeft, 0};
   for (uint32_t i = 0; i < b.total; ++i)
     if (b.all[i]->status == MAT_FREE) ++s.freeInAll;
   for (uint32_t i = 0; i < b.nfree; ++i)
     if (b.freeStack[i]->status != MAT_FREE) ++s.nonFreeOnStack;
+  for (uint32_t i = 0; i < b.freshLeft; ++i)
+    if (reinterpret_cast<const Value*>(b.fresh + size_t(i) * b.freshStride)->status != MAT_FREE) ++s.nonFreeOnStack;
   return s;
 }
 
@@ -655,6 +687,7 @@ Value* newPfMat() {
 
 Value* realloc_big_gmat(Value* m, uint64_t bytes) {
   PoolBucket& b = gmatPool.b[kBigBucket];
+  flushFresh(b);  // the search reads the stack alone
   for (uint32_t i = b.nfree; i-- > 0;) {
     Value* r = b.freeStack[i];
     // Room for as many again, as the enlargement below gives: growth stays geometric.
@@ -719,7 +752,7 @@ uint64_t idleRoom() {
   uint64_t bytes = memBlockIdleBytes() + idleBufferBytes();
   for (MatPool* pool : {&realPool, &gmatPool, &barePool})
     for (int bi = 0; bi < pool->nbuckets; ++bi)
-      bytes += uint64_t(pool->b[bi].nfree) * (sizeof(Value) + bufferBytes(*pool, bi));
+      bytes += uint64_t(pool->b[bi].nfree + pool->b[bi].freshLeft) * (sizeof(Value) + bufferBytes(*pool, bi));
   return bytes;
 }
 
@@ -796,6 +829,7 @@ size_t releaseBigBuffers(MatPool& pool) {
 // The blocks of a bucket whose records are all free go back to the system, and the bucket's
 // arrays shrink to the records left.
 size_t releaseIdleChunks(PoolBucket& b) {
+  flushFresh(b);
   bool going[kMaxCarvedBlocks];
   size_t records = b.grown.markIdle(b.freeStack, b.nfree, idleRecord, going);
   if (records == 0) return 0;
@@ -810,13 +844,14 @@ size_t releaseIdleChunks(PoolBucket& b) {
   return given;
 }
 
-// The notes of the sweep keep room for every record; fewer records, less room.
+// The notes of the sweep keep room for every record, up to their most; fewer records, less room.
 size_t fitNotes() {
   TempNotes& t = g_tempNotes;
-  if (t.cap <= recordsMade) return 0;
-  size_t given = size_t(t.cap - recordsMade) * sizeof(Value*);
-  t.items = shrinkArray(t.items, t.cap, static_cast<uint32_t>(recordsMade));
-  t.cap = static_cast<uint32_t>(recordsMade);
+  const size_t room = std::min(recordsMade, kMostNotes);
+  if (t.cap <= room) return 0;
+  size_t given = size_t(t.cap - room) * sizeof(Value*);
+  t.items = shrinkArray(t.items, t.cap, static_cast<uint32_t>(room));
+  t.cap = static_cast<uint32_t>(room);
   return given;
 }
 }  // namespace

@@ -47,7 +47,8 @@ void cleanTempMats();
 size_t releasePoolRoom();
 void printMatBuffInfo();
 
-// Pool statistics (buffstat and tests).
+// Pool statistics (buffstat and tests): onStack counts the free records ready to hand out, on
+// the stack or not yet handed out since the bucket grew; nonFreeOnStack those of them in use.
 struct PoolBucketStat { uint32_t total, freeInAll, onStack, nonFreeOnStack; };
 PoolBucketStat realPoolStat(int bucket);
 PoolBucketStat gmatPoolStat(int bucket);

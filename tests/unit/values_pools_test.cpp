@@ -382,6 +382,12 @@ TEST_F(PoolsTest, KindsWithoutAPayloadHereReturnToTheBarePool) {
   releaseMat(orphan);
   EXPECT_EQ(orphan->status, MAT_FREE);
   EXPECT_EQ(barePoolStat().onStack, before.onStack);
+  // The record came from the bare pool all the same: it goes back, as a kind of the pool's,
+  // so that the pool's lists agree again for the tests after this one.
+  orphan->l2type = L2_HASH;
+  orphan->status = MAT_TEMP;
+  releaseMat(orphan);
+  EXPECT_EQ(barePoolStat().freeInAll, barePoolStat().onStack);
 }
 
 TEST_F(PoolsTest, SweepFreesEveryTemporaryAndKeepsLinkedValues) {
