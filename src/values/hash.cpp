@@ -1075,9 +1075,18 @@ void prefetchNextLast(const Xset* set) {
 
 // The last entry takes the place of the node n, which has left its chain, the part and the
 // text cache, as the set's order has it: the last node moves there, and its chain, the number
-// part and the text cache follow it.
-void fillFromLast(Xset* set, HashNode* n) {
-  releaseNodeRecords(n);
+// part and the text cache follow it. `unread`: n is a node of the part in no chain that keeps no
+// record of its key, its value the true singleton (every set member's), and is written, never
+// read, so that a removal waits on the slot that found it alone, not on the node's line after.
+void fillFromLast(Xset* set, HashNode* n, bool unread = false) {
+  if (unread) {
+#ifdef VELMO_CHECKED_BLOCKS
+    if (n->key || n->value != theTrueMat() || n->next != kUnchained) xAbort("Bug: a set's member read wrong");
+#endif
+    ucReleaseMat(theTrueMat());
+  } else {
+    releaseNodeRecords(n);
+  }
   HashNode* last = hashEntryAt(set, set->count - 1);
   if (last != n) {
     if (last->next != kUnchained) {
@@ -1087,34 +1096,6 @@ void fillFromLast(Xset* set, HashNode* n) {
     }
     // A real key whole in the part's range is the part's (placeNumber): its slot is written
     // without being read first.
-    uint32_t k;
-    if (set->numbersLive && last->number != kKeyNotNumber &&
-        wholeIn(std::bit_cast<double>(last->number), numberSlots(set), &k))
-      set->numbers->slots[k - 1] = n;
-    if (set->lastText == last) set->lastText = n;
-    const uint32_t index = n->index;
-    *n = *last;
-    n->index = index;
-  }
-  --set->count;
-  prefetchNextLast(set);
-}
-
-// fillFromLast for a node of a set's part that lies in no chain and keeps no record of its key,
-// its value the true singleton (every set member's): the node is written, never read, so a
-// removal waits on the slot that found it alone, not on the node's line after it.
-void fillFromLastUnread(Xset* set, HashNode* n) {
-#ifdef VELMO_CHECKED_BLOCKS
-  if (n->key || n->value != theTrueMat() || n->next != kUnchained) xAbort("Bug: a set's member read wrong");
-#endif
-  ucReleaseMat(theTrueMat());
-  HashNode* last = hashEntryAt(set, set->count - 1);
-  if (last != n) {
-    if (last->next != kUnchained) {
-      HashNode** at = &chainHead(set, last->code);
-      while (*at != last) at = &(*at)->next;
-      *at = n;
-    }
     uint32_t k;
     if (set->numbersLive && last->number != kKeyNotNumber &&
         wholeIn(std::bit_cast<double>(last->number), numberSlots(set), &k))
@@ -1191,8 +1172,7 @@ void removeSetNumber(Xset* set, double x) {
     // never the text cache's.
     set->numbers->slots[static_cast<uint32_t>(x) - 1] = nullptr;
     --set->numbersUsed;
-    if (unread) fillFromLastUnread(set, n);
-    else fillFromLast(set, n);
+    fillFromLast(set, n, unread);
     return;
   }
   Value* m = newRealScalarMat(x);
