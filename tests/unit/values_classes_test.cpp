@@ -162,7 +162,7 @@ TEST_F(ClassRecordTest, StructureObjectsHaveOnlyDynamicFields) {
   ASSERT_EQ(commandError("crs = {p = 1, q = 2 in (0 to 3)};"), "");
   Xobject* o = xobjectOf(value("crs"));
   EXPECT_EQ(o->xclass, classLessClass());
-  EXPECT_EQ(o->nslots, 0u);
+  EXPECT_EQ(objectSlotCount(o), 0u);
   EXPECT_EQ(o->dynfields->count, 2u);
   EXPECT_EQ(commandError("crs.q = 5;"), " reseting public field 'q', value out of domain");
 }
