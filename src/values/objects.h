@@ -60,7 +60,8 @@ struct LayerLink {
 constexpr uintptr_t kLayerKeepsNumber = 1;
 constexpr uintptr_t kLayerLinked = 2;
 constexpr uintptr_t kLayerFlags = kLayerKeepsNumber | kLayerLinked;
-static_assert(alignof(CtVar*) >= 4 && alignof(LayerLink) >= 4, "the flags need two free low bits");
+// Definitions and links are blocks of the pools, aligned to 8: the flags take two free low bits.
+static_assert(alignof(LayerLink) >= 4, "the flags need two free low bits");
 
 // A layer of the definition holding the value (a record, linked by the caller), with no next.
 inline ObjField layerOfRecord(CtVar* def, Value* value) {
@@ -155,8 +156,8 @@ struct Xobject {
   uint64_t serialSlots;
 };
 constexpr uint32_t kObjectSlotBits = 16;
-// Past this many slots a class's object is refused; the serials left (2^48) last months of
-// objects made without a pause.
+// An object of more slots is refused, and so is one past the last serial (2^48 of them: months
+// of objects made without a pause).
 constexpr uint32_t kObjectMaxSlots = (1u << kObjectSlotBits) - 1;
 constexpr uint64_t kObjectMaxSerial = (uint64_t{1} << (64 - kObjectSlotBits)) - 1;
 inline uint32_t objectSlotCount(const Xobject* o) {
@@ -187,7 +188,8 @@ struct FieldRef {
   }
 };
 
-// A record of the given slots, its head layers empty, dynamic fields none.
+// A record of the given slots, its head layers empty, dynamic fields none; the allocation error
+// past kObjectMaxSlots.
 Xobject* newObjectRecord(uint32_t nslots);
 // The dynamic fields of the object, made on the first one.
 Vector* objectDynFields(Xobject* o);
