@@ -382,6 +382,13 @@ TEST_F(PoolsTest, KindsWithoutAPayloadHereReturnToTheBarePool) {
   releaseMat(orphan);
   EXPECT_EQ(orphan->status, MAT_FREE);
   EXPECT_EQ(barePoolStat().onStack, before.onStack);
+  // Its record came from the bare pool, which counts it free while no stack holds it: given back
+  // as a kind the pool owns, so that the pools' lists are whole for a later test that checks them.
+  orphan->l2type = L2_UFUNC;
+  orphan->status = MAT_TEMP;
+  releaseMat(orphan);
+  PoolBucketStat after = barePoolStat();
+  EXPECT_EQ(after.freeInAll, after.onStack);
 }
 
 TEST_F(PoolsTest, SweepFreesEveryTemporaryAndKeepsLinkedValues) {
