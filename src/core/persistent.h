@@ -58,7 +58,7 @@ struct Persistent {
   // back (trimIdleRoom, values/pools.h).
   uint64_t idleRoomFloor = 0;
   // The serial of the last object made (values/objects.h); none is ever 0 and none is given
-  // again, since field places are cached by serial.
+  // again (objects are refused past kObjectMaxSerial), since field places are cached by serial.
   uint64_t objectSerial = 0;
   // Classes freed so far: the places of class fields are cached by the class's record, which a
   // later class may take (runtime/objects/field_places.h).

@@ -48,10 +48,13 @@ ObjField* cloneObjField(ObjField* f) {
   return c;
 }
 
-// The layers below a head, which live in blocks of their own.
-void freeXfieldList(ObjField* f) {
+// The layers past a head (which live in blocks of their own) and the head's link to them.
+void freeLayersPast(ObjField* head) {
+  ObjField* f = layerNext(head);
+  if (head->bits & kLayerLinked) recycleBlockOf(layerLink(head));
   while (f) {
     ObjField* next = layerNext(f);
+    if (f->bits & kLayerLinked) recycleBlockOf(layerLink(f));
     releaseLayerValue(f);
     recycleBlockOf(f);
     f = next;
@@ -60,22 +63,27 @@ void freeXfieldList(ObjField* f) {
 
 size_t objectRecordBytes(uint32_t nslots) { return sizeof(Xobject) + size_t(nslots) * sizeof(ObjField); }
 
-uint64_t nextObjectSerial() { return ++persistent().objectSerial; }
+uint64_t nextObjectSerial() {
+  uint64_t& serial = persistent().objectSerial;
+  // Given again, a serial could make a cached place of a freed object's field match a later one.
+  if (serial >= kObjectMaxSerial) allocFailed(sizeof(Xobject));
+  return ++serial;
+}
 
 }  // namespace
 
 Xobject* newObjectRecord(uint32_t nslots) {
-  // Objects of up to four fields take a small block; a class of more fields is rarer and
-  // made one at a time.
+  if (nslots > kObjectMaxSlots) allocFailed(objectRecordBytes(nslots));
+  // Objects of up to four fields take a small block (three the 72-byte one); a class of more
+  // fields is rarer and made one at a time.
   size_t bytes = objectRecordBytes(nslots);
   void* room = bytes <= MEMBLOCK_MAX ? newMemBlock(bytes) : m_malloc(bytes);
   Xobject* o = static_cast<Xobject*>(room);
   o->xclass = nullptr;
   o->dynfields = nullptr;
-  o->serial = nextObjectSerial();
-  o->nslots = nslots;
+  o->serialSlots = nextObjectSerial() << kObjectSlotBits | nslots;
   ObjField* heads = objectSlots(o);
-  for (uint32_t i = 0; i < nslots; ++i) heads[i] = ObjField{nullptr, {nullptr}, 0};
+  for (uint32_t i = 0; i < nslots; ++i) heads[i] = layerOfRecord(nullptr, nullptr);
   return o;
 }
 
@@ -92,12 +100,13 @@ Xobject* newClassLessObject(uint32_t n) {
 }
 
 Xobject* cloneObject(Xobject* src) {
-  Xobject* o = newObjectRecord(src->nslots);
+  const uint32_t nslots = objectSlotCount(src);
+  Xobject* o = newObjectRecord(nslots);
   o->xclass = src->xclass == classLessClass() ? src->xclass : linkMat(src->xclass);
   ObjField* from = objectSlots(src);
   ObjField* to = objectSlots(o);
-  for (uint32_t i = 0; i < src->nslots; ++i) {
-    if (!from[i].def) continue;
+  for (uint32_t i = 0; i < nslots; ++i) {
+    if (!layerHasDef(&from[i])) continue;
     to[i] = copiedLayer(&from[i]);
     ObjField* tail = &to[i];
     for (ObjField* f = layerNext(&from[i]); f; f = layerNext(f)) {
@@ -122,12 +131,13 @@ void freeObject(Xobject* o) {
   if (o->xclass != classLessClass()) ucReleaseMat(o->xclass);
   if (o->dynfields) freeVector(o->dynfields, freeVLFieldEntry);
   ObjField* heads = objectSlots(o);
-  for (uint32_t i = 0; i < o->nslots; ++i) {
-    if (!heads[i].def) continue;
+  const uint32_t nslots = objectSlotCount(o);
+  for (uint32_t i = 0; i < nslots; ++i) {
+    if (!layerHasDef(&heads[i])) continue;
     releaseLayerValue(&heads[i]);
-    freeXfieldList(layerNext(&heads[i]));
+    freeLayersPast(&heads[i]);
   }
-  size_t bytes = objectRecordBytes(o->nslots);
+  size_t bytes = objectRecordBytes(nslots);
   if (bytes <= MEMBLOCK_MAX) recycleMemBlock(o, bytes);
   else m_free(o, bytes);
 }
@@ -140,7 +150,7 @@ void freeObjectMat(Value* m) {
 
 Value* makeLayerRecord(ObjField* f) {
   Value* r = newHeldRealScalarMat(f->num);
-  f->nextBits &= ~uintptr_t{1};
+  f->bits &= ~kLayerKeepsNumber;
   f->rec = r;
   return r;
 }
@@ -154,8 +164,27 @@ void storeLayerValue(ObjField* f, Value* value) {
   if (value->l2type == L2_REAL_SCALAR && !(value->status & MAT_TEMP)) return storeLayerNumber(f, value->rdata[0]);
   linkMat(value);
   releaseLayerValue(f);
-  f->nextBits &= ~uintptr_t{1};
+  f->bits &= ~kLayerKeepsNumber;
   f->rec = value;
+}
+
+void setLayerNext(ObjField* f, ObjField* next) {
+  const uintptr_t number = f->bits & kLayerKeepsNumber;
+  if (f->bits & kLayerLinked) {
+    LayerLink* link = layerLink(f);
+    if (next) {
+      link->next = next;
+      return;
+    }
+    f->bits = reinterpret_cast<uintptr_t>(link->def) | number;
+    recycleBlockOf(link);
+    return;
+  }
+  if (!next) return;
+  LayerLink* link = newBlockOf<LayerLink>();
+  link->def = layerDef(f);
+  link->next = next;
+  f->bits = reinterpret_cast<uintptr_t>(link) | kLayerLinked | number;
 }
 
 Value* newObjectMat(Xobject* object) { return newBareOf(L2_OBJECT, object); }

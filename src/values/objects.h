@@ -39,21 +39,51 @@ struct Xclass {
 // One layer of an object's field: the value for one definition of the slot's chain. A real
 // number is kept in the layer itself, with no record of it (an object of three numbers is one
 // block): the record is made where a route asks for a Value* of the field and kept from then on,
-// and a route that reads or writes doubles takes the number where it lies. Read and write the
-// value through the functions below, never the words themselves.
+// and a route that reads or writes doubles takes the number where it lies. A layer is two words
+// (an object of three fields fits the 72-byte block): its definition, with two flags in the
+// low bits, and its value. Most slots have one layer; one whose field a derived class defines
+// again has more, and its word points instead to a link of its own (LayerLink) that holds the
+// definition and the next layer. Read and write the layer through the functions below, never
+// its words.
 struct ObjField {
-  CtVar* def;
+  uintptr_t bits;  // the CtVar* (or the LayerLink*) and the flags below; 0 for a slot of no definition
   union {
     Value* rec;  // linked, while the layer keeps no number
     double num;  // while it keeps one
   };
-  uintptr_t nextBits;  // the next layer's address, its low bit set while the layer keeps a number
 };
-inline bool layerKeepsNumber(const ObjField* f) { return f->nextBits & 1; }
-inline ObjField* layerNext(const ObjField* f) { return reinterpret_cast<ObjField*>(f->nextBits & ~uintptr_t{1}); }
-inline void setLayerNext(ObjField* f, ObjField* next) {
-  f->nextBits = reinterpret_cast<uintptr_t>(next) | (f->nextBits & 1);
+// Where a slot has a layer past this one: the definition that the layer's word no longer holds.
+struct LayerLink {
+  CtVar* def;
+  ObjField* next;
+};
+constexpr uintptr_t kLayerKeepsNumber = 1;
+constexpr uintptr_t kLayerLinked = 2;
+constexpr uintptr_t kLayerFlags = kLayerKeepsNumber | kLayerLinked;
+// Definitions and links are blocks of the pools, aligned to 8: the flags take two free low bits.
+static_assert(alignof(LayerLink) >= 4, "the flags need two free low bits");
+
+// A layer of the definition holding the value (a record, linked by the caller), with no next.
+inline ObjField layerOfRecord(CtVar* def, Value* value) {
+  ObjField f;
+  f.bits = reinterpret_cast<uintptr_t>(def);
+  f.rec = value;
+  return f;
 }
+inline bool layerKeepsNumber(const ObjField* f) { return f->bits & kLayerKeepsNumber; }
+inline bool layerHasDef(const ObjField* f) { return f->bits != 0; }
+inline LayerLink* layerLink(const ObjField* f) { return reinterpret_cast<LayerLink*>(f->bits & ~kLayerFlags); }
+inline CtVar* layerDef(const ObjField* f) {
+  if (f->bits & kLayerLinked) [[unlikely]] return layerLink(f)->def;
+  return reinterpret_cast<CtVar*>(f->bits & ~kLayerFlags);
+}
+inline ObjField* layerNext(const ObjField* f) { return f->bits & kLayerLinked ? layerLink(f)->next : nullptr; }
+// Chains the next layer (null: the last), making or freeing the layer's link.
+void setLayerNext(ObjField* f, ObjField* next);
+// The record the layer holds, null while it keeps a number.
+inline Value* layerHeldRecord(const ObjField* f) { return layerKeepsNumber(f) ? nullptr : f->rec; }
+// The number of a layer that keeps one, written where it lies.
+inline void setKeptLayerNumber(ObjField* f, double x) { f->num = x; }
 // The record of the layer's value, made of its number on the first ask and kept from then on.
 Value* makeLayerRecord(ObjField* f);
 inline Value* layerRecord(ObjField* f) { return layerKeepsNumber(f) ? makeLayerRecord(f) : f->rec; }
@@ -78,7 +108,7 @@ inline bool readLayerNumber(const ObjField* f, double* d) {
 inline void storeLayerNumber(ObjField* f, double x) {
   if (!layerKeepsNumber(f)) {
     Value* old = f->rec;
-    f->nextBits |= 1;
+    f->bits |= kLayerKeepsNumber;
     // Most often the class's default, which every new object shares: a link goes, nothing is freed.
     if (isShared(old)) old->status -= MAT_LINK;
     else ucReleaseMat(old);
@@ -101,10 +131,11 @@ inline double* layerNumberPlace(ObjField* f, bool written) {
   }
   return f->rec->rdata;
 }
-// What a layer holds, as a copy of it (a number copied, a record linked once more) and let go.
+// What a layer holds, as a copy of it with no next (a number copied, a record linked once
+// more) and let go.
 inline ObjField copiedLayer(const ObjField* f) {
   ObjField c = *f;
-  c.nextBits &= 1;
+  c.bits = reinterpret_cast<uintptr_t>(layerDef(f)) | (f->bits & kLayerKeepsNumber);
   if (!layerKeepsNumber(f)) linkMat(f->rec);
   return c;
 }
@@ -118,16 +149,27 @@ inline void releaseLayerValue(ObjField* f) {
 struct Xobject {
   Value* xclass;      // the class value, linked (the shared class of structures is not)
   Vector* dynfields;  // VLFields added after creation, in order of addition; null while none
-  // Unique among the objects of the run, copies included: a record that outlives the object
-  // (a cache of where its fields lie) tells a later object in the same block by it.
-  uint64_t serial;
-  uint32_t nslots;    // the slots of the class, each a head layer in the record
+  // The object's serial above its count of slots (each slot a head layer in the record). The
+  // serial is unique among the objects of the run, copies included, so the word is too: a
+  // record that outlives the object (a cache of where its fields lie) tells a later object in
+  // the same block by it.
+  uint64_t serialSlots;
 };
+constexpr uint32_t kObjectSlotBits = 16;
+// An object of more slots is refused, and so is one past the last serial (2^48 of them: months
+// of objects made without a pause).
+constexpr uint32_t kObjectMaxSlots = (1u << kObjectSlotBits) - 1;
+constexpr uint64_t kObjectMaxSerial = (uint64_t{1} << (64 - kObjectSlotBits)) - 1;
+inline uint32_t objectSlotCount(const Xobject* o) {
+  return static_cast<uint32_t>(o->serialSlots & kObjectMaxSlots);
+}
+// What tells the object from every other of the run, its record's later ones included.
+inline uint64_t objectSerial(const Xobject* o) { return o->serialSlots; }
 inline ObjField* objectSlots(Xobject* o) { return reinterpret_cast<ObjField*>(o + 1); }
 // The head layer of a slot, or null where the slot has no definition.
 inline ObjField* objectSlotHead(Xobject* o, uint32_t slot) {
   ObjField* head = &objectSlots(o)[slot];
-  return head->def ? head : nullptr;
+  return layerHasDef(head) ? head : nullptr;
 }
 // Where the value of an object's field lies: the layer of a class field, or the slot of a
 // dynamic field's record; neither for no such field.
@@ -146,7 +188,8 @@ struct FieldRef {
   }
 };
 
-// A record of the given slots, its head layers empty, dynamic fields none.
+// A record of the given slots, its head layers empty, dynamic fields none; the allocation error
+// past kObjectMaxSlots.
 Xobject* newObjectRecord(uint32_t nslots);
 // The dynamic fields of the object, made on the first one.
 Vector* objectDynFields(Xobject* o);
@@ -210,7 +253,7 @@ VLField* findDynField(Xobject* object, int field);
 // The head layer of the field's slot, or null when the class has no such field.
 inline ObjField* headObjField(Xobject* o, int field) {
   index_t slot = findClassFieldIndex(field, xclassOf(o->xclass));
-  if (slot == NO_INDEX || static_cast<uint32_t>(slot) >= o->nslots) return nullptr;
+  if (slot == NO_INDEX || static_cast<uint32_t>(slot) >= objectSlotCount(o)) return nullptr;
   return objectSlotHead(o, static_cast<uint32_t>(slot));
 }
 

@@ -2,7 +2,8 @@
 // a field (a statement, a statement whose value is read, a loop run in doubles, a method, a
 // compound assignment, a store by name), every way that reads it after reads that number, on the
 // quick route and the general one, in a class of its own fields and in one that inherits them
-// through three levels; and the script of those cases prints the same the general way.
+// through three levels; and the scripts of those cases and of fields of several layers print the
+// same both ways.
 #include <string>
 #include <vector>
 #include "support/route_comparison.h"
@@ -94,10 +95,20 @@ TEST_F(NumberFieldRoutesTest, CopiesChangedInDoublesLeaveTheirOriginals) {
                        "nr_l.append(nr_a); nr_l.append(nrP.new());");
 }
 
-TEST_F(NumberFieldRoutesTest, TheNumberFieldScriptPrintsTheSameTheGeneralWay) {
-  frameState().g_doublesOff = true;
-  for (const std::string& failure : runScriptTest(std::string(VELMO_SCRIPT_TEST_DIR) + "/classes/number_fields.vm"))
-    ADD_FAILURE() << failure;
+// The scripts of number fields and of slots of several layers (a field defined again by derived
+// classes) print what they should both ways, the quick one running loops in doubles, and leave
+// the pools whole.
+TEST_F(NumberFieldRoutesTest, TheFieldScriptsPrintTheSameBothWays) {
+  for (const char* script : {"number_fields.vm", "layers.vm"})
+    for (bool quick : {true, false}) {
+      resetToCommandStart();
+      frameState().g_doublesOff = !quick;
+      const uint64_t runsBefore = scalarRunsMade();
+      for (const std::string& failure : runScriptTest(std::string(VELMO_SCRIPT_TEST_DIR) + "/classes/" + script))
+        ADD_FAILURE() << script << (quick ? " quick: " : " general: ") << failure;
+      EXPECT_EQ(scalarRunsMade() > runsBefore, quick) << script;
+      expectPoolsConsistent(script);
+    }
 }
 
 }  // namespace

@@ -162,9 +162,31 @@ TEST_F(ClassRecordTest, StructureObjectsHaveOnlyDynamicFields) {
   ASSERT_EQ(commandError("crs = {p = 1, q = 2 in (0 to 3)};"), "");
   Xobject* o = xobjectOf(value("crs"));
   EXPECT_EQ(o->xclass, classLessClass());
-  EXPECT_EQ(o->nslots, 0u);
+  EXPECT_EQ(objectSlotCount(o), 0u);
   EXPECT_EQ(o->dynfields->count, 2u);
   EXPECT_EQ(commandError("crs.q = 5;"), " reseting public field 'q', value out of domain");
 }
 
+// An object holds its count of slots beside its serial: a class of as many fields as that
+// count holds makes objects whose last field is read and copied as any other, and one of a field
+// more is refused (and reading such a class costs no square of its fields).
+TEST_F(ClassRecordTest, AClassOfTheMostSlotsMakesObjectsAndOneMoreIsRefused) {
+  for (uint32_t n : {kObjectMaxSlots, kObjectMaxSlots + 1}) {
+    std::string def = "crM = class ";
+    for (uint32_t k = 0; k < n; ++k) def += "m" + std::to_string(k) + " = " + std::to_string(k % 7) + ", ";
+    ASSERT_EQ(commandError(def + "end;"), "") << n;
+    const std::string last = "m" + std::to_string(n - 1);
+    std::string made = statementsError("crm = crM.new(); crm." + last + " = 0.5; crn = crm; crn." + last + " = 2.5;");
+    if (n > kObjectMaxSlots) {
+      EXPECT_NE(made.find("Attempt to allocate"), std::string::npos) << made;
+      continue;
+    }
+    ASSERT_EQ(made, "");
+    EXPECT_EQ(objectSlotCount(xobjectOf(value("crm"))), n);
+    EXPECT_EQ(findObjField(xobjectOf(value("crm")), field(last.c_str()))->rdata[0], 0.5);
+    EXPECT_EQ(findObjField(xobjectOf(value("crn")), field(last.c_str()))->rdata[0], 2.5);
+    EXPECT_EQ(findObjField(xobjectOf(value("crn")), field("m8"))->rdata[0], 1);
+    ASSERT_EQ(statementsError("crm = 0; crn = 0; crM = 0;"), "");
+  }
+}
 }  // namespace

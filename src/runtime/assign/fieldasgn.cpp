@@ -106,7 +106,7 @@ Value* storedInPlace(uint32_t slot, int field, double x, bool shown) {
     storeLayerNumber(at.layer, x);
     return theEmptyMat();
   }
-  Value* m = at.layer ? (layerKeepsNumber(at.layer) ? nullptr : at.layer->rec) : *at.dynamic;
+  Value* m = at.layer ? layerHeldRecord(at.layer) : *at.dynamic;
   if (m && !isShared(m)) {
     m->rdata[0] = x;
     return m;

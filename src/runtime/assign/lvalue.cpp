@@ -72,7 +72,7 @@ Sfield* publicStaticField(FuncRec* f, uint32_t field) {
 bool objectFieldInDomain(Value* object, int field, PcNode* node) {
   Xobject* o = xobjectOf(object);
   if (ObjField* head = headObjField(o, field))
-    return !hasDomain(head->def->domain) || memberOfSet(layerRecord(head), head->def->domain, node);
+    return !hasDomain(layerDef(head)->domain) || memberOfSet(layerRecord(head), layerDef(head)->domain, node);
   if (VLField* d = findDynField(o, field))
     return !hasDomain(d->domain) || memberOfSet(d->value, d->domain, node);
   return true;
@@ -104,11 +104,11 @@ Value** fieldSlot(PcNode* node, PcNode* baseNode, Value* base, int* flag) {
       Xobject* o = xobjectOf(base);
       int f = static_cast<int>(field);
       if (ObjField* head = headObjField(o, f)) {
-        int access = head->def->kind;
+        int access = layerDef(head)->kind;
         bool own = baseNode == node && (access == ACC_READONLY || access == ACC_PRIVATE) &&
-                   runningMethodOf(head->def->cls);
+                   runningMethodOf(layerDef(head)->cls);
         if (access != ACC_PUBLIC && !own) error_obj_field_reset(baseNode, base, f);
-        if (hasDomain(head->def->domain)) *flag = 1;
+        if (hasDomain(layerDef(head)->domain)) *flag = 1;
         // Changed where it lies: a number the layer keeps becomes its record first.
         return layerRecordPlace(head);
       }
@@ -132,8 +132,8 @@ Value** forcedFieldSlot(PcNode* node, int* flag, int32_t depth) {
     error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 117);
   ObjField* layer = findForcedObjField(xobjectOf(x), static_cast<int>(node->value), xclassOf(c));
   if (!layer) error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 101);
-  if (layer->def->kind != ACC_PUBLIC) error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 102);
-  if (hasDomain(layer->def->domain)) *flag = 1;
+  if (layerDef(layer)->kind != ACC_PUBLIC) error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 102);
+  if (hasDomain(layerDef(layer)->domain)) *flag = 1;
   return layerRecordPlace(layer);
 }
 

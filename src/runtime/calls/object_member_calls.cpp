@@ -147,12 +147,12 @@ Value* objectMember(PcNode* node, Value* recv, int field, PcNode* args, int k, b
     return m;
   }
   ObjField* head = objectSlotHead(o, static_cast<uint32_t>(slot));
-  switch (head->def->kind) {
+  switch (layerDef(head)->kind) {
     case ACC_COMMON:
-      return head->def->dflt;
+      return layerDef(head)->dflt;
     case ACC_AUTO:
       if (k != 0) error_mbuf_misuse(node, field);
-      return head->def->dflt;
+      return layerDef(head)->dflt;
     case ACC_PRIVATE: {
       PcNode* r = receiverNode(node);
       if (!r || r->opcode != OP_PARENT) error_mbuf_misuse(node, field);
@@ -208,11 +208,11 @@ Value* forcedMemberCall(PcNode* node, PcNode* forcing, int field, PcNode* args, 
   ObjField* layer = findForcedObjField(xobjectOf(x), field, xclassOf(c));
   if (!layer) error_dne(node, field);
   Value* fn;
-  switch (layer->def->kind) {
-    case ACC_COMMON: fn = layer->def->dflt; break;
+  switch (layerDef(layer)->kind) {
+    case ACC_COMMON: fn = layerDef(layer)->dflt; break;
     case ACC_AUTO:
       if (k != 0) error_mbuf_misuse(node, field);
-      fn = layer->def->dflt;
+      fn = layerDef(layer)->dflt;
       break;
     case ACC_PRIVATE: error_mbuf_misuse(node, field);
     default: fn = layerRecord(layer); break;

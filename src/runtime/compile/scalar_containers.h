@@ -135,10 +135,10 @@ bool writeFieldRecord(Value* object, FieldRef place, double d);
 // nothing else holds. False where the field holds another kind or a shared record.
 inline bool writeFieldNumber(FieldRef place, double d) {
   if (place.layer && layerKeepsNumber(place.layer)) [[likely]] {
-    place.layer->num = d;
+    setKeptLayerNumber(place.layer, d);
     return true;
   }
-  Value* f = place.layer ? place.layer->rec : *place.dynamic;
+  Value* f = place.layer ? layerHeldRecord(place.layer) : *place.dynamic;
   if (f->l2type != L2_REAL_SCALAR || isShared(f)) return false;
   f->rdata[0] = d;
   return true;

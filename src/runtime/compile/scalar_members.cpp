@@ -26,8 +26,8 @@ Value* receiverOf(const ScalarCall& c) {
 FuncRec* methodOf(const ScalarCall& c, Value* object) {
   int name = static_cast<int>(c.node->operands[0]->value);
   ObjField* head = headObjField(xobjectOf(object), name);
-  if (!head || head->def->kind != ACC_COMMON || head->def->dflt->l2type != L2_UFUNC) return nullptr;
-  return static_cast<FuncRec*>(head->def->dflt->xdata);
+  if (!head || layerDef(head)->kind != ACC_COMMON || layerDef(head)->dflt->l2type != L2_UFUNC) return nullptr;
+  return static_cast<FuncRec*>(layerDef(head)->dflt->xdata);
 }
 
 // The layer a method reads or writes for parent.f, as getParField and parFieldSlot find it,
@@ -35,12 +35,12 @@ FuncRec* methodOf(const ScalarCall& c, Value* object) {
 ObjField* fieldLayer(Xobject* o, const ScalarField& f, const FuncRec* method) {
   ObjField* head = headObjField(o, f.symbol);
   if (!head || layerKind(head) != L2_REAL_SCALAR) return nullptr;
-  switch (head->def->kind) {
+  switch (layerDef(head)->kind) {
     case ACC_PUBLIC:
-      return !f.written || head->def->domain == theCompleteMat() ? head : nullptr;
+      return !f.written || layerDef(head)->domain == theCompleteMat() ? head : nullptr;
     case ACC_READONLY:
     case ACC_PRIVATE:
-      return methodClass(method) == head->def->cls ? head : nullptr;
+      return methodClass(method) == layerDef(head)->cls ? head : nullptr;
     default:
       return nullptr;
   }

@@ -39,9 +39,9 @@ Value* copiedIfFunction(Value* v) { return v->l2type == L2_UFUNC ? cloneUfMat(v)
 // A class field read through a layer, with the access code of its definition; private fields
 // only under the given permission. Null for a private field refused.
 Value* layerValue(ObjField* layer, Value* receiver, PcNode* node, bool privateAllowed) {
-  switch (layer->def->kind) {
-    case ACC_COMMON: return cloneUfMat(layer->def->dflt);
-    case ACC_AUTO: return callAuto(layer->def->dflt, receiver, node);
+  switch (layerDef(layer)->kind) {
+    case ACC_COMMON: return cloneUfMat(layerDef(layer)->dflt);
+    case ACC_AUTO: return callAuto(layerDef(layer)->dflt, receiver, node);
     case ACC_PRIVATE: return privateAllowed ? copiedIfFunction(layerRecord(layer)) : nullptr;
     default: return layerRecord(layer);
   }
@@ -176,10 +176,10 @@ Value* getParField(PcNode* node) {
     case L2_OBJECT: {
       Xobject* o = xobjectOf(p);
       if (ObjField* head = headObjField(o, field)) {
-        switch (head->def->kind) {
+        switch (layerDef(head)->kind) {
           case ACC_READONLY:
           case ACC_PRIVATE:
-            if (!runningMethodOf(head->def->cls)) error_dne(node, field);
+            if (!runningMethodOf(layerDef(head)->cls)) error_dne(node, field);
             return copiedIfFunction(layerRecord(head));
           case ACC_COMMON:
           case ACC_AUTO:

@@ -1,6 +1,7 @@
 // Readers of class and conditional-class definitions, and the constructors of classes.
 #include "runtime/exec/classdef.h"
 #include <new>
+#include <vector>
 #include "core/symbols.h"
 #include "frontend/parse_errors.h"
 #include "frontend/parser_state.h"
@@ -145,11 +146,14 @@ int roleOf(Token* name) {
   return field;
 }
 
-void checkDuplicate(PcNode* list, uint32_t n, PcNode* item) {
-  for (uint32_t j = 0; j < n; ++j)
-    if (list->operands[j]->value == item->value)
-      parseFail(static_cast<int>(item->line), "duplicate field '%s'",
-                getFieldName(static_cast<int>(item->value)));
+// The fields declared so far, by field index: a search of the earlier declarations made a class
+// of many fields cost the square of their count to read.
+void checkDuplicate(std::vector<bool>& declared, PcNode* item) {
+  const uint32_t field = item->value;
+  if (field >= declared.size()) declared.resize(size_t(field) + 1);
+  if (declared[field])
+    parseFail(static_cast<int>(item->line), "duplicate field '%s'", getFieldName(static_cast<int>(field)));
+  declared[field] = true;
 }
 
 uint32_t countLines(InstNode* body) {
@@ -206,6 +210,7 @@ PcNode* readClass(InstNode* body) {
   node->operands[0] = node->operands[2] = node->operands[3] = nullptr;
   node->operands[1] = fields;
   uint32_t n = 0;
+  std::vector<bool> declared;
   for (InstNode* s = body; s; s = s->next) {
     int role;
     PcNode* item = parseClassItem(s->tokens ? s->tokens->next : nullptr, &role);
@@ -220,7 +225,7 @@ PcNode* readClass(InstNode* body) {
       if (node->operands[3]) parseFail(l, "class has two titles");
       node->operands[3] = item;
     } else {
-      checkDuplicate(fields, n, item);
+      checkDuplicate(declared, item);
       fields->operands[n++] = item;
     }
   }
@@ -284,6 +289,7 @@ PcNode* readConditional(InstNode* body) {
   for (uint32_t k = 0; k < 5; ++k) node->operands[k] = nullptr;
   node->operands[5] = fields;
   uint32_t n = 0;
+  std::vector<bool> declared;
   for (InstNode* s = body; s; s = s->next) {
     int role;
     PcNode* item = parseCondItem(s->tokens ? s->tokens->next : nullptr, &role);
@@ -302,7 +308,7 @@ PcNode* readConditional(InstNode* body) {
       if (node->operands[slot]) parseFail(l, "%s", kTwice[slot]);
       node->operands[slot] = item;
     } else {
-      checkDuplicate(fields, n, item);
+      checkDuplicate(declared, item);
       fields->operands[n++] = item;
     }
   }

@@ -22,19 +22,19 @@ FieldPlace* findFieldPlace(Xobject* o, int field, FieldPlace* entry) {
   const Xclass* c = xclassOf(o->xclass);
   ClassFieldPlace& known = classFieldPlaceOf(c, field);
   const uint64_t freed = persistent().classesFreed;
-  if (known.cls == c && known.field == field && known.classesFreed == freed && known.slot < o->nslots) {
-    *entry = {o->serial, &objectSlots(o)[known.slot], field, known.plain, known.untested, true};
+  if (known.cls == c && known.field == field && known.classesFreed == freed && known.slot < objectSlotCount(o)) {
+    *entry = {objectSerial(o), &objectSlots(o)[known.slot], field, known.plain, known.untested, true};
     return entry;
   }
   bool validated = c->validator != NO_INDEX;
   FieldPlace found;
   if (ObjField* head = headObjField(o, field)) {
-    int kind = head->def->kind;
-    found = {o->serial, head, field, kind <= ACC_READONLY,
-             kind == ACC_PUBLIC && head->def->domain == theCompleteMat() && !validated, true};
+    int kind = layerDef(head)->kind;
+    found = {objectSerial(o), head, field, kind <= ACC_READONLY,
+             kind == ACC_PUBLIC && layerDef(head)->domain == theCompleteMat() && !validated, true};
     known = {c, freed, field, static_cast<uint32_t>(head - objectSlots(o)), found.plain, found.untested};
   } else if (VLField* d = findDynField(o, field)) {
-    found = {o->serial, &d->value, field, true, d->domain == theCompleteMat() && !validated, false};
+    found = {objectSerial(o), &d->value, field, true, d->domain == theCompleteMat() && !validated, false};
   } else {
     return nullptr;
   }

@@ -62,7 +62,7 @@ FieldPlace* findFieldPlace(Xobject* o, int field, FieldPlace* entry);
 inline FieldPlace* fieldPlaceOf(Xobject* o, int field) {
   uint64_t key = ((reinterpret_cast<uintptr_t>(o) << 4) ^ static_cast<uint32_t>(field)) * 0x9E3779B97F4A7C15ull;
   FieldPlace* e = &g_fieldPlaces.entries[key >> (64 - kFieldPlaceBits)];
-  if (e->serial == o->serial && e->field == field) [[likely]] return e;
+  if (e->serial == objectSerial(o) && e->field == field) [[likely]] return e;
   return findFieldPlace(o, field, e);
 }
 
@@ -72,7 +72,7 @@ inline FieldPlace* fieldPlaceOf(Xobject* o, int field) {
 // each other out of it. Null for any other field.
 Value** dynamicFieldPlace(Xobject* o, int field);
 inline FieldRef plainFieldPlace(Xobject* o, int field) {
-  if (ObjField* head = headObjField(o, field)) return head->def->kind <= ACC_READONLY ? FieldRef{head, nullptr} : FieldRef{};
+  if (ObjField* head = headObjField(o, field)) return layerDef(head)->kind <= ACC_READONLY ? FieldRef{head, nullptr} : FieldRef{};
   return FieldRef{nullptr, dynamicFieldPlace(o, field)};
 }
 

@@ -27,7 +27,7 @@ Value* struct2obj(PcNode* node) {
     ObjField* layer = headObjField(o, field);
     Value* value = getVarMat(k);
     if (!layer || ISEMPTY(value)) continue;
-    if (layer->def->domain != theCompleteMat() && !memberOfSet(value, layer->def->domain, node))
+    if (layerDef(layer)->domain != theCompleteMat() && !memberOfSet(value, layerDef(layer)->domain, node))
       error_obj_field_domain(node, field);
     storeLayerValue(layer, value);
   }

@@ -93,14 +93,14 @@ FieldRef dynamicSlot(Xobject* o, int field, Value* object, Value* value, PcNode*
 FieldRef parFieldSlot(Value* object, int field, Value* value, PcNode* node) {
   Xobject* o = xobjectOf(object);
   if (ObjField* head = headObjField(o, field)) {
-    switch (head->def->kind) {
+    switch (layerDef(head)->kind) {
       case ACC_PUBLIC:
         // Out of its domain is refused as from outside, never hidden in a dynamic field.
-        if (!inDomain(value, head->def->domain, node)) error_obj_field_reset(node, object, field);
+        if (!inDomain(value, layerDef(head)->domain, node)) error_obj_field_reset(node, object, field);
         return {head, nullptr};
       case ACC_READONLY:
       case ACC_PRIVATE:
-        if (!runningMethodOf(head->def->cls)) error_dne(node, field);
+        if (!runningMethodOf(layerDef(head)->cls)) error_dne(node, field);
         return {head, nullptr};
       default:
         break;
@@ -113,7 +113,7 @@ FieldRef outsideFieldSlot(Value* object, int field, Value* value, PcNode* node) 
   Xobject* o = xobjectOf(object);
   if (const FieldPlace* p = fieldPlaceOf(o, field); p && p->untested) return p->place();
   if (ObjField* head = headObjField(o, field)) {
-    if (head->def->kind != ACC_PUBLIC || !inDomain(value, head->def->domain, node))
+    if (layerDef(head)->kind != ACC_PUBLIC || !inDomain(value, layerDef(head)->domain, node))
       error_obj_field_reset(node, object, field);
     return {head, nullptr};
   }
@@ -212,7 +212,7 @@ namespace {
 // A layer of an object's field: the definition's default, linked.
 ObjField* newObjField(CtVar* def) {
   ObjField* f = newBlockOf<ObjField>();
-  *f = ObjField{def, {linkMat(def->dflt)}, 0};
+  *f = layerOfRecord(def, linkMat(def->dflt));
   return f;
 }
 
@@ -226,7 +226,7 @@ Xobject* newObject(Value* cls) {
   for (uint32_t i = 0; i < c->fields->count; ++i) {
     CtVar* v = slotChain(c, static_cast<index_t>(i));
     if (!v) continue;
-    heads[i] = ObjField{v, {linkMat(v->dflt)}, 0};
+    heads[i] = layerOfRecord(v, linkMat(v->dflt));
     ObjField* tail = &heads[i];
     for (v = v->next; v; v = v->next) {
       ObjField* layer = newObjField(v);
@@ -244,7 +244,7 @@ Value* findObjField(Xobject* o, int field) {
 
 ObjField* findForcedObjField(Xobject* o, int field, Xclass* declaring) {
   for (ObjField* f = headObjField(o, field); f; f = layerNext(f))
-    if (f->def->cls == declaring) return f;
+    if (layerDef(f)->cls == declaring) return f;
   return nullptr;
 }
 
@@ -252,10 +252,10 @@ int validate_class_member(Value* object, PcNode* node) {
   Xobject* o = xobjectOf(object);
   Xclass* c = xclassOf(o->xclass);
   if (c->validator == NO_INDEX) return 1;
-  ObjField* f = static_cast<uint32_t>(c->validator) < o->nslots
+  ObjField* f = static_cast<uint32_t>(c->validator) < objectSlotCount(o)
                     ? objectSlotHead(o, static_cast<uint32_t>(c->validator)) : nullptr;
   if (!f || layerKind(f) != L2_UFUNC) return 1;
-  Value* r = callMbUfByMat(static_cast<FuncRec*>(f->rec->xdata), nullptr, object, node);
+  Value* r = callMbUfByMat(static_cast<FuncRec*>(layerHeldRecord(f)->xdata), nullptr, object, node);
   int truth = getMatLogVal(r);
   releaseMat(r);
   return truth;
@@ -282,7 +282,7 @@ bool resetParFieldWithValidation(Value* object, int field, Value* value, PcNode*
 int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Value* value, PcNode* node) {
   ObjField* f = findForcedObjField(o, field, declaring);
   if (!f) return 101;
-  if (f->def->kind != ACC_PUBLIC || !inDomain(value, f->def->domain, node)) return 102;
+  if (layerDef(f)->kind != ACC_PUBLIC || !inDomain(value, layerDef(f)->domain, node)) return 102;
   storeLayerValue(f, value);
   return 115;
 }
