@@ -531,8 +531,13 @@ TEST_F(PoolsTest, ARecordTheSweepStillNamesKeepsItsBlock) {
   cleanTempMats();
   releasePoolRoom();
   const PoolBucketStat start = barePoolStat();
+  // Every free record taken and one more, so that the bucket grows, each named by the notes of
+  // the sweep, which hold so many only (past them the sweep walks the pools, and an unnamed free
+  // record's block may go at once).
+  const uint32_t want = start.onStack + 1;
+  if (want > g_tempNotes.cap - g_tempNotes.count) GTEST_SKIP() << "more free records than the notes name";
   std::vector<Value*> made;
-  for (uint32_t i = 0; i < start.total * 2; ++i) made.push_back(newGvMat(int(i)));
+  for (uint32_t i = 0; i < want; ++i) made.push_back(newGvMat(int(i)));
   for (Value* m : made) releaseMat(m);  // free, but named by the notes of the sweep
   releasePoolRoom();
   EXPECT_GT(barePoolStat().total, start.total);
