@@ -1064,9 +1064,11 @@ void prepareRemoval(Xset* set) {
 
 // The next removal moves the node now last, whose slot it writes: a removal loop asks for that
 // line while the interpreter works out its next member.
-void prefetchNextLast(const Xset* set) {
+// `moved` is the node that was last: the one now last lies just before it, unless it opened its
+// block.
+void prefetchNextLast(const Xset* set, const HashNode* moved) {
   if (set->count < 2) return;
-  const HashNode* next = hashEntryAt(set, set->count - 1);
+  const HashNode* next = std::has_single_bit(set->count + kFirstNodes) ? hashEntryAt(set, set->count - 1) : moved - 1;
   uint32_t k;
   if (set->numbersLive && next->number != kKeyNotNumber &&
       wholeIn(std::bit_cast<double>(next->number), numberSlots(set), &k))
@@ -1083,7 +1085,7 @@ void fillFromLast(Xset* set, HashNode* n, bool unread = false) {
 #ifdef VELMO_CHECKED_BLOCKS
     if (n->key || n->value != theTrueMat() || n->next != kUnchained) xAbort("Bug: a set's member read wrong");
 #endif
-    ucReleaseMat(theTrueMat());
+    theTrueMat()->status -= MAT_LINK;  // a singleton's link: never its last
   } else {
     releaseNodeRecords(n);
   }
@@ -1110,7 +1112,7 @@ void fillFromLast(Xset* set, HashNode* n, bool unread = false) {
     n->text = last->text;
   }
   --set->count;
-  prefetchNextLast(set);
+  prefetchNextLast(set, last);
 }
 
 // Takes out the node n, found after prev in its chain (none: first there, or in no chain).
