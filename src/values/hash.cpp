@@ -1055,26 +1055,6 @@ void addSetNumber(Xset* set, double x) {
 }
 
 namespace {
-// Before a removal looks its member up: the bucket of the last node's chain, which is walked to
-// move that node, is fetched while the member is found.
-void prepareRemoval(Xset* set) {
-  if (set->count && hashEntryAt(set, set->count - 1)->next != kUnchained)
-    __builtin_prefetch(&chainHead(set, hashEntryAt(set, set->count - 1)->code));
-}
-
-// The next removal moves the node now last, whose slot it writes: a removal loop asks for that
-// line while the interpreter works out its next member.
-// `moved` is the node that was last: the one now last lies just before it, unless it opened its
-// block.
-void prefetchNextLast(const Xset* set, const HashNode* moved) {
-  if (set->count < 2) return;
-  const HashNode* next = std::has_single_bit(set->count + kFirstNodes) ? hashEntryAt(set, set->count - 1) : moved - 1;
-  uint32_t k;
-  if (set->numbersLive && next->number != kKeyNotNumber &&
-      wholeIn(std::bit_cast<double>(next->number), numberSlots(set), &k))
-    __builtin_prefetch(&set->numbers->slots[k - 1], 1);
-}
-
 // The last entry takes the place of the node n, which has left its chain, the part and the
 // text cache, as the set's order has it: the last node moves there, and its chain, the number
 // part and the text cache follow it. `unread`: n is a node of the part in no chain that keeps no
@@ -1112,7 +1092,6 @@ void fillFromLast(Xset* set, HashNode* n, bool unread = false) {
     n->text = last->text;
   }
   --set->count;
-  prefetchNextLast(set, last);
 }
 
 // Takes out the node n, found after prev in its chain (none: first there, or in no chain).
@@ -1154,7 +1133,6 @@ void undoHashNumberPut(HashTable* table, const HashNumberUndo& u) {
 }
 
 void removeSetMember(Xset* set, Value* member) {
-  prepareRemoval(set);
   HashNode* prev = nullptr;
   if (HashNode* n = findNode(set, member, &prev)) removeSetNode(set, n, prev);
 }
