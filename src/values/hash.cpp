@@ -1070,6 +1070,18 @@ void fillFromLast(Xset* set, HashNode* n, bool unread = false) {
     releaseNodeRecords(n);
   }
   HashNode* last = hashEntryAt(set, set->count - 1);
+  if (unread && last != n && last->next == kUnchained) {
+    // The last node is one of the part's too, in no chain, keyless, the true singleton its
+    // value: the two differ in their numbers alone (a part node's code is made again when it is
+    // chained), and the last's number is a whole one within the part's range.
+#ifdef VELMO_CHECKED_BLOCKS
+    if (last->key || last->value != theTrueMat() || last->text != kKeyNotText) xAbort("Bug: a set's last member read wrong");
+#endif
+    n->number = last->number;
+    set->numbers->slots[static_cast<uint32_t>(std::bit_cast<double>(last->number)) - 1] = n;
+    --set->count;
+    return;
+  }
   if (last != n) {
     if (last->next != kUnchained) {
       HashNode** at = &chainHead(set, last->code);
