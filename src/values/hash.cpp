@@ -90,6 +90,15 @@ template <NumberCode Number>
 uint32_t codeOf(Value* m);
 uint32_t chainCode(Value* m) { return codeOf<tableNumberCode>(m); }
 
+// Five words: a real key's code is made from its number, where a word of its own would take a
+// sixth, and a node's position is its place in the blocks.
+static_assert(sizeof(HashNode) == 40);
+
+// The code a node's key is filed under: a real key's made from its number, any other's kept.
+uint32_t nodeCode(const HashNode* n) {
+  return holdsNumber(n) ? tableNumberCode(std::bit_cast<double>(n->number)) : static_cast<uint32_t>(n->number);
+}
+
 double sparseFirst(Value* m) {
   SparseMatrix* s = static_cast<SparseMatrix*>(m->xdata);
   return s && s->nlines > 0 && s->counts[0] > 0 ? s->values[0][0] : 0.0;
@@ -311,14 +320,21 @@ void growBuckets(HashTable* t, uint32_t n) {
   freeVector(old, nullptr);
   t->collided = 0;
   // The nodes are read in order, their buckets anywhere: the bucket of a node some entries
-  // ahead is fetched while this one is chained, or every one waits on its line.
+  // ahead is fetched while this one is chained, or every one waits on its line. Each code is
+  // made once, when its bucket is fetched.
   constexpr uint32_t kAhead = 16;
   const uint32_t count = hashEntryCount(t);
+  uint32_t codes[kAhead];
+  for (uint32_t i = 0; i < kAhead && i < count; ++i) codes[i] = nodeCode(hashEntryAt(t, i));
   for (uint32_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(&chainHead(t, hashEntryAt(t, i + kAhead)->code), 1);
+    const uint32_t code = codes[i % kAhead];
+    if (i + kAhead < count) {
+      codes[i % kAhead] = nodeCode(hashEntryAt(t, i + kAhead));
+      __builtin_prefetch(&chainHead(t, codes[i % kAhead]), 1);
+    }
     HashNode* node = hashEntryAt(t, i);
     if (node->next == kUnchained) continue;
-    HashNode*& head = chainHead(t, node->code);
+    HashNode*& head = chainHead(t, code);
     t->collided += head != nullptr;
     node->next = head;
     head = node;
@@ -326,7 +342,7 @@ void growBuckets(HashTable* t, uint32_t n) {
 }
 
 void chainNode(HashTable* t, HashNode* n) {
-  HashNode*& head = chainHead(t, n->code);
+  HashNode*& head = chainHead(t, nodeCode(n));
   t->collided += head != nullptr;
   n->next = head;
   head = n;
@@ -341,7 +357,6 @@ void chainEveryNode(HashTable* t) {
   for (uint32_t i = 0; i < n; ++i) {
     HashNode* node = hashEntryAt(t, i);
     if (node->next != kUnchained) continue;
-    node->code = tableNumberCode(std::bit_cast<double>(node->number));
     chainNode(t, node);
   }
 }
@@ -391,12 +406,16 @@ bool textMatches(const HashNode* n, uint64_t head, const char* s) {
 // The node of the chain of `code` whose key `equal` accepts, or null; prev gets its predecessor
 // in the chain. Tables are built one lookup per member, and a chain is as long as the input
 // allows: each lookup polls, so a build of any size stops on an interrupt.
-template <class Equal>
+// A node of another code holds no equal key: `equal` is asked only of nodes of this code,
+// except with `numbersByValue`, where it compares a real key's number itself (equal numbers
+// have equal codes), and a real key's code is not made again at every node.
+template <bool numbersByValue = false, class Equal>
 HashNode* findInChain(HashTable* t, uint32_t code, Equal equal, HashNode** prev = nullptr) {
   pollInterrupt();
   HashNode* before = nullptr;
   for (HashNode* n = chainHead(t, code); n; before = n, n = n->next) {
-    if (n->code == code && equal(n)) {
+    const bool sameCode = numbersByValue && holdsNumber(n) ? true : nodeCode(n) == code;
+    if (sameCode && equal(n)) {
       if (prev) *prev = before;
       return n;
     }
@@ -413,7 +432,7 @@ bool mayEqualNumber(const Value* key) { return key->l2type != L2_STRING || key->
 template <class Other>
 auto equalsNumber(double x, Other other) {
   return [x, other](const HashNode* n) {
-    if (n->number != kKeyNotNumber) return realValuesEqual(std::bit_cast<double>(n->number), x);
+    if (holdsNumber(n)) return realValuesEqual(std::bit_cast<double>(n->number), x);
     return other(n->key);
   };
 }
@@ -435,7 +454,7 @@ HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
       *prev = nullptr;
       return n;
     }
-    n = findInChain(t, chainCode(key), equalsNumber(key->rdata[0], general), prev);
+    n = findInChain<true>(t, chainCode(key), equalsNumber(key->rdata[0], general), prev);
     return n || !t->numbersLive ? n : findNumberNode(t, key->rdata[0]);
   }
   // Such a key may equal a number the part holds in no chain.
@@ -452,7 +471,7 @@ HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
   if (!prev && t->lastText && textMatches(t->lastText, head, s)) return t->lastText;
   HashNode* n = findInChain(t, chainCode(key), [&](HashNode* n) {
     // A node of a number key holds its value where a text key's head lies.
-    return n->number == kKeyNotNumber && n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(t, n));
+    return !holdsNumber(n) && n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(t, n));
   }, prev);
   if (n) t->lastText = n;
   return n;
@@ -508,7 +527,7 @@ uint32_t fullestPartFor(const HashTable* t, uint32_t k) {
     pollEvery(i);
     const HashNode* n = hashEntryAt(t, i);
     uint32_t w;
-    if (n->number != kKeyNotNumber && wholeIn(std::bit_cast<double>(n->number), 1u << kMostNumberSlotsLog, &w)) count(w);
+    if (holdsNumber(n) && wholeIn(std::bit_cast<double>(n->number), 1u << kMostNumberSlotsLog, &w)) count(w);
   }
   uint32_t best = 0;
   uint64_t upTo = 0;
@@ -563,7 +582,7 @@ void growPartFor(HashTable* t, double x) {
   for (uint32_t i = 0; i < hashEntryCount(t); ++i) {
     HashNode* n = hashEntryAt(t, i);
     uint32_t k;
-    const bool number = n->number != kKeyNotNumber;
+    const bool number = holdsNumber(n);
     if (number && wholeIn(std::bit_cast<double>(n->number), cap, &k)) continue;
     if (number) placeNumber(t, n);
     if (!rechain) continue;
@@ -585,7 +604,7 @@ void growNumbersFor(HashTable* t, Value* key) {
 
 // Takes a real key's node out of the part, or out of the count outside.
 void unplaceNumber(HashTable* t, HashNode* n) {
-  if (!t->numbersLive || n->number == kKeyNotNumber) return;
+  if (!t->numbersLive || !holdsNumber(n)) return;
   uint32_t k;
   if (wholeIn(std::bit_cast<double>(n->number), numberSlots(t), &k)) {
     t->numbers->slots[k - 1] = nullptr;
@@ -605,7 +624,7 @@ HashNode* findNumberNode(HashTable* t, double x) {
 }
 
 HashNode* numberInChains(HashTable* t, double x) {
-  return findInChain(t, tableNumberCode(x), equalsNumber(x, [x](Value* k) {
+  return findInChain<true>(t, tableNumberCode(x), equalsNumber(x, [x](Value* k) {
     Value* probe = newRealScalarMat(x);
     bool equal = keysEqual(k, probe);
     releaseMat(probe);
@@ -651,8 +670,6 @@ void freeNodeBlocks(HashTable* t) {
 // it counts once enterNode puts it in.
 HashNode* newKeylessNode(HashTable* t, Value* value) {
   HashNode* n = nextNodePlace(t);
-  n->index = t->count;
-  n->code = 0;
   n->key = nullptr;
   n->value = value ? linkMat(value) : nullptr;
   n->next = nullptr;
@@ -685,7 +702,7 @@ uint32_t enterNode(HashTable* t, HashNode* n, bool inPart) {
   uint32_t at = t->count++;
   if (inPart) n->next = kUnchained;
   else chainNode(t, n);
-  if (t->numbersLive && n->number != kKeyNotNumber) placeNumber(t, n);
+  if (t->numbersLive && holdsNumber(n)) placeNumber(t, n);
   return at;
 }
 
@@ -705,7 +722,6 @@ uint32_t appendNumber(HashTable* t, double x, Value* value) {
   if (!inPart) growBuckets(t, t->chained + 1);
   HashNode* n = newKeylessNode(t, value);
   n->number = std::bit_cast<uint64_t>(x);
-  if (!inPart) n->code = tableNumberCode(x);
   return enterNode(t, n, inPart);
 }
 
@@ -713,10 +729,13 @@ uint32_t appendNumber(HashTable* t, double x, Value* value) {
 uint32_t appendNode(HashTable* t, Value* key, Value* value) {
   if (keptAsNumber(key)) return appendNumber(t, key->rdata[0], value);
   pollInterrupt();
+  // The code first: a long key's stops on an interrupt, before any change.
+  const uint32_t code = chainCode(key);
   growNumbersFor(t, key);
   growBuckets(t, t->chained + 1);
   HashNode* n = newHashNode(t, key, value);
-  n->code = chainCode(key);
+  // A real key's code is its number's (a NaN's, for the one quiet NaN the node holds).
+  if (!holdsNumber(n)) n->number = kKeyNotNumber | code;
   return enterNode(t, n, false);
 }
 
@@ -925,7 +944,7 @@ void addHashData(HashTable* table, Value* key, Value* value) {
   const bool number = value->l2type == L2_REAL_SCALAR && key->l2type == L2_REAL_SCALAR;
   if (HashNode* n = findNode(table, key)) {
     // The node found may hold a key of another kind equal to the number (3Z, "a" for 97).
-    const bool inNode = number && n->number != kKeyNotNumber;
+    const bool inNode = number && holdsNumber(n);
     if (!inNode) linkMat(value);  // before the old one goes, so storing the same value is safe
     Value* old = n->value;
     if (inNode) n->real = value->rdata[0];
@@ -1084,19 +1103,17 @@ void fillFromLast(Xset* set, HashNode* n, bool unread = false) {
   }
   if (last != n) {
     if (last->next != kUnchained) {
-      HashNode** at = &chainHead(set, last->code);
+      HashNode** at = &chainHead(set, nodeCode(last));
       while (*at != last) at = &(*at)->next;
       *at = n;
     }
     // A real key whole in the part's range is the part's (placeNumber): its slot is written
     // without being read first.
     uint32_t k;
-    if (set->numbersLive && last->number != kKeyNotNumber &&
+    if (set->numbersLive && holdsNumber(last) &&
         wholeIn(std::bit_cast<double>(last->number), numberSlots(set), &k))
       set->numbers->slots[k - 1] = n;
     if (set->lastText == last) set->lastText = n;
-    // Every word but the index, which is the place's own.
-    n->code = last->code;
     n->key = last->key;
     n->value = last->value;
     n->next = last->next;
@@ -1110,7 +1127,7 @@ void fillFromLast(Xset* set, HashNode* n, bool unread = false) {
 void removeSetNode(Xset* set, HashNode* n, HashNode* prev) {
   if (n->next != kUnchained) {
     if (prev) prev->next = n->next;
-    else chainHead(set, n->code) = n->next;
+    else chainHead(set, nodeCode(n)) = n->next;
     --set->chained;
   }
   unplaceNumber(set, n);
@@ -1127,7 +1144,7 @@ void dropLastEntry(HashTable* t) {
   HashNode* n = hashEntryAt(t, t->count - 1);
   HashNode* prev = nullptr;
   if (n->next != kUnchained)
-    for (HashNode* c = chainHead(t, n->code); c != n; c = c->next) prev = c;
+    for (HashNode* c = chainHead(t, nodeCode(n)); c != n; c = c->next) prev = c;
   removeSetNode(t, n, prev);
 }
 }  // namespace

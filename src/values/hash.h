@@ -9,14 +9,12 @@
 
 
 struct HashNode {
-  uint32_t index;   // position in the entries (the table's order)
-  uint32_t code;    // the key's code in the table (not hashcode's): equal keys have equal codes
-  Value* key;      // linked; null for a real key (no NaN) until its record is asked for
-  Value* value;    // linked; the true singleton in a set; null for a real number that a loop run
-                   // in doubles stored, held in `real` until its record is asked for
+  // Ordered for the walks: a chain walk reads the first two words, a lookup the next two.
+  uint64_t number;  // the key's bits when it is a real scalar; any other key's code (equal keys
+                    // have equal codes; a real key's is made again from its number) beside
+                    // kKeyNotNumber's high word: a chain walk for a number reads no key record,
+                    // which lies elsewhere in memory
   HashNode* next;   // same bucket chain; kUnchained for a node of the number part in none
-  uint64_t number;  // the key's bits when it is a real scalar, else kKeyNotNumber: a chain walk
-                    // for a number then reads no key record, which lies elsewhere in memory
   union {
     uint64_t text;  // a text key's first 8 bytes, zeros past its end, else kKeyNotText: a text
                     // of up to 7 characters is told by this alone, with no load of its record
@@ -24,18 +22,22 @@ struct HashNode {
                     // while value is null, read in the node's own line, so that a table of
                     // numbers holds no record for each
   };
+  Value* value;    // linked; the true singleton in a set; null for a real number that a loop run
+                   // in doubles stored, held in `real` until its record is asked for
+  Value* key;      // linked; null for a real key (no NaN) until its record is asked for
 };
 
-// The number of a node whose key is not a real scalar: a NaN no real key has, since a NaN key
-// is kept as the one quiet NaN.
-constexpr uint64_t kKeyNotNumber = 0x7ff4'0000'0000'0001ull;
+// The high word of the number of a node whose key is not a real scalar, its code the low word:
+// a NaN no real key has, since a NaN key is kept as the one quiet NaN.
+constexpr uint64_t kKeyNotNumber = 0x7ff4'0000'0000'0000ull;
+inline bool holdsNumber(const HashNode* n) { return (n->number >> 32) != (kKeyNotNumber >> 32); }
 // The text of a node whose key is not a text: no text's first bytes have a zero then a one.
 constexpr uint64_t kKeyNotText = 1ull << 56;
 
 // The nodes of a table lie in its blocks, block k holding kFirstNodes << k of them, so that entry
 // i is found by its position alone, a walk in order reads memory in order and a node takes no
-// more room than its fields (the small blocks of the allocator round 48 bytes to 72); a block's
-// pages that no node has reached yet are not touched. A node never moves while its table grows.
+// more room than its fields (one made alone would take the next size of the allocator's
+// blocks); a block's pages that no node has reached yet are not touched. A node never moves while its table grows.
 constexpr uint32_t kFirstNodesLog = 2;
 constexpr uint32_t kFirstNodes = 1u << kFirstNodesLog;
 constexpr uint32_t kNodeBlocks = 32 - kFirstNodesLog;  // room for 2^32 - 1 entries

@@ -114,7 +114,6 @@ TEST_F(HashTest, AddingKeepsInsertionOrderAndReplacesInPlace) {
   ASSERT_EQ(hashEntryCount(t), 300u);
   for (uint32_t i = 0; i < 300; ++i) {
     HashNode* n = hashEntryAt(t, i);
-    EXPECT_EQ(n->index, i);
     EXPECT_EQ(intData(n->key)[0], static_cast<int32_t>(i));
     EXPECT_EQ(findHashData(t, newIntScalarMat(static_cast<int32_t>(i)))->rdata[0], i == 7 ? -1.0 : i * 10.0);
   }
@@ -177,7 +176,6 @@ TEST_F(HashTest, RemovingMembersMovesTheLastIntoTheGap) {
   Xset* t = hashSetOf({1, 2, 3});
   removeSetMember(t, newIntScalarMat(1));
   EXPECT_EQ(members(t), (std::vector<double>{3, 2}));
-  EXPECT_EQ(hashEntryAt(t, 0)->index, 0u);
   removeSetMember(t, newRealScalarMat(2));
   removeSetMember(t, newRealScalarMat(3));
   EXPECT_TRUE(is_empty_set(t));
@@ -199,7 +197,6 @@ TEST_F(HashTest, GrownTablesKeepShortChainsAndFindEveryKey) {
     Value* probe = i % 2 ? str(("m" + std::to_string(i)).c_str()) : newRealScalarMat(i);
     EXPECT_EQ(findSetMemberShip(s, probe), i % 3 ? theTrueMat() : theFalseMat()) << i;
   }
-  for (uint32_t i = 0; i < hashEntryCount(s); ++i) EXPECT_EQ(hashEntryAt(s, i)->index, i);
   HashTable* c = hashTableOf(newHashMat(copyHashTable(s)));
   EXPECT_GE(c->buckets->count, hashEntryCount(c));
   for (uint32_t i = 0; i < hashEntryCount(s); ++i)
@@ -274,7 +271,6 @@ TEST_F(HashTest, RemovalsKeepEveryMemberFindableAndTheSwappedOrder) {
     ASSERT_EQ(hashEntryCount(s), model.size());
     for (size_t i = 0; i < model.size(); ++i) {
       ASSERT_EQ(are_equal(setMemberAt(s, static_cast<uint32_t>(i)), model[i]), 1) << i;
-      ASSERT_EQ(hashEntryAt(s, static_cast<uint32_t>(i))->index, i);
       ASSERT_EQ(findSetMemberShip(s, model[i]), theTrueMat()) << i;
     }
     ucReleaseMat(gone);
