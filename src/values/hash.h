@@ -9,12 +9,14 @@
 
 
 struct HashNode {
-  // Ordered for the walks: a chain walk reads the first two words, a lookup the next two.
+  // Ordered for the walks: a lookup of a number reads the first three words, a chain walk the
+  // first and the fourth.
   uint64_t number;  // the key's bits when it is a real scalar; any other key's code (equal keys
                     // have equal codes; a real key's is made again from its number) beside
                     // kKeyNotNumber's high word: a chain walk for a number reads no key record,
                     // which lies elsewhere in memory
-  HashNode* next;   // same bucket chain; kUnchained for a node of the number part in none
+  Value* value;    // linked; the true singleton in a set; null for a real number that a loop run
+                   // in doubles stored, held in `real` until its record is asked for
   union {
     uint64_t text;  // a text key's first 8 bytes, zeros past its end, else kKeyNotText: a text
                     // of up to 7 characters is told by this alone, with no load of its record
@@ -22,8 +24,7 @@ struct HashNode {
                     // while value is null, read in the node's own line, so that a table of
                     // numbers holds no record for each
   };
-  Value* value;    // linked; the true singleton in a set; null for a real number that a loop run
-                   // in doubles stored, held in `real` until its record is asked for
+  HashNode* next;   // same bucket chain; kUnchained for a node of the number part in none
   Value* key;      // linked; null for a real key (no NaN) until its record is asked for
 };
 
