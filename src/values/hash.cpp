@@ -1079,7 +1079,26 @@ namespace {
 // part and the text cache follow it. `unread`: n is a node of the part in no chain that keeps no
 // record of its key, its value the true singleton (every set member's), and is written, never
 // read, so that a removal waits on the slot that found it alone, not on the node's line after.
+// The move of a last node that is the part's too, in no chain, keyless, the true singleton its
+// value, into the unread node n: the two differ in their numbers alone (a part node's code is
+// made again when it is chained), and the last's number is a whole one within the part's range.
+// False, with nothing done, for any other last node.
+[[gnu::always_inline]] inline bool movePartLast(Xset* set, HashNode* n) {
+  HashNode* last = hashEntryAt(set, set->count - 1);
+  if (last == n || last->next != kUnchained) return false;
+#ifdef VELMO_CHECKED_BLOCKS
+  if (n->key || n->value != theTrueMat() || n->next != kUnchained) xAbort("Bug: a set's member read wrong");
+  if (last->key || last->value != theTrueMat() || last->text != kKeyNotText) xAbort("Bug: a set's last member read wrong");
+#endif
+  theTrueMat()->status -= MAT_LINK;  // a singleton's link: never its last
+  n->number = last->number;
+  set->numbers->slots[static_cast<uint32_t>(std::bit_cast<double>(last->number)) - 1] = n;
+  --set->count;
+  return true;
+}
+
 void fillFromLast(Xset* set, HashNode* n, bool unread = false) {
+  if (unread && movePartLast(set, n)) return;
   if (unread) {
 #ifdef VELMO_CHECKED_BLOCKS
     if (n->key || n->value != theTrueMat() || n->next != kUnchained) xAbort("Bug: a set's member read wrong");
@@ -1089,18 +1108,6 @@ void fillFromLast(Xset* set, HashNode* n, bool unread = false) {
     releaseNodeRecords(n);
   }
   HashNode* last = hashEntryAt(set, set->count - 1);
-  if (unread && last != n && last->next == kUnchained) {
-    // The last node is one of the part's too, in no chain, keyless, the true singleton its
-    // value: the two differ in their numbers alone (a part node's code is made again when it is
-    // chained), and the last's number is a whole one within the part's range.
-#ifdef VELMO_CHECKED_BLOCKS
-    if (last->key || last->value != theTrueMat() || last->text != kKeyNotText) xAbort("Bug: a set's last member read wrong");
-#endif
-    n->number = last->number;
-    set->numbers->slots[static_cast<uint32_t>(std::bit_cast<double>(last->number)) - 1] = n;
-    --set->count;
-    return;
-  }
   if (last != n) {
     if (last->next != kUnchained) {
       HashNode** at = &chainHead(set, nodeCode(last));
@@ -1173,6 +1180,18 @@ void removeSetNumber(Xset* set, double x) {
   // (chainsWhole), and keep no record of their keys until one is asked for (numberKeysKept):
   // until then the node the part finds is taken out without being read.
   const bool unread = !set->chainsWhole && !set->numberKeysKept;
+  // The common removal, a whole number within the part taken out unread, has a path of its own.
+  uint32_t k;
+  if (unread && set->numbersLive && set->numbers && wholeIn(x, set->numbers->count, &k)) {
+    pollInterrupt();
+    auto** slot = reinterpret_cast<HashNode**>(&set->numbers->slots[k - 1]);
+    HashNode* n = *slot;
+    if (!n) return;
+    *slot = nullptr;
+    --set->numbersUsed;
+    if (!movePartLast(set, n)) fillFromLast(set, n, true);
+    return;
+  }
   HashNode* n;
   if (!std::isnan(x) && partAnswers(set, x, &n) && (!n || unread || n->next == kUnchained)) {
     pollInterrupt();
