@@ -3,6 +3,7 @@
 // every member is still found, in the set's own order (a removed member's place goes to the last).
 #include <gtest/gtest.h>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 #include "support/console_harness.h"
@@ -115,6 +116,48 @@ TEST_F(SetRemovalChainsTest, RemovalsLeaveOneOrderWhateverTheMembersHold) {
     EXPECT_EQ(topNumber("src_w"), order.weighted());
     EXPECT_EQ(topNumber("src_n"), double(order.members.size()));
     EXPECT_EQ(topNumber("src_in"), double(order.members.size()));
+  }
+}
+
+// Adds and removals at random over members of every sort a set files apart: whole numbers its
+// part holds, numbers with a fraction and numbers far past the part, which its chains hold, and a
+// text. A removal fills the place it leaves from the last member whatever sort each is, and the
+// order left is the one worked out apart.
+TEST_F(SetRemovalChainsTest, RandomAddsAndRemovalsOfEverySortKeepTheOrder) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 gen(seed);
+    std::uniform_int_distribution<int> sort(0, 9), whole(1, 120), op(0, 2);
+    SrcOrder order;
+    order.members = {-1};
+    runConsole("src_S = {-1};\r");
+    for (int batch = 0; batch < 12; ++batch) {
+      std::string line;
+      for (int k = 0; k < 40; ++k) {
+        const int s = sort(gen);
+        const int w = whole(gen);
+        // Mostly whole numbers, as a set of numbers mostly holds.
+        double x = s < 6 ? w : s < 8 ? w + 0.5 : s < 9 ? 1e9 + w : std::nan("");
+        std::string text = s == 9 ? "\"ab\"" : s < 6 ? std::to_string(w) : s < 8 ? std::to_string(w) + ".5" : "1e9 + " + std::to_string(w);
+        bool present = false;
+        for (double m : order.members) present = present || m == x || (std::isnan(m) && std::isnan(x));
+        if (op(gen) == 0) {
+          line += "src_S.add(" + text + "); ";
+          if (!present) order.add(x);
+        } else {
+          line += "src_S.remove(" + text + "); ";
+          order.remove(x);
+        }
+      }
+      runConsole(line + "\r");
+    }
+    runConsole("src_w = 0; for src_i = 1:length(src_S), src_m = src_S[src_i]; "
+               "if strcmp(type(src_m), \"numeric\") == 0, src_w = src_w + src_i * src_m; end; end; "
+               "src_n = length(src_S); src_in = 0; for src_k = 1:120, src_in = src_in + (src_k in src_S) "
+               "+ ((src_k + 0.5) in src_S) + ((1e9 + src_k) in src_S); end; src_in = src_in + (\"ab\" in src_S);\r");
+    EXPECT_EQ(topNumber("src_w"), order.weighted());
+    EXPECT_EQ(topNumber("src_n"), double(order.members.size()));
+    EXPECT_EQ(topNumber("src_in") + 1, double(order.members.size()));  // -1 is not asked for
   }
 }
 
