@@ -561,8 +561,11 @@ void growPartFor(HashTable* t, double x) {
   // NaN bounds may hold any key.
   const bool walk = t->outside && !(t->outsideHigh <= static_cast<double>(cap));
   if (walk) grownCap = std::max(grownCap, fullestPartFor(t, k));
-  Vector* grown = newBuckets(grownCap);
+  // The slots it had are copied and only the rest cleared: each written once.
+  Vector* grown = newVector(grownCap);
   if (cap) memcpy(grown->slots, t->numbers->slots, size_t(cap) * sizeof(void*));
+  memset(grown->slots + cap, 0, size_t(grownCap - cap) * sizeof(void*));
+  grown->count = grownCap;
   if (t->numbers) freeVector(t->numbers, nullptr);
   t->numbers = grown;
   if (!walk) return;
@@ -1058,16 +1061,22 @@ void addSetNumber(Xset* set, double x) {
   }
   // A whole number within the number part, which most adds are (a set filled in order or nearly
   // so): its slot answers whether it is a member, and a new node goes there with no chain, as
-  // findNumberNode and appendNumber would do it, polling as they do.
+  // findNumberNode and appendNumber would put it (newKeylessNode, enterNode and placeNumber in
+  // one), polling once as each of them does.
   uint32_t k;
   if (set->numbersLive && !set->chainsWhole && set->numbers && wholeIn(x, set->numbers->count, &k)) {
     pollInterrupt();
     auto** slot = reinterpret_cast<HashNode**>(&set->numbers->slots[k - 1]);
     if (*slot) return;
-    pollInterrupt();
-    HashNode* n = newKeylessNode(set, theTrueMat());
+    HashNode* n = nextNodePlace(set);
     n->number = std::bit_cast<uint64_t>(x);
-    enterNode(set, n, true);
+    n->value = linkMat(theTrueMat());
+    n->text = kKeyNotText;
+    n->next = kUnchained;
+    n->key = nullptr;
+    ++set->count;
+    *slot = n;
+    ++set->numbersUsed;
     return;
   }
   if (!findNumberNode(set, x)) appendNumber(set, x, theTrueMat());
