@@ -372,7 +372,17 @@ struct Compiler : ScalarOperands<ScalarCode> {
     temps = 0;
     // A region's statement that calls functions marks where their bodies' table writes begin:
     // a stop in it takes them back before the general route runs it again.
-    if (!body && tree && callsIn(tree, 0)) emit(SC_STMT, 0, 0, 0, 0, stop());
+    if (!body && tree && callsIn(mayCall(tree), 0)) emit(SC_STMT, 0, 0, 0, 0, stop());
+  }
+  // The part of a statement that may call a body: a set's add or remove and a list's append or
+  // prepend as a statement compile to operations of their own (statement() below), which run
+  // none: only their argument may.
+  const PcNode* mayCall(const PcNode* s) const {
+    if ((s->opcode == OP_SET_ANS || s->opcode == OP_DISCARD) && s->noperands == 1 && s->fn == pcOprn[s->opcode]) {
+      const PcNode* c = s->operands[0];
+      if (listMethod(c, 1) >= 0 || setMethod(c) >= 0) return c->operands[1];
+    }
+    return s;
   }
   // Whether the tree holds a call of a user function or a method, whose body may write a table;
   // a tree too deep to walk is taken to hold one.
