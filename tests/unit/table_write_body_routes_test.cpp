@@ -83,6 +83,18 @@ TEST_F(TableWriteBodyRoutesTest, ALoopStoppedInAStatementRunsItAgainOnce) {
                        true, define);
   expectAlikeInDoubles({"tw_s = 0; for tw_i = 1:4, if tw_g(tw_i) > 2, tw_s = tw_s + tw_m[tw_i]; end, end; tw_s", "[tw_c@1, tw_c@2]"},
                        true, define);
+  // A set's add and a list's append compile to operations of their own: one whose argument
+  // calls a writer gives up there and runs again once; one that calls none gives up after a
+  // writer's statement, whose writes stay.
+  const std::string members = define + " tw_v = newlist(0); tw_v.append(1); tw_v.append(\"b\"); tw_v.append(3);";
+  expectAlikeInDoubles({"tw_S = {-1}; tw_L = newlist(0); for tw_i = 1:3, tw_S.add(tw_h(tw_i)); tw_L.append(tw_h(tw_i)); end; "
+                        "[length(tw_S), length(tw_L)]",
+                        "[tw_c@1, tw_c@2]"},
+                       true, members);
+  expectAlikeInDoubles({"tw_S = {-1}; tw_s = 0; for tw_i = 1:3, tw_s = tw_s + tw_g(tw_i); tw_S.add(tw_v#tw_i); end; "
+                        "[tw_s, length(tw_S)]",
+                        "[tw_c@1, tw_c@2]"},
+                       true, members);
   // A global count the first statement's call made a number of its own for, written again by
   // the second statement after a table write, before that statement gives up: both back.
   const std::string counts = define + " global.tw_n = 0; tw_a = function (k) -> y, global.tw_n = tw_n + 1; y = k; end;";
