@@ -13,7 +13,7 @@
 #include "values/payload.h"
 #include "values/pools.h"
 
-Vector* (*xprocStates)(Xproc* proc) = nullptr;
+Sfield* (*xprocState)(Xproc* proc, uint32_t k) = nullptr;
 
 namespace {
 constexpr int kAnonymous = 0x7fffffff;
@@ -70,9 +70,9 @@ Value* copyTreeVariable(PcNode* node) {
 }
 
 Sfield* getParameter(uint32_t k) {
-  Vector* params = nullptr;
-  if (persistent().top->xproc && xprocStates) params = xprocStates(persistent().top->xproc);
-  else if (persistent().top->func) params = persistent().top->func->params;
+  CallFrame* top = persistent().top;
+  if (top->xproc && xprocState) return xprocState(top->xproc, k);
+  Vector* params = top->func ? top->func->params : nullptr;
   if (!params || k >= params->count) return nullptr;
   return static_cast<Sfield*>(elementAt(params, k));
 }
