@@ -136,7 +136,12 @@ void growVarList(VarList* list, uint32_t n) {
   if (n <= old) return;
   extendVectorBuffer(list, n, old);
   fillSlots(list, old);
-  if (persistent().top && list == persistent().top->vars) refreshTopVarVec();
+  // The frame over the list keeps its slots beside it. A list grows only as its frame is about
+  // to run or runs, so that frame stands on the stack.
+  auto& fs = persistent();
+  for (uint32_t d = 0; d < fs.fvcap; ++d)
+    if (fs.funcvec[d]->vars == list) fs.funcvec[d]->slots = list->slots;
+  if (fs.top && list == fs.top->vars) refreshTopVarVec();
 }
 
 void forgetNamedSlots(VarList* list, uint32_t keep) {
