@@ -34,14 +34,36 @@ Value* currentSourceName() {
   return cached;
 }
 
+#ifndef VELMO_CHECKED_BLOCKS
+// Nodes are carved from slabs on cache-line bounds, in the order they are taken: a node then
+// lies in one line (its routine and its compiled form are read at its two ends), and the nodes
+// of one tree lie together. A body run in turn with many others (a thousand automata, each with
+// a tree of its own) touches half as many lines. Nodes are never given back, only reused.
+constexpr size_t kNodeLine = 64;
+constexpr uint32_t kNodeSlab = 64;
+
+PcNode* carveNodes() {
+  auto raw = reinterpret_cast<uintptr_t>(m_malloc(kNodeSlab * sizeof(PcNode) + kNodeLine - 1));
+  auto* first = reinterpret_cast<PcNode*>((raw + kNodeLine - 1) & ~uintptr_t{kNodeLine - 1});
+  for (uint32_t i = kNodeSlab; i-- > 1;) {
+    first[i].plink = persistent().freepclibhead;
+    persistent().freepclibhead = &first[i];
+  }
+  persistent().nodesMade += kNodeSlab;
+  return first;
+}
+#else
+// The checked build takes each node on its own, so that the sanitizers see a node overrun.
+PcNode* carveNodes() {
+  ++persistent().nodesMade;
+  return static_cast<PcNode*>(m_malloc(sizeof(PcNode)));
+}
+#endif
+
 PcNode* takeNode() {
   PcNode* node = persistent().freepclibhead;
-  if (node) {
-    persistent().freepclibhead = node->plink;
-  } else {
-    node = static_cast<PcNode*>(m_malloc(sizeof(PcNode)));
-    ++persistent().nodesMade;
-  }
+  if (node) persistent().freepclibhead = node->plink;
+  else node = carveNodes();
   node->scalarCode = nullptr;
   return node;
 }

@@ -62,9 +62,10 @@ CallFrame* makeProcFrame(PcNode* code, Vector* table) {
     static_cast<Variable*>(frame->vars->slots[i])->symbol = static_cast<CtVar*>(elementAt(pf->variables, i))->symbol;
   frame->vars->count = n;
   Xproc* xp = newBlockOf<Xproc>();
-  xp->code = code;
   xp->resume = nullptr;
   xp->params = table;
+  xp->states = table ? table->slots : nullptr;
+  xp->nstates = table ? table->count : 0;
   xp->ports = newVector(3);
   xp->port1 = newXport();
   addElement(xp->ports, xp->port1);
@@ -97,6 +98,6 @@ Value* readproc(InstNode* definition, PcNode** parameters) {
 
 void registerAutomata() {
   parseServices.readproc = readproc;
-  xprocStates = procStates;
+  xprocState = procState;
   fieldLookupHooks.automatonField = procStateField;
 }

@@ -98,7 +98,11 @@ void unwindTo(uint32_t d, bool toCommandLine) {
 }
 }  // namespace
 
-void refreshTopVarVec() { persistent().topvarvec = persistent().top->vars->slots; }
+void refreshTopVarVec() {
+  CallFrame* top = persistent().top;
+  top->slots = top->vars->slots;
+  persistent().topvarvec = top->slots;
+}
 
 void initFuncStack() {
   auto& fs = persistent();
@@ -133,6 +137,7 @@ CallFrame* newFunction(int n) {
   f->xproc = nullptr;
   f->pc = nullptr;
   f->vars = newVarList(n > 0 ? static_cast<uint32_t>(n) : 16);
+  f->slots = f->vars->slots;
   f->parent = nullptr;
   f->addrstatus = nullptr;
   f->keptScalar = nullptr;

@@ -15,6 +15,9 @@ struct CallFrame {
   Xproc* xproc;     // set only in an automaton's own frame
   PcNode* pc;       // the node run next; null when the frame has finished
   VarList* vars;    // the slots
+  // vars->slots again, kept whenever the list grows: a push makes the frame's slots current
+  // without reading the list's record (one line fewer at every automaton step).
+  void** slots;
   Value* parent;   // receiver of a member call, not linked; null when none
   int* addrstatus;  // status word shared by the addresses taken in this activation, or null
   // A real scalar the frame holds one link on while idle, left by its last call or let go of
@@ -71,7 +74,7 @@ inline void pushFrame(CallFrame* f) {
   uint32_t d = ++fs.g_stackDepth;
   fs.funcvec[d] = f;
   fs.top = f;
-  fs.topvarvec = f->vars->slots;
+  fs.topvarvec = f->slots;
 }
 // Out-of-line parts of popFrame.
 void dropSlotDomain(Variable* v);
@@ -106,7 +109,7 @@ inline Value* popFrame(uint32_t nslots) {
   f->pc = nullptr;
   uint32_t d = --fs.g_stackDepth;
   fs.top = fs.funcvec[d];
-  fs.topvarvec = fs.top->vars->slots;
+  fs.topvarvec = fs.top->slots;
   if (f->addrstatus) killFrameAddresses(f);
   return value;
 }
@@ -184,5 +187,5 @@ inline void leaveAutomatonRun() {
   if (saved->count) fs.funcvec[d] = static_cast<CallFrame*>(saved->slots[--saved->count]);
   fs.g_stackDepth = d - 1;
   fs.top = fs.funcvec[d - 1];
-  fs.topvarvec = fs.top->vars->slots;
+  fs.topvarvec = fs.top->slots;
 }

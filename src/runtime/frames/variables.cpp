@@ -13,7 +13,7 @@
 #include "values/payload.h"
 #include "values/pools.h"
 
-Vector* (*xprocStates)(Xproc* proc) = nullptr;
+Sfield* (*xprocState)(Xproc* proc, uint32_t k) = nullptr;
 
 namespace {
 constexpr int kAnonymous = 0x7fffffff;
@@ -70,9 +70,9 @@ Value* copyTreeVariable(PcNode* node) {
 }
 
 Sfield* getParameter(uint32_t k) {
-  Vector* params = nullptr;
-  if (persistent().top->xproc && xprocStates) params = xprocStates(persistent().top->xproc);
-  else if (persistent().top->func) params = persistent().top->func->params;
+  CallFrame* top = persistent().top;
+  if (top->xproc && xprocState) return xprocState(top->xproc, k);
+  Vector* params = top->func ? top->func->params : nullptr;
   if (!params || k >= params->count) return nullptr;
   return static_cast<Sfield*>(elementAt(params, k));
 }
@@ -136,7 +136,12 @@ void growVarList(VarList* list, uint32_t n) {
   if (n <= old) return;
   extendVectorBuffer(list, n, old);
   fillSlots(list, old);
-  if (persistent().top && list == persistent().top->vars) refreshTopVarVec();
+  // The frame over the list keeps its slots beside it. A list grows only as its frame is about
+  // to run or runs, so that frame stands on the stack.
+  auto& fs = persistent();
+  for (uint32_t d = 0; d < fs.fvcap; ++d)
+    if (fs.funcvec[d]->vars == list) fs.funcvec[d]->slots = list->slots;
+  if (fs.top && list == fs.top->vars) refreshTopVarVec();
 }
 
 void forgetNamedSlots(VarList* list, uint32_t keep) {

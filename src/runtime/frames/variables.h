@@ -42,8 +42,8 @@ Value* takeVarAddr(PcNode* node);       // OP_TAKE_ADDR
 Value* derefVarAddr(PcNode* node);      // OP_DEREF
 // Parameter k of the running automaton (its states) or function.
 Sfield* getParameter(uint32_t k);
-// The states (Sfield records) of an automaton, supplied by the automaton layer at start-up.
-extern Vector* (*xprocStates)(Xproc* proc);
+// State k of an automaton (null past its states), supplied by the automaton layer at start-up.
+extern Sfield* (*xprocState)(Xproc* proc, uint32_t k);
 
 // Lists and records.
 VarList* newVarList(uint32_t n);
