@@ -248,28 +248,23 @@ uint32_t stringCode(const char* s, uint32_t h) {
   return h;
 }
 
-uint32_t bucketCount(const HashTable* t) { return t->nbuckets; }
-// The head of the chain of `code`, a chain reference.
-uint32_t& chainHead(HashTable* t, uint32_t code) {
+uint32_t bucketCount(const HashTable* t) { return t->buckets->count; }
+HashNode*& chainHead(HashTable* t, uint32_t code) {
   // code % count, exact for every 32-bit code and count: the division sat on the path of
   // every lookup.
   uint64_t low = t->bucketMagic * code;
   auto at = static_cast<uint32_t>((static_cast<unsigned __int128>(low) * bucketCount(t)) >> 64);
-  return t->buckets[at];
+  return reinterpret_cast<HashNode*&>(t->buckets->slots[at]);
 }
 
-// Heads of n chains, none in any.
-uint32_t* newBuckets(uint32_t n) { return static_cast<uint32_t*>(m_calloc(size_t(n) * sizeof(uint32_t))); }
-void freeBuckets(HashTable* t) { m_free(t->buckets, size_t(t->nbuckets) * sizeof(uint32_t)); }
-
-void setBuckets(HashTable* t, uint32_t* buckets, uint32_t n) {
+void setBuckets(HashTable* t, Vector* buckets) {
   t->buckets = buckets;
-  t->nbuckets = n;
-  t->bucketMagic = UINT64_MAX / n + 1;
+  t->bucketMagic = UINT64_MAX / buckets->count + 1;
 }
 
 // Bucket counts, each about twice the one before; primes, so that every bit of a code counts,
-// each the largest below a power of two. A small table starts with a few.
+// each the largest below a power of two, which the vector of the buckets rounds its slots up
+// to: a count just past one left half of them unused. A small table starts with a few.
 constexpr uint32_t kBucketCounts[] = {
     3,        7,        13,       31,       61,        127,       251,       509,
     1021,     2039,     4093,     8191,     16381,     32749,     65521,     131071,
@@ -282,6 +277,13 @@ uint32_t bucketsFor(uint32_t n) {
   for (uint32_t b : kBucketCounts)
     if (b >= n) return b;
   return kBucketCounts[std::size(kBucketCounts) - 1];
+}
+
+Vector* newBuckets(uint32_t n) {
+  Vector* b = newVector(n);
+  memset(b->slots, 0, size_t(n) * sizeof(void*));
+  b->count = n;
+  return b;
 }
 
 // The bucket count after `have`, or `have` past the last.
@@ -313,9 +315,9 @@ void growBuckets(HashTable* t, uint32_t n) {
   else if (chainsCrowded(t, n)) want = nextBucketCount(bucketCount(t));
   else return;
   if (want <= bucketCount(t)) return;
-  uint32_t* grown = newBuckets(want);
-  freeBuckets(t);
-  setBuckets(t, grown, want);
+  Vector* old = t->buckets;
+  setBuckets(t, newBuckets(want));
+  freeVector(old, nullptr);
   t->collided = 0;
   // The nodes are read in order, their buckets anywhere: the bucket of a node some entries
   // ahead is fetched while this one is chained, or every one waits on its line. Each code is
@@ -332,18 +334,18 @@ void growBuckets(HashTable* t, uint32_t n) {
     }
     HashNode* node = hashEntryAt(t, i);
     if (node->next == kUnchained) continue;
-    uint32_t& head = chainHead(t, code);
-    t->collided += head != 0;
+    HashNode*& head = chainHead(t, code);
+    t->collided += head != nullptr;
     node->next = head;
-    head = i + 1;
+    head = node;
   }
 }
 
 void chainNode(HashTable* t, HashNode* n) {
-  uint32_t& head = chainHead(t, nodeCode(n));
-  t->collided += head != 0;
+  HashNode*& head = chainHead(t, nodeCode(n));
+  t->collided += head != nullptr;
   n->next = head;
-  head = chainRef(n);
+  head = n;
   ++t->chained;
 }
 
@@ -411,15 +413,12 @@ template <bool numbersByValue = false, class Equal>
 HashNode* findInChain(HashTable* t, uint32_t code, Equal equal, HashNode** prev = nullptr) {
   pollInterrupt();
   HashNode* before = nullptr;
-  for (uint32_t r = chainHead(t, code); r;) {
-    HashNode* n = chainNodeAt(t, r);
+  for (HashNode* n = chainHead(t, code); n; before = n, n = n->next) {
     const bool sameCode = numbersByValue && holdsNumber(n) ? true : nodeCode(n) == code;
     if (sameCode && equal(n)) {
       if (prev) *prev = before;
       return n;
     }
-    before = n;
-    r = n->next;
   }
   return nullptr;
 }
@@ -579,7 +578,7 @@ void growPartFor(HashTable* t, double x) {
   // unless every node is chained (chainsWhole), which the part leaves as it is.
   const bool rechain = !t->chainsWhole;
   if (rechain) {
-    memset(t->buckets, 0, size_t(bucketCount(t)) * sizeof(uint32_t));
+    memset(t->buckets->slots, 0, size_t(bucketCount(t)) * sizeof(void*));
     t->chained = t->collided = 0;
   }
   const uint32_t newCap = numberSlots(t);
@@ -656,8 +655,7 @@ HashNode* numberInChains(HashTable* t, double x) {
 // The place of the next entry, its block made when it is the first there: a failure to make it
 // leaves the table as it was. The block pointers are none (blockSlots 0) until the first node.
 HashNode* nextNodePlace(HashTable* t) {
-  // Entry i's chain reference is i + 1, and UINT32_MAX says a node is in no chain.
-  if (t->count >= UINT32_MAX - 1) allocFailed(UINT64_MAX);
+  if (t->count == UINT32_MAX) allocFailed(UINT64_MAX);
   const uint32_t b = nodeBlockOf(t->count);
   if (b >= t->blockSlots || !t->nodeBlocks[b]) [[unlikely]] makeNodeBlock(t, b);
   return t->nodeBlocks[b] + (uint64_t(t->count) + kFirstNodes - (uint64_t(kFirstNodes) << b));
@@ -677,8 +675,7 @@ HashNode* newKeylessNode(HashTable* t, Value* value) {
   HashNode* n = nextNodePlace(t);
   n->key = nullptr;
   n->value = value ? linkMat(value) : nullptr;
-  n->next = 0;
-  n->index = t->count;
+  n->next = nullptr;
   n->number = kKeyNotNumber;
   n->text = kKeyNotText;
   return n;
@@ -888,8 +885,7 @@ HashTable* newHashTable(uint32_t n) {
   // with the nodes.
   HashTable* t = newBlockOf<HashTable>();
   try {
-    const uint32_t b = bucketsFor(n);
-    setBuckets(t, newBuckets(b), b);
+    setBuckets(t, newBuckets(bucketsFor(n)));
   } catch (...) {
     recycleBlockOf(t);
     throw;
@@ -926,7 +922,7 @@ void freeHashTable(HashTable* table) {
     releaseNodeRecords(hashEntryAt(table, i));
   }
   freeNodeBlocks(table);
-  freeBuckets(table);
+  freeVector(table->buckets, nullptr);
   releaseNumbers(table);
   ucReleaseMat(table->dflt);
   recycleBlockOf(table);
@@ -995,9 +991,9 @@ bool readHashEntryNumber(HashTable* table, Value* key, double* d) {
 Value** findDfltHashDataAddr(HashTable* table) { return &table->dflt; }
 
 void prefetchNumberChain(HashTable* table, double key, bool node) {
-  const uint32_t& head = chainHead(table, tableNumberCode(key));
+  HashNode*& head = chainHead(table, tableNumberCode(key));
   if (!node) __builtin_prefetch(&head);
-  else if (head) __builtin_prefetch(chainNodeAt(table, head));
+  else if (head) __builtin_prefetch(head);
 }
 
 HashNode* findHashNumberInChains(HashTable* table, double key) { return numberInChains(table, key); }
@@ -1077,7 +1073,6 @@ void addSetNumber(Xset* set, double x) {
     n->value = linkMat(theTrueMat());
     n->text = kKeyNotText;
     n->next = kUnchained;
-    n->index = set->count;
     n->key = nullptr;
     ++set->count;
     *slot = n;
@@ -1124,9 +1119,9 @@ void fillFromLast(Xset* set, HashNode* n, bool unread = false) {
   HashNode* last = hashEntryAt(set, set->count - 1);
   if (last != n) {
     if (last->next != kUnchained) {
-      uint32_t* at = &chainHead(set, nodeCode(last));
-      while (*at != chainRef(last)) at = &chainNodeAt(set, *at)->next;
-      *at = chainRef(n);
+      HashNode** at = &chainHead(set, nodeCode(last));
+      while (*at != last) at = &(*at)->next;
+      *at = n;
     }
     // A real key whole in the part's range is the part's (placeNumber): its slot is written
     // without being read first.
@@ -1165,7 +1160,7 @@ void dropLastEntry(HashTable* t) {
   HashNode* n = hashEntryAt(t, t->count - 1);
   HashNode* prev = nullptr;
   if (n->next != kUnchained)
-    for (HashNode* c = chainNodeAt(t, chainHead(t, nodeCode(n))); c != n; c = chainNodeAt(t, c->next)) prev = c;
+    for (HashNode* c = chainHead(t, nodeCode(n)); c != n; c = c->next) prev = c;
   removeSetNode(t, n, prev);
 }
 }  // namespace

@@ -10,7 +10,7 @@
 
 struct HashNode {
   // Ordered for the walks: a lookup of a number reads the first three words, a chain walk the
-  // first and the last.
+  // first and the fourth.
   uint64_t number;  // the key's bits when it is a real scalar; any other key's code (equal keys
                     // have equal codes; a real key's is made again from its number) beside
                     // kKeyNotNumber's high word: a chain walk for a number reads no key record,
@@ -24,10 +24,8 @@ struct HashNode {
                     // while value is null, read in the node's own line, so that a table of
                     // numbers holds no record for each
   };
+  HashNode* next;   // same bucket chain; kUnchained for a node of the number part in none
   Value* key;      // linked; null for a real key (no NaN) until its record is asked for
-  uint32_t next;   // the next node of its bucket's chain, as a chain reference (below); 0 at the
-                   // chain's end; kUnchained for a node of the number part in none
-  uint32_t index;  // its place in the entries, which a chain names it by
 };
 
 // The high word of the number of a node whose key is not a real scalar, its code the low word:
@@ -49,14 +47,11 @@ constexpr uint32_t kNodeBlocks = 32 - kFirstNodesLog;  // room for 2^32 - 1 entr
 constexpr uint32_t kFirstBlockSlots = 4;
 
 struct HashTable {
-  uint32_t* buckets;  // chain heads as chain references (0: none), nbuckets of them; a key's
-                      // bucket is its code modulo the count. Four bytes each, not a pointer's
-                      // eight: the heads of a table of a hundred thousand entries stay in the
-                      // processor's cache, where a random lookup finds its bucket.
+  Vector* buckets;  // chain heads, one per bucket (count of them); a key's bucket is its code
+                    // modulo the count
   uint64_t bucketMagic;  // 2^64 / count rounded up: the modulo by a multiply, not a division
   HashNode** nodeBlocks;  // blockSlots of them, null until a node is put there; null at first
   uint32_t count;         // the entries, nodes 0..count-1 in insertion order
-  uint32_t nbuckets;
   Value* dflt;     // answer for an absent key; linked
   // The number part, which finds a real key without a chain walk while every key is a real
   // scalar or a text of other than one character (nothing else equals a real number): the
@@ -82,7 +77,7 @@ struct HashTable {
 };
 
 // The next of a node in no chain.
-constexpr uint32_t kUnchained = UINT32_MAX;
+inline HashNode* const kUnchained = reinterpret_cast<HashNode*>(uintptr_t{1});
 
 // A finite set: a table whose members are its keys, in entry order.
 using Xset = HashTable;
@@ -172,9 +167,6 @@ inline HashNode* hashEntryAt(const HashTable* t, uint32_t i) {
   uint32_t b = nodeBlockOf(i);
   return t->nodeBlocks[b] + (uint64_t(i) + kFirstNodes - (uint64_t(kFirstNodes) << b));
 }
-// A chain reference: entry i as i + 1, so that 0 ends a chain. The node a reference names.
-inline uint32_t chainRef(const HashNode* n) { return n->index + 1; }
-inline HashNode* chainNodeAt(const HashTable* t, uint32_t ref) { return hashEntryAt(t, ref - 1); }
 
 // Member i (a whole number 1..count) of a set when it is a real number, its double in *x: a
 // walk S[i] reads it where it lies, with no record. False for any other member or position.
