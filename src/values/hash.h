@@ -160,22 +160,12 @@ Value* entryKey(HashNode* n);
 
 inline uint32_t hashEntryCount(const HashTable* t) { return t->count; }
 // The block of entry i and its place there.
-// The place of p's top bit (p > 0): one bit scan on x86-64, where the compiler's count of
-// leading zeros takes three instructions on the baseline set.
-inline uint32_t topBit(uint64_t p) {
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-  return static_cast<uint32_t>(__builtin_ia32_bsrdi(static_cast<long long>(p)));
-#else
-  return static_cast<uint32_t>(63 - __builtin_clzll(p));
-#endif
+inline uint32_t nodeBlockOf(uint32_t i) {
+  return static_cast<uint32_t>(std::bit_width(uint64_t(i) + kFirstNodes)) - 1 - kFirstNodesLog;
 }
-// Entry i lies at p = i + kFirstNodes counted from the first block: in the block of p's top bit,
-// at p without that bit.
-inline uint32_t nodeBlockOf(uint32_t i) { return topBit(uint64_t(i) + kFirstNodes) - kFirstNodesLog; }
 inline HashNode* hashEntryAt(const HashTable* t, uint32_t i) {
-  const uint64_t p = uint64_t(i) + kFirstNodes;
-  const uint32_t top = topBit(p);
-  return t->nodeBlocks[top - kFirstNodesLog] + (p ^ (uint64_t{1} << top));
+  uint32_t b = nodeBlockOf(i);
+  return t->nodeBlocks[b] + (uint64_t(i) + kFirstNodes - (uint64_t(kFirstNodes) << b));
 }
 
 // Member i (a whole number 1..count) of a set when it is a real number, its double in *x: a
