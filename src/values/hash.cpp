@@ -414,7 +414,7 @@ HashNode* findInChain(HashTable* t, uint32_t code, Equal equal, HashNode** prev 
   pollInterrupt();
   HashNode* before = nullptr;
   for (HashNode* n = chainHead(t, code); n; before = n, n = n->next) {
-    const bool sameCode = numbersByValue && holdsNumber(n) ? true : nodeCode(n) == code;
+    const bool sameCode = (numbersByValue && holdsNumber(n)) || nodeCode(n) == code;
     if (sameCode && equal(n)) {
       if (prev) *prev = before;
       return n;
@@ -671,7 +671,7 @@ void freeNodeBlocks(HashTable* t) {
 
 // The next entry's node holding value (null: a number the caller puts in real), with no key yet;
 // it counts once enterNode puts it in.
-HashNode* newKeylessNode(HashTable* t, Value* value) {
+[[gnu::always_inline]] inline HashNode* newKeylessNode(HashTable* t, Value* value) {
   HashNode* n = nextNodePlace(t);
   n->key = nullptr;
   n->value = value ? linkMat(value) : nullptr;
@@ -1061,19 +1061,16 @@ void addSetNumber(Xset* set, double x) {
   }
   // A whole number within the number part, which most adds are (a set filled in order or nearly
   // so): its slot answers whether it is a member, and a new node goes there with no chain, as
-  // findNumberNode and appendNumber would put it (newKeylessNode, enterNode and placeNumber in
-  // one), polling once as each of them does.
+  // findNumberNode and appendNumber would put it (enterNode and placeNumber in one), polling
+  // once as each of them does.
   uint32_t k;
   if (set->numbersLive && !set->chainsWhole && set->numbers && wholeIn(x, set->numbers->count, &k)) {
     pollInterrupt();
     auto** slot = reinterpret_cast<HashNode**>(&set->numbers->slots[k - 1]);
     if (*slot) return;
-    HashNode* n = nextNodePlace(set);
+    HashNode* n = newKeylessNode(set, theTrueMat());
     n->number = std::bit_cast<uint64_t>(x);
-    n->value = linkMat(theTrueMat());
-    n->text = kKeyNotText;
     n->next = kUnchained;
-    n->key = nullptr;
     ++set->count;
     *slot = n;
     ++set->numbersUsed;
@@ -1083,39 +1080,29 @@ void addSetNumber(Xset* set, double x) {
 }
 
 namespace {
-// The last entry takes the place of the node n, which has left its chain, the part and the
-// text cache, as the set's order has it: the last node moves there, and its chain, the number
-// part and the text cache follow it. `unread`: n is a node of the part in no chain that keeps no
-// record of its key, its value the true singleton (every set member's), and is written, never
-// read, so that a removal waits on the slot that found it alone, not on the node's line after.
 // The move of a last node that is the part's too, in no chain, keyless, the true singleton its
-// value, into the unread node n: the two differ in their numbers alone (a part node's code is
-// made again when it is chained), and the last's number is a whole one within the part's range.
-// False, with nothing done, for any other last node.
+// value, into the unread node n (see removeSetNumber): the two differ in their numbers alone (a
+// part node's code is made again when it is chained), and the last's number is a whole one
+// within the part's range. False, with nothing done, for any other last node.
 [[gnu::always_inline]] inline bool movePartLast(Xset* set, HashNode* n) {
   HashNode* last = hashEntryAt(set, set->count - 1);
   if (last == n || last->next != kUnchained) return false;
 #ifdef VELMO_CHECKED_BLOCKS
-  if (n->key || n->value != theTrueMat() || n->next != kUnchained) xAbort("Bug: a set's member read wrong");
-  if (last->key || last->value != theTrueMat() || last->text != kKeyNotText) xAbort("Bug: a set's last member read wrong");
+  if (last->key || last->value != theTrueMat() || last->text != kKeyNotText)
+    xAbort("Bug: a set's last member read wrong");
 #endif
-  theTrueMat()->status -= MAT_LINK;  // a singleton's link: never its last
   n->number = last->number;
   set->numbers->slots[static_cast<uint32_t>(std::bit_cast<double>(last->number)) - 1] = n;
   --set->count;
   return true;
 }
 
+// The last entry takes the place of the node n, which has left its chain, the part and the
+// text cache, as the set's order has it: the last node moves there, and its chain, the number
+// part and the text cache follow it. `unread`: n is an unread node whose records the caller
+// has let go of (see removeSetNumber).
 void fillFromLast(Xset* set, HashNode* n, bool unread = false) {
-  if (unread && movePartLast(set, n)) return;
-  if (unread) {
-#ifdef VELMO_CHECKED_BLOCKS
-    if (n->key || n->value != theTrueMat() || n->next != kUnchained) xAbort("Bug: a set's member read wrong");
-#endif
-    theTrueMat()->status -= MAT_LINK;  // a singleton's link: never its last
-  } else {
-    releaseNodeRecords(n);
-  }
+  if (!unread) releaseNodeRecords(n);
   HashNode* last = hashEntryAt(set, set->count - 1);
   if (last != n) {
     if (last->next != kUnchained) {
@@ -1189,27 +1176,35 @@ void removeSetNumber(Xset* set, double x) {
   // (chainsWhole), and keep no record of their keys until one is asked for (numberKeysKept):
   // until then the node the part finds is taken out without being read.
   const bool unread = !set->chainsWhole && !set->numberKeysKept;
-  // The common removal, a whole number within the part taken out unread, has a path of its own.
+  // That common removal, a whole number within the part, has a path of its own: the node is in
+  // no chain, keyless, its value the true singleton (every set member's), and is written, never
+  // read, so that a removal waits on the slot that found it alone, not on the node's line after.
   uint32_t k;
   if (unread && set->numbersLive && set->numbers && wholeIn(x, set->numbers->count, &k)) {
     pollInterrupt();
     auto** slot = reinterpret_cast<HashNode**>(&set->numbers->slots[k - 1]);
     HashNode* n = *slot;
     if (!n) return;
+#ifdef VELMO_CHECKED_BLOCKS
+    if (n->key || n->value != theTrueMat() || n->next != kUnchained) xAbort("Bug: a set's member read wrong");
+#endif
     *slot = nullptr;
     --set->numbersUsed;
+    theTrueMat()->status -= MAT_LINK;  // the member's link on the singleton: never its last
     if (!movePartLast(set, n)) fillFromLast(set, n, true);
     return;
   }
+  // Otherwise a node the part holds in no chain is read and taken out as findNode finds it,
+  // with no predecessor.
   HashNode* n;
-  if (!std::isnan(x) && partAnswers(set, x, &n) && (!n || unread || n->next == kUnchained)) {
+  if (!std::isnan(x) && partAnswers(set, x, &n) && (!n || n->next == kUnchained)) {
     pollInterrupt();
     if (!n) return;
     // Its slot is known: x is the whole number the part found it at, and a number's node is
     // never the text cache's.
     set->numbers->slots[static_cast<uint32_t>(x) - 1] = nullptr;
     --set->numbersUsed;
-    fillFromLast(set, n, unread);
+    fillFromLast(set, n);
     return;
   }
   Value* m = newRealScalarMat(x);

@@ -38,7 +38,8 @@ constexpr uint64_t kKeyNotText = 1ull << 56;
 // The nodes of a table lie in its blocks, block k holding kFirstNodes << k of them, so that entry
 // i is found by its position alone, a walk in order reads memory in order and a node takes no
 // more room than its fields (one made alone would take the next size of the allocator's
-// blocks); a block's pages that no node has reached yet are not touched. A node never moves while its table grows.
+// blocks); a block's pages that no node has reached yet are not touched. A node never moves
+// while its table grows.
 constexpr uint32_t kFirstNodesLog = 2;
 constexpr uint32_t kFirstNodes = 1u << kFirstNodesLog;
 constexpr uint32_t kNodeBlocks = 32 - kFirstNodesLog;  // room for 2^32 - 1 entries
