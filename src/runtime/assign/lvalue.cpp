@@ -71,8 +71,10 @@ Sfield* publicStaticField(FuncRec* f, uint32_t field) {
 // Whether an object's class field or dynamic field still holds a value of its domain.
 bool objectFieldInDomain(Value* object, int field, PcNode* node) {
   Xobject* o = xobjectOf(object);
-  if (ObjField* head = headObjField(o, field))
-    return !hasDomain(layerDef(head)->domain) || memberOfSet(layerRecord(head), layerDef(head)->domain, node);
+  if (ObjField* head = headObjField(o, field)) {
+    Value* domain = layerDef(head)->domain;
+    return !hasDomain(domain) || memberOfSet(layerRecord(head), domain, node);
+  }
   if (VLField* d = findDynField(o, field))
     return !hasDomain(d->domain) || memberOfSet(d->value, d->domain, node);
   return true;
@@ -104,11 +106,11 @@ Value** fieldSlot(PcNode* node, PcNode* baseNode, Value* base, int* flag) {
       Xobject* o = xobjectOf(base);
       int f = static_cast<int>(field);
       if (ObjField* head = headObjField(o, f)) {
-        int access = layerDef(head)->kind;
-        bool own = baseNode == node && (access == ACC_READONLY || access == ACC_PRIVATE) &&
-                   runningMethodOf(layerDef(head)->cls);
+        const CtVar* def = layerDef(head);
+        int access = def->kind;
+        bool own = baseNode == node && (access == ACC_READONLY || access == ACC_PRIVATE) && runningMethodOf(def->cls);
         if (access != ACC_PUBLIC && !own) error_obj_field_reset(baseNode, base, f);
-        if (hasDomain(layerDef(head)->domain)) *flag = 1;
+        if (hasDomain(def->domain)) *flag = 1;
         // Changed where it lies: a number the layer keeps becomes its record first.
         return layerRecordPlace(head);
       }
@@ -132,8 +134,9 @@ Value** forcedFieldSlot(PcNode* node, int* flag, int32_t depth) {
     error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 117);
   ObjField* layer = findForcedObjField(xobjectOf(x), static_cast<int>(node->value), xclassOf(c));
   if (!layer) error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 101);
-  if (layerDef(layer)->kind != ACC_PUBLIC) error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 102);
-  if (hasDomain(layerDef(layer)->domain)) *flag = 1;
+  const CtVar* def = layerDef(layer);
+  if (def->kind != ACC_PUBLIC) error_forced_field_asgn(forcing->operands[0], x, c, nullptr, nullptr, 102);
+  if (hasDomain(def->domain)) *flag = 1;
   return layerRecordPlace(layer);
 }
 

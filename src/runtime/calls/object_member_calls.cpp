@@ -147,12 +147,13 @@ Value* objectMember(PcNode* node, Value* recv, int field, PcNode* args, int k, b
     return m;
   }
   ObjField* head = objectSlotHead(o, static_cast<uint32_t>(slot));
-  switch (layerDef(head)->kind) {
+  const CtVar* def = layerDef(head);
+  switch (def->kind) {
     case ACC_COMMON:
-      return layerDef(head)->dflt;
+      return def->dflt;
     case ACC_AUTO:
       if (k != 0) error_mbuf_misuse(node, field);
-      return layerDef(head)->dflt;
+      return def->dflt;
     case ACC_PRIVATE: {
       PcNode* r = receiverNode(node);
       if (!r || r->opcode != OP_PARENT) error_mbuf_misuse(node, field);
@@ -208,11 +209,12 @@ Value* forcedMemberCall(PcNode* node, PcNode* forcing, int field, PcNode* args, 
   ObjField* layer = findForcedObjField(xobjectOf(x), field, xclassOf(c));
   if (!layer) error_dne(node, field);
   Value* fn;
-  switch (layerDef(layer)->kind) {
-    case ACC_COMMON: fn = layerDef(layer)->dflt; break;
+  const CtVar* def = layerDef(layer);
+  switch (def->kind) {
+    case ACC_COMMON: fn = def->dflt; break;
     case ACC_AUTO:
       if (k != 0) error_mbuf_misuse(node, field);
-      fn = layerDef(layer)->dflt;
+      fn = def->dflt;
       break;
     case ACC_PRIVATE: error_mbuf_misuse(node, field);
     default: fn = layerRecord(layer); break;

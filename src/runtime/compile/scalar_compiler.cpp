@@ -651,8 +651,10 @@ struct Compiler : ScalarOperands<ScalarCode> {
     }
     if (!recv || recv->l2type != L2_OBJECT) return 1;
     const ObjField* head = headObjField(xobjectOf(const_cast<Value*>(recv)), static_cast<int>(f->value));
-    if (!head || layerDef(head)->kind != ACC_COMMON || layerDef(head)->dflt->l2type != L2_UFUNC) return 1;
-    return outputCount(static_cast<FuncRec*>(layerDef(head)->dflt->xdata)->code) == 0 ? 0 : 1;
+    if (!head) return 1;
+    const CtVar* def = layerDef(head);
+    if (def->kind != ACC_COMMON || def->dflt->l2type != L2_UFUNC) return 1;
+    return outputCount(static_cast<FuncRec*>(def->dflt->xdata)->code) == 0 ? 0 : 1;
   }
 
   // x.pop() and x.left_pop() (k 0), x.append(e) and x.prepend(e) (k 1) of a variable x that holds a

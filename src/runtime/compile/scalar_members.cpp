@@ -26,8 +26,10 @@ Value* receiverOf(const ScalarCall& c) {
 FuncRec* methodOf(const ScalarCall& c, Value* object) {
   int name = static_cast<int>(c.node->operands[0]->value);
   ObjField* head = headObjField(xobjectOf(object), name);
-  if (!head || layerDef(head)->kind != ACC_COMMON || layerDef(head)->dflt->l2type != L2_UFUNC) return nullptr;
-  return static_cast<FuncRec*>(layerDef(head)->dflt->xdata);
+  if (!head) return nullptr;
+  const CtVar* def = layerDef(head);
+  if (def->kind != ACC_COMMON || def->dflt->l2type != L2_UFUNC) return nullptr;
+  return static_cast<FuncRec*>(def->dflt->xdata);
 }
 
 // The layer a method reads or writes for parent.f, as getParField and parFieldSlot find it,
@@ -35,12 +37,13 @@ FuncRec* methodOf(const ScalarCall& c, Value* object) {
 ObjField* fieldLayer(Xobject* o, const ScalarField& f, const FuncRec* method) {
   ObjField* head = headObjField(o, f.symbol);
   if (!head || layerKind(head) != L2_REAL_SCALAR) return nullptr;
-  switch (layerDef(head)->kind) {
+  const CtVar* def = layerDef(head);
+  switch (def->kind) {
     case ACC_PUBLIC:
-      return !f.written || layerDef(head)->domain == theCompleteMat() ? head : nullptr;
+      return !f.written || def->domain == theCompleteMat() ? head : nullptr;
     case ACC_READONLY:
     case ACC_PRIVATE:
-      return methodClass(method) == layerDef(head)->cls ? head : nullptr;
+      return methodClass(method) == def->cls ? head : nullptr;
     default:
       return nullptr;
   }

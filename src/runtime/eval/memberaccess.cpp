@@ -39,9 +39,10 @@ Value* copiedIfFunction(Value* v) { return v->l2type == L2_UFUNC ? cloneUfMat(v)
 // A class field read through a layer, with the access code of its definition; private fields
 // only under the given permission. Null for a private field refused.
 Value* layerValue(ObjField* layer, Value* receiver, PcNode* node, bool privateAllowed) {
-  switch (layerDef(layer)->kind) {
-    case ACC_COMMON: return cloneUfMat(layerDef(layer)->dflt);
-    case ACC_AUTO: return callAuto(layerDef(layer)->dflt, receiver, node);
+  const CtVar* def = layerDef(layer);
+  switch (def->kind) {
+    case ACC_COMMON: return cloneUfMat(def->dflt);
+    case ACC_AUTO: return callAuto(def->dflt, receiver, node);
     case ACC_PRIVATE: return privateAllowed ? copiedIfFunction(layerRecord(layer)) : nullptr;
     default: return layerRecord(layer);
   }
@@ -176,10 +177,11 @@ Value* getParField(PcNode* node) {
     case L2_OBJECT: {
       Xobject* o = xobjectOf(p);
       if (ObjField* head = headObjField(o, field)) {
-        switch (layerDef(head)->kind) {
+        const CtVar* def = layerDef(head);
+        switch (def->kind) {
           case ACC_READONLY:
           case ACC_PRIVATE:
-            if (!runningMethodOf(layerDef(head)->cls)) error_dne(node, field);
+            if (!runningMethodOf(def->cls)) error_dne(node, field);
             return copiedIfFunction(layerRecord(head));
           case ACC_COMMON:
           case ACC_AUTO:

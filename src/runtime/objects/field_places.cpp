@@ -29,9 +29,10 @@ FieldPlace* findFieldPlace(Xobject* o, int field, FieldPlace* entry) {
   bool validated = c->validator != NO_INDEX;
   FieldPlace found;
   if (ObjField* head = headObjField(o, field)) {
-    int kind = layerDef(head)->kind;
+    const CtVar* def = layerDef(head);
+    int kind = def->kind;
     found = {objectSerial(o), head, field, kind <= ACC_READONLY,
-             kind == ACC_PUBLIC && layerDef(head)->domain == theCompleteMat() && !validated, true};
+             kind == ACC_PUBLIC && def->domain == theCompleteMat() && !validated, true};
     known = {c, freed, field, static_cast<uint32_t>(head - objectSlots(o)), found.plain, found.untested};
   } else if (VLField* d = findDynField(o, field)) {
     found = {objectSerial(o), &d->value, field, true, d->domain == theCompleteMat() && !validated, false};

@@ -27,7 +27,8 @@ Value* struct2obj(PcNode* node) {
     ObjField* layer = headObjField(o, field);
     Value* value = getVarMat(k);
     if (!layer || ISEMPTY(value)) continue;
-    if (layerDef(layer)->domain != theCompleteMat() && !memberOfSet(value, layerDef(layer)->domain, node))
+    Value* domain = layerDef(layer)->domain;
+    if (domain != theCompleteMat() && !memberOfSet(value, domain, node))
       error_obj_field_domain(node, field);
     storeLayerValue(layer, value);
   }

@@ -93,14 +93,15 @@ FieldRef dynamicSlot(Xobject* o, int field, Value* object, Value* value, PcNode*
 FieldRef parFieldSlot(Value* object, int field, Value* value, PcNode* node) {
   Xobject* o = xobjectOf(object);
   if (ObjField* head = headObjField(o, field)) {
-    switch (layerDef(head)->kind) {
+    const CtVar* def = layerDef(head);
+    switch (def->kind) {
       case ACC_PUBLIC:
         // Out of its domain is refused as from outside, never hidden in a dynamic field.
-        if (!inDomain(value, layerDef(head)->domain, node)) error_obj_field_reset(node, object, field);
+        if (!inDomain(value, def->domain, node)) error_obj_field_reset(node, object, field);
         return {head, nullptr};
       case ACC_READONLY:
       case ACC_PRIVATE:
-        if (!runningMethodOf(layerDef(head)->cls)) error_dne(node, field);
+        if (!runningMethodOf(def->cls)) error_dne(node, field);
         return {head, nullptr};
       default:
         break;
@@ -113,7 +114,8 @@ FieldRef outsideFieldSlot(Value* object, int field, Value* value, PcNode* node) 
   Xobject* o = xobjectOf(object);
   if (const FieldPlace* p = fieldPlaceOf(o, field); p && p->untested) return p->place();
   if (ObjField* head = headObjField(o, field)) {
-    if (layerDef(head)->kind != ACC_PUBLIC || !inDomain(value, layerDef(head)->domain, node))
+    const CtVar* def = layerDef(head);
+    if (def->kind != ACC_PUBLIC || !inDomain(value, def->domain, node))
       error_obj_field_reset(node, object, field);
     return {head, nullptr};
   }
@@ -282,7 +284,8 @@ bool resetParFieldWithValidation(Value* object, int field, Value* value, PcNode*
 int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Value* value, PcNode* node) {
   ObjField* f = findForcedObjField(o, field, declaring);
   if (!f) return 101;
-  if (layerDef(f)->kind != ACC_PUBLIC || !inDomain(value, layerDef(f)->domain, node)) return 102;
+  const CtVar* def = layerDef(f);
+  if (def->kind != ACC_PUBLIC || !inDomain(value, def->domain, node)) return 102;
   storeLayerValue(f, value);
   return 115;
 }
