@@ -54,14 +54,24 @@ for signal in HUP TERM; do
   e2e_stop_tmux
 done
 
+# Whether the process still runs. One that ended but was not waited for counts as ended: with its
+# shell gone too it goes to the first process, which in a container need not wait for it, and
+# kill -0 would find it there for good.
+still_runs() {
+  local state
+  state=$(sed -n 's/^[0-9]* (.*) \([A-Za-z]\) .*/\1/p' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
 # The terminal hangs up (its window closes) while velmo waits at the prompt.
 open_files
 pid=$(velmo_pid)
+[ -n "$pid" ] || fail "no velmo process to hang up on"
 e2e_stop_tmux
 for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
-  kill -0 "$pid" 2>/dev/null || break
+  still_runs "$pid" || break
   sleep 0.1
 done
-kill -0 "$pid" 2>/dev/null && fail "velmo still runs after its terminal hung up"
+still_runs "$pid" && fail "velmo still runs after its terminal hung up ($(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null))"
 check_files "a hang-up of the terminal"
 echo "PASS [$E2E_NAME]"
