@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 #include "runtime/compile/scalar_functions.h"
+#include "runtime/compile/scalar_members.h"
 #include "runtime/compile/scalar_operands.h"
 #include "runtime/eval/scalar_field.h"
 #include "runtime/frames/funcrec.h"
@@ -650,11 +651,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
       if (l->len) recv = listData(l)[0];
     }
     if (!recv || recv->l2type != L2_OBJECT) return 1;
-    const ObjField* head = headObjField(xobjectOf(const_cast<Value*>(recv)), static_cast<int>(f->value));
-    if (!head) return 1;
-    const CtVar* def = layerDef(head);
-    if (def->kind != ACC_COMMON || def->dflt->l2type != L2_UFUNC) return 1;
-    return outputCount(static_cast<FuncRec*>(def->dflt->xdata)->code) == 0 ? 0 : 1;
+    FuncRec* m = commonMethodOf(xobjectOf(const_cast<Value*>(recv)), static_cast<int>(f->value));
+    return m && outputCount(m->code) == 0 ? 0 : 1;
   }
 
   // x.pop() and x.left_pop() (k 0), x.append(e) and x.prepend(e) (k 1) of a variable x that holds a

@@ -14,6 +14,14 @@
 #include "values/objects.h"
 #include "values/pools.h"
 
+FuncRec* commonMethodOf(Xobject* object, int name) {
+  ObjField* head = headObjField(object, name);
+  if (!head) return nullptr;
+  const CtVar* def = layerDef(head);
+  if (def->kind != ACC_COMMON || def->dflt->l2type != L2_UFUNC) return nullptr;
+  return static_cast<FuncRec*>(def->dflt->xdata);
+}
+
 namespace {
 
 // The object the receiver variable holds, or null.
@@ -22,14 +30,9 @@ Value* receiverOf(const ScalarCall& c) {
   return m->l2type == L2_OBJECT ? m : nullptr;
 }
 
-// The common member function the call names, as objectMember finds it; null for any other.
+// The common member function the call names; null for any other.
 FuncRec* methodOf(const ScalarCall& c, Value* object) {
-  int name = static_cast<int>(c.node->operands[0]->value);
-  ObjField* head = headObjField(xobjectOf(object), name);
-  if (!head) return nullptr;
-  const CtVar* def = layerDef(head);
-  if (def->kind != ACC_COMMON || def->dflt->l2type != L2_UFUNC) return nullptr;
-  return static_cast<FuncRec*>(def->dflt->xdata);
+  return commonMethodOf(xobjectOf(object), static_cast<int>(c.node->operands[0]->value));
 }
 
 // The layer a method reads or writes for parent.f, as getParField and parFieldSlot find it,

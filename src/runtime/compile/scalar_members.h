@@ -4,6 +4,12 @@
 #include "runtime/compile/scalar_program.h"
 #include "runtime/compile/scalar_runner.h"
 
+// The user function the object's member `name` is when it is a common member (a method), as
+// objectMember finds it; null for any other member or none.
+struct Xobject;
+struct FuncRec;
+FuncRec* commonMethodOf(Xobject* object, int name);
+
 // The real scalar a field's place holds, made the field's own first when it is held elsewhere
 // too (a class's default is), as the first store into the field would make it.
 Value* ownFieldScalar(Value** place);
