@@ -1,5 +1,5 @@
 // Matrix literals: element classes and their promotion, strings, sizes and their errors, and
-// the literals built at run time.
+// the literals built at run time, tables' and sets' among them.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -138,6 +138,16 @@ TEST_F(MatLitTest, RunTimeLiteralsReleaseTheirBlocks) {
   }
   EXPECT_EQ(varValue("a")->status, MAT_TEMP + MAT_LINK);
   EXPECT_EQ(vt::doubles(varValue("a")), (std::vector<double>{1, 2, 3, 4}));
+}
+
+// A table keeps a real number in its node, not the record it came in: the record a computed
+// value made goes at once, and a loop that builds tables keeps none of them to its end.
+TEST_F(MatLitTest, TableAndSetLiteralsKeepNoTemporaryTheyDoNotHold) {
+  for (const char* text : {"{1 => s + 1}", "{s + 1 => s + 2}", "{\"k\" => s + 1, 2 => a + 1}",
+                           "{1 => s + 1, default => s + 3}", "{s + 1, 3}", "{1 => {2 => s + 1}}"}) {
+    expectReleasesTemporaries(parseExpr(text), text);
+  }
+  EXPECT_EQ(varValue("s")->status, MAT_TEMP + MAT_LINK);
 }
 
 }  // namespace

@@ -69,7 +69,10 @@ Value* buildHashTable(PcNode* node) {
         Value* value = evalNode(item->operands[1]);
         Value* key = evalNode(item->operands[0]);
         addHashData(t, key, value);
+        // A real number goes into the node itself, and its record is then a temporary nobody
+        // holds: let go of it here, or a loop building tables keeps one per turn to its end.
         releaseMat(key);
+        releaseMat(value);
       } else if (item->noperands == 1) {
         Value* key = evalNode(item->operands[0]);
         addHashData(t, key, theEmptyMat());
