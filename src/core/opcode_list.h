@@ -46,7 +46,7 @@ OPCODE(DIAGM_ASGN,         19, nullptr, doDiagMAsgn, NONE)
 OPCODE(FIELD_ASGN,         20, "?.?=", doFieldAsgn, NONE)  // or doFieldAsgnScalarExpr, doFieldAsgnScalarStmt, doFieldAsgnStmt
 OPCODE(FORCED_FIELD_ASGN,  21, "forced field assignment", doForcedFieldAsgn, NONE)
 OPCODE(PAR_FIELD_ASGN,     22, "parent.?=", doParFieldAsgn, NONE)
-OPCODE(HASH_ASGN,          23, "hash assignment", doHashAsgn, NONE)  // or doHashAsgnScalarExpr
+OPCODE(HASH_ASGN,          23, "hash assignment", doHashAsgn, NONE)  // or doHashAsgnScalarExpr, doHashAsgnScalarStmt, doHashAsgnStmt
 OPCODE(DFLT_HASH_ASGN,     24, "default=>", doDfltHashAsgn, NONE)
 OPCODE(MULTI_ASGN,         25, "multi-variable assignment", doMultiVarAsgn, NONE)  // or doMultiVarAsgn_rhs_list
 OPCODE(PARAM,              26, "parameter", getTreeParameter, NONE)

@@ -42,6 +42,8 @@ VARIANT(doFieldAsgnScalarExpr, OP_FIELD_ASGN)
 VARIANT(doFieldAsgnScalarStmt, OP_FIELD_ASGN)
 VARIANT(doFieldAsgnStmt, OP_FIELD_ASGN)
 VARIANT(doHashAsgnScalarExpr, OP_HASH_ASGN)
+VARIANT(doHashAsgnScalarStmt, OP_HASH_ASGN)
+VARIANT(doHashAsgnStmt, OP_HASH_ASGN)
 // Several targets given a list of values, item by item.
 VARIANT(doMultiVarAsgn_rhs_list, OP_MULTI_ASGN)
 // Indexing a variable by real-scalar variables or literals.

@@ -230,8 +230,10 @@ PcNode* expressionStatement(InstNode* s) {
   bool top = parserState().progstkdepth == 0;
   if (standsUnwrapped(e->opcode)) return e;
   if (stop->kind == TK_SEMICOLON) {
-    // Nothing reads the value of x.f = e; as a statement.
+    // Nothing reads the value of x.f = e; or T@k = e; as a statement.
     if (e->fn == pcVariantOprn[VR_doFieldAsgnScalarExpr]) e->fn = pcVariantOprn[VR_doFieldAsgnScalarStmt];
+    else if (e->fn == pcVariantOprn[VR_doHashAsgnScalarExpr]) e->fn = pcVariantOprn[VR_doHashAsgnScalarStmt];
+    else if (e->fn == pcOprn[OP_HASH_ASGN]) e->fn = pcVariantOprn[VR_doHashAsgnStmt];
     else if (e->opcode == OP_FIELD_ASGN && e->fn == pcOprn[OP_FIELD_ASGN] && isVariableField(e->operands[0]) &&
              e->operands[1]->opcode != OP_IN)
       e->fn = pcVariantOprn[VR_doFieldAsgnStmt];

@@ -16,6 +16,7 @@
 #include "frontend/scopes.h"
 #include "core/symbols.h"
 #include "frontend/tree.h"
+#include "eval_test_support.h"
 #include "support/command_fixtures.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
@@ -330,6 +331,46 @@ TEST_F(AssignTest, RealScalarFormsChangeOneDoubleAndFallBackOtherwise) {
   Value* before = doVarPostDec_D(statement("fd--;"));
   EXPECT_EQ(vt::doubles(before), (Reals{4, 6}));
   EXPECT_EQ(reals("fd"), (Reals{3, 5}));
+}
+
+// T@k = e; as a statement: a number the table keeps in its node needs no record, and the one
+// the value came in is let go as the statement ends, or once shown without the ";". Run as a
+// loop runs it (its value dropped), a thousand new keys leave no record more in use than ten.
+TEST_F(AssignTest, EntryStoresAsStatementsKeepNoRecordOfTheirValue) {
+  ASSERT_EQ(run("hsK = 0.5;"), "");
+  ASSERT_EQ(commandError("hsF = function (x) -> y\n  y = x + 1;\nend;"), "");
+  PcNode* next = statement("hsK += 1;");
+  struct Case {
+    const char* setup;
+    const char* text;
+  } cases[] = {
+      {"hsT = {1 => 2};", "hsT@(hsK) = 3;"},                  // a new key, the value a tree of numbers
+      {"hsT = {1 => 2};", "hsT@(hsK + 0.25) = hsK * 2;"},
+      {"hsT = {\"a\" => 2};", "hsT@(hsK) = hsF(hsK);"},       // the value a call's
+      {"hsT = {1 => 2}; hsU = hsT;", "hsT@(hsK) = hsF(1);"},   // a shared table, copied first
+      {"hsT = {1 => 2};", "hsT@(1) = hsF(hsK);"},              // one entry written again
+      {"hsT = {1 => 2};", "hsT@(1) = hsF(hsK)"},               // shown
+      {"hsT = {1 => 2};", "hsT@(hsK) = [hsK, 1];"},             // a record the table holds
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(run(c.setup), "") << c.text;
+    PcNode* store = statement(c.text);
+    if (c.text == std::string("hsT@(1) = hsF(hsK)")) {
+      // Shown: the statement is the node that shows its value.
+      ParseResult r = parseCommand(c.text);
+      ASSERT_EQ(r.head->operands[0]->opcode, OP_DISP_ANS);
+      store = r.head->operands[0];
+    }
+    auto runs = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        next->fn(next);
+        store->fn(store);
+      }
+      return evaltest::poolUse();
+    };
+    std::vector<uint32_t> few = runs(10);
+    EXPECT_EQ(runs(1000), few) << c.text;
+  }
 }
 
 TEST_F(AssignTest, RealScalarDomainSelectsTheFastFormsInLoops) {

@@ -69,7 +69,7 @@ TEST_F(StatementValues, EachWrapperStoresShowsOrDropsATemporary) {
   };
   const Case cases[] = {
       {OP_SET_ANS, true, false, false},
-      {OP_DISP_ANS, false, true, false},
+      {OP_DISP_ANS, false, true, true},  // an entry store's record for a number its node keeps
       {OP_SET_DISP_ANS, true, true, false},
       {OP_DISP_DISCARD, false, true, true},
       {OP_DISCARD, false, false, true},

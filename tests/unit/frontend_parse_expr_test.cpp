@@ -194,6 +194,9 @@ TEST_F(ParseExprTest, RealScalarVariablesGetTheDirectRoutines) {
       {"x@\"w\" += prI", VR_doHashAsgnScalarExpr}, {"++x@b", VR_doHashAsgnScalarExpr},
       {"x@(b + 1) = 2", VR_doHashAsgnScalarExpr}, {"a + x@(b + 1)", VR_getTreeQSum},
       {"x@b = \"s\"", -1},                   {"a.f@b = 1", -1},
+      // As statements of their own, with either kind of value, and of any table.
+      {"x@b = x@b + 1;", VR_doHashAsgnScalarStmt}, {"x@b = \"s\";", VR_doHashAsgnStmt},
+      {"a.f@b = 1;", VR_doHashAsgnStmt},
   };
   for (const VariantCase& c : cases) {
     ParseResult r = parseCommand(c.text);
@@ -239,7 +242,7 @@ TEST_F(ParseExprTest, EveryVariantStandsInForAnOpcodeItsLineNames) {
         "x[pvI]", "x[pvI, 2]", "pvI = pvI + 1", "dom3 = a", "a + b[1:2]", "a - b[1:2]", "a * [1, 2]",
         "a * b", "s = s * 2 - a", "x = a", "(a, b) = (1, 2)", "while a < 2, a = a + 1; end",
         "until a > 2, a = a + 1; end", "do a = a + 1; while a < 2;", "do a = a + 1; until a > 2;",
-        "x.f = x.f * 2 - a", "x.f = x.f * 2 - a;", "x.f = \"s\";", "x@b = x@b + 1", "pvF = function (x) -> (a, b), a = x; b = x; end"})
+        "x.f = x.f * 2 - a", "x.f = x.f * 2 - a;", "x.f = \"s\";", "x@b = x@b + 1", "x@b = x@b + 1;", "x@b = \"s\";", "pvF = function (x) -> (a, b), a = x; b = x; end"})
     walk(text, false);
   for (const char* text : {"dv1 = 2 in [2]", "dv4 = (1, 2) in [2]", "dv5 = 1 in (1, 2)"})
     walk(text, true);

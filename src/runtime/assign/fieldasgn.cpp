@@ -300,6 +300,16 @@ Value* doHashAsgnScalarExpr(PcNode* node) {
   return storeEntry(node, v, k);
 }
 
+Value* doHashAsgnScalarStmt(PcNode* node) {
+  releaseMat(doHashAsgnScalarExpr(node));
+  return theEmptyMat();
+}
+
+Value* doHashAsgnStmt(PcNode* node) {
+  releaseMat(doHashAsgn(node));
+  return theEmptyMat();
+}
+
 Value* doDfltHashAsgn(PcNode* node) {
   PcNode* tableNode = node->operands[0]->operands[0];
   Value* v = evalNode(node->operands[1]);

@@ -20,4 +20,9 @@ Value* doParFieldAsgn(PcNode* node);
 Value* doHashAsgn(PcNode* node);
 // T@k = e for a variable T and e as above.
 Value* doHashAsgnScalarExpr(PcNode* node);
+// The two as statements of their own, whose value nothing reads: a number the table keeps in
+// its node leaves the record it came in held by nobody, and it goes as the statement ends, not
+// with the command (a loop of a million inserts would hold a million of them).
+Value* doHashAsgnScalarStmt(PcNode* node);
+Value* doHashAsgnStmt(PcNode* node);
 Value* doDfltHashAsgn(PcNode* node);

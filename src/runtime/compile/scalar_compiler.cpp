@@ -24,6 +24,12 @@
 
 namespace {
 
+// T@k = e by any of its routines: the general one, for an entry of a variable, as a statement.
+bool isHashStore(PcOprn fn) {
+  return fn == pcOprn[OP_HASH_ASGN] || fn == pcVariantOprn[VR_doHashAsgnScalarExpr] ||
+         fn == pcVariantOprn[VR_doHashAsgnScalarStmt] || fn == pcVariantOprn[VR_doHashAsgnStmt];
+}
+
 // Where an operation's flow goes on: up to two places, -1 for none.
 template <class Op>
 void successors(const Op* ops, uint32_t i, int32_t* to) {
@@ -1218,7 +1224,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         const PcNode* entry = s->operands[0];
         if (body) {
           // A body's table is a global's, found as each write runs: a call may replace it.
-          if (s->noperands != 2 || (fn != pcOprn[OP_HASH_ASGN] && fn != pcVariantOprn[VR_doHashAsgnScalarExpr]) ||
+          if (s->noperands != 2 || !isHashStore(fn) ||
               entry->opcode != OP_HASH_ENTRY || entry->noperands != 2)
             break;
           const PcNode* t = entry->operands[0];
@@ -1228,7 +1234,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
           emit(SC_GHPUT, 0, key, constant(static_cast<double>(t->value)), v, stop());
           return;
         }
-        if (body || s->noperands != 2 || (fn != pcOprn[OP_HASH_ASGN] && fn != pcVariantOprn[VR_doHashAsgnScalarExpr]) ||
+        if (body || s->noperands != 2 || !isHashStore(fn) ||
             !isEntryOfVariable(entry))
           break;
         uint32_t v = expr(s->operands[1]);

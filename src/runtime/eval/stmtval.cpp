@@ -62,8 +62,15 @@ void releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Value* recv) {
 // The slot takes a link on the value; a temporary so stored outlives the command.
 Value* setCubToAns(PcNode* node) { return updVar(kResultSlot, valueForAns(node)); }
 
-// Only assignments and names reach here: their values are held elsewhere already.
-Value* dispAnsValue(PcNode* node) { return dispMat(statementValue(node)); }
+// Only assignments and names reach here: their values are held elsewhere already, except the
+// record an entry store shows for a number its table keeps in the node, which goes once shown.
+Value* dispAnsValue(PcNode* node) {
+  Value* value = statementValue(node);
+  Value* shown = dispMat(value);
+  if (value->status != MAT_TEMP) return shown;
+  releaseMat(value);
+  return theEmptyMat();
+}
 
 Value* setAnsDispCubValue(PcNode* node) {
   return dispMat(updVar(kResultSlot, valueForAns(node)));
@@ -72,7 +79,8 @@ Value* setAnsDispCubValue(PcNode* node) {
 // Inside definitions nothing is kept: a temporary is freed at once, a held value left alone.
 Value* throwAnsDispCubValue(PcNode* node) {
   Value* value = statementValue(node);
-  dispMat(value);
+  Value* shown = dispMat(value);
+  if (value->status != MAT_TEMP) return shown;
   releaseMat(value);
   return theEmptyMat();
 }
