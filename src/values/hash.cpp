@@ -248,18 +248,31 @@ uint32_t stringCode(const char* s, uint32_t h) {
   return h;
 }
 
-uint32_t bucketCount(const HashTable* t) { return t->buckets->count; }
+uint32_t bucketCount(const HashTable* t) { return t->headCount; }
 HashNode*& chainHead(HashTable* t, uint32_t code) {
   // code % count, exact for every 32-bit code and count: the division sat on the path of
   // every lookup.
   uint64_t low = t->bucketMagic * code;
   auto at = static_cast<uint32_t>((static_cast<unsigned __int128>(low) * bucketCount(t)) >> 64);
-  return reinterpret_cast<HashNode*&>(t->buckets->slots[at]);
+  return t->heads[at];
+}
+
+void setHeads(HashTable* t, HashNode** heads, uint32_t count) {
+  t->heads = heads;
+  t->headCount = count;
+  t->bucketMagic = UINT64_MAX / count + 1;
 }
 
 void setBuckets(HashTable* t, Vector* buckets) {
   t->buckets = buckets;
-  t->bucketMagic = UINT64_MAX / buckets->count + 1;
+  setHeads(t, reinterpret_cast<HashNode**>(buckets->slots), buckets->count);
+}
+
+// The table's own heads, all empty.
+void useOwnHeads(HashTable* t) {
+  t->buckets = nullptr;
+  std::fill_n(t->ownHeads, kOwnHeads, nullptr);
+  setHeads(t, t->ownHeads, kOwnHeads);
 }
 
 // Bucket counts, each about twice the one before; primes, so that every bit of a code counts,
@@ -271,6 +284,7 @@ constexpr uint32_t kBucketCounts[] = {
     262139,   524287,   1048573,  2097143,  4194301,   8388593,   16777213,  33554393,
     67108859, 134217689, 268435399, 536870909,
 };
+static_assert(kBucketCounts[0] == kOwnHeads, "the fewest buckets are the table's own heads");
 
 // The bucket count for n entries: one at least per entry, as far as the counts go.
 uint32_t bucketsFor(uint32_t n) {
@@ -317,7 +331,7 @@ void growBuckets(HashTable* t, uint32_t n) {
   if (want <= bucketCount(t)) return;
   Vector* old = t->buckets;
   setBuckets(t, newBuckets(want));
-  freeVector(old, nullptr);
+  if (old) freeVector(old, nullptr);
   t->collided = 0;
   // The nodes are read in order, their buckets anywhere: the bucket of a node some entries
   // ahead is fetched while this one is chained, or every one waits on its line. Each code is
@@ -578,7 +592,7 @@ void growPartFor(HashTable* t, double x) {
   // unless every node is chained (chainsWhole), which the part leaves as it is.
   const bool rechain = !t->chainsWhole;
   if (rechain) {
-    memset(t->buckets->slots, 0, size_t(bucketCount(t)) * sizeof(void*));
+    std::fill_n(t->heads, bucketCount(t), nullptr);
     t->chained = t->collided = 0;
   }
   const uint32_t newCap = numberSlots(t);
@@ -884,11 +898,16 @@ HashTable* newHashTable(uint32_t n) {
   // The buckets, sized by the caller, are the request that may fail; the nodes' blocks come
   // with the nodes.
   HashTable* t = newBlockOf<HashTable>();
-  try {
-    setBuckets(t, newBuckets(bucketsFor(n)));
-  } catch (...) {
-    recycleBlockOf(t);
-    throw;
+  const uint32_t heads = bucketsFor(n);
+  if (heads <= kOwnHeads) {
+    useOwnHeads(t);
+  } else {
+    try {
+      setBuckets(t, newBuckets(heads));
+    } catch (...) {
+      recycleBlockOf(t);
+      throw;
+    }
   }
   t->nodeBlocks = nullptr;
   t->blockSlots = 0;
@@ -922,7 +941,7 @@ void freeHashTable(HashTable* table) {
     releaseNodeRecords(hashEntryAt(table, i));
   }
   freeNodeBlocks(table);
-  freeVector(table->buckets, nullptr);
+  if (table->buckets) freeVector(table->buckets, nullptr);
   releaseNumbers(table);
   ucReleaseMat(table->dflt);
   recycleBlockOf(table);

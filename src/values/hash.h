@@ -47,12 +47,17 @@ constexpr uint32_t kNodeBlocks = 32 - kFirstNodesLog;  // room for 2^32 - 1 entr
 // and the pointers of every block would take more room than their nodes.
 constexpr uint32_t kFirstBlockSlots = 4;
 
+// The chain heads a table holds itself, as many as the fewest buckets: a small table (most
+// are) takes no vector for them.
+constexpr uint32_t kOwnHeads = 3;
+
 struct HashTable {
-  Vector* buckets;  // chain heads, one per bucket (count of them); a key's bucket is its code
-                    // modulo the count
+  HashNode** heads;  // the chain heads, one per bucket (headCount of them): ownHeads, or the
+                     // slots of `buckets`; a key's bucket is its code modulo the count
   uint64_t bucketMagic;  // 2^64 / count rounded up: the modulo by a multiply, not a division
   HashNode** nodeBlocks;  // blockSlots of them, null until a node is put there; null at first
   uint32_t count;         // the entries, nodes 0..count-1 in insertion order
+  uint32_t headCount;
   Value* dflt;     // answer for an absent key; linked
   // The number part, which finds a real key without a chain walk while every key is a real
   // scalar or a text of other than one character (nothing else equals a real number): the
@@ -75,7 +80,11 @@ struct HashTable {
   uint32_t collided;   // of those, the ones chained where a node lay already since the buckets
                        // were made (a removal leaves it as it is: it only tells when to grow)
   HashNode* lastText;  // the node a text key last found, compared first by the next text
+  Vector* buckets;     // whose slots are the heads of a table past kOwnHeads buckets; else null
+  HashNode* ownHeads[kOwnHeads];
 };
+// One of the allocator's small blocks (values/memory.h), its largest.
+static_assert(sizeof(HashTable) <= 128, "a table's record outgrows the small blocks");
 
 // The next of a node in no chain.
 inline HashNode* const kUnchained = reinterpret_cast<HashNode*>(uintptr_t{1});

@@ -163,7 +163,7 @@ TEST_F(HashTest, RemovingMembersMovesTheLastIntoTheGap) {
   // 61, 64 and 67 lie past the number part, and a whole number is its own code in a chain: at a
   // small set's three buckets they share one.
   Xset* s = hashSetOf({61, 64, 67});
-  ASSERT_EQ(s->buckets->count, 3u);
+  ASSERT_EQ(s->headCount, 3u);
   ASSERT_EQ(s->chained, 3u);
   removeSetMember(s, newRealScalarMat(64));  // the middle of its chain
   EXPECT_EQ(members(s), (std::vector<double>{61, 67}));
@@ -190,7 +190,7 @@ TEST_F(HashTest, GrownTablesKeepShortChainsAndFindEveryKey) {
   const int n = 3000;
   for (int i = 0; i < n; ++i) addSetMember(s, i % 2 ? str(("m" + std::to_string(i)).c_str()) : newIntScalarMat(i));
   ASSERT_EQ(hashEntryCount(s), static_cast<uint32_t>(n));
-  EXPECT_GE(s->buckets->count, static_cast<uint32_t>(n));
+  EXPECT_GE(s->headCount, static_cast<uint32_t>(n));
   for (int i = 0; i < n; i += 3) removeSetMember(s, i % 2 ? str(("m" + std::to_string(i)).c_str()) : newRealScalarMat(i));
   EXPECT_EQ(hashEntryCount(s), static_cast<uint32_t>(n - n / 3));
   for (int i = 0; i < n; ++i) {
@@ -198,7 +198,7 @@ TEST_F(HashTest, GrownTablesKeepShortChainsAndFindEveryKey) {
     EXPECT_EQ(findSetMemberShip(s, probe), i % 3 ? theTrueMat() : theFalseMat()) << i;
   }
   HashTable* c = hashTableOf(newHashMat(copyHashTable(s)));
-  EXPECT_GE(c->buckets->count, hashEntryCount(c));
+  EXPECT_GE(c->headCount, hashEntryCount(c));
   for (uint32_t i = 0; i < hashEntryCount(s); ++i)
     EXPECT_EQ(findHashData(c, hashEntryAt(s, i)->key), theTrueMat()) << i;
 }
@@ -451,9 +451,9 @@ void hashExpectShortChains(const char* name, const std::vector<double>& keys, Ha
   // Nodes walked to find each key once, as the chains lie.
   uint64_t walked = 0;
   uint32_t longest = 0;
-  for (uint32_t b = 0; b < t->buckets->count; ++b) {
+  for (uint32_t b = 0; b < t->headCount; ++b) {
     uint32_t length = 0;
-    for (auto* n = static_cast<HashNode*>(t->buckets->slots[b]); n; n = n->next) walked += ++length;
+    for (auto* n = t->heads[b]; n; n = n->next) walked += ++length;
     longest = std::max(longest, length);
   }
   ASSERT_GT(t->chained, keys.size() / 2);
