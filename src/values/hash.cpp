@@ -649,17 +649,33 @@ HashNode* numberInChains(HashTable* t, double x) {
   }));
 }
 
+// The pointers to a table's first few blocks are one of the allocator's small blocks: most
+// tables stay that small, and the C library's block would add its header to each. Past them,
+// an array of their own, all null.
+static_assert(kFirstBlockSlots != kNodeBlocks && kFirstBlockSlots * sizeof(HashNode*) <= MEMBLOCK_MAX);
+HashNode** newBlockSlots(uint32_t n) {
+  if (n != kFirstBlockSlots) return static_cast<HashNode**>(m_calloc(n * sizeof(HashNode*)));
+  auto** slots = static_cast<HashNode**>(newMemBlock(n * sizeof(HashNode*)));
+  std::fill_n(slots, n, nullptr);
+  return slots;
+}
+
+void freeBlockSlots(HashNode** slots, uint32_t n) {
+  if (n == kFirstBlockSlots) recycleMemBlock(slots, n * sizeof(HashNode*));
+  else m_free(slots, n * sizeof(HashNode*));
+}
+
 // Block b made, and the block pointers first or grown past their first few: a failure leaves
 // the table as it was.
 [[gnu::noinline]] void makeNodeBlock(HashTable* t, uint32_t b) {
   if (!t->nodeBlocks) {
-    t->nodeBlocks = static_cast<HashNode**>(m_calloc(kFirstBlockSlots * sizeof(HashNode*)));
+    t->nodeBlocks = newBlockSlots(kFirstBlockSlots);
     t->blockSlots = kFirstBlockSlots;
   }
   if (b >= t->blockSlots) {
-    auto** all = static_cast<HashNode**>(m_calloc(kNodeBlocks * sizeof(HashNode*)));
+    auto** all = newBlockSlots(kNodeBlocks);
     memcpy(all, t->nodeBlocks, t->blockSlots * sizeof(HashNode*));
-    m_free(t->nodeBlocks, t->blockSlots * sizeof(HashNode*));
+    freeBlockSlots(t->nodeBlocks, t->blockSlots);
     t->nodeBlocks = all;
     t->blockSlots = kNodeBlocks;
   }
@@ -678,7 +694,7 @@ HashNode* nextNodePlace(HashTable* t) {
 void freeNodeBlocks(HashTable* t) {
   if (!t->nodeBlocks) return;
   for (uint32_t b = 0; b < t->blockSlots && t->nodeBlocks[b]; ++b) m_free(t->nodeBlocks[b], nodeBlockSize(b) * sizeof(HashNode));
-  m_free(t->nodeBlocks, t->blockSlots * sizeof(HashNode*));
+  freeBlockSlots(t->nodeBlocks, t->blockSlots);
   t->nodeBlocks = nullptr;
   t->blockSlots = 0;
 }
