@@ -45,15 +45,6 @@ Value* valueForAns(PcNode* node) {
   running = outer;
   return value;
 }
-
-// The statement's value shown, then freed when it is a temporary nothing holds.
-Value* showThenLetGo(PcNode* node) {
-  Value* value = statementValue(node);
-  Value* shown = dispMat(value);
-  if (value->status != MAT_TEMP) return shown;
-  releaseMat(value);
-  return theEmptyMat();
-}
 }  // namespace
 
 void releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Value* recv) {
@@ -73,14 +64,25 @@ Value* setCubToAns(PcNode* node) { return updVar(kResultSlot, valueForAns(node))
 
 // Only assignments and names reach here: their values are held elsewhere already, except the
 // record an entry store shows for a number its table keeps in the node, which goes once shown.
-Value* dispAnsValue(PcNode* node) { return showThenLetGo(node); }
+Value* dispAnsValue(PcNode* node) {
+  Value* value = statementValue(node);
+  Value* shown = dispMat(value);
+  if (value->status != MAT_TEMP) return shown;
+  releaseMat(value);
+  return theEmptyMat();
+}
 
 Value* setAnsDispCubValue(PcNode* node) {
   return dispMat(updVar(kResultSlot, valueForAns(node)));
 }
 
 // Inside definitions nothing is kept: a temporary is freed at once, a held value left alone.
-Value* throwAnsDispCubValue(PcNode* node) { return showThenLetGo(node); }
+Value* throwAnsDispCubValue(PcNode* node) {
+  Value* value = statementValue(node);
+  dispMat(value);
+  releaseMat(value);
+  return theEmptyMat();
+}
 
 Value* throwCubValue(PcNode* node) {
   releaseMat(statementValue(node));
