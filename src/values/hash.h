@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include "values/matrix.h"
+#include "values/memory.h"
 #include "values/vector.h"
 
 
@@ -83,8 +84,8 @@ struct HashTable {
   Vector* buckets;     // whose slots are the heads of a table past kOwnHeads buckets; else null
   HashNode* ownHeads[kOwnHeads];
 };
-// One of the allocator's small blocks (values/memory.h), its largest.
-static_assert(sizeof(HashTable) <= 128, "a table's record outgrows the small blocks");
+// One of the allocator's small blocks, its largest.
+static_assert(sizeof(HashTable) <= MEMBLOCK_MAX, "a table's record outgrows the small blocks");
 
 // The next of a node in no chain.
 inline HashNode* const kUnchained = reinterpret_cast<HashNode*>(uintptr_t{1});
