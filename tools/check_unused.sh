@@ -11,6 +11,9 @@
 # interpreter (pool statistics, the interrupt hook, the harness's reset, ...) is named in
 # tools/test_probes.txt, each with its reason, and the tests' objects must still call each
 # probe. Inline and template functions (weak symbols) are left out; they vanish where unused.
+# Both lists name a function plainly, as the source does (`resetInterpreter`, `Class::method`):
+# without its parameters or the compiler's ABI tags, which change with the compiler and the
+# standard library; overloads of one name are one entry.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -41,6 +44,8 @@ mapfile -t tests < <(find "$objects/velmo_tests.dir" -name '*.o' 2>/dev/null | s
 # The compiler emits a constructor or destructor twice (complete-object C1/D1 and base-object
 # C2/D2, one name to c++filt) and a user may reference only one of them: both count as one function.
 fold='s/C2E/C1E/; s/D2Ev/D1Ev/'
+# A demangled symbol as the lists name it: no parameters (c++filt -p), no [abi:...] tags.
+plain() { c++filt -p | sed -e 's/\[abi:[^]]*\]//g' | sort -u; }
 defined=$(nm -A -g --defined-only "${core[@]}" | awk '$2 == "T" { split($1, p, ":"); print $3 "\t" p[1] }' |
   sed "$fold" | sort -u)
 # "<symbol>\t<object>" for each reference an object makes to a symbol defined elsewhere.
@@ -50,12 +55,12 @@ wanted=$(references "${users[@]}")
 # A symbol is used when some object other than its own wants it.
 unused=$(join -t $'\t' -a 1 <(cat <<<"$defined") <(cat <<<"$wanted") |
   awk -F'\t' '{ def[$1] = 1 } NF == 3 && $3 != $2 { used[$1] = 1 }
-              END { for (s in def) if (!(s in used)) print s }' | c++filt | sort -u)
+              END { for (s in def) if (!(s in used)) print s }' | plain)
 # The library's functions the tests call.
 testUses=""
 if ((${#tests[@]})); then
   testUses=$(join -t $'\t' <(cut -f1 <<<"$defined" | sort -u) <(references "${tests[@]}" | cut -f1 | sort -u) |
-    c++filt | sort -u)
+    plain)
 fi
 
 names() { sed -e 's/[[:space:]]*#.*$//' -e '/^[[:space:]]*$/d' "$1" | sort -u; }
