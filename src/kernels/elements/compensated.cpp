@@ -11,9 +11,6 @@
 #include "core/exits.h"
 #include "platform/cpu_features.h"
 
-// Vectors of eight doubles pass between inlined routines only; their ABI never shows.
-#pragma GCC diagnostic ignored "-Wpsabi"
-
 namespace {
 
 constexpr int kLanes = 8;
