@@ -2,8 +2,8 @@
 # Installs what Velmo needs from Debian where it is missing, builds, then starts or tests.
 #   tools/setup.sh start   build and start the console
 #   tools/setup.sh test    build, check the layering of src/, its writable globals and its unused
-#                          functions, that the generated interrupt rows and builtin argument
-#                          counts are current, run every test
+#                          functions, that every generated file is what its generator writes
+#                          (tools/generated.py), run every test
 #   tools/setup.sh check   build and run every test, without the layering check
 #   tools/setup.sh build   build only
 #   tools/setup.sh bench   build, and install NumPy, the peer bench/library.py times against, and mpmath
@@ -24,7 +24,7 @@ build=${BUILD_DIR:-$root/build}
 packages=(g++ cmake make pkg-config libgfortran-12-dev libopenblas-dev liblapack-dev libblas-dev
   libsuitesparse-dev libpcre3-dev libncurses-dev libgmp-dev libboost-math-dev libfftw3-dev
   libgtest-dev libsleef-dev libmpfr-dev tmux lua5.4 ccache)
-# python3 runs the bench's generators; the test mode checks one of them (the interrupt rows).
+# python3 runs the generators; the test mode checks that every generated file is current.
 packages+=(python3)
 
 # NumPy and SciPy (bench/compact_scipy.py's peer) are for the bench alone, mpmath for the
@@ -59,8 +59,7 @@ case $mode in
   start) exec "$build/velmo" ;;
   test) bash "$root/tools/check_layers.sh" && bash "$root/tools/check_globals.sh" "$build" &&
     bash "$root/tools/check_unused.sh" "$build" &&
-    python3 "$root/bench/scaling.py" --interrupt-test-check "$root/tests/unit/interrupt_kinds_rows.inc" &&
-    python3 "$root/tools/builtin_arity.py" --check &&
+    python3 "$root/tools/generated.py" --check &&
     cd "$build" && ctest -j "$jobs" --output-on-failure --timeout "$timeout" ;;
   check) cd "$build" && ctest -j "$jobs" --output-on-failure --timeout "$timeout" ;;
   build) ;;

@@ -1,0 +1,190 @@
+#!/usr/bin/env python3
+"""Every file of the tree that a generator writes, and the one check the test command runs over
+them all.
+
+    python3 tools/generated.py --check     (tools/setup.sh test) fails on a stale file
+    python3 tools/generated.py --stamp     records the stamps of the files checked by stamp
+    python3 tools/generated.py --list      the table: file, generator, how it is checked
+
+Two ways of checking:
+- rerun: the generator needs only Python's standard library (or mpmath, which the test command
+  installs) and a few seconds; it is run again in a scratch copy of the tree and its output must
+  be the file to the byte.
+- stamp: the generator needs a peer the test command does not install (NumPy, SciPy, SymPy) or
+  runs for minutes. tools/generated_stamps.txt records a digest of the generator and of the file
+  together with the versions of the peers that wrote it; the check fails where the file or its
+  generator changed since, so neither changes without the other being written again. After
+  running such a generator (with its peer installed: tools/setup.sh bench), record it with
+  --stamp. A file a peer wrote keeps the tolerance of its rows in the test that reads it: another
+  version of the peer may differ in the last digits and still pass.
+"""
+import hashlib
+import importlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+STAMPS = os.path.join(ROOT, "tools", "generated_stamps.txt")
+
+# (files written, the command from the tree's root (">" sends its standard output to the first
+# file), how it is checked, the peers it imports)
+GENERATED = [
+    (["src/library/registry/builtin_arity_rows.inc"], ["tools/builtin_arity.py"], "rerun", []),
+    (["tests/unit/extreme_args_rows.inc"], ["tools/extreme_args.py"], "rerun", []),
+    (["tests/unit/interrupt_kinds_rows.inc"],
+     ["bench/scaling.py", "--interrupt-test", "tests/unit/interrupt_kinds_rows.inc"], "rerun", []),
+    (["tests/unit/regex_python_rows.inc"], ["tests/unit/regex_python_rows.py"], "rerun", []),
+    (["tests/unit/band_reads_rows.inc"], ["tools/band_reads_reference.py"], "rerun", []),
+    (["tests/unit/factorial_reference_rows.inc"], ["tools/factorial_reference.py"], "rerun", []),
+    (["tests/unit/line_bytes_rows.inc"], ["tools/line_bytes_reference.py"], "rerun", []),
+    (["tests/unit/density_reference_rows.inc"], ["tools/density_reference.py"], "rerun", ["mpmath"]),
+    (["tests/unit/int1d_reference_rows.inc"], ["tools/int1d_reference.py"], "rerun", ["mpmath"]),
+    # mpmath at high precision over many points: minutes of processor time.
+    (["tests/unit/binomial_reference_rows.inc"], ["tools/binomial_reference.py"], "stamp", ["mpmath"]),
+    (["tests/unit/complex_reference_rows.inc"], ["tools/complex_reference.py"], "stamp", ["mpmath"]),
+    (["tests/unit/special_reference_rows.inc"], ["tools/special_reference.py"], "stamp", ["mpmath"]),
+    (["tests/unit/reduction_reference_rows.inc"], ["tools/reduction_reference.py"], "stamp", ["mpmath"]),
+    (["src/platform/temme_gamma_coefficients.inc"], ["tools/temme_gamma_coefficients.py"], "stamp", []),
+    (["src/kernels/elements/powlog_tables.cpp"], [">", "tools/powlog_tables.py"], "stamp", ["mpmath"]),
+    (["tests/scripts/elementary/square_rounding.vm"], [">", "tools/square_reference.py"], "stamp",
+     ["mpmath"]),
+    # Written by a peer.
+    (["tests/unit/goodness_of_fit_rows.inc"], ["tools/distribution_bins.py"], "stamp",
+     ["mpmath", "numpy", "scipy"]),
+    (["tests/unit/fft_prime_rows.inc"], ["tools/fft_prime_reference.py"], "stamp", ["mpmath", "numpy"]),
+    (["tests/unit/fft_numpy_rows.inc"], ["tools/fft_reference.py"], "stamp", ["numpy"]),
+    (["tests/unit/ode_interior_rows.inc", "tests/unit/ode_reference_rows.inc"],
+     ["tools/ode_reference.py"], "stamp", ["mpmath", "numpy", "scipy"]),
+    (["tests/unit/range_search_rows.inc"], ["tools/range_search_reference.py"], "stamp", ["numpy"]),
+    (["tests/unit/singular_reference_rows.inc"], ["tools/singular_reference.py"], "stamp", ["numpy"]),
+    (["tests/scripts/sparse/cholesky_factor.vm"], ["tools/sparse_cholesky_reference.py"], "stamp",
+     ["numpy", "scipy"]),
+    (["tests/scripts/general/sort_nan_numpy.vm"], [">", "tools/sort_nan_reference.py"], "stamp",
+     ["numpy"]),
+]
+
+
+def script_of(command):
+    return command[1] if command[0] == ">" else command[0]
+
+
+def digest(paths):
+    h = hashlib.sha256()
+    for p in paths:
+        with open(os.path.join(ROOT, p), "rb") as f:
+            h.update(f.read())
+    return h.hexdigest()[:16]
+
+
+def peer_versions(peers):
+    out = []
+    for name in peers:
+        try:
+            out.append("%s-%s" % (name, importlib.import_module(name).__version__))
+        except ImportError:
+            out.append(name + "-?")
+    return ",".join(out) or "-"
+
+
+def read_stamps():
+    stamps = {}
+    if os.path.exists(STAMPS):
+        for line in open(STAMPS):
+            if line.strip() and not line.startswith("#"):
+                out, gen, data, peers = line.split()
+                stamps[out] = (gen, data, peers)
+    return stamps
+
+
+def tracked_files():
+    names = subprocess.run(["git", "ls-files", "-z"], cwd=ROOT, check=True,
+                           capture_output=True).stdout.decode().split("\0")
+    return [n for n in names if n and os.path.isfile(os.path.join(ROOT, n))]
+
+
+def rerun(scratch, entry):
+    outputs, command, _, _ = entry
+    if command[0] == ">":
+        with open(os.path.join(scratch, outputs[0]), "wb") as f:
+            r = subprocess.run([sys.executable] + command[1:], cwd=scratch, stdout=f,
+                               stderr=subprocess.PIPE)
+    else:
+        r = subprocess.run([sys.executable] + command, cwd=scratch, capture_output=True)
+    if r.returncode != 0:
+        return ["%s failed (%d): %s" % (" ".join(command), r.returncode, r.stderr.decode()[-400:])]
+    stale = []
+    for out in outputs:
+        with open(os.path.join(scratch, out), "rb") as a, open(os.path.join(ROOT, out), "rb") as b:
+            if a.read() != b.read():
+                stale.append("%s is not what %s writes now: run it again" % (out, " ".join(command)))
+    return stale
+
+
+def check():
+    problems = []
+    stamps = read_stamps()
+    for outputs, command, how, peers in GENERATED:
+        if how != "stamp":
+            continue
+        for out in outputs:
+            have = stamps.get(out)
+            now = (digest([script_of(command)]), digest([out]))
+            if have is None:
+                problems.append("%s has no stamp: run python3 tools/generated.py --stamp" % out)
+            elif have[:2] != now:
+                which = "its generator " + script_of(command) if have[0] != now[0] else "the file"
+                problems.append("%s: %s changed since the file was last written (by %s); run %s, "
+                                "then python3 tools/generated.py --stamp"
+                                % (out, which, have[2], " ".join(command)))
+    listed = {out for e in GENERATED for out in e[0]}
+    problems += ["%s is stamped but no generator of the table writes it" % out
+                 for out in stamps if out not in listed]
+    with tempfile.TemporaryDirectory(prefix="velmo-generated-") as scratch:
+        for name in tracked_files():
+            dst = os.path.join(scratch, name)
+            os.makedirs(os.path.dirname(dst), exist_ok=True)
+            shutil.copyfile(os.path.join(ROOT, name), dst)
+        entries = [e for e in GENERATED if e[2] == "rerun"]
+        with ThreadPoolExecutor(max_workers=max(1, min(4, os.cpu_count() or 1))) as pool:
+            for found in pool.map(lambda e: rerun(scratch, e), entries):
+                problems += found
+    for p in problems:
+        print("generated files: " + p)
+    return 1 if problems else 0
+
+
+def stamp():
+    old = read_stamps()
+    lines = ["# Written by python3 tools/generated.py --stamp: file, digest of its generator, digest of",
+             "# the file, the peers' versions when it was stamped (? where the peer was not installed).",
+             ]
+    for outputs, command, how, peers in GENERATED:
+        if how != "stamp":
+            continue
+        for out in outputs:
+            gen, data = digest([script_of(command)]), digest([out])
+            have = old.get(out)
+            versions = have[2] if have and have[:2] == (gen, data) else peer_versions(peers)
+            lines.append("%s %s %s %s" % (out, gen, data, versions))
+    with open(STAMPS, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    return 0
+
+
+def listing():
+    for outputs, command, how, peers in GENERATED:
+        print("%-48s %-6s %s%s" % (" ".join(outputs), how, " ".join(command),
+                                    "  (" + ", ".join(peers) + ")" if peers else ""))
+    return 0
+
+
+if __name__ == "__main__":
+    modes = {"--check": check, "--stamp": stamp, "--list": listing}
+    if len(sys.argv) != 2 or sys.argv[1] not in modes:
+        print(__doc__.split("\n\n")[1], file=sys.stderr)
+        sys.exit(2)
+    sys.exit(modes[sys.argv[1]]())
