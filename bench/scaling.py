@@ -40,6 +40,8 @@ usage: bench/scaling.py [--cpu K] [--only SUBSTRING[,SUBSTRING...]] [--doubling]
 """
 import difflib, math, os, re, subprocess, sys, tempfile
 from benchlib import run_script_on, take_flag, take_option
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tools"))
+from builtin_list import builtin_names
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.join(here, "..")
@@ -612,15 +614,6 @@ def parse_rows(text):
         rows.append({"name": name, "makes": [m for m in makes.split() if m != "-"],
                      "expr": expr.replace("\\\\", "\\"), "expect": float(expo), "n": int(n)})
     return rows
-
-
-def builtin_names():
-    names = []
-    for line in open(os.path.join(root, "src", "library", "builtins", "builtin_list.h")):
-        m = re.match(r"BUILTIN(?:_SHADOWED)?\((\w+),", line)
-        if m and m.group(1) not in names:
-            names.append(m.group(1))
-    return names
 
 
 def method_functions():

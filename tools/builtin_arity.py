@@ -10,8 +10,9 @@ import os
 import re
 import sys
 
+from builtin_list import builtin_names
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-LIST = os.path.join(ROOT, 'src/library/builtins/builtin_list.h')
 SHARE = os.path.join(ROOT, 'share')
 OUT = os.path.join(ROOT, 'src/library/registry/builtin_arity_rows.inc')
 ANY = 255
@@ -21,15 +22,6 @@ OWN_ANSWER = {
 }
 # The terminal's builtins answer any wrong call with a status (-1, -2) instead of an error.
 OWN_ANSWER_PREFIX = 'screen_'
-
-
-def builtin_names():
-    names = []
-    for line in open(LIST):
-        m = re.match(r'^BUILTIN(?:_SHADOWED)?\(([^,]+),', line)
-        if m and m.group(1) not in names:
-            names.append(m.group(1))
-    return names
 
 
 def forms_section(text):

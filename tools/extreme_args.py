@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the table of builtin calls with extreme arguments that extreme_args_test.cpp types.
 
-Every builtin of src/library/builtins/builtin_list.h, but those that wait, write, read files or
-the terminal, or run scripts (SKIPPED, each with its reason), is called with each extreme value
+Every builtin of src/library/builtins/builtin_list.h, but those whose line says they act on the
+world (they wait, read or write files or the terminal, or run scripts) and those SKIPPED names
+with its reason, is called with each extreme value
 alone, before another argument and after one, and with the size pair 1e4, 1e4. The test runs
 every call at the console with Ctrl-C raised some polls in: a call returns, refuses with its
 message, or stops with its variable unchanged. CI runs a slice of the rows; bench/extreme_args.py
@@ -14,8 +15,9 @@ import re
 import sys
 from pathlib import Path
 
+from builtin_list import builtin_lines, acts_on_world
+
 ROOT = Path(__file__).resolve().parent.parent
-LIST = ROOT / "src/library/builtins/builtin_list.h"
 OUT = ROOT / "tests/unit/extreme_args_rows.inc"
 
 # Values made once by the test's setup (ea_vec: 10^7 numbers, ea_list, ea_set, ea_fn, ea_obj)
@@ -25,37 +27,24 @@ EXTREMES = ["1e9", "2^31 - 1", "-3", "nan", "inf", "ea_vec", "ea_list", "ea_set"
 # The other argument beside an extreme one: a small plain number.
 PLAIN = "2"
 
-# Builtins left out, by reason. The test must leave no file and wait for no key.
+# Builtins left out besides those that act on the world, by reason. The test must leave no file
+# and wait for no key.
 SKIPPED = {
-    "files and the terminal": ["fopen", "close", "mode", "status", "readline", "writeline", "fscanf",
-                               "fprintf", "screen_init", "screen_end", "screen_getch", "screen_erase",
-                               "screen_paint", "screen_putch", "screen_drawbox", "screen_size",
-                               "screen_resize", "screen_drawtext", "screen_moveto", "screen_getyx",
-                               "screen_setcolor", "screen_refresh"],
-    "waits": ["pause", "sleep"],
-    "runs scripts or names files": ["run", "with", "exist"],
     "prints what it is given (ten million lines of a vector)": ["print", "printf", "disp"],
     "ends the command on purpose": ["panic"],
 }
 
 
-def builtin_names():
-    names = []
-    for line in LIST.read_text().splitlines():
-        m = re.match(r"BUILTIN(?:_SHADOWED)?\((\w+),", line)
-        if m and m.group(1) not in names:
-            names.append(m.group(1))
-    return names
-
-
-def skipped():
-    return {name for names in SKIPPED.values() for name in names}
+def skipped(lines):
+    return {name for name in lines if acts_on_world(name, lines)} | \
+        {name for names in SKIPPED.values() for name in names}
 
 
 def rows():
     out = []
-    skip = skipped()
-    for name in builtin_names():
+    lines = builtin_lines()
+    skip = skipped(lines)
+    for name in lines:
         # The domain constructors (_D, _Z22, ...) share one body per letter: one of each kind is
         # enough, the rest repeat it.
         if name in skip or (name.startswith("_") and re.search(r"\d|n$|mn$", name)):

@@ -36,6 +36,14 @@ struct BfListing;
 // that only reads the value's kind and shape and raises nothing) by its body straight away,
 // with no call set up around it.
 enum BfDomainRoute : uint8_t { BF_DOMAIN_BY_CALL = 0, BF_DOMAIN_BY_BODY = 1 };
+// What a builtin's answer depends on besides its arguments (a column of the builtin list): such
+// a builtin never runs at parse time, and the generated tests of every builtin leave it out
+// (one that acts on the world) or compare only the shape of its answer (one that draws).
+enum BfWorld : uint8_t {
+  BF_PURE = 0,           // its arguments alone
+  BF_ACTS_ON_WORLD = 1,  // files, clocks, the terminal, scripts: it reads, writes or waits outside
+  BF_DRAWS_RANDOM = 2,   // the random-number generator's state, which it advances
+};
 // The most arguments of a builtin that takes any number.
 constexpr uint8_t kAnyArgCount = 255;
 
@@ -61,6 +69,7 @@ struct BfListing {
   uint8_t fewestArgs = 0;
   uint8_t mostArgs = kAnyArgCount;
   uint8_t domainRoute = BF_DOMAIN_BY_CALL;  // BfDomainRoute
+  uint8_t world = BF_PURE;                  // BfWorld
 };
 
 // The maintainer slot of a descriptor: the list line the record was built from, or none (a

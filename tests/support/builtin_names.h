@@ -5,31 +5,41 @@
 #include <string>
 #include <vector>
 
-// Builtins whose output is not a function of their arguments, with the reason: the generated
-// tests of builtins leave them out.
+#include <type_traits>
+#include "values/builtin_record.h"
+
+// The world column of a builtin's line, BF_PURE where the line names none.
+template <class... Column>
+constexpr BfWorld listedWorldColumn(Column... given) {
+  BfWorld world = BF_PURE;
+  ((std::is_same_v<Column, BfWorld> ? (world = static_cast<BfWorld>(given), 0) : 0), ...);
+  return world;
+}
+inline BfWorld listedBuiltinWorld(const std::string& name) {
+#define BUILTIN(listed, body, args, maintainer, ...) \
+  if (name == #listed) return listedWorldColumn(__VA_ARGS__);
+#define BUILTIN_SHADOWED(listed, ...)
+#include "library/builtins/builtin_list.h"
+#undef BUILTIN
+#undef BUILTIN_SHADOWED
+  return BF_PURE;
+}
+
+// Builtins whose output is not a function of their arguments: those whose line says they act
+// on the world, and these, each with its reason. The generated tests of builtins leave them out.
 inline bool builtinAnswersFromElsewhere(const std::string& name) {
   static const std::set<std::string> elsewhere = {
-      "clock", "time", "etime", "sleep",                            // read or spend time
-      "fopen", "close", "mode", "status", "readline", "writeline",  // open, read or write files
-      "fscanf", "fprintf", "run", "with",                           // read, run or write files
-      "pause", "screen_init", "screen_end", "screen_getch", "screen_erase", "screen_paint",
-      "screen_putch", "screen_drawbox", "screen_size", "screen_resize", "screen_drawtext",
-      "screen_moveto", "screen_getyx", "screen_setcolor", "screen_refresh",  // the terminal
       "matinfo",   // prints the record's address and its kind number, which are the record's own
       "objsizes",  // sizes of records, no argument read
       "panic",     // ends the session
   };
-  return elsewhere.count(name) > 0;
+  return listedBuiltinWorld(name) == BF_ACTS_ON_WORLD || elsewhere.count(name) > 0;
 }
 
-// Builtins that draw random numbers: their numbers differ on every call, so the generated tests
-// compare only the shape of what they give.
+// Builtins that draw random numbers (their line says so): their numbers differ on every call,
+// so the generated tests compare only the shape of what they give.
 inline bool builtinDrawsRandomNumbers(const std::string& name) {
-  static const std::set<std::string> random = {
-      "rand", "gauss", "normal", "gammarv", "betarv", "binomial", "poisson", "chi", "frv",
-      "student", "geometric", "hypergeom", "multinomial",
-  };
-  return random.count(name) > 0;
+  return listedBuiltinWorld(name) == BF_DRAWS_RANDOM;
 }
 
 template <class Skip>

@@ -5,14 +5,13 @@
 // has parameters, its maintainer: the list declares both and builds the registration table,
 // and its last column says which stored forms of a matrix the body reads as they are.
 //
-// BUILTIN(name, body, args, maintainer[, forms[, route]])
+// BUILTIN(name, body, args, maintainer[, forms][, route][, world])
 //   name        the name the builtin is registered under; its index is BF_INDEX_<name>
 //   body        its body function, Value* body(Value* args, Vector* attrs, PcNode* node)
 //   args        its inputs in order, bfArgs("x", ...), each defaulting to the empty value
 //   maintainer  a BfMaintainerSteps record: plain_bf_maintainer builds the record and refuses
-//               every spawn and change, volatile_bf_maintainer the same for builtins never run
-//               at parse time; a builtin with parameters names its own, whose build step
-//               starts from buildListedBf(line) and adds them
+//               every spawn and change; a builtin with parameters names its own, whose build
+//               step starts from buildListedBf(line) and adds them
 //   forms       the forms of a real matrix the builtin reads as they are (BfDenseForms):
 //               BF_ALL_FORMS for the factorizations, solves and readers of shape and record,
 //               which use the kept factor and the structure or need neither made plain;
@@ -24,6 +23,14 @@
 //               predicates whose body reads only the value's kind, shape and attributes,
 //               raises nothing and calls nothing, so that a membership test runs the body
 //               itself rather than a call of it; left out, membership calls the builtin.
+//   world       what the answer depends on besides the arguments (BfWorld): BF_ACTS_ON_WORLD
+//               for a builtin that reads, writes or waits outside (files, clocks, the terminal,
+//               scripts), BF_DRAWS_RANDOM for one that draws from the random-number generator.
+//               Such a builtin never runs at parse time, and the generated tests of every
+//               builtin (and tools/extreme_args.py) leave out the first and compare only the
+//               shape of what the second gives. Left out, the answer is the arguments' alone.
+// The three optional columns are each of their own type: a line names those it needs, in
+// this order.
 //
 // BUILTIN_SHADOWED(name, body, args, maintainer, n)
 //   a name that a later line registers again: it still takes an index (BF_INDEX_<name>_<n>,
@@ -35,7 +42,7 @@
 
 // 0-9
 BUILTIN(trivial, trivial_bf, bfArgs(), trivial_bf_maintainer)
-BUILTIN(rand, rand_bf, bfArgs("x"), rand_bf_maintainer)
+BUILTIN(rand, rand_bf, bfArgs("x"), rand_bf_maintainer, BF_DRAWS_RANDOM)
 BUILTIN(abs, abs_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(sign, sign_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(arg, arg_bf, bfArgs("x"), plain_bf_maintainer)
@@ -85,9 +92,9 @@ BUILTIN(symm, symm_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(upper, upper_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(lower, lower_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(band, band_bf, bfArgs("n", "l", "u"), plain_bf_maintainer)
-BUILTIN(clock, clock_bf, bfArgs(), volatile_bf_maintainer)
-BUILTIN(time, time_bf, bfArgs(), volatile_bf_maintainer)
-BUILTIN(etime, etime_bf, bfArgs("t0", "t1"), volatile_bf_maintainer)
+BUILTIN(clock, clock_bf, bfArgs(), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(time, time_bf, bfArgs(), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(etime, etime_bf, bfArgs("t0", "t1"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
 BUILTIN(diff, diff_bf, bfArgs("n"), plain_bf_maintainer)
 BUILTIN(ceil, ceil_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(fix, fix_bf, bfArgs("x"), plain_bf_maintainer)
@@ -179,38 +186,38 @@ BUILTIN(sparsity, sparsity_bf, bfArgs("n"), plain_bf_maintainer)
 
 // 120-129
 BUILTIN(reptile, reptile_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(gauss, gauss_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(normal, normal_bf, bfArgs("n"), normal_bf_maintainer)
-BUILTIN(gammarv, gammarv_bf, bfArgs("x"), gammarv_bf_maintainer)
-BUILTIN(betarv, betarv_bf, bfArgs("n"), betarv_bf_maintainer)
-BUILTIN(binomial, binomial_bf, bfArgs("n"), binomial_bf_maintainer)
-BUILTIN(poisson, poisson_bf, bfArgs("n"), poisson_bf_maintainer)
-BUILTIN(chi, chi_bf, bfArgs("n"), chi_bf_maintainer)
-BUILTIN(frv, frv_bf, bfArgs("n"), frv_bf_maintainer)
-BUILTIN(student, student_bf, bfArgs("n"), student_bf_maintainer)
+BUILTIN(gauss, gauss_bf, bfArgs("n"), plain_bf_maintainer, BF_DRAWS_RANDOM)
+BUILTIN(normal, normal_bf, bfArgs("n"), normal_bf_maintainer, BF_DRAWS_RANDOM)
+BUILTIN(gammarv, gammarv_bf, bfArgs("x"), gammarv_bf_maintainer, BF_DRAWS_RANDOM)
+BUILTIN(betarv, betarv_bf, bfArgs("n"), betarv_bf_maintainer, BF_DRAWS_RANDOM)
+BUILTIN(binomial, binomial_bf, bfArgs("n"), binomial_bf_maintainer, BF_DRAWS_RANDOM)
+BUILTIN(poisson, poisson_bf, bfArgs("n"), poisson_bf_maintainer, BF_DRAWS_RANDOM)
+BUILTIN(chi, chi_bf, bfArgs("n"), chi_bf_maintainer, BF_DRAWS_RANDOM)
+BUILTIN(frv, frv_bf, bfArgs("n"), frv_bf_maintainer, BF_DRAWS_RANDOM)
+BUILTIN(student, student_bf, bfArgs("n"), student_bf_maintainer, BF_DRAWS_RANDOM)
 
 // 130-139
-BUILTIN(geometric, geometric_bf, bfArgs("n"), geometric_bf_maintainer)
-BUILTIN(hypergeom, hypergeom_bf, bfArgs("x"), hypergeom_bf_maintainer)
-BUILTIN(multinomial, multinomial_bf, bfArgs("n"), multinomial_bf_maintainer)
+BUILTIN(geometric, geometric_bf, bfArgs("n"), geometric_bf_maintainer, BF_DRAWS_RANDOM)
+BUILTIN(hypergeom, hypergeom_bf, bfArgs("x"), hypergeom_bf_maintainer, BF_DRAWS_RANDOM)
+BUILTIN(multinomial, multinomial_bf, bfArgs("n"), multinomial_bf_maintainer, BF_DRAWS_RANDOM)
 BUILTIN(poly, rePoly_bf, bfArgs(), poly_bf_maintainer)
 BUILTIN(regexp, regexp_bf, bfArgs("target"), regexp_bf_maintainer)
 BUILTIN(regsub, regsub_bf, bfArgs("target"), regsub_bf_maintainer)
-BUILTIN(fopen, open_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(close, close_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(mode, mode_bf, bfArgs("f"), plain_bf_maintainer)
-BUILTIN(status, status_bf, bfArgs("f"), plain_bf_maintainer)
+BUILTIN(fopen, open_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(close, close_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(mode, mode_bf, bfArgs("f"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(status, status_bf, bfArgs("f"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
 
 // 140-149
-BUILTIN(readline, getline_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(writeline, writeline_bf, bfArgs("n"), plain_bf_maintainer)
+BUILTIN(readline, getline_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(writeline, writeline_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
 BUILTIN(sprintf, sprintf_bf, bfArgs("n"), plain_bf_maintainer)
 BUILTIN(sscanf, sscanf_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(fscanf, fscanf_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(fprintf, fprintf_bf, bfArgs("args"), plain_bf_maintainer)
+BUILTIN(fscanf, fscanf_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(fprintf, fprintf_bf, bfArgs("args"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
 BUILTIN(print, print_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(printf, printf_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(pause, pause_bf, bfArgs("x"), plain_bf_maintainer)
+BUILTIN(pause, pause_bf, bfArgs("x"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
 BUILTIN(panic, panic_bf, bfArgs("x"), plain_bf_maintainer)
 
 // 150-159
@@ -220,10 +227,10 @@ BUILTIN(int1d, int1d_bf, bfArgs("f", "x0", "x1"), plain_bf_maintainer)
 BUILTIN(dsolve, dsolve_bf, bfArgs("f", "tspan", "y0", "reltol", "abstol", "type", "mode"), plain_bf_maintainer)
 BUILTIN(cspline, cspline_bf, bfArgs("x"), cspline_bf_maintainer)
 BUILTIN(splinefit, splinefit_bf, bfArgs("n"), plain_bf_maintainer)
-BUILTIN(run, run_bf, bfArgs("x"), volatile_bf_maintainer)
-BUILTIN(with, with_bf, bfArgs("fname"), plain_bf_maintainer)
+BUILTIN(run, run_bf, bfArgs("x"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(with, with_bf, bfArgs("fname"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
 BUILTIN(matinfo, matinfo_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
-BUILTIN(exist, exist_bf, bfArgs("x"), plain_bf_maintainer)
+BUILTIN(exist, exist_bf, bfArgs("x"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
 
 // 160-169
 BUILTIN(to_set, to_set_bf, bfArgs("x"), plain_bf_maintainer)
@@ -458,20 +465,20 @@ BUILTIN(hashcode, hashcode_bf, bfArgs("n"), plain_bf_maintainer)
 BUILTIN(convert, convert_bf, bfArgs("x"), plain_bf_maintainer, BF_STRUCTURE)
 BUILTIN(_sparse, _sparse_bf, bfArgs("x"), plain_bf_maintainer, BF_PLAIN_FORMS, BF_DOMAIN_BY_BODY)
 BUILTIN(objsizes, objsizes_bf, bfArgs("x"), plain_bf_maintainer)
-BUILTIN(screen_init, screen_init_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(screen_end, screen_end_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(screen_getch, screen_getch_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(screen_erase, screen_erase_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(screen_paint, screen_paint_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(screen_putch, screen_putch_bf, bfArgs("n"), volatile_bf_maintainer)
+BUILTIN(screen_init, screen_init_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(screen_end, screen_end_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(screen_getch, screen_getch_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(screen_erase, screen_erase_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(screen_paint, screen_paint_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(screen_putch, screen_putch_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
 
 // 360-368
-BUILTIN(screen_drawbox, screen_drawbox_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(screen_size, screen_size_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(screen_resize, screen_resize_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(screen_drawtext, screen_drawtext_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(screen_moveto, screen_moveto_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(screen_getyx, screen_getyx_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(screen_setcolor, screen_setcolor_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(screen_refresh, screen_refresh_bf, bfArgs("n"), volatile_bf_maintainer)
-BUILTIN(sleep, sleep_bf, bfArgs("n"), volatile_bf_maintainer)
+BUILTIN(screen_drawbox, screen_drawbox_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(screen_size, screen_size_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(screen_resize, screen_resize_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(screen_drawtext, screen_drawtext_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(screen_moveto, screen_moveto_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(screen_getyx, screen_getyx_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(screen_setcolor, screen_setcolor_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(screen_refresh, screen_refresh_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
+BUILTIN(sleep, sleep_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <type_traits>
 #include "library/builtins/builtin_index.h"
 #include "library/builtins/builtin_maintainers.h"
 #include "runtime/frames/bftable.h"
@@ -21,14 +22,18 @@
 #include "values/vector.h"
 
 namespace {
-// The forms column of a list line: taking the enumeration, not a number, so that only a named
-// set of forms compiles; a line without the column reads every form as the plain matrix.
-constexpr uint8_t listedForms(BfDenseForms forms = BF_PLAIN_FORMS, BfDomainRoute = BF_DOMAIN_BY_CALL) {
-  return forms;
+// The optional columns after the maintainer, each of its own type and in any order: a line
+// names only those that differ from the default, and only a named value of each compiles.
+template <class Column, class... Given>
+constexpr uint8_t listedColumn(Column fallback, Given... given) {
+  uint8_t value = fallback;
+  ((std::is_same_v<Given, Column> ? (value = static_cast<uint8_t>(given), 0) : 0), ...);
+  return value;
 }
-// The route column after it: how the builtin answers when it is a domain.
-constexpr uint8_t listedRoute(BfDenseForms = BF_PLAIN_FORMS, BfDomainRoute route = BF_DOMAIN_BY_CALL) {
-  return route;
+template <class... Given>
+constexpr bool onlyListedColumns(Given...) {
+  return ((std::is_same_v<Given, BfDenseForms> || std::is_same_v<Given, BfDomainRoute> ||
+           std::is_same_v<Given, BfWorld>) && ...);
 }
 
 // How many arguments a written call of each builtin may have, from its help page's forms.
@@ -53,15 +58,24 @@ constexpr ArgCounts argCountsOf(const char* name) {
 // Every builtin function in the list's order, which fixes each builtin's index. Each record
 // holds its line for good, so the table outlives every record.
 constexpr BfListing kBuiltinListings[] = {
-#define BUILTIN(name, body, args, maintainer, ...)                                    \
-  {#name, body, args, &maintainer, listedForms(__VA_ARGS__), argCountsOf(#name).fewest, \
-   argCountsOf(#name).most, listedRoute(__VA_ARGS__)},
+#define BUILTIN(name, body, args, maintainer, ...)                                            \
+  {#name, body, args, &maintainer, listedColumn(BF_PLAIN_FORMS __VA_OPT__(, ) __VA_ARGS__),     \
+   argCountsOf(#name).fewest, argCountsOf(#name).most,                                          \
+   listedColumn(BF_DOMAIN_BY_CALL __VA_OPT__(, ) __VA_ARGS__),                                  \
+   listedColumn(BF_PURE __VA_OPT__(, ) __VA_ARGS__)},
 #define BUILTIN_SHADOWED(name, body, args, maintainer, n) BUILTIN(name, body, args, maintainer)
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN_SHADOWED
 #undef BUILTIN
 };
 static_assert(std::size(kBuiltinListings) == BF_BUILTIN_COUNT);
+// A column of a type that is none of the three would be dropped silently by listedColumn.
+#define BUILTIN(name, body, args, maintainer, ...) \
+  static_assert(onlyListedColumns(__VA_ARGS__), "an unknown column in the line of " #name);
+#define BUILTIN_SHADOWED(name, body, args, maintainer, n)
+#include "library/builtins/builtin_list.h"
+#undef BUILTIN_SHADOWED
+#undef BUILTIN
 
 // The element-kind names that constructors read from domain builtins.
 struct KindName {

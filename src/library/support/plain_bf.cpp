@@ -4,8 +4,3 @@
 
 const BfMaintainerSteps plain_bf_maintainer = {buildListedBf};
 
-const BfMaintainerSteps volatile_bf_maintainer = {[](const BfListing& line) {
-  Bfunc* f = buildListedBf(line);
-  f->is_volatile = 1;
-  return f;
-}};

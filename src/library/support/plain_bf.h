@@ -4,6 +4,3 @@
 #include "values/builtin_record.h"
 
 extern const BfMaintainerSteps plain_bf_maintainer;
-// The same, for builtins that act on the world (clocks, files, the screen, random numbers):
-// their records are volatile, so the parser never runs them on constant arguments.
-extern const BfMaintainerSteps volatile_bf_maintainer;

@@ -53,6 +53,7 @@ Value* autoBf(const char* name, BfBody body, std::initializer_list<InputSpec> in
 
 Bfunc* buildListedBf(const BfListing& line) {
   Bfunc* f = makeBf(line.name, line.body, &line, {});
+  f->is_volatile = line.world != BF_PURE;
   Variable** tail = &f->inputs;
   for (uint32_t k = 0; k < line.args.count; ++k) {
     *tail = newVar(findSymbolIndex(line.args.names[k]), theEmptyMat());
