@@ -101,8 +101,9 @@ def read_stamps():
 
 
 def tracked_files():
-    names = subprocess.run(["git", "ls-files", "-z"], cwd=ROOT, check=True,
-                           capture_output=True).stdout.decode().split("\0")
+    # What git tracks and what it would track: a generator's new input counts before its commit.
+    names = subprocess.run(["git", "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
+                           cwd=ROOT, check=True, capture_output=True).stdout.decode().split("\0")
     return [n for n in names if n and os.path.isfile(os.path.join(ROOT, n))]
 
 
