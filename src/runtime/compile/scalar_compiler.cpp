@@ -276,6 +276,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
   }
   // A body reads the elements and measures of its inputs alone, given as real matrices, and
   // stores into none: its matrix's slot is the input's.
+  static bool isPlainGlobal(const PcNode* n) {
+    return n->opcode == OP_GVAR && n->noperands == 0 && n->fn == pcOprn[OP_GVAR];
+  }
   uint32_t matrix(const PcNode* object, bool stored) {
     if (object->opcode != OP_VAR || (body && (stored || object->value < 1 || object->value > nin))) {
       refuse(kRefusedNotAMatrix, object);
@@ -804,6 +807,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
         bool two = n->opcode == OP_REF2;
         uint32_t i = 0, j = 0;
         indices(n, two, &i, &j);
+        if (isPlainGlobal(n->operands[0])) {
+          // A global's matrix is found as each read runs: a call may replace it.
+          uint32_t g = constant(static_cast<double>(n->operands[0]->value));
+          uint32_t t = temp();
+          if (two) emit(SC_GLOAD2, t, i, j, g, stop());
+          else emit(SC_GLOAD1, t, i, g, 0, stop());
+          return t;
+        }
         uint32_t m = matrix(n->operands[0], false);
         uint32_t t = temp();
         emit(two ? SC_LOAD2 : SC_LOAD1, t, i, j, 0, stop(), m);
@@ -1032,6 +1043,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t v = expr(s->operands[1]);
     uint32_t i = 0, j = 0;
     indices(target, two, &i, &j);
+    if (!two && isPlainGlobal(target->operands[0])) {
+      // global.v[i] = e: the global's matrix found as each write runs; a body's writes are
+      // logged, to be taken back should it give up.
+      emit(SC_GSTORE1, 0, i, constant(static_cast<double>(target->operands[0]->value)), v, stop(), body ? 1 : 0);
+      stmtChanged = true;
+      return;
+    }
     uint32_t m = matrix(target->operands[0], true);
     emit(two ? SC_STORE2 : SC_STORE1, 0, i, j, v, stop(), m);
   }
