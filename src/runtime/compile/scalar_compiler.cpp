@@ -1237,6 +1237,19 @@ struct Compiler : ScalarOperands<ScalarCode> {
           return;
         }
         break;
+      case OP_LIST_ASGN: {
+        // x#i = e of a region's list: the value first, then the position, as the general route
+        // takes them.
+        const PcNode* item = s->operands[0];
+        if (body || s->noperands != 2 || fn != pcOprn[OP_LIST_ASGN] || item->opcode != OP_LIST_ENTRY ||
+            item->noperands != 2 || s->operands[1]->opcode == OP_IN || !readsList(item->operands[0]))
+          break;
+        uint32_t v = expr(s->operands[1]);
+        uint32_t i = expr(item->operands[1]);
+        emit(SC_LSET, 0, i, 0, v, stop(), itemList(item->operands[0]->value, true));
+        stmtChanged = true;
+        return;
+      }
       case OP_HASH_ASGN: {
         // T@k = e: the value first, then the key, as the general route takes them.
         const PcNode* entry = s->operands[0];

@@ -78,6 +78,12 @@ inline bool readListRecord(Variable* v, double i, Value** item) {
   return true;
 }
 
+// x#i = d of the list v holds (of no domain), i naming an item: the list made the variable's own
+// first, as the general route's store makes it, and the item's real scalar written where it lies
+// when the list alone holds it and no record is held unlinked (which might be it), else a record
+// of its own put in the item's place. False, with nothing changed, where i names no item.
+bool writeListItem(Variable* v, double i, double d, bool recordsHeld);
+
 // The same when the item is a real scalar, as the general route reads it: its double.
 inline bool readListItem(Variable* v, double i, double* d) {
   Value* item;

@@ -780,6 +780,9 @@ ltake: {
   if (!takeFromList(run.containers[o->x], o->b != 0, &d, run.ans)) return o;
   SET(d);
 }
+lset:
+  if (!writeListItem(run.containers[o->x], regs[o->a], regs[o->c], run.recordsHeld)) return o;
+  NEXT();
 lget: {
   double d;
   if (!readListItem(run.containers[o->x], regs[o->a], &d)) return o;
