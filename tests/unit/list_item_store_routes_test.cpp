@@ -31,6 +31,21 @@ TEST_F(ListItemStoreRoutesTest, ItemsAreWrittenAsTheGeneralStoreWritesThem) {
                        true);
 }
 
+// Items of items, (x#i)#j: of lists written out and appended, a heap's pairs as a sift reads
+// them, an item that is no list, an inner item that is no number, a position outside either.
+TEST_F(ListItemStoreRoutesTest, ItemsOfItemsAreReadWhereTheyLie) {
+  const std::string sum = "li_s = 0; for i = 1:2, for k = 1:3, li_s = li_s + (li_h#k)#(3 - i) * k; end; end; ";
+  const std::vector<std::string> kinds = {
+      "li_h = ((1, 2.5), (3, 4), (5, 6.25)); ",
+      "li_h = newlist(0); for k = 1:3, li_h.append((k / 3, 2 * k)); end; ",
+      "li_h = ((1, 2), 7, (5, 6)); ",
+      "li_h = ((1, 2), (\"ab\", 4), (5, 6)); ",
+      "li_h = ((1, 2), (3), (5, 6)); ",
+      "li_h = ((1, 2), (3, 4)); ",
+  };
+  for (const std::string& k : kinds) expectAlikeInDoubles({k + sum + "sprintf(\"%.17g\", li_s)"}, true);
+}
+
 // A list held by two variables before the store: the other keeps its items, and so does a list
 // holding the first as an item.
 TEST_F(ListItemStoreRoutesTest, AListSharedBeforeItsStoreIsCopied) {

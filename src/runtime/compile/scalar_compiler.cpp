@@ -898,6 +898,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
         // The pair e of e = T[i] before it in the region is read so too, where it lies.
         const PcNode* l = n->operands[0];
         if (n->noperands != 2 || n->fn != pcOprn[OP_LIST_ENTRY]) break;
+        if (const PcNode* outer = listItem(l)) {
+          // (x#i)#j: the item of an item, read where it lies; i first, as the general route
+          // reads the item before its position.
+          uint32_t i = expr(outer->operands[1]);
+          uint32_t j = expr(n->operands[1]);
+          uint32_t t = temp();
+          emit(SC_LGET2, t, i, j, 0, stop(), list(outer->operands[0]->value, false));
+          return t;
+        }
         int pair = pairContainer(l);
         if (pair < 0 && !readsList(l)) break;
         uint32_t c = pair >= 0 ? static_cast<uint32_t>(pair) : list(l->value, false);

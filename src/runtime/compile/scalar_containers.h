@@ -92,6 +92,18 @@ inline bool readListItem(Variable* v, double i, double* d) {
   return true;
 }
 
+// (x#i)#j of the list v holds, when item i is a list whose item j is a real scalar: its double.
+inline bool readNestedListItem(Variable* v, double i, double j, double* d) {
+  Value* item;
+  if (!readListRecord(v, i, &item) || !isList(item) || !(j >= 1 && j <= item->len)) return false;
+  auto k = static_cast<uint32_t>(j);
+  if (static_cast<double>(k) != j) return false;
+  const Value* inner = listData(item)[k - 1];
+  if (inner->l2type != L2_REAL_SCALAR) return false;
+  *d = inner->rdata[0];
+  return true;
+}
+
 // Whether a running method that changes its receiver holds the value: the general route changes
 // that record where it lies, shared or not.
 inline bool heldByRunningMethod(const Value* m) {

@@ -783,6 +783,11 @@ ltake: {
 lset:
   if (!writeListItem(run.containers[o->x], regs[o->a], regs[o->c], run.recordsHeld)) return o;
   NEXT();
+lget2: {
+  double d;
+  if (!readNestedListItem(run.containers[o->x], regs[o->a], regs[o->b], &d)) return o;
+  SET(d);
+}
 lget: {
   double d;
   if (!readListItem(run.containers[o->x], regs[o->a], &d)) return o;
