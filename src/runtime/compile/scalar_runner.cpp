@@ -182,27 +182,6 @@ void ScalarWrites::undoFrom(size_t n) {
   for (Value*& m : savedMatrix) m = nullptr;
 }
 
-bool ScalarWrites::logElement(Value* m, size_t k) {
-  for (uint32_t j = 0; j < kSavedMatrices; ++j)
-    if (savedMatrix[j] == m && savedAt[j] >= statement && savedAt[j] < log.size() && log[savedAt[j]].made == m)
-      [[likely]] return true;
-  if (!makeRoom()) return false;
-  if (m->len > kMostSavedNumbers) {
-    if (!log.empty() && log.back().global == kElementWrite && log.back().made == m && log.back().from == k) return true;
-    log.push_back({nullptr, {}, kElementWrite, nullptr, m, m->rdata[k], k, 0});
-    return true;
-  }
-  // A small matrix is kept whole at its first write, and written freely after: a search that
-  // marks and clears its cells a million times logs it once.
-  size_t from = saved.size();
-  saved.insert(saved.end(), m->rdata, m->rdata + m->len);
-  uint32_t j = 0;
-  while (j + 1 < kSavedMatrices && savedMatrix[j] && savedAt[j] >= statement && savedAt[j] < log.size()) ++j;
-  savedMatrix[j] = m;
-  savedAt[j] = log.size();
-  log.push_back({nullptr, {}, kElementWrite, nullptr, m, 0, from, m->len});
-  return true;
-}
 
 namespace {
 // Keeps every write logged: what they replaced is let go.
@@ -258,6 +237,30 @@ namespace {
   return true;
 }
 
+// Logs what element k of matrix m, a global's, holds before a write; false where the log is full.
+bool logElement(ScalarWrites& w, Value* m, size_t k) {
+  std::vector<ScalarTableWrite>& log = w.log;
+  for (uint32_t j = 0; j < ScalarWrites::kSavedMatrices; ++j)
+    if (w.savedMatrix[j] == m && w.savedAt[j] >= w.statement && w.savedAt[j] < log.size() && log[w.savedAt[j]].made == m)
+      [[likely]] return true;
+  if (!w.makeRoom()) return false;
+  if (m->len > ScalarWrites::kMostSavedNumbers) {
+    if (!log.empty() && log.back().global == kElementWrite && log.back().made == m && log.back().from == k) return true;
+    log.push_back({nullptr, {}, kElementWrite, nullptr, m, m->rdata[k], k, 0});
+    return true;
+  }
+  // A small matrix is kept whole at its first write, and written freely after: a search that
+  // marks and clears its cells a million times logs it once.
+  size_t from = w.saved.size();
+  w.saved.insert(w.saved.end(), m->rdata, m->rdata + m->len);
+  uint32_t j = 0;
+  while (j + 1 < ScalarWrites::kSavedMatrices && w.savedMatrix[j] && w.savedAt[j] >= w.statement && w.savedAt[j] < log.size()) ++j;
+  w.savedMatrix[j] = m;
+  w.savedAt[j] = log.size();
+  log.push_back({nullptr, {}, kElementWrite, nullptr, m, 0, from, m->len});
+  return true;
+}
+
 // global.g[i] = d of the global `index`, when it holds a real matrix with position i and has no
 // domain, and the run holds no record unlinked (that record might be the global's): written where
 // it lies, as the general route's store writes it (a matrix held elsewhere too is copied first).
@@ -272,7 +275,7 @@ namespace {
     return false;
   // The copy is the global's own, the same numbers: a take-back restores them into it.
   if (isShared(m)) m = updGv(index, cloneMatrix(m));
-  if (logged && !run.writes.logElement(m, k)) return false;
+  if (logged && !logElement(run.writes, m, k)) return false;
   m->rdata[k] = d;
   return true;
 }

@@ -108,8 +108,6 @@ struct ScalarWrites {
   std::vector<double> saved;
   // Takes back the writes from the nth on, the latest first.
   void undoFrom(size_t n);
-  // Logs what element k of matrix m holds before a write; false where the log is full.
-  bool logElement(Value* m, size_t k);
   // Room for one more entry, made before the write it logs: once written, its entry must not
   // fail to be made. False where the log is full: the write is left to the general route.
   bool makeRoom() {
