@@ -44,6 +44,7 @@ bool runScalarBody(FuncCode* c, const double* inputs, uint32_t functions, uint32
   ScalarRun run;
   run.depth = getStackDepth();
   run.passedRecords = (objects | inPlace) & p->passInputs;
+  run.inputRecords = (objects | inPlace) != 0;
   if (run.passedRecords && p->passRefused) return false;
   // Each matrix and list is an input's, read where it lies: the body changes none.
   ScalarInputViews own;
@@ -112,5 +113,6 @@ bool runScalarRows(FuncCode* c, const ScalarSortRow* x, const ScalarSortRow* y, 
   ScalarRun run;
   run.depth = getStackDepth();
   run.sortRows = true;
+  run.inputRecords = objects != 0;
   return runScalarBodyProgram(p, in, result, run);
 }

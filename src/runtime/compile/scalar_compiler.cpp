@@ -276,6 +276,9 @@ struct Compiler : ScalarOperands<ScalarCode> {
   }
   // A body reads the elements and measures of its inputs alone, given as real matrices, and
   // stores into none: its matrix's slot is the input's.
+  static bool isPlainGlobal(const PcNode* n) {
+    return n->opcode == OP_GVAR && n->noperands == 0 && n->fn == pcOprn[OP_GVAR];
+  }
   uint32_t matrix(const PcNode* object, bool stored) {
     if (object->opcode != OP_VAR || (body && (stored || object->value < 1 || object->value > nin))) {
       refuse(kRefusedNotAMatrix, object);
@@ -804,6 +807,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
         bool two = n->opcode == OP_REF2;
         uint32_t i = 0, j = 0;
         indices(n, two, &i, &j);
+        if (isPlainGlobal(n->operands[0])) {
+          // A global's matrix is found as each read runs: a call may replace it.
+          uint32_t g = constant(static_cast<double>(n->operands[0]->value));
+          uint32_t t = temp();
+          if (two) emit(SC_GLOAD2, t, i, j, g, stop());
+          else emit(SC_GLOAD1, t, i, g, 0, stop());
+          return t;
+        }
         uint32_t m = matrix(n->operands[0], false);
         uint32_t t = temp();
         emit(two ? SC_LOAD2 : SC_LOAD1, t, i, j, 0, stop(), m);
@@ -887,6 +898,15 @@ struct Compiler : ScalarOperands<ScalarCode> {
         // The pair e of e = T[i] before it in the region is read so too, where it lies.
         const PcNode* l = n->operands[0];
         if (n->noperands != 2 || n->fn != pcOprn[OP_LIST_ENTRY]) break;
+        if (const PcNode* outer = listItem(l)) {
+          // (x#i)#j: the item of an item, read where it lies; i first, as the general route
+          // reads the item before its position.
+          uint32_t i = expr(outer->operands[1]);
+          uint32_t j = expr(n->operands[1]);
+          uint32_t t = temp();
+          emit(SC_LGET2, t, i, j, 0, stop(), list(outer->operands[0]->value, false));
+          return t;
+        }
         int pair = pairContainer(l);
         if (pair < 0 && !readsList(l)) break;
         uint32_t c = pair >= 0 ? static_cast<uint32_t>(pair) : list(l->value, false);
@@ -1032,6 +1052,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t v = expr(s->operands[1]);
     uint32_t i = 0, j = 0;
     indices(target, two, &i, &j);
+    if (!two && isPlainGlobal(target->operands[0])) {
+      // global.v[i] = e: the global's matrix found as each write runs; a body's writes are
+      // logged, to be taken back should it give up.
+      emit(SC_GSTORE1, 0, i, constant(static_cast<double>(target->operands[0]->value)), v, stop(), body ? 1 : 0);
+      stmtChanged = true;
+      return;
+    }
     uint32_t m = matrix(target->operands[0], true);
     emit(two ? SC_STORE2 : SC_STORE1, 0, i, j, v, stop(), m);
   }
@@ -1219,6 +1246,19 @@ struct Compiler : ScalarOperands<ScalarCode> {
           return;
         }
         break;
+      case OP_LIST_ASGN: {
+        // x#i = e of a region's list: the value first, then the position, as the general route
+        // takes them.
+        const PcNode* item = s->operands[0];
+        if (body || s->noperands != 2 || fn != pcOprn[OP_LIST_ASGN] || item->opcode != OP_LIST_ENTRY ||
+            item->noperands != 2 || s->operands[1]->opcode == OP_IN || !readsList(item->operands[0]))
+          break;
+        uint32_t v = expr(s->operands[1]);
+        uint32_t i = expr(item->operands[1]);
+        emit(SC_LSET, 0, i, 0, v, stop(), itemList(item->operands[0]->value, true));
+        stmtChanged = true;
+        return;
+      }
       case OP_HASH_ASGN: {
         // T@k = e: the value first, then the key, as the general route takes them.
         const PcNode* entry = s->operands[0];

@@ -196,6 +196,22 @@ bool writeGlobalTableEntry(int index, double key, double d, ScalarRun& run) {
   return true;
 }
 
+bool writeListItem(Variable* v, double i, double d, bool recordsHeld) {
+  Value* l = v->value;
+  Value* item;
+  if (!readListRecord(v, i, &item)) return false;
+  if (isShared(l)) l = ownContainer(v);
+  Value** slot = &listData(l)[static_cast<uint32_t>(i) - 1];
+  item = *slot;
+  if (item->l2type == L2_REAL_SCALAR && !isShared(item) && !recordsHeld) {
+    item->rdata[0] = d;
+    return true;
+  }
+  *slot = linkMat(newRealScalarMat(d));
+  ucReleaseMat(item);
+  return true;
+}
+
 void writeTableEntry(Variable* v, double key, double d) {
   Value* t = v->value;
   if (isShared(t)) t = ownContainer(v);

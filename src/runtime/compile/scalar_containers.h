@@ -78,11 +78,29 @@ inline bool readListRecord(Variable* v, double i, Value** item) {
   return true;
 }
 
+// x#i = d of the list v holds (of no domain), i naming an item: the list made the variable's own
+// first, as the general route's store makes it, and the item's real scalar written where it lies
+// when the list alone holds it and no record is held unlinked (which might be it), else a record
+// of its own put in the item's place. False, with nothing changed, where i names no item.
+bool writeListItem(Variable* v, double i, double d, bool recordsHeld);
+
 // The same when the item is a real scalar, as the general route reads it: its double.
 inline bool readListItem(Variable* v, double i, double* d) {
   Value* item;
   if (!readListRecord(v, i, &item) || item->l2type != L2_REAL_SCALAR) return false;
   *d = item->rdata[0];
+  return true;
+}
+
+// (x#i)#j of the list v holds, when item i is a list whose item j is a real scalar: its double.
+inline bool readNestedListItem(Variable* v, double i, double j, double* d) {
+  Value* item;
+  if (!readListRecord(v, i, &item) || !isList(item) || !(j >= 1 && j <= item->len)) return false;
+  auto k = static_cast<uint32_t>(j);
+  if (static_cast<double>(k) != j) return false;
+  const Value* inner = listData(item)[k - 1];
+  if (inner->l2type != L2_REAL_SCALAR) return false;
+  *d = inner->rdata[0];
   return true;
 }
 

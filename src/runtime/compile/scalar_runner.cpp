@@ -15,6 +15,7 @@
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
 #include "frontend/globals.h"
+#include "values/clone.h"
 #include "values/matrix.h"
 #include "values/pools.h"
 
@@ -166,6 +167,11 @@ void ScalarWrites::undoFrom(size_t n) {
     } else if (w.was) {  // the global's record goes back; the one the run made goes
       getGlobalVariable(w.global)->value = w.was;
       ucReleaseMat(w.made);
+    } else if (w.count) {  // a matrix's numbers as they were before its first write
+      std::memcpy(w.made->rdata, saved.data() + w.from, w.count * sizeof(double));
+      saved.resize(w.from);
+    } else if (w.global == kElementWrite) {
+      w.made->rdata[w.from] = w.number;
     } else {
       w.made->rdata[0] = w.number;
     }
@@ -173,7 +179,9 @@ void ScalarWrites::undoFrom(size_t n) {
   }
   // A record the run made may be gone: the next write to its global makes one again.
   for (int& g : madeGlobal) g = -1;
+  for (Value*& m : savedMatrix) m = nullptr;
 }
+
 
 namespace {
 // Keeps every write logged: what they replaced is let go.
@@ -183,6 +191,8 @@ void keepWrites(ScalarWrites& w) {
     if (e.table) keepHashNumberPut(e.undo);
     else if (e.was) ucReleaseMat(e.was);
   log.clear();
+  w.saved.clear();
+  for (Value*& m : w.savedMatrix) m = nullptr;
   // The globals' records the run made stay its own, but no entry takes them back any more.
   for (size_t& at : w.loggedAt) at = ScalarWrites::kNotLogged;
 }
@@ -224,6 +234,49 @@ namespace {
   w.loggedAt[k] = log.size();
   log.push_back({nullptr, {}, index, old, made, 0});
   g->value = made;
+  return true;
+}
+
+// Logs what element k of matrix m, a global's, holds before a write; false where the log is full.
+bool logElement(ScalarWrites& w, Value* m, size_t k) {
+  std::vector<ScalarTableWrite>& log = w.log;
+  for (uint32_t j = 0; j < ScalarWrites::kSavedMatrices; ++j)
+    if (w.savedMatrix[j] == m && w.savedAt[j] >= w.statement && w.savedAt[j] < log.size() && log[w.savedAt[j]].made == m)
+      [[likely]] return true;
+  if (!w.makeRoom()) return false;
+  if (m->len > ScalarWrites::kMostSavedNumbers) {
+    if (!log.empty() && log.back().global == kElementWrite && log.back().made == m && log.back().from == k) return true;
+    log.push_back({nullptr, {}, kElementWrite, nullptr, m, m->rdata[k], k, 0});
+    return true;
+  }
+  // A small matrix is kept whole at its first write, and written freely after: a search that
+  // marks and clears its cells a million times logs it once.
+  size_t from = w.saved.size();
+  w.saved.insert(w.saved.end(), m->rdata, m->rdata + m->len);
+  uint32_t j = 0;
+  while (j + 1 < ScalarWrites::kSavedMatrices && w.savedMatrix[j] && w.savedAt[j] >= w.statement && w.savedAt[j] < log.size()) ++j;
+  w.savedMatrix[j] = m;
+  w.savedAt[j] = log.size();
+  log.push_back({nullptr, {}, kElementWrite, nullptr, m, 0, from, m->len});
+  return true;
+}
+
+// global.g[i] = d of the global `index`, when it holds a real matrix with position i and has no
+// domain, and the run holds no record unlinked (that record might be the global's): written where
+// it lies, as the general route's store writes it (a matrix held elsewhere too is copied first).
+// A body's write is kept in the run's log (`logged`); a region's needs none, since nothing after
+// it in its statement may stop. False, with nothing changed, otherwise.
+[[gnu::noinline]] bool writeGlobalElement(int index, double i, double d, bool logged, ScalarRun& run) {
+  VLField* g = getGlobalVariable(index);
+  Value* m = g->value;
+  size_t k;
+  if (m->l2type != L2_REAL_MATRIX || (g->domain && g->domain != theCompleteMat()) || run.recordsHeld ||
+      run.inputRecords || !positionIn(i, m->len, &k))
+    return false;
+  // The copy is the global's own, the same numbers: a take-back restores them into it.
+  if (isShared(m)) m = updGv(index, cloneMatrix(m));
+  if (logged && !logElement(run.writes, m, k)) return false;
+  m->rdata[k] = d;
   return true;
 }
 
@@ -385,6 +438,8 @@ inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall
 [[gnu::noinline]] bool argumentsFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c, const ScalarOp* o,
                                     bool partial, double* in, ScalarRun& run) {
   if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs) && !passRecords(q, c, partial, in)) return false;
+  // The callee reads records it was given, unlinked: one may be a global's a store would change.
+  run.inputRecords = true;
   return passesFit(p, q, c, o, partial, run);
 }
 
@@ -728,6 +783,14 @@ ltake: {
   if (!takeFromList(run.containers[o->x], o->b != 0, &d, run.ans)) return o;
   SET(d);
 }
+lset:
+  if (!writeListItem(run.containers[o->x], regs[o->a], regs[o->c], run.recordsHeld)) return o;
+  NEXT();
+lget2: {
+  double d;
+  if (!readNestedListItem(run.containers[o->x], regs[o->a], regs[o->b], &d)) return o;
+  SET(d);
+}
 lget: {
   double d;
   if (!readListItem(run.containers[o->x], regs[o->a], &d)) return o;
@@ -819,6 +882,20 @@ ofval: {
   JUMP_IF(jf_kind, inputObject(regs[o->a])->l2type != o->c)
 fn2:
   SET(extremeOf(o->x, regs[o->a], regs[o->b]));
+gload1: {
+  double d;
+  if (!readGlobalElement(static_cast<int>(regs[o->b]), regs[o->a], &d)) return o;
+  SET(d);
+}
+gload2: {
+  double d;
+  if (!readGlobalElement(static_cast<int>(regs[o->c]), regs[o->a], regs[o->b], &d)) return o;
+  SET(d);
+}
+gstore1:
+  if (!writeGlobalElement(static_cast<int>(regs[o->b]), regs[o->a], regs[o->c], o->x != 0, run)) [[unlikely]]
+    return logFullOrStop(p, o, run);
+  NEXT();
 gload: {
   double d;
   if (!readGlobalNumber(static_cast<int>(regs[o->a]), &d)) return o;

@@ -66,6 +66,10 @@ using ScalarGrowth = bool (*)(ScalarRun& run, uint32_t mat, double x);
 // kept here) goes back on take-back and is let go when the write is kept; a global written again
 // by the same run takes the new number into the record the run made (`made`), the number it
 // replaced in `number`.
+// An element of a global's matrix written (`global.v[i] = e`) has its table null and global
+// kElementWrite, the matrix in `made`: its number at `from` was `number`, or, where count is not
+// 0, its count numbers were kept from `from` on in the log's `saved`.
+constexpr int kElementWrite = -2;
 struct ScalarTableWrite {
   HashTable* table;
   HashNumberUndo undo;
@@ -73,6 +77,8 @@ struct ScalarTableWrite {
   Value* was = nullptr;
   Value* made = nullptr;
   double number = 0;
+  size_t from = 0;
+  size_t count = 0;
 };
 // The writes one body call may log (table entries and globals): past them it gives up, and its
 // later calls run the general way, which keeps nothing to take back (a loop writing a counter a
@@ -93,6 +99,13 @@ struct ScalarWrites {
   VLField* madeField[kMadeGlobals] = {};  // the global's record: nothing a run does moves it
   static constexpr size_t kNotLogged = SIZE_MAX;
   size_t loggedAt[kMadeGlobals] = {kNotLogged, kNotLogged, kNotLogged, kNotLogged};
+  // The matrices of globals written whole into `saved` as their first write since the
+  // statement's start (or the run's) was logged, at savedAt in the log: written freely after.
+  static constexpr uint32_t kSavedMatrices = 4;
+  static constexpr uint32_t kMostSavedNumbers = 1024;
+  Value* savedMatrix[kSavedMatrices] = {};
+  size_t savedAt[kSavedMatrices] = {};
+  std::vector<double> saved;
   // Takes back the writes from the nth on, the latest first.
   void undoFrom(size_t n);
   // Room for one more entry, made before the write it logs: once written, its entry must not
@@ -128,6 +141,9 @@ struct ScalarRun {
   uint32_t passedRecords = 0;
   // A region's variables hold records, unlinked: a table one holds would look unshared to a write.
   bool recordsHeld = false;
+  // A body of the run reads records its inputs hold, unlinked: a global's matrix is not written
+  // in place, since one of them might be it.
+  bool inputRecords = false;
   ScalarWrites writes;
   uint64_t number;                          // the run's own, for the callees it looked up
   ScalarRun();

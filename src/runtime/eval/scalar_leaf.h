@@ -4,6 +4,7 @@
 #include "runtime/frames/variables.h"
 #include "frontend/globals.h"
 #include "frontend/tree.h"
+#include "values/convert.h"
 #include "values/matrix.h"
 
 // A position 1..bound as the general route reads it, truncated toward zero: its 0-based index.
@@ -26,6 +27,31 @@ inline bool readScalarLeaf(const PcNode* n, double* x) {
     return true;
   }
   return false;
+}
+
+// Element i (or i, j) of the matrix the global of that index holds, read where it lies as the
+// general route reads it: of a real matrix or scalar, or one index of a range; false for any
+// other kind or a position outside.
+inline bool readGlobalElement(int index, double i, double* x) {
+  const Value* m = getGv(index);
+  size_t k;
+  if (m->l2type == L2_REAL_MATRIX || m->l2type == L2_REAL_SCALAR) {
+    if (!positionIn(i, m->len, &k)) return false;
+    *x = m->rdata[k];
+    return true;
+  }
+  if (m->l2type != L2_RANGE || !positionIn(i, m->len, &k)) return false;
+  *x = static_cast<double>(rangeEntry(m, k));
+  return true;
+}
+inline bool readGlobalElement(int index, double i, double j, double* x) {
+  const Value* m = getGv(index);
+  size_t r, c;
+  if ((m->l2type != L2_REAL_MATRIX && m->l2type != L2_REAL_SCALAR) || !positionIn(i, m->nrows, &r) ||
+      !positionIn(j, m->ncols, &c))
+    return false;
+  *x = m->rdata[r * m->ncols + c];
+  return true;
 }
 
 // The global of that index when it holds a real scalar, read as it stands, as the general route

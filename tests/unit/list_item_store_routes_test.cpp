@@ -1,0 +1,72 @@
+// Items of lists written by loops, x#i = e: the value first, then the position, the item's real
+// scalar written where it lies when the list alone holds it, a record of its own put in its
+// place otherwise; a shared list is copied first. Each command runs both ways and the texts are
+// compared, and the quick route is seen to run in doubles where it should.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "support/route_comparison.h"
+
+namespace {
+
+class ListItemStoreRoutesTest : public RouteComparisonTest {};
+
+// Every kind of list and item the store meets: numbers appended, a written-out list, items of
+// text and lists replaced by numbers; a position outside the list and one not whole; swaps of
+// items as a heap makes them.
+TEST_F(ListItemStoreRoutesTest, ItemsAreWrittenAsTheGeneralStoreWritesThem) {
+  const std::string fill = "for k = 1:4, for j = 1:3, li_L#j = li_L#(j + 1) * 0.5 + k; end; end; ";
+  const std::vector<std::string> kinds = {
+      "li_L = newlist(0); for k = 1:4, li_L.append(k / 3); end; ",
+      "li_L = (1, 2, 3, 4); ",
+      "li_L = newlist(0); li_L.append(\"ab\"); li_L.append((1, 2)); li_L.append(7); li_L.append(9); ",
+      "li_L = newlist(0); for k = 1:3, li_L.append(k); end; ",
+  };
+  for (const std::string& k : kinds) expectAlikeInDoubles({k + fill + "li_L", everyDigit("[li_L#1, li_L#2, li_L#3]")}, true);
+  expectAlikeInDoubles({"li_L = newlist(0); for k = 1:4, li_L.append(k); end; for k = 1:5, li_L#(k / 2) = k; end", "li_L"},
+                       true);
+  expectAlikeInDoubles({"li_h = newlist(0); for k = 1:9, li_h.append(10 - k); end; for i = 1:3, for p = 1:8, q = p + 1; "
+                        "if li_h#p > li_h#q, x = li_h#p; li_h#p = li_h#q; li_h#q = x; end; end; end",
+                        "li_h"},
+                       true);
+}
+
+// Items of items, (x#i)#j: of lists written out and appended, a heap's pairs as a sift reads
+// them, an item that is no list, an inner item that is no number, a position outside either.
+TEST_F(ListItemStoreRoutesTest, ItemsOfItemsAreReadWhereTheyLie) {
+  const std::string sum = "li_s = 0; for i = 1:2, for k = 1:3, li_s = li_s + (li_h#k)#(3 - i) * k; end; end; ";
+  const std::vector<std::string> kinds = {
+      "li_h = ((1, 2.5), (3, 4), (5, 6.25)); ",
+      "li_h = newlist(0); for k = 1:3, li_h.append((k / 3, 2 * k)); end; ",
+      "li_h = ((1, 2), 7, (5, 6)); ",
+      "li_h = ((1, 2), (\"ab\", 4), (5, 6)); ",
+      "li_h = ((1, 2), (3), (5, 6)); ",
+      "li_h = ((1, 2), (3, 4)); ",
+  };
+  for (const std::string& k : kinds) expectAlikeInDoubles({k + sum + "sprintf(\"%.17g\", li_s)"}, true);
+}
+
+// A list held by two variables before the store: the other keeps its items, and so does a list
+// holding the first as an item.
+TEST_F(ListItemStoreRoutesTest, AListSharedBeforeItsStoreIsCopied) {
+  expectAlikeInDoubles({"li_L = newlist(0); for k = 1:3, li_L.append(k); end; li_M = li_L; li_N = newlist(0); "
+                        "li_N.append(li_L); for k = 1:3, li_L#k = k * 10; end",
+                        "li_L", "li_M", "li_N#1"},
+                       true);
+}
+
+// Stopped by the interrupt in a loop writing items: each item holds the pass's number or the
+// one before it, as on the general route.
+TEST_F(ListItemStoreRoutesTest, AnInterruptLeavesTheItemsWhole) {
+  const uint64_t polls[] = {1, 3, 2000};
+  expectInterruptedBothWays("li_L = newlist(0); for k = 1:8, li_L.append(0); end;",
+                            "for li_i = 1:1e12, for k = 1:8, li_L#k = li_i; end; end;", polls, [](const Stopped& stopped) {
+                              std::vector<std::string> after =
+                                  printed({"li_ok = 1; for k = 2:8, if li_L#k > li_L#(k - 1) || li_L#1 - li_L#k > 1, "
+                                           "li_ok = 0; end; end; li_ok"},
+                                          stopped.quick);
+                              EXPECT_EQ(after, std::vector<std::string>({"1"})) << stopped.polls;
+                            });
+}
+
+}  // namespace
