@@ -417,8 +417,7 @@ long double logModulus(double x, double y) {
 // The parts of m (cos rho + i sin rho) after n quarter turns, rounded once to doubles. 0 - s
 // rather than -s: a part that is exactly a quarter turn's zero comes out +0, as the square
 // root's does ((-4)^0.5 = +0 + 2i, whichever way the exponent is written).
-void turnedParts(long double m, long double rho, long double n, double* re, double* im) {
-  const long double c = std::cos(rho), s = std::sin(rho);
+void turnedParts(long double m, long double c, long double s, long double n, double* re, double* im) {
   long double pr, pi;
   switch ((static_cast<int>(std::fmod(n, 4.0L)) + 4) % 4) {
     case 0: pr = c, pi = s; break;
@@ -454,6 +453,13 @@ Quad logModulusQ(double x, double y) {
   return logq(sum) / 2;
 }
 
+// An angle formed in long double from terms of this total size keeps an absolute error near
+// 2^-64 times it: beyond 2^-9 of the smaller of its cosine and sine, that part (a power near
+// an axis) would lose more than an ulp.
+inline bool nearAxisLoses(long double terms, long double c, long double s) {
+  return terms > std::fmin(std::fabs(c), std::fabs(s)) * 0x1p9L;
+}
+
 // The rest of the angle beside its nearest axis (as quarterAngle's) to 113 bits.
 Quad angleRestQ(double x, double y) {
   if (std::fabs(y) <= std::fabs(x)) return atanq(Quad(y) / x);
@@ -476,7 +482,8 @@ void powBeyondLongDouble(double x, double y, double u, double v, int q, double* 
   Quad rho = angle;
   const Quad turnsQ = static_cast<Quad>(more);
   for (double word : kHalfPiWords) rho -= turnsQ * word;
-  turnedParts(std::exp(static_cast<long double>(modulusLog)), static_cast<long double>(rho),
+  const long double r = static_cast<long double>(rho);
+  turnedParts(std::exp(static_cast<long double>(modulusLog)), std::cos(r), std::sin(r),
               std::fmod(n + std::fmod(more, 4.0L), 4.0L), re, im);
 }
 
@@ -484,7 +491,8 @@ void powBeyondLongDouble(double x, double y, double u, double v, int q, double* 
 // angle u arg z + v ln|z| reduced by whole quarter turns exactly: u q is exact in long
 // double, and only its rest beside the arc tangents carries rounding. The parts then keep
 // their relative error even where the angle lies near an axis (a root of a negative number,
-// whose real part is 0). Large terms of w log z go to powBeyondLongDouble.
+// whose real part is 0). Large terms of w log z go to powBeyondLongDouble, and so does a
+// power whose smaller part the long double's angle would leave short of its bits.
 void powByLogarithm(double x, double y, double u, double v, double* re, double* im) {
   const long double X = x, Y = y, U = u, V = v;
   const long double lr = logModulus(x, y);
@@ -494,9 +502,13 @@ void powByLogarithm(double x, double y, double u, double v, double* re, double* 
     return powBeyondLongDouble(x, y, u, v, a.q, re, im);
   // u q = 4 k + n + g with n whole and |g| <= 1/2.
   const long double turns = std::fmod(U * a.q, 4.0L), n = std::nearbyint(turns), g = turns - n;
-  const long double rho = g * kHalfPiL + (U * a.rest + V * lr);
+  const long double gTurn = g * kHalfPiL, restTerm = U * a.rest, logTerm = V * lr;
+  const long double rho = gTurn + (restTerm + logTerm);
+  const long double c = std::cos(rho), s = std::sin(rho);
+  if (nearAxisLoses(std::fabs(gTurn) + std::fabs(restTerm) + std::fabs(logTerm), c, s))
+    return powBeyondLongDouble(x, y, u, v, a.q, re, im);
   const long double m = std::exp(U * lr - V * (a.q * kHalfPiL + a.rest));
-  turnedParts(m, rho, n, re, im);
+  turnedParts(m, c, s, n, re, im);
 }
 
 // An infinite or NaN part: the special values of the logarithm and the exponential.
