@@ -342,6 +342,8 @@ TEST_F(ComplexReference, NegativeRealBasesToFractionalPowers) {
       {"(-1e-300) ^ 0.25", 7.071067811865476e-76, 7.071067811865476e-76},
       {"(-3) ^ -2.5", 0.0, -0.06415002990995841},
       {"[-3, -4] .^ -2.5", 0.0, -0.06415002990995841},
+      // i times 10^30150: the real part is 0 beside an imaginary part that overflows.
+      {"(-1e300) ^ 100.5", 0.0, HUGE_VAL},
   };
   for (const auto& r : rows) {
     run(std::string("cr_s = ") + r.command + ";");

@@ -8,7 +8,6 @@
 #include <limits>
 #include <complex>
 #include <cstdint>
-#include <quadmath.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -416,7 +415,9 @@ long double logModulus(double x, double y) {
 
 // The parts of m (cos rho + i sin rho) after n quarter turns, rounded once to doubles. 0 - s
 // rather than -s: a part that is exactly a quarter turn's zero comes out +0, as the square
-// root's does ((-4)^0.5 = +0 + 2i, whichever way the exponent is written).
+// root's does ((-4)^0.5 = +0 + 2i, whichever way the exponent is written); and it stays 0
+// beside a modulus past the long double's range, whose product with it would be NaN
+// ((-1e300)^100.5 = 0 + inf i).
 void turnedParts(long double m, long double c, long double s, long double n, double* re, double* im) {
   long double pr, pi;
   switch ((static_cast<int>(std::fmod(n, 4.0L)) + 4) % 4) {
@@ -425,8 +426,8 @@ void turnedParts(long double m, long double c, long double s, long double n, dou
     case 2: pr = 0.0L - c, pi = 0.0L - s; break;
     default: pr = s, pi = 0.0L - c; break;
   }
-  *re = static_cast<double>(m * pr);
-  *im = static_cast<double>(m * pi);
+  *re = static_cast<double>(pr == 0 ? pr : m * pr);
+  *im = static_cast<double>(pi == 0 ? pi : m * pi);
 }
 
 constexpr long double kHalfPiL = 1.570796326794896619231321691639751442L;
@@ -437,6 +438,18 @@ constexpr long double kHalfPiL = 1.570796326794896619231321691639751442L;
 constexpr long double kLongDoubleTerms = 64;
 
 using Quad = __float128;
+
+}  // namespace
+
+// GCC's quad-precision library (libquadmath), declared here rather than through its header,
+// which clang's own headers do not carry.
+extern "C" {
+__float128 logq(__float128);
+__float128 log1pq(__float128);
+__float128 atanq(__float128);
+}
+
+namespace {
 
 // pi/2 in four doubles, each the rest of the one before it rounded: for the reduction of a
 // large angle (a whole multiple below 2^60 times each word is exact in 113 bits).
