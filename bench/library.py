@@ -84,12 +84,15 @@ sp-product |  5 | S * c                  | S @ c
 band-product | 5 | W * w                | W @ w
 split      |  2 | split(tx)              | tx.split(" ")
 regexp     |  2 | rxg(tx)                | [m.span() for m in rx.finditer(tx)]
+cmul       | 10 | z .* zw                | z * zw
+cmul-1e7   |  2 | Zc .* Zw               | Zc * Zw
 """
 
 SETUP_VM = """
 x = rand(1, 1000000); y = rand(1, 1000000); r = round(x);
-z = (x - 0.5) * 4 + (y - 0.5) * 4i;
+z = (x - 0.5) * 4 + (y - 0.5) * 4i; zw = (y - 0.5) * 3 + (x - 0.5) * 2i;
 X = rand(1, 10000000); Y = rand(1, 10000000); G = rand(3000, 3000);
+Zc = (X - 0.5) * 4 + (Y - 0.5) * 4i; Zw = (Y - 0.5) * 3 + (X - 0.5) * 2i;
 xs = sort(x); xd = sort[">", "", ""](x);
 M = rand(1000, 1000);
 f = rand(1, 1048576);
@@ -109,8 +112,9 @@ except ImportError:  # the sparse rows then have no peer
     diags = spsolve = None
 rng = np.random.default_rng(1)
 x = rng.random(1000000); y = rng.random(1000000); r = np.round(x)
-z = (x - 0.5) * 4 + (y - 0.5) * 4j
+z = (x - 0.5) * 4 + (y - 0.5) * 4j; zw = (y - 0.5) * 3 + (x - 0.5) * 2j
 X = rng.random(10000000); Y = rng.random(10000000); G = rng.random((3000, 3000))
+Zc = (X - 0.5) * 4 + (Y - 0.5) * 4j; Zw = (Y - 0.5) * 3 + (X - 0.5) * 2j
 xs = np.sort(x); xd = xs[::-1].copy()
 M = rng.random((1000, 1000))
 f = rng.random(1048576)

@@ -15,8 +15,7 @@ exact value has an infinite or NaN part are left to the table of special values
 (tests/unit/complex_reference_test.cpp).
 
 The conventions of the builtins: log10 and log2 keep the angle unscaled in their imaginary
-part; asin, acos and acosh read a zero imaginary part of either sign as +0, and asinh a zero
-real part (both sides of their cuts give one side's value).
+part; on a cut the sign of the zero part names the side (C99's Annex G) for every function.
 """
 import math
 import pathlib
@@ -43,17 +42,34 @@ def on_cut(name, x, y):
     return False
 
 
-def part(v, cut, upper=False):
-    """A double as mpmath reads it; a zero part on a cut is a tiny number of its sign (+ for
-    upper)."""
+def part(v, cut):
+    """A double as mpmath reads it; a zero part on a cut is a tiny number of its sign."""
     if v == 0.0 and cut:
-        return TINY if upper or math.copysign(1.0, v) > 0 else -TINY
+        return TINY if math.copysign(1.0, v) > 0 else -TINY
     return mp.mpf(v)
 
 
-def z_of(name, x, y, upper_y=False, upper_x=False):
+def z_of(name, x, y):
     cut = on_cut(name, x, y)
-    return mp.mpc(part(x, cut, upper_x), part(y, cut, upper_y))
+    return mp.mpc(part(x, cut), part(y, cut))
+
+
+# The inverse functions, whose value below a cut comes from the one above by their symmetries:
+# f(conj z) = conj f(z) for each, and asinh and atan (cuts on the imaginary axis) are odd, so
+# f(-0 + yi) = -conj f(+0 + yi). mpmath's acosh takes the segment (-1, 1) from above on both
+# sides; the symmetries give C99's Annex G there too.
+INVERSE = ("asin", "acos", "atan", "asinh", "acosh", "atanh")
+
+
+def unary_value(name, fn, x, y):
+    if name not in INVERSE or not on_cut(name, x, y):
+        return fn(z_of(name, x, y))
+    w = fn(z_of(name, x if x != 0 else 0.0, y if y != 0 else 0.0))
+    if y == 0 and math.copysign(1.0, y) < 0:
+        w = mp.conj(w)
+    if x == 0 and math.copysign(1.0, x) < 0:
+        w = -mp.conj(w)
+    return w
 
 
 def start_digits(*parts):
@@ -64,19 +80,18 @@ def start_digits(*parts):
 
 
 UNARY = {
-    "sqrt": (lambda z: mp.sqrt(z), {}),
-    "exp": (lambda z: mp.exp(z), {}),
-    "ln": (lambda z: mp.log(z), {}),
-    "log10": (lambda z: mp.mpc(mp.log(abs(z), 10), mp.arg(z)), {}),
-    "log2": (lambda z: mp.mpc(mp.log(abs(z), 2), mp.arg(z)), {}),
-    "sin": (mp.sin, {}), "cos": (mp.cos, {}), "tan": (mp.tan, {}),
-    "cot": (mp.cot, {}), "sec": (mp.sec, {}), "csc": (mp.csc, {}),
-    "sinh": (mp.sinh, {}), "cosh": (mp.cosh, {}), "tanh": (mp.tanh, {}),
-    "asin": (mp.asin, {"upper_y": True}), "acos": (mp.acos, {"upper_y": True}),
-    "atan": (mp.atan, {}),
-    "asinh": (mp.asinh, {"upper_x": True}), "acosh": (mp.acosh, {"upper_y": True}), "atanh": (mp.atanh, {}),
-    "abs": (lambda z: mp.mpc(abs(z), 0), {}),
-    "arg": (lambda z: mp.mpc(mp.arg(z), 0), {}),
+    "sqrt": lambda z: mp.sqrt(z),
+    "exp": lambda z: mp.exp(z),
+    "ln": lambda z: mp.log(z),
+    "log10": lambda z: mp.mpc(mp.log(abs(z), 10), mp.arg(z)),
+    "log2": lambda z: mp.mpc(mp.log(abs(z), 2), mp.arg(z)),
+    "sin": mp.sin, "cos": mp.cos, "tan": mp.tan,
+    "cot": mp.cot, "sec": mp.sec, "csc": mp.csc,
+    "sinh": mp.sinh, "cosh": mp.cosh, "tanh": mp.tanh,
+    "asin": mp.asin, "acos": mp.acos, "atan": mp.atan,
+    "asinh": mp.asinh, "acosh": mp.acosh, "atanh": mp.atanh,
+    "abs": lambda z: mp.mpc(abs(z), 0),
+    "arg": lambda z: mp.mpc(mp.arg(z), 0),
 }
 
 BINARY = {
@@ -121,6 +136,8 @@ BIN_NEAR = [
     ("^", (0.0, 0.5), (-1.0, 0.0)), ("^", (1e200, 1e200), (2.0, 0.0)), ("^", (3.0, 4.0), (-1.0, 0.0)),
     ("^", (1e-300, 1e-300), (-1.0, 0.0)), ("^", (2.0, 1.0), (2.0, 0.0)), ("^", (-8.0, 0.0), (1.0 / 3.0, 0.0)),
     ("^", (1.0, 1.0), (0.5, 0.5)), ("^", (0.6, 0.8), (3.0, 0.0)), ("^", (2.0, 3.0), (1.0, 0.0)),
+    # The real part overflows; the imaginary part 2ab is a double.
+    ("^", (1.7e308, 0.5), (2.0, 0.0)), ("^", (1.7e308, -0.5), (2.0, 0.0)),
 ]
 
 
@@ -191,19 +208,19 @@ def add(name, f, x, y, u=0.0, v=0.0):
 
 
 def unary_rows():
-    for name, (fn, opts) in UNARY.items():
+    for name, fn in UNARY.items():
         pts = []
         for i, mx in enumerate(MAGS):
             for j, my in enumerate(MAGS):
                 sx, sy = QUADRANTS[(i + 2 * j + len(name)) % 4]
                 pts.append((sx * mx, sy * my))
-        # Both sides of the cuts on the two axes.
-        for a in (-2.0, -0.5, 0.5, 2.0):
+        # Both sides of the cuts on the two axes, far out too for the functions with cuts.
+        for a in (-2.0, -0.5, 0.5, 2.0) + ((-1e300, 1e300) if name in INVERSE + ("ln", "sqrt") else ()):
             pts += [(a, 0.0), (a, -0.0)]
             pts += [(0.0, a), (-0.0, a)]
         pts += NEAR.get(name, [])
         for x, y in pts:
-            add(name, lambda x=x, y=y: fn(z_of(name, x, y, **opts)), x, y)
+            add(name, lambda x=x, y=y: unary_value(name, fn, x, y), x, y)
 
 
 def operand(name, u, v):
@@ -228,9 +245,27 @@ def binary_rows():
                 if name == "/" and u == 0 and v == 0:
                     continue
             add(name, lambda x=x, y=y, u=u, v=v, fn=fn: fn(z_of(name, x, y), operand(name, u, v)), x, y, u, v)
-    for name, (x, y), (u, v) in BIN_NEAR:
+    for name, (x, y), (u, v) in BIN_NEAR + large_exponent_powers():
         fn = BINARY[name]
         add(name, lambda x=x, y=y, u=u, v=v, fn=fn: fn(z_of(name, x, y), operand(name, u, v)), x, y, u, v)
+
+
+def large_exponent_powers():
+    """Powers whose w log z has a size from 100 to 1e6 (its real part within +-700, so that the
+    value is a double): the angle and the modulus need bits beyond a double's. Complex bases,
+    and real ones of both signs."""
+    rng = random.Random(117)
+    rows = []
+    for size in (1e2, 1e3, 1e4, 4e4, 1e5, 1e6):
+        for base in ("complex", "positive", "negative"):
+            m = 10 ** rng.uniform(-3, 3)
+            x = m if base == "positive" else -m if base == "negative" else m * rng.choice((1, -1))
+            y = 10 ** rng.uniform(-3, 3) * rng.choice((1, -1)) if base == "complex" else 0.0
+            with mp.workdps(40):
+                re = rng.uniform(-min(700.0, size), min(700.0, size))
+                w = mp.mpc(re, math.sqrt(size * size - re * re) * rng.choice((1, -1))) / mp.log(mp.mpc(x, y))
+            rows.append(("^", (x, y), (float(w.real), float(w.imag))))
+    return rows
 
 
 def num(v):

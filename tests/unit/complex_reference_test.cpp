@@ -342,12 +342,35 @@ TEST_F(ComplexReference, NegativeRealBasesToFractionalPowers) {
       {"(-1e-300) ^ 0.25", 7.071067811865476e-76, 7.071067811865476e-76},
       {"(-3) ^ -2.5", 0.0, -0.06415002990995841},
       {"[-3, -4] .^ -2.5", 0.0, -0.06415002990995841},
+      // i times 10^30150: the real part is 0 beside an imaginary part that overflows.
+      {"(-1e300) ^ 100.5", 0.0, HUGE_VAL},
   };
   for (const auto& r : rows) {
     run(std::string("cr_s = ") + r.command + ";");
     const Parts s = partsAt("cr_s", 0);
     EXPECT_LE(std::fmax(ulpsOff(s.re, r.re), ulpsOff(s.im, r.im)), kMaxUlps)
         << r.command << " = " << pairText(s) << ", exact " << pairText({r.re, r.im});
+  }
+}
+
+// A complex number to a written 2 or 3 is the power kernel's, not the textbook formula's: no
+// cancellation in a^2 - b^2 or a(a^2 - 3b^2), and no overflow on the way to a part that is a
+// double (2ab of 1.7e308 + 0.5i). Exact values from mpmath at 60 digits.
+TEST_F(ComplexReference, WrittenSquaresAndCubesKeepEachPart) {
+  const struct {
+    const char* command;
+    double re, im;
+  } rows[] = {
+      {"cr_z = 1 + 2^-30 + 1i; cr_s = cr_z ^ 2;", 1.8626451500983188e-09, 2.000000001862645},
+      {"cr_z = 1.7320508075688772 + 1i; cr_s = cr_z ^ 3;", -6.021050533084141e-16, 7.999999999999999},
+      {"cr_s = (1.7e308 + 0.5i) ^ 2;", HUGE_VAL, 1.7e308},
+      {"cr_s = conj(1.7e308 + 0.5i) ^ 2;", HUGE_VAL, -1.7e308},
+  };
+  for (const auto& r : rows) {
+    run(r.command);
+    const Parts s = partsAt("cr_s", 0);
+    EXPECT_LE(std::fmax(ulpsOff(s.re, r.re), ulpsOff(s.im, r.im)), kMaxUlps)
+        << r.command << " gives " << pairText(s) << ", exact " << pairText({r.re, r.im});
   }
 }
 

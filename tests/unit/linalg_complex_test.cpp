@@ -64,7 +64,7 @@ TEST(ComplexFunctions, TableOfValues) {
       {"atanh(0.5)", cmpl_atanh, 0.5, 0, 0.5493061443340549, 0, 1e-15},
       {"atan(2) keeps its quadrant", cmpl_atan, 2, 0, 1.1071487177940904, 0, 1e-15},
       {"atan(-2 + 1i)", cmpl_atan, -2, 1, -1.1780972450961724, 0.17328679513998632, 1e-15},
-      {"asin(2 + 0i) and asin(2 - 0i) agree", cmpl_asin, 2, -0.0, kPi / 2, 1.3169578969248166, 1e-15},
+      {"asin(2 - 0i) is the conjugate of asin(2 + 0i)", cmpl_asin, 2, -0.0, kPi / 2, -1.3169578969248166, 1e-15},
       {"asin(2 + 0i)", cmpl_asin, 2, 0.0, kPi / 2, 1.3169578969248166, 1e-15},
       {"sqrt(0)", cmpl_sqrt, 0, 0, 0, 0, 0},
       {"sqrt(-0 - 0i)", cmpl_sqrt, -0.0, -0.0, 0, 0, 0},
@@ -135,21 +135,20 @@ TEST(ComplexFunctions, InverseFunctionsKeepSmallParts) {
   }
 }
 
-// Each cut: a zero part of either sign gives the side the zero-free formula's +0 names, for
-// the real-axis cuts of asin, acos and acosh and the imaginary-axis cut of asinh; atan and
-// atanh keep the side the sign of the zero names.
+// Each cut: the sign of the zero part names the side, as the limit from that side has it (the
+// real-axis cuts of asin, acos, acosh and atanh, the imaginary-axis cuts of asinh and atan).
 TEST(ComplexFunctions, BranchCutSides) {
   const double h = kPi / 2, a2 = 1.3169578969248166;
   const double t2 = 0.5493061443340549;
   const Case cases[] = {
-      {"asin(-2 - 0i)", cmpl_asin, -2, -0.0, -h, a2, 1e-15},
-      {"acos(2 - 0i)", cmpl_acos, 2, -0.0, 0, -a2, 1e-15},
-      {"acos(-2 - 0i)", cmpl_acos, -2, -0.0, kPi, -a2, 1e-15},
-      {"acosh(0.5 - 0i)", cmpl_acosh, 0.5, -0.0, 0, kPi / 3, 1e-15},
-      {"acosh(-2 - 0i)", cmpl_acosh, -2, -0.0, a2, kPi, 1e-15},
+      {"asin(-2 - 0i)", cmpl_asin, -2, -0.0, -h, -a2, 1e-15},
+      {"acos(2 - 0i)", cmpl_acos, 2, -0.0, 0, a2, 1e-15},
+      {"acos(-2 - 0i)", cmpl_acos, -2, -0.0, kPi, a2, 1e-15},
+      {"acosh(0.5 - 0i)", cmpl_acosh, 0.5, -0.0, 0, -kPi / 3, 1e-15},
+      {"acosh(-2 - 0i)", cmpl_acosh, -2, -0.0, a2, -kPi, 1e-15},
       {"acosh(0)", cmpl_acosh, 0, 0, 0, h, 1e-15},
-      {"asinh(-0 + 2i)", cmpl_asinh, -0.0, 2, a2, h, 1e-15},
-      {"asinh(-0 - 2i)", cmpl_asinh, -0.0, -2, a2, -h, 1e-15},
+      {"asinh(-0 + 2i)", cmpl_asinh, -0.0, 2, -a2, h, 1e-15},
+      {"asinh(-0 - 2i)", cmpl_asinh, -0.0, -2, -a2, -h, 1e-15},
       {"atan(0 + 2i)", cmpl_atan, 0, 2, h, t2, 1e-15},
       {"atan(-0 + 2i)", cmpl_atan, -0.0, 2, -h, t2, 1e-15},
       {"atanh(2 + 0i)", cmpl_atanh, 2, 0, t2, h, 1e-15},

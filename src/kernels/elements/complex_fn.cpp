@@ -227,9 +227,9 @@ void cmpl_csc(const double* x, const double* y, double* re, double* im) {
 namespace {
 
 // The inverse functions are the C library's principal values: the textbook formulas through
-// hypot and log lose a small part to cancellation (asin(0.5 + 1e-10i) came out real). On the
-// cuts of asin, acos, asinh and acosh a zero part of either sign reads as +0, so that both
-// sides give one value: asin(2 - 0i) is asin(2 + 0i), with the positive imaginary part.
+// hypot and log lose a small part to cancellation (asin(0.5 + 1e-10i) came out real). On a
+// cut the sign of the zero part names the side, as the limit from that side has it:
+// asin(2 - 0i) = conj(asin(2 + 0i)), with the negative imaginary part.
 template <std::complex<double> (*F)(const std::complex<double>&)>
 void principal(double x, double y, double* re, double* im) {
   std::complex<double> w = F(std::complex<double>(x, y));
@@ -248,11 +248,11 @@ std::complex<double> atanhOf(const std::complex<double>& z) { return std::atanh(
 
 // Cut along the real axis beyond -1 and 1.
 void cmpl_asin(const double* x, const double* y, double* re, double* im) {
-  principal<asinOf>(*x, *y + 0.0, re, im);
+  principal<asinOf>(*x, *y, re, im);
 }
 
 void cmpl_acos(const double* x, const double* y, double* re, double* im) {
-  principal<acosOf>(*x, *y + 0.0, re, im);
+  principal<acosOf>(*x, *y, re, im);
 }
 
 namespace {
@@ -293,12 +293,12 @@ void cmpl_tanh(const double* x, const double* y, double* re, double* im) { viaLi
 
 // Cut along the imaginary axis beyond -i and i.
 void cmpl_asinh(const double* x, const double* y, double* re, double* im) {
-  principal<asinhOf>(*x + 0.0, *y, re, im);
+  principal<asinhOf>(*x, *y, re, im);
 }
 
 // Cut along the real axis below 1.
 void cmpl_acosh(const double* x, const double* y, double* re, double* im) {
-  principal<acoshOf>(*x, *y + 0.0, re, im);
+  principal<acoshOf>(*x, *y, re, im);
 }
 
 // Cuts along the real axis beyond -1 and 1; the sign of the zero imaginary part names the side.
@@ -413,32 +413,115 @@ long double logModulus(double x, double y) {
   return std::log1p(t) / 2;
 }
 
-// z^w = exp(w log z) for finite parts, in long double (11 bits beyond a double's), with the
-// angle u arg z + v ln|z| reduced by whole quarter turns exactly: u q is exact in long
-// double, and only its rest beside the arc tangents carries rounding. The parts then keep
-// their relative error even where the angle lies near an axis (a root of a negative number,
-// whose real part is 0).
-void powByLogarithm(double x, double y, double u, double v, double* re, double* im) {
-  const long double X = x, Y = y, U = u, V = v;
-  const long double lr = logModulus(x, y);
-  const QuarterAngle a = quarterAngle(X, Y);
-  constexpr long double kHalfPiL = 1.570796326794896619231321691639751442L;
-  // u q = 4 k + n + g with n whole and |g| <= 1/2.
-  const long double turns = std::fmod(U * a.q, 4.0L), n = std::nearbyint(turns), g = turns - n;
-  const long double rho = g * kHalfPiL + (U * a.rest + V * lr);
-  const long double m = std::exp(U * lr - V * (a.q * kHalfPiL + a.rest));
-  const long double c = std::cos(rho), s = std::sin(rho);
+// The parts of m (cos rho + i sin rho) after n quarter turns, rounded once to doubles. 0 - s
+// rather than -s: a part that is exactly a quarter turn's zero comes out +0, as the square
+// root's does ((-4)^0.5 = +0 + 2i, whichever way the exponent is written); and it stays 0
+// beside a modulus past the long double's range, whose product with it would be NaN
+// ((-1e300)^100.5 = 0 + inf i).
+void turnedParts(long double m, long double c, long double s, long double n, double* re, double* im) {
   long double pr, pi;
-  // 0 - s rather than -s: a part that is exactly a quarter turn's zero comes out +0, as the
-  // square root's does ((-4)^0.5 = +0 + 2i, whichever way the exponent is written).
-  switch ((static_cast<int>(n) % 4 + 4) % 4) {
+  switch ((static_cast<int>(std::fmod(n, 4.0L)) + 4) % 4) {
     case 0: pr = c, pi = s; break;
     case 1: pr = 0.0L - s, pi = c; break;
     case 2: pr = 0.0L - c, pi = 0.0L - s; break;
     default: pr = s, pi = 0.0L - c; break;
   }
-  *re = static_cast<double>(m * pr);
-  *im = static_cast<double>(m * pi);
+  *re = static_cast<double>(pr == 0 ? pr : m * pr);
+  *im = static_cast<double>(pi == 0 ? pi : m * pi);
+}
+
+constexpr long double kHalfPiL = 1.570796326794896619231321691639751442L;
+
+// Past this size of a term of w log z the long double's 64 bits leave the angle and the
+// exponent of the modulus an absolute error of 2^-58 and more, half an ulp of the parts and
+// growing with the term: the power goes to the 113 bits of powBeyondLongDouble.
+constexpr long double kLongDoubleTerms = 64;
+
+using Quad = __float128;
+
+}  // namespace
+
+// GCC's quad-precision library (libquadmath), declared here rather than through its header,
+// which clang's own headers do not carry.
+extern "C" {
+__float128 logq(__float128);
+__float128 log1pq(__float128);
+__float128 atanq(__float128);
+}
+
+namespace {
+
+// pi/2 in four doubles, each the rest of the one before it rounded: for the reduction of a
+// large angle (a whole multiple below 2^60 times each word is exact in 113 bits).
+constexpr double kHalfPiWords[4] = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54, -0x1.f1976b7ed8fbcp-110,
+                                    0x1.4cf98e804177dp-164};
+constexpr Quad kHalfPiQ = Quad(kHalfPiWords[0]) + Quad(kHalfPiWords[1]) + Quad(kHalfPiWords[2]);
+
+// ln |x + yi| to 113 bits: the squares are exact there, and near |z| = 1 the larger less 1 is
+// exact too, so that the log1p of the sum less 1 keeps its relative error.
+Quad logModulusQ(double x, double y) {
+  const Quad xx = Quad(x) * x, yy = Quad(y) * y;
+  const Quad big = xx > yy ? xx : yy, small = xx > yy ? yy : xx, sum = big + small;
+  if (sum > Quad(0.5) && sum < Quad(2)) return log1pq((big - 1) + small) / 2;
+  return logq(sum) / 2;
+}
+
+// An angle formed in long double from terms of this total size keeps an absolute error near
+// 2^-64 times it: beyond 2^-9 of the smaller of its cosine and sine, that part (a power near
+// an axis) would lose more than an ulp.
+inline bool nearAxisLoses(long double terms, long double c, long double s) {
+  return terms > std::fmin(std::fabs(c), std::fabs(s)) * 0x1p9L;
+}
+
+// The rest of the angle beside its nearest axis (as quarterAngle's) to 113 bits.
+Quad angleRestQ(double x, double y) {
+  if (std::fabs(y) <= std::fabs(x)) return atanq(Quad(y) / x);
+  return atanq(-Quad(x) / y);
+}
+
+// z^w where a term of w log z is large: log z to 113 bits (the squared modulus and the arc
+// tangent's quotient exact or rounded there), the product's parts in that precision, and the
+// angle's rest after the whole quarter turns of u q reduced by further quarter turns against
+// pi/2 in four words; the modulus and the sine and cosine of what is left (below pi/4) in long
+// double. Where |w log z| is 10^6 the angle keeps an absolute error near 2^-90.
+void powBeyondLongDouble(double x, double y, double u, double v, int q, double* re, double* im) {
+  const Quad lr = logModulusQ(x, y), rest = angleRestQ(x, y);
+  // u q = 4 k + n + g with n whole and |g| <= 1/2, exact in long double.
+  const long double turns = std::fmod(static_cast<long double>(u) * q, 4.0L), n = std::nearbyint(turns);
+  const Quad g = static_cast<Quad>(turns - n);
+  const Quad angle = g * kHalfPiQ + (Quad(u) * rest + Quad(v) * lr);
+  const Quad modulusLog = Quad(u) * lr - Quad(v) * (Quad(q) * kHalfPiQ + rest);
+  const long double more = std::nearbyint(static_cast<long double>(angle / kHalfPiQ));
+  Quad rho = angle;
+  const Quad turnsQ = static_cast<Quad>(more);
+  for (double word : kHalfPiWords) rho -= turnsQ * word;
+  const long double r = static_cast<long double>(rho);
+  turnedParts(std::exp(static_cast<long double>(modulusLog)), std::cos(r), std::sin(r),
+              std::fmod(n + std::fmod(more, 4.0L), 4.0L), re, im);
+}
+
+// z^w = exp(w log z) for finite parts, in long double (11 bits beyond a double's), with the
+// angle u arg z + v ln|z| reduced by whole quarter turns exactly: u q is exact in long
+// double, and only its rest beside the arc tangents carries rounding. The parts then keep
+// their relative error even where the angle lies near an axis (a root of a negative number,
+// whose real part is 0). Large terms of w log z go to powBeyondLongDouble, and so does a
+// power whose smaller part the long double's angle would leave short of its bits.
+void powByLogarithm(double x, double y, double u, double v, double* re, double* im) {
+  const long double X = x, Y = y, U = u, V = v;
+  const long double lr = logModulus(x, y);
+  const QuarterAngle a = quarterAngle(X, Y);
+  const long double wide = std::fmax(std::fabs(U), std::fabs(V)), angle = std::fabs(a.q * kHalfPiL + a.rest);
+  if (wide * std::fmax(std::fabs(lr), angle) > kLongDoubleTerms)
+    return powBeyondLongDouble(x, y, u, v, a.q, re, im);
+  // u q = 4 k + n + g with n whole and |g| <= 1/2.
+  const long double turns = std::fmod(U * a.q, 4.0L), n = std::nearbyint(turns), g = turns - n;
+  const long double gTurn = g * kHalfPiL, restTerm = U * a.rest, logTerm = V * lr;
+  const long double rho = gTurn + (restTerm + logTerm);
+  const long double c = std::cos(rho), s = std::sin(rho);
+  if (nearAxisLoses(std::fabs(gTurn) + std::fabs(restTerm) + std::fabs(logTerm), c, s))
+    return powBeyondLongDouble(x, y, u, v, a.q, re, im);
+  const long double m = std::exp(U * lr - V * (a.q * kHalfPiL + a.rest));
+  turnedParts(m, c, s, n, re, im);
 }
 
 // An infinite or NaN part: the special values of the logarithm and the exponential.

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include "kernels/elements/complex_products_isa.h"
 #include "kernels/elements/exact_pairs.h"
+#include "kernels/elements/vector_math.h"
 
 namespace {
 
@@ -131,6 +133,14 @@ void cmpl_mul(const double* x, const double* y, const double* u, const double* v
   } else {
     nonFiniteProduct(X, Y, U, V, re, im);
   }
+}
+
+void cmpl_mul_arrays(size_t n, const double* xr, const double* xi, const double* ur, const double* ui, double* re,
+                     double* im) {
+  // The exact products cost two fused multiply-adds where Dekker's split takes a dozen
+  // operations; VELMO_SIMD=sse2 keeps the portable loop, as for the vector math.
+  if (vecPath() != VecPath::Sse2) return cmplMulArraysAvx2(n, xr, xi, ur, ui, re, im);
+  for (size_t k = 0; k < n; ++k) cmpl_mul(&xr[k], &xi[k], &ur[k], &ui[k], &re[k], &im[k]);
 }
 
 void cmpl_scale(uint32_t n, double ar, double ai, double* xr, double* xi) {

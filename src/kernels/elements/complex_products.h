@@ -1,9 +1,14 @@
 // Complex products, quotients and whole powers, each part within about an ulp of the exact value.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // z·w; an infinite factor times a nonzero one is infinite, whatever NaN the formula would make.
 void cmpl_mul(const double* x, const double* y, const double* u, const double* v, double* re, double* im);
+// cmpl_mul of every element pair (x + yi)(u + vi) of four arrays of n parts, bit for bit, with
+// fused multiply-adds where the processor has them.
+void cmpl_mul_arrays(size_t n, const double* xr, const double* xi, const double* ur, const double* ui, double* re,
+                     double* im);
 // Every element of (xr, xi) times a + ai, in place, by cmpl_mul.
 void cmpl_scale(uint32_t n, double ar, double ai, double* xr, double* xi);
 // z / w, scaled by powers of two: no overflow or underflow on the way to a part that is a

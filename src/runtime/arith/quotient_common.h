@@ -104,6 +104,14 @@ enum class ComplexShapes : uint8_t {
   Same,          // equal shapes only
 };
 
+// Element pairs of equal shapes by the op's kernel of whole arrays, where it has one that takes
+// these sides (false leaves them to the element loop).
+template <class Op>
+bool wholeArrays(const Op& op, const ComplexSide& l, const ComplexSide& r, size_t n, double* re, double* im) {
+  if constexpr (requires { op.arrays(l, r, n, re, im); }) return op.arrays(l, r, n, re, im);
+  else return false;
+}
+
 // Two values, at least one complex, element by element: op(l, kl, r, kr, &re, &im) with the
 // sides' parts and element indices. A side of one element meets every element of the other;
 // two matrices pair by the shape rules asked for, else "sizes don't match". Null when a side
@@ -136,6 +144,7 @@ Value* complexElementwise(Value* a, Value* b, PcNode* node, int code, Op op,
     double* im = compParts(res)->im->rdata;
     if (oneA || oneB) {
       for (size_t k = 0; k < n; ++k) op(l, oneA ? 0 : k, r, oneB ? 0 : k, &re[k], &im[k]);
+    } else if (plan.rule == Rule::Same && wholeArrays(op, l, r, n, re, im)) {
     } else {
       forEachPair(plan, [&](size_t k, size_t kl, size_t kr) { op(l, kl, r, kr, &re[k], &im[k]); });
     }
@@ -160,6 +169,12 @@ struct ComplexProductOp {
     } else {
       cmpl_mul(&l.re[kl], &l.im[kl], &r.re[kr], &r.im[kr], re, im);
     }
+  }
+  // Two complex sides: the kernel of whole arrays, which gives the same bits faster.
+  bool arrays(const ComplexSide& l, const ComplexSide& r, size_t n, double* re, double* im) const {
+    if (!l.im || !r.im) return false;
+    cmpl_mul_arrays(n, l.re, l.im, r.re, r.im, re, im);
+    return true;
   }
 };
 

@@ -3,6 +3,7 @@
 #include "runtime/eval/opnodes.h"
 #include <cstdint>
 #include "runtime/arith/class_tables.h"
+#include "kernels/elements/complex_fn.h"
 #include "kernels/elements/product_plus.h"
 #include "runtime/frames/library_hooks.h"
 #include "runtime/frames/errors.h"
@@ -38,6 +39,16 @@ bool squaresByProduct(const Value* x) {
   return x->len > 1 && x->nrows == x->ncols && kindSquaresByProduct(x->l2type);
 }
 
+// A complex number to the power 2 or 3 as the power kernel forms it: each part within an ulp,
+// where the textbook formulas cancel (a^2 - b^2 near a = b) or overflow on the way to a part
+// that is finite (2ab of 1.7e308 + 0.5i).
+Value* wholePowerOfComplex(Value* x, double n) {
+  const double a = re0(x), b = im0(x);
+  double re, im;
+  cmpl_real_pow(&a, &b, &n, &re, &im);
+  return newCompScalarMat(re, im);
+}
+
 // x ^ 2.
 Value* squareNode(PcNode* node) {
   Value* x = evalCub(node, 0);
@@ -45,11 +56,7 @@ Value* squareNode(PcNode* node) {
   switch (x->l2type) {
     case L2_REAL_SCALAR: r = newRealScalarMat(x->rdata[0] * x->rdata[0]); break;
     case L2_INT_SCALAR: r = newIntScalarMat(wrapMul(intData(x)[0], intData(x)[0])); break;
-    case L2_COMPLEX_SCALAR: {
-      double a = re0(x), b = im0(x);
-      r = newCompScalarMat(a * a - b * b, b * (2 * a));
-      break;
-    }
+    case L2_COMPLEX_SCALAR: r = wholePowerOfComplex(x, 2.0); break;
     default:
       if (!squaresByProduct(x)) return generalPower(node, x);
       r = getMatProduct(x, x, node);
@@ -68,12 +75,7 @@ Value* cubeNode(PcNode* node) {
       r = newIntScalarMat(wrapMul(wrapMul(n, n), n));
       break;
     }
-    case L2_COMPLEX_SCALAR: {
-      double a = re0(x), b = im0(x);
-      double a2 = a * a, b2 = b * b;
-      r = newCompScalarMat(a * (a2 - 3 * b2), b * (3 * a2 - b2));
-      break;
-    }
+    case L2_COMPLEX_SCALAR: r = wholePowerOfComplex(x, 3.0); break;
     default:
       return generalPower(node, x);
   }
