@@ -105,14 +105,15 @@ TEST_F(GeneralBuiltinsTest, TimeSleepAndTheirDescriptors) {
     EXPECT_TRUE(contains(lastErrorLine([&] { call("sleep", x); }), "while calling 'sleep' argument not in domain"));
 
   // None of these may run while code is parsed.
-  for (const char* name : {"clock", "time", "etime", "sleep", "run"}) EXPECT_EQ(recordOf(name)->is_volatile, 1) << name;
+  for (const char* name : {"clock", "time", "etime", "sleep", "run", "with", "exist"})
+    EXPECT_EQ(recordOf(name)->is_volatile, 1) << name;
   EXPECT_EQ(recordOf("trivial")->nparams, 1u);
   EXPECT_EQ(recordOf("etime")->ninputs, 2u);
   EXPECT_EQ(recordOf("clock")->ninputs, 0u);
   EXPECT_EQ(recordOf("clock")->inputs, nullptr);
   for (const char* name : {"type", "exist", "stack", "with", "objsizes", "hashcode"}) {
     Bfunc* f = recordOf(name);
-    EXPECT_EQ(f->is_volatile, 0) << name;
+    if (std::string(name) != "exist" && std::string(name) != "with") EXPECT_EQ(f->is_volatile, 0) << name;
     EXPECT_EQ(f->nparams, 0u) << name;
     EXPECT_EQ(f->ninputs, 1u) << name;
     EXPECT_EQ(f->inputs->value, theEmptyMat()) << name;
