@@ -55,8 +55,8 @@ struct BfArgCounts {
   uint8_t most = kAnyArgCount;
 };
 #define BF_ARGS(fewest, most) (BfArgCounts{fewest, most})
-// A builtin of one input whose several arguments are one list to it, taken item by item or
-// refused as any list is, whatever counts its forms show: it takes any number.
+// A builtin whose body reads several arguments as one list, whatever counts its forms show:
+// one input taking a list item by item, or a body counting the items with a message of its own.
 enum BfArgsAsList : uint8_t { BF_ARGS_AS_LIST = 1 };
 
 // The optional columns of a list line after the maintainer, each of its own type: the value of
