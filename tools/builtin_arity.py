@@ -1,21 +1,19 @@
 #!/usr/bin/env python3
-"""Writes src/library/registry/builtin_arity_rows.inc: for each builtin with a help page of its
-own (share/NAME.txt), the fewest and the most arguments its written forms take, read from the
-page's Forms section. A form with "..." takes any number, and so does a builtin whose page
-speaks of lists (several arguments are one list to it); a page without forms gives no row,
-and such a builtin takes any number. Run it again after changing a help page's forms:
-    python3 tools/builtin_arity.py
-tools/setup.sh test fails (--check) while the file is not what this writes."""
+"""Checks the counts column of the builtin list (src/library/builtins/builtin_list.h) against
+the help pages: for each builtin with a page of its own (share/NAME.txt), the fewest and the
+most arguments its written forms take, read from the page's Forms section, must be the
+BF_ARGS(fewest, most) of its line; a page whose forms fix no count (a form with "...", one
+list as the whole argument list, no forms) goes with a line without the column. A line with
+BF_ARGS_AS_LIST reads several arguments as one list, whatever its forms show. The list sets
+what the program does; this only fails where a page says otherwise.
+    python3 tools/builtin_arity.py          (tools/setup.sh test)"""
 import os
-import re
 import sys
 
-from builtin_list import builtin_names
+from builtin_list import argument_counts, builtin_names
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SHARE = os.path.join(ROOT, 'share')
-OUT = os.path.join(ROOT, 'src/library/registry/builtin_arity_rows.inc')
-ANY = 255
 # Builtins whose pages give a call with too many arguments an answer of its own, which stays.
 OWN_ANSWER = {
     'binary': 'a third argument gives the empty value',
@@ -74,16 +72,12 @@ def count(args):
 
 
 def arity(name):
+    """(fewest, most) of the page's forms, or None where they fix no count."""
     path = os.path.join(SHARE, name + '.txt')
     if name in OWN_ANSWER or name.startswith(OWN_ANSWER_PREFIX) or not os.path.exists(path):
         return None
-    text = open(path).read()
-    # A builtin whose page speaks of lists takes one (its items read as its arguments, or each
-    # item in turn): a call's several arguments are that list, whatever the forms say.
-    if re.search(r'\blists?\b', text.split('\nExamples')[0], re.I):
-        return None
     least, most = None, 0
-    for line in forms_section(text):
+    for line in forms_section(open(path).read()):
         args = call_arguments(line, name)
         if args is None:
             continue
@@ -97,21 +91,25 @@ def arity(name):
     return least, most
 
 
-def rows():
-    out = ['// Written by tools/builtin_arity.py from the help pages\' forms: {name, fewest, most}',
-           '// arguments of a written call. Do not edit; run the script again.']
+def differences():
+    listed = argument_counts()
+    out = []
     for name in builtin_names():
-        a = arity(name)
-        if a:
-            out.append('{"%s", %d, %d},' % (name, a[0], a[1]))
-    return '\n'.join(out) + '\n'
+        page, line = arity(name), listed.get(name)
+        if line == "list":
+            continue
+        if page != line:
+            say = lambda c: "BF_ARGS(%d, %d)" % c if c else "no fixed count"
+            out.append("%s: its page's forms give %s, its line in the builtin list %s"
+                       % (name, say(page), say(line)))
+    return out
 
 
 def main():
-    text = rows()
-    if '--check' in sys.argv:
-        sys.exit(0 if os.path.exists(OUT) and open(OUT).read() == text else 1)
-    open(OUT, 'w').write(text)
+    found = differences()
+    for d in found:
+        print("builtin_arity: " + d)
+    sys.exit(1 if found else 0)
 
 
 if __name__ == '__main__':

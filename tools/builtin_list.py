@@ -32,3 +32,22 @@ def acts_on_world(name, lines=None):
 
 def draws_random(name, lines=None):
     return "BF_DRAWS_RANDOM" in (lines or builtin_lines()).get(name, ())
+
+
+def argument_counts():
+    """{name: (fewest, most)} from the counts column, "list" for BF_ARGS_AS_LIST; a name whose
+    line has no such column is left out (it takes any number)."""
+    counts = {}
+    with open(LIST) as f:
+        for line in f:
+            m = LINE.match(line)
+            if not m:
+                continue
+            c = re.search(r"\bBF_ARGS\((\d+), (\d+)\)", m.group(2))
+            if c:
+                counts[m.group(1)] = (int(c.group(1)), int(c.group(2)))
+            elif "BF_ARGS_AS_LIST" in m.group(2):
+                counts[m.group(1)] = "list"
+            else:
+                counts.pop(m.group(1), None)
+    return counts

@@ -33,7 +33,6 @@ STAMPS = os.path.join(ROOT, "tools", "generated_stamps.txt")
 # (files written, the command from the tree's root (">" sends its standard output to the first
 # file), how it is checked, the peers it imports)
 GENERATED = [
-    (["src/library/registry/builtin_arity_rows.inc"], ["tools/builtin_arity.py"], "rerun", []),
     (["tests/unit/extreme_args_rows.inc"], ["tools/extreme_args.py"], "rerun", []),
     (["tests/unit/interrupt_kinds_rows.inc"],
      ["bench/scaling.py", "--interrupt-test", "tests/unit/interrupt_kinds_rows.inc"], "rerun", []),

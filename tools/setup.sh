@@ -3,7 +3,8 @@
 #   tools/setup.sh start   build and start the console
 #   tools/setup.sh test    build, check the layering of src/, its writable globals and its unused
 #                          functions, that every generated file is what its generator writes
-#                          (tools/generated.py), run every test
+#                          (tools/generated.py) and that the builtin list's argument counts are
+#                          the help pages' (tools/builtin_arity.py), run every test
 #   tools/setup.sh check   build and run every test, without the layering check
 #   tools/setup.sh build   build only
 #   tools/setup.sh bench   build, and install NumPy, the peer bench/library.py times against, and mpmath
@@ -59,7 +60,7 @@ case $mode in
   start) exec "$build/velmo" ;;
   test) bash "$root/tools/check_layers.sh" && bash "$root/tools/check_globals.sh" "$build" &&
     bash "$root/tools/check_unused.sh" "$build" &&
-    python3 "$root/tools/generated.py" --check &&
+    python3 "$root/tools/generated.py" --check && python3 "$root/tools/builtin_arity.py" &&
     cd "$build" && ctest -j "$jobs" --output-on-failure --timeout "$timeout" ;;
   check) cd "$build" && ctest -j "$jobs" --output-on-failure --timeout "$timeout" ;;
   build) ;;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include "values/matrix.h"
 #include "values/vector.h"
 
@@ -46,6 +47,29 @@ enum BfWorld : uint8_t {
 };
 // The most arguments of a builtin that takes any number.
 constexpr uint8_t kAnyArgCount = 255;
+// The arguments column of the builtin list: the fewest and most arguments a written call may
+// have, which its help page's Forms give too (tools/builtin_arity.py checks that the two agree).
+// A call with more is refused before the body runs. A line without the column takes any number.
+struct BfArgCounts {
+  uint8_t fewest = 0;
+  uint8_t most = kAnyArgCount;
+};
+#define BF_ARGS(fewest, most) (BfArgCounts{fewest, most})
+// A builtin whose body reads several arguments as one list, whatever counts its forms show:
+// one input taking a list item by item, or a body counting the items with a message of its own.
+enum BfArgsAsList : uint8_t { BF_ARGS_AS_LIST = 1 };
+
+// The optional columns of a list line after the maintainer, each of its own type: the value of
+// the column of type Column that the line names, or the fallback where it names none.
+template <class Column, class Given>
+constexpr void takeListedColumn(Column& into, Given given) {
+  if constexpr (std::is_same_v<Given, Column>) into = given;
+}
+template <class Column, class... Given>
+constexpr Column listedColumn(Column fallback, Given... given) {
+  (takeListedColumn(fallback, given), ...);
+  return fallback;
+}
 
 // A maintainer: one step per mode. The build step makes the record of a line; a missing spawn
 // or set step refuses.
@@ -64,8 +88,8 @@ struct BfListing {
   BfArgs args;
   const BfMaintainerSteps* maintainer;
   uint8_t takesDenseForms = 0;  // BfDenseForms bits, copied into every record built from it
-  // The fewest and most arguments a call written with them may have (its help page's forms);
-  // a call with more is refused before the body runs.
+  // The fewest and most arguments a call written with them may have (the list's arguments
+  // column); a call with more is refused before the body runs.
   uint8_t fewestArgs = 0;
   uint8_t mostArgs = kAnyArgCount;
   uint8_t domainRoute = BF_DOMAIN_BY_CALL;  // BfDomainRoute

@@ -5,19 +5,12 @@
 #include <string>
 #include <vector>
 
-#include <type_traits>
 #include "values/builtin_record.h"
 
 // The world column of a builtin's line, BF_PURE where the line names none.
-template <class... Column>
-constexpr BfWorld listedWorldColumn(Column... given) {
-  BfWorld world = BF_PURE;
-  ((std::is_same_v<Column, BfWorld> ? (world = static_cast<BfWorld>(given), 0) : 0), ...);
-  return world;
-}
 inline BfWorld listedBuiltinWorld(const std::string& name) {
 #define BUILTIN(listed, body, args, maintainer, ...) \
-  if (name == #listed) return listedWorldColumn(__VA_ARGS__);
+  if (name == #listed) return listedColumn(BF_PURE __VA_OPT__(, ) __VA_ARGS__);
 #define BUILTIN_SHADOWED(listed, ...)
 #include "library/builtins/builtin_list.h"
 #undef BUILTIN

@@ -22,37 +22,11 @@
 #include "values/vector.h"
 
 namespace {
-// The optional columns after the maintainer, each of its own type and in any order: a line
-// names only those that differ from the default, and only a named value of each compiles.
-template <class Column, class... Given>
-constexpr uint8_t listedColumn(Column fallback, Given... given) {
-  uint8_t value = fallback;
-  ((std::is_same_v<Given, Column> ? (value = static_cast<uint8_t>(given), 0) : 0), ...);
-  return value;
-}
 template <class... Given>
 constexpr bool onlyListedColumns(Given...) {
   return ((std::is_same_v<Given, BfDenseForms> || std::is_same_v<Given, BfDomainRoute> ||
-           std::is_same_v<Given, BfWorld>) && ...);
-}
-
-// How many arguments a written call of each builtin may have, from its help page's forms.
-struct ArgCounts {
-  const char* name;
-  uint8_t fewest;
-  uint8_t most;
-};
-constexpr ArgCounts kArgCounts[] = {
-#include "library/registry/builtin_arity_rows.inc"
-};
-constexpr bool sameName(const char* a, const char* b) {
-  while (*a && *a == *b) ++a, ++b;
-  return *a == *b;
-}
-constexpr ArgCounts argCountsOf(const char* name) {
-  for (const ArgCounts& c : kArgCounts)
-    if (sameName(c.name, name)) return c;
-  return {name, 0, kAnyArgCount};
+           std::is_same_v<Given, BfWorld> || std::is_same_v<Given, BfArgCounts> ||
+           std::is_same_v<Given, BfArgsAsList>) && ...);
 }
 
 // Every builtin function in the list's order, which fixes each builtin's index. Each record
@@ -60,7 +34,8 @@ constexpr ArgCounts argCountsOf(const char* name) {
 constexpr BfListing kBuiltinListings[] = {
 #define BUILTIN(name, body, args, maintainer, ...)                                            \
   {#name, body, args, &maintainer, listedColumn(BF_PLAIN_FORMS __VA_OPT__(, ) __VA_ARGS__),     \
-   argCountsOf(#name).fewest, argCountsOf(#name).most,                                          \
+   listedColumn(BfArgCounts{} __VA_OPT__(, ) __VA_ARGS__).fewest,                               \
+   listedColumn(BfArgCounts{} __VA_OPT__(, ) __VA_ARGS__).most,                                 \
    listedColumn(BF_DOMAIN_BY_CALL __VA_OPT__(, ) __VA_ARGS__),                                  \
    listedColumn(BF_PURE __VA_OPT__(, ) __VA_ARGS__)},
 #define BUILTIN_SHADOWED(name, body, args, maintainer, n) BUILTIN(name, body, args, maintainer)
@@ -69,7 +44,7 @@ constexpr BfListing kBuiltinListings[] = {
 #undef BUILTIN
 };
 static_assert(std::size(kBuiltinListings) == BF_BUILTIN_COUNT);
-// A column of a type that is none of the three would be dropped silently by listedColumn.
+// A column of a type that is none of the list's would be dropped silently by listedColumn.
 #define BUILTIN(name, body, args, maintainer, ...) \
   static_assert(onlyListedColumns(__VA_ARGS__), "an unknown column in the line of " #name);
 #define BUILTIN_SHADOWED(name, body, args, maintainer, n)
