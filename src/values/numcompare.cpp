@@ -138,6 +138,44 @@ int walk(Rel r, const Value* a, const Value* b, bool* mismatch, At at) {
   return !anyFails(a->len, [&](uint32_t k) { return relFails(r, at(k, k)); });
 }
 
+// Dense doubles: whether the pair (x, y) fails the relation, the test relFails makes of
+// compareDoubles written straight on the numbers (an unordered pair fails equality alone).
+template <Rel R>
+bool failsDoubles(double x, double y) {
+  if constexpr (R == Rel::EQ) return !(x == y);
+  else if constexpr (R == Rel::LT) return x >= y;
+  else return x > y;
+}
+
+// anyFails with no branch inside a block, which the compiler turns into vector compares; a
+// failure is seen at the end of its block.
+template <class Fails>
+bool anyFailsInBlocks(uint32_t n, Fails fails) {
+  for (uint32_t from = 0; from < n; pollInterrupt()) {
+    const uint32_t to = from + std::min(n - from, kPollPeriod);
+    unsigned any = 0;
+    for (uint32_t k = from; k < to; ++k) any |= fails(k);
+    if (any) return true;
+    from = to;
+  }
+  return false;
+}
+
+// walk over two values of dense doubles.
+template <Rel R>
+int walkDoubles(const Value* a, const Value* b, bool* mismatch) {
+  const double* x = a->rdata;
+  const double* y = b->rdata;
+  if (a->len == 1 && b->len == 1) return relHolds(R, compareDoubles(x[0], y[0]));
+  if (a->len == 1) return !anyFailsInBlocks(b->len, [x0 = x[0], y](uint32_t k) { return failsDoubles<R>(x0, y[k]); });
+  if (b->len == 1) return !anyFailsInBlocks(a->len, [x, y0 = y[0]](uint32_t k) { return failsDoubles<R>(x[k], y0); });
+  if (a->nrows != b->nrows || a->ncols != b->ncols) {
+    if (mismatch) *mismatch = true;
+    return 0;
+  }
+  return !anyFailsInBlocks(a->len, [x, y](uint32_t k) { return failsDoubles<R>(x[k], y[k]); });
+}
+
 // ---- sparse values, read from their stored entries ----
 // A sparse value may have more positions than an element count can say; the positions it
 // stores nothing at all hold zero, so one test of zero stands for every one of them.
@@ -315,9 +353,11 @@ int compareAll(Rel r, Value* a, Value* b, bool* mismatch) {
   }
   // Dense doubles on both sides are the common case and skip the storage switch.
   if (va.store == Store::Dense && vb.store == Store::Dense) {
-    const double* x = a->rdata;
-    const double* y = b->rdata;
-    return walk(r, a, b, mismatch, [&](uint32_t i, uint32_t j) { return compareDoubles(x[i], y[j]); });
+    switch (r) {
+      case Rel::EQ: return walkDoubles<Rel::EQ>(a, b, mismatch);
+      case Rel::LT: return walkDoubles<Rel::LT>(a, b, mismatch);
+      default: return walkDoubles<Rel::LE>(a, b, mismatch);
+    }
   }
   Scratch s;
   return walk(r, a, b, mismatch, [&](uint32_t i, uint32_t j) { return compareAt(va, i, vb, j, s); });
