@@ -118,6 +118,10 @@ double vecPow(const double* x, double e, double* out, size_t n) {
   return least;
 }
 
+double vecPowPairs(const double* x, size_t sx, const double* e, size_t se, double* out, size_t n) {
+  return kernels().powPairs(x, sx, e, se, out, n, libPow);
+}
+
 double vecPow1(double x, double e) {
   double r;
   vecPow(&x, e, &r, 1);
