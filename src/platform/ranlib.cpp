@@ -113,6 +113,50 @@ double genunf(double lo, double hi) {
   return lo + span * u;
 }
 
+namespace {
+// a^k mod m, for the generators' steps taken several at a time.
+constexpr int64_t powerMod(int64_t a, int k, int64_t m) {
+  int64_t r = 1;
+  for (int j = 0; j < k; ++j) r = r * a % m;
+  return r;
+}
+constexpr int kFillLanes = 4;
+}  // namespace
+
+void genunfFill(double lo, double hi, double* out, size_t n) {
+  // Draw k + j of each generator is draw k times a^j: kFillLanes chains a^kFillLanes apart,
+  // whose steps do not wait on one another, give the same draws in the same order as one step
+  // after another. Products stay below 2^62.
+  constexpr int64_t A1n = powerMod(A1, kFillLanes, M1), A2n = powerMod(A2, kFillLanes, M2);
+  size_t k = 0;
+  if (n >= kFillLanes) {
+    int64_t x[kFillLanes], y[kFillLanes];
+    x[0] = s1 * A1 % M1;
+    y[0] = s2 * A2 % M2;
+    for (int j = 1; j < kFillLanes; ++j) {
+      x[j] = x[j - 1] * A1 % M1;
+      y[j] = y[j - 1] * A2 % M2;
+    }
+    const double span = hi - lo;
+    const bool wide = !std::isfinite(span);
+    for (; k + kFillLanes <= n; k += kFillLanes) {
+      // The last chain holds the generator's state after this group's draws.
+      s1 = x[kFillLanes - 1];
+      s2 = y[kFillLanes - 1];
+      for (int j = 0; j < kFillLanes; ++j) {
+        int64_t z = x[j] - y[j];
+        if (z < 1) z += M1 - 1;
+        // As genunf draws it.
+        const double u = static_cast<double>(z) * 4.656613057391769e-10;
+        out[k + j] = wide ? lo * (1.0 - u) + hi * u : lo + span * u;
+        x[j] = x[j] * A1n % M1;
+        y[j] = y[j] * A2n % M2;
+      }
+    }
+  }
+  for (; k < n; ++k) out[k] = genunf(lo, hi);
+}
+
 int32_t ignuin(int32_t lo, int32_t hi) {
   if (hi <= lo) return lo;
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo) + 1;

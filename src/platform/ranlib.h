@@ -1,5 +1,6 @@
 // Random-variate generators: the seeded base generator and the variates drawn from it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 void setall(int32_t seed1, int32_t seed2);
@@ -13,6 +14,8 @@ int32_t ignlgi();
 double ranf();
 // Uniform real in [lo, hi].
 double genunf(double lo, double hi);
+// out[k] = genunf(lo, hi) for k < n, the same draws in the same order, taken several at once.
+void genunfFill(double lo, double hi, double* out, size_t n);
 // Uniform integer in [lo, hi].
 int32_t ignuin(int32_t lo, int32_t hi);
 
