@@ -123,38 +123,46 @@ constexpr int64_t powerMod(int64_t a, int k, int64_t m) {
 constexpr int kFillLanes = 4;
 }  // namespace
 
-void genunfFill(double lo, double hi, double* out, size_t n) {
+// The draws of genunf in bulk, with the choice of its formula made once.
+template <bool Wide>
+void uniformChains(double lo, double hi, double* out, size_t n) {
   // Draw k + j of each generator is draw k times a^j: kFillLanes chains a^kFillLanes apart,
   // whose steps do not wait on one another, give the same draws in the same order as one step
-  // after another. Products stay below 2^62.
-  constexpr int64_t A1n = powerMod(A1, kFillLanes, M1), A2n = powerMod(A2, kFillLanes, M2);
-  size_t k = 0;
-  if (n >= kFillLanes) {
-    int64_t x[kFillLanes], y[kFillLanes];
-    x[0] = s1 * A1 % M1;
-    y[0] = s2 * A2 % M2;
-    for (int j = 1; j < kFillLanes; ++j) {
-      x[j] = x[j - 1] * A1 % M1;
-      y[j] = y[j - 1] * A2 % M2;
-    }
-    const double span = hi - lo;
-    const bool wide = !std::isfinite(span);
-    for (; k + kFillLanes <= n; k += kFillLanes) {
-      // The last chain holds the generator's state after this group's draws.
-      s1 = x[kFillLanes - 1];
-      s2 = y[kFillLanes - 1];
-      for (int j = 0; j < kFillLanes; ++j) {
-        int64_t z = x[j] - y[j];
-        if (z < 1) z += M1 - 1;
-        // As genunf draws it.
-        const double u = static_cast<double>(z) * 4.656613057391769e-10;
-        out[k + j] = wide ? lo * (1.0 - u) + hi * u : lo + span * u;
-        x[j] = x[j] * A1n % M1;
-        y[j] = y[j] * A2n % M2;
-      }
+  // after another. The states are positive and their products stay below 2^62, so unsigned
+  // arithmetic gives the same remainders more cheaply.
+  constexpr uint64_t m1 = M1, m2 = M2;
+  constexpr uint64_t a1 = powerMod(A1, kFillLanes, M1), a2 = powerMod(A2, kFillLanes, M2);
+  uint64_t x[kFillLanes], y[kFillLanes];
+  x[0] = static_cast<uint64_t>(s1 * A1 % M1);
+  y[0] = static_cast<uint64_t>(s2 * A2 % M2);
+  for (int j = 1; j < kFillLanes; ++j) {
+    x[j] = x[j - 1] * A1 % m1;
+    y[j] = y[j - 1] * A2 % m2;
+  }
+  const double span = hi - lo;
+  for (size_t k = 0; k < n; k += kFillLanes) {
+    // The last chain holds the generator's state after this group's draws.
+    s1 = static_cast<int64_t>(x[kFillLanes - 1]);
+    s2 = static_cast<int64_t>(y[kFillLanes - 1]);
+    for (int j = 0; j < kFillLanes; ++j) {
+      // z = x - y, taken into 1 .. M1 - 1 as ignlgi does, without a branch that random draws
+      // would mispredict half the time.
+      int64_t z = static_cast<int64_t>(x[j]) - static_cast<int64_t>(y[j]);
+      z += (M1 - 1) & -static_cast<int64_t>(z < 1);
+      const double u = static_cast<double>(z) * 4.656613057391769e-10;
+      out[k + j] = Wide ? lo * (1.0 - u) + hi * u : lo + span * u;
+      x[j] = x[j] * a1 % m1;
+      y[j] = y[j] * a2 % m2;
     }
   }
-  for (; k < n; ++k) out[k] = genunf(lo, hi);
+}
+
+void genunfFill(double lo, double hi, double* out, size_t n) {
+  const size_t whole = n - n % kFillLanes;
+  // As genunf: bounds far apart overflow their difference, and take the weighted form.
+  if (whole && std::isfinite(hi - lo)) uniformChains<false>(lo, hi, out, whole);
+  else if (whole) uniformChains<true>(lo, hi, out, whole);
+  for (size_t k = whole; k < n; ++k) out[k] = genunf(lo, hi);
 }
 
 int32_t ignuin(int32_t lo, int32_t hi) {
