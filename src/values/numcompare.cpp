@@ -3,6 +3,9 @@
 #include "values/numcompare.h"
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "core/exits.h"
 #include "values/bigint.h"
 #include "values/convert.h"
@@ -147,14 +150,33 @@ bool failsDoubles(double x, double y) {
   else return x > y;
 }
 
-// anyFails with no branch inside a block, which the compiler turns into vector compares; a
-// failure is seen at the end of its block.
-template <class Fails>
-bool anyFailsInBlocks(uint32_t n, Fails fails) {
+#if defined(__SSE2__)
+// failsDoubles of two lanes at once, as an all-ones mask.
+template <Rel R>
+__m128d failsLanes(__m128d x, __m128d y) {
+  if constexpr (R == Rel::EQ) return _mm_cmpneq_pd(x, y);
+  else if constexpr (R == Rel::LT) return _mm_cmpge_pd(x, y);
+  else return _mm_cmpgt_pd(x, y);
+}
+#endif
+
+// Whether failsDoubles holds for a pair (x[k * sx], y[k * sy]), k < n, strides 0 or 1: a block
+// of pairs at a time with no branch inside it, in vector compares, and the interrupt polled
+// between blocks; a failure is seen at the end of its block.
+template <Rel R>
+bool anyFailsDoubles(const double* x, size_t sx, const double* y, size_t sy, uint32_t n) {
   for (uint32_t from = 0; from < n; pollInterrupt()) {
     const uint32_t to = from + std::min(n - from, kPollPeriod);
-    unsigned any = 0;
-    for (uint32_t k = from; k < to; ++k) any |= fails(k);
+    uint32_t k = from;
+    bool any = false;
+#if defined(__SSE2__)
+    __m128d acc = _mm_setzero_pd();
+    const __m128d bx = _mm_set1_pd(x[0]), by = _mm_set1_pd(y[0]);
+    for (; k + 2 <= to; k += 2)
+      acc = _mm_or_pd(acc, failsLanes<R>(sx ? _mm_loadu_pd(x + k) : bx, sy ? _mm_loadu_pd(y + k) : by));
+    any = _mm_movemask_pd(acc) != 0;
+#endif
+    for (; k < to; ++k) any |= failsDoubles<R>(x[k * sx], y[k * sy]);
     if (any) return true;
     from = to;
   }
@@ -167,13 +189,13 @@ int walkDoubles(const Value* a, const Value* b, bool* mismatch) {
   const double* x = a->rdata;
   const double* y = b->rdata;
   if (a->len == 1 && b->len == 1) return relHolds(R, compareDoubles(x[0], y[0]));
-  if (a->len == 1) return !anyFailsInBlocks(b->len, [x0 = x[0], y](uint32_t k) { return failsDoubles<R>(x0, y[k]); });
-  if (b->len == 1) return !anyFailsInBlocks(a->len, [x, y0 = y[0]](uint32_t k) { return failsDoubles<R>(x[k], y0); });
+  if (a->len == 1) return !anyFailsDoubles<R>(x, 0, y, 1, b->len);
+  if (b->len == 1) return !anyFailsDoubles<R>(x, 1, y, 0, a->len);
   if (a->nrows != b->nrows || a->ncols != b->ncols) {
     if (mismatch) *mismatch = true;
     return 0;
   }
-  return !anyFailsInBlocks(a->len, [x, y](uint32_t k) { return failsDoubles<R>(x[k], y[k]); });
+  return !anyFailsDoubles<R>(x, 1, y, 1, a->len);
 }
 
 // ---- sparse values, read from their stored entries ----
