@@ -155,7 +155,27 @@ double powPairsLoop(typename T::Fn2 f, const double* x, size_t sx, const double*
   constexpr size_t L = T::lanes;
   double bx[L], be[L], br[L];
   double least = __builtin_inf();
-  for (size_t k = 0; k < n; k += L) {
+  size_t k = 0;
+  if (sx && se) {
+    // Whole vectors read and written in place; only the lanes the C library takes are
+    // written again.
+    for (size_t j = 0; j < L; ++j) bx[j] = __builtin_inf();
+    V lo = T::load(bx);
+    for (; k + L <= n; k += L) {
+      const V vb = T::load(x + k);
+      lo = T::min(vb, lo);
+      const V r = f(vb, T::load(e + k));
+      const unsigned edge = T::outside(vb, __DBL_MIN__, __DBL_MAX__) | T::outside(r, __DBL_MIN__, 0x1p1023);
+      T::store(out + k, r);
+      for (size_t j = 0; j < L; ++j) {
+        const double b = x[k + j], p = e[k + j];
+        if ((edge & (1u << j)) || !fractionalExponent(p)) out[k + j] = libm(b, p);
+        else if (p == 0.5) out[k + j] = __builtin_sqrt(b);
+      }
+    }
+    least = leastLane<T>(lo);
+  }
+  for (; k < n; k += L) {
     const size_t m = n - k < L ? n - k : L;
     // The last few lanes are padded with a copy of an element, so no lane takes a slow path.
     for (size_t j = 0; j < L; ++j) {
