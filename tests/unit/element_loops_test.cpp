@@ -150,6 +150,26 @@ TEST_F(ElementLoopsTest, DiffAndReversalsAreTheirElementFormulas) {
     }
 }
 
+// The transpose by tiles and pairs of doubles, of shapes whose sides are odd, even and past a
+// tile: element (i, j) of x' is element (j, i) of x, conjugated for the complex kind.
+TEST_F(ElementLoopsTest, TransposeIsItsElementFormula) {
+  for (const char* kind : {"real", "integer", "complex"})
+    for (const char* shape : {"1, 1", "3, 5", "33, 35", "2, 65", "64, 3", "1, 9"}) {
+      runConsole(filled(shape, kind) + "el_t = el_m';\n");
+      const Value* m = topValue("el_m");
+      ASSERT_TRUE(m) << kind << " " << shape;
+      const uint32_t rows = m->nrows, cols = m->ncols, len = m->len;
+      const std::vector<double> x = anyElements("el_m"), got = anyElements("el_t");
+      ASSERT_EQ(got.size(), x.size()) << kind << " " << shape;
+      for (size_t p = 0; p < x.size() / len; ++p)
+        for (uint32_t i = 0; i < cols; ++i)
+          for (uint32_t j = 0; j < rows; ++j) {
+            const double want = p ? -x[p * len + size_t(j) * cols + i] : x[size_t(j) * cols + i];
+            ASSERT_TRUE(sameBitsEl(got[p * len + size_t(i) * rows + j], want)) << kind << " " << shape << " " << i << " " << j;
+          }
+    }
+}
+
 // A block read by two indices and stored back, with ranges of steps one, two and minus ones as
 // columns, `:` among them, against the positions worked out here; and a store of one number.
 TEST_F(ElementLoopsTest, StridedBlocksReadAndStoreTheirPositions) {
