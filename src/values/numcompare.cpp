@@ -170,11 +170,16 @@ bool anyFailsDoubles(const double* x, size_t sx, const double* y, size_t sy, uin
     uint32_t k = from;
     bool any = false;
 #if defined(__SSE2__)
-    __m128d acc = _mm_setzero_pd();
     const __m128d bx = _mm_set1_pd(x[0]), by = _mm_set1_pd(y[0]);
-    for (; k + 2 <= to; k += 2)
-      acc = _mm_or_pd(acc, failsLanes<R>(sx ? _mm_loadu_pd(x + k) : bx, sy ? _mm_loadu_pd(y + k) : by));
-    any = _mm_movemask_pd(acc) != 0;
+    auto lanes = [&](uint32_t at) {
+      return failsLanes<R>(sx ? _mm_loadu_pd(x + at) : bx, sy ? _mm_loadu_pd(y + at) : by);
+    };
+    // Four vectors a step, each into a mask of its own, so that the ors do not wait in a chain.
+    __m128d acc[4] = {_mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd()};
+    for (; k + 8 <= to; k += 8)
+      for (uint32_t j = 0; j < 4; ++j) acc[j] = _mm_or_pd(acc[j], lanes(k + 2 * j));
+    for (; k + 2 <= to; k += 2) acc[0] = _mm_or_pd(acc[0], lanes(k));
+    any = _mm_movemask_pd(_mm_or_pd(_mm_or_pd(acc[0], acc[1]), _mm_or_pd(acc[2], acc[3]))) != 0;
 #endif
     for (; k < to; ++k) any |= failsDoubles<R>(x[k * sx], y[k * sy]);
     if (any) return true;

@@ -397,6 +397,13 @@ void writeSelection(const Sel& sel, typename E::T* d, size_t ncols, const Src& s
     if constexpr (std::is_same_v<Sel, GridSelection>) {
       if (sel.visitRuns(ncols, [&](size_t k, size_t off, int64_t step, uint32_t n) {
             typename E::T* to = d + off;
+            if constexpr (std::is_same_v<Src, ArraySource<typename E::T>>) {
+              // A run of the value's own element kind, which from() keeps as it is: one copy.
+              if (step == 1) {
+                memcpy(to, src.x + k, n * sizeof(typename E::T));
+                return;
+              }
+            }
             if (step == 1) {
               for (uint32_t j = 0; j < n; ++j) to[j] = E::from(src[k + j]);
             } else {
