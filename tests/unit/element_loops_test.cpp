@@ -79,6 +79,19 @@ TEST_F(ElementLoopsTest, OrderAndEqualityOverManyPairsHoldAsEveryPairDoes) {
       }
 }
 
+// fix truncates toward zero, keeping the sign of a zero it gives and numbers past 2^52 as they are.
+TEST_F(ElementLoopsTest, FixTruncatesTowardZero) {
+  runConsole("el_f = fix([-2.7, 2.7, -0.5, 1e300, 4503599627370495.5]);\n");
+  const std::vector<double> r = realElements("el_f");
+  ASSERT_EQ(r.size(), 5u);
+  EXPECT_EQ(r[0], -2.0);
+  EXPECT_EQ(r[1], 2.0);
+  EXPECT_EQ(r[2], 0.0);
+  EXPECT_TRUE(std::signbit(r[2]));
+  EXPECT_EQ(r[3], 1e300);
+  EXPECT_EQ(r[4], 4503599627370495.0);
+}
+
 // The shapes the line loops meet: none, one element, rows and columns, widths odd and even.
 const char* const kShapes[] = {"0, 0", "1, 1", "1, 9", "9, 1", "3, 5", "4, 9", "2, 2"};
 
