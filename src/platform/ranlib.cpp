@@ -105,12 +105,48 @@ int32_t ignlgi() {
   return static_cast<int32_t>(z);
 }
 
-double genunf(double lo, double hi) {
-  double u = static_cast<double>(ignlgi()) * 4.656613057391769e-10;
-  double span = hi - lo;
-  // Bounds far apart overflow their difference; the weighted form does not.
-  if (!std::isfinite(span)) return lo * (1.0 - u) + hi * u;
-  return lo + span * u;
+namespace {
+// a^k mod m, for the generators' steps taken several at a time.
+constexpr int64_t powerMod(int64_t a, int k, int64_t m) {
+  int64_t r = 1;
+  for (int j = 0; j < k; ++j) r = r * a % m;
+  return r;
+}
+constexpr int kFillLanes = 4;
+}  // namespace
+
+void genunfFill(double lo, double hi, double* out, size_t n) {
+  // Draw k + j of each generator is draw k times a^j: kFillLanes chains a^kFillLanes apart,
+  // whose steps do not wait on one another, give the same draws in the same order as one step
+  // after another. The states are positive and their products stay below 2^62, so unsigned
+  // arithmetic gives the same remainders more cheaply.
+  const size_t whole = n - n % kFillLanes;
+  if (whole) {
+    constexpr uint64_t m1 = M1, m2 = M2;
+    constexpr uint64_t a1 = powerMod(A1, kFillLanes, M1), a2 = powerMod(A2, kFillLanes, M2);
+    uint64_t x[kFillLanes], y[kFillLanes];
+    x[0] = static_cast<uint64_t>(s1 * A1 % M1);
+    y[0] = static_cast<uint64_t>(s2 * A2 % M2);
+    for (int j = 1; j < kFillLanes; ++j) {
+      x[j] = x[j - 1] * A1 % m1;
+      y[j] = y[j - 1] * A2 % m2;
+    }
+    for (size_t k = 0; k < whole; k += kFillLanes) {
+      // The last chain holds the generator's state after this group's draws.
+      s1 = static_cast<int64_t>(x[kFillLanes - 1]);
+      s2 = static_cast<int64_t>(y[kFillLanes - 1]);
+      for (int j = 0; j < kFillLanes; ++j) {
+        // z = x - y, taken into 1 .. M1 - 1 as ignlgi does, without a branch that random draws
+        // would mispredict half the time.
+        int64_t z = static_cast<int64_t>(x[j]) - static_cast<int64_t>(y[j]);
+        z += (M1 - 1) & -static_cast<int64_t>(z < 1);
+        out[k + j] = uniformOf(static_cast<int32_t>(z), lo, hi);
+        x[j] = x[j] * a1 % m1;
+        y[j] = y[j] * a2 % m2;
+      }
+    }
+  }
+  for (size_t k = whole; k < n; ++k) out[k] = genunf(lo, hi);
 }
 
 int32_t ignuin(int32_t lo, int32_t hi) {

@@ -1,5 +1,7 @@
 // Random-variate generators: the seeded base generator and the variates drawn from it.
 #pragma once
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 void setall(int32_t seed1, int32_t seed2);
@@ -11,8 +13,18 @@ void mixSeeds(uint64_t a, uint64_t b, int32_t* seed1, int32_t* seed2);
 int32_t ignlgi();
 // Uniform real in the open interval (0, 1).
 double ranf();
+// The uniform real in [lo, hi] of the base generator's draw z.
+inline double uniformOf(int32_t z, double lo, double hi) {
+  const double u = static_cast<double>(z) * 4.656613057391769e-10;
+  const double span = hi - lo;
+  // Bounds far apart overflow their difference; the weighted form does not.
+  if (!std::isfinite(span)) return lo * (1.0 - u) + hi * u;
+  return lo + span * u;
+}
 // Uniform real in [lo, hi].
-double genunf(double lo, double hi);
+inline double genunf(double lo, double hi) { return uniformOf(ignlgi(), lo, hi); }
+// out[k] = genunf(lo, hi) for k < n, the same draws in the same order, taken several at once.
+void genunfFill(double lo, double hi, double* out, size_t n);
 // Uniform integer in [lo, hi].
 int32_t ignuin(int32_t lo, int32_t hi);
 

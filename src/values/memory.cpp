@@ -609,8 +609,3 @@ void* newMem(uint32_t size, MemPod* cur, MemPod** freelist, MemPod** busylist) {
 
 // ---- small helpers ----
 
-double ffix(double x) {
-  double whole;
-  modf(x, &whole);
-  return whole;
-}

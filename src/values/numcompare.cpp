@@ -3,6 +3,9 @@
 #include "values/numcompare.h"
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "core/exits.h"
 #include "values/bigint.h"
 #include "values/convert.h"
@@ -136,6 +139,68 @@ int walk(Rel r, const Value* a, const Value* b, bool* mismatch, At at) {
     return 0;
   }
   return !anyFails(a->len, [&](uint32_t k) { return relFails(r, at(k, k)); });
+}
+
+// Dense doubles: whether the pair (x, y) fails the relation, the test relFails makes of
+// compareDoubles written straight on the numbers (an unordered pair fails equality alone).
+template <Rel R>
+bool failsDoubles(double x, double y) {
+  if constexpr (R == Rel::EQ) return !(x == y);
+  else if constexpr (R == Rel::LT) return x >= y;
+  else return x > y;
+}
+
+#if defined(__SSE2__)
+// failsDoubles of two lanes at once, as an all-ones mask.
+template <Rel R>
+__m128d failsLanes(__m128d x, __m128d y) {
+  if constexpr (R == Rel::EQ) return _mm_cmpneq_pd(x, y);
+  else if constexpr (R == Rel::LT) return _mm_cmpge_pd(x, y);
+  else return _mm_cmpgt_pd(x, y);
+}
+#endif
+
+// Whether failsDoubles holds for a pair (x[k * sx], y[k * sy]), k < n, strides 0 or 1: a block
+// of pairs at a time with no branch inside it, in vector compares, and the interrupt polled
+// between blocks; a failure is seen at the end of its block.
+template <Rel R>
+bool anyFailsDoubles(const double* x, size_t sx, const double* y, size_t sy, uint32_t n) {
+  for (uint32_t from = 0; from < n; pollInterrupt()) {
+    const uint32_t to = from + std::min(n - from, kPollPeriod);
+    uint32_t k = from;
+    bool any = false;
+#if defined(__SSE2__)
+    const __m128d bx = _mm_set1_pd(x[0]), by = _mm_set1_pd(y[0]);
+    auto lanes = [&](uint32_t at) {
+      return failsLanes<R>(sx ? _mm_loadu_pd(x + at) : bx, sy ? _mm_loadu_pd(y + at) : by);
+    };
+    // Four vectors a step, each into a mask of its own, so that the ors do not wait in a chain.
+    __m128d acc[4] = {_mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd(), _mm_setzero_pd()};
+    for (; k + 8 <= to; k += 8)
+      for (uint32_t j = 0; j < 4; ++j) acc[j] = _mm_or_pd(acc[j], lanes(k + 2 * j));
+    for (; k + 2 <= to; k += 2) acc[0] = _mm_or_pd(acc[0], lanes(k));
+    any = _mm_movemask_pd(_mm_or_pd(_mm_or_pd(acc[0], acc[1]), _mm_or_pd(acc[2], acc[3]))) != 0;
+#endif
+    for (; k < to; ++k) any |= failsDoubles<R>(x[k * sx], y[k * sy]);
+    if (any) return true;
+    from = to;
+  }
+  return false;
+}
+
+// walk over two values of dense doubles.
+template <Rel R>
+int walkDoubles(const Value* a, const Value* b, bool* mismatch) {
+  const double* x = a->rdata;
+  const double* y = b->rdata;
+  if (a->len == 1 && b->len == 1) return relHolds(R, compareDoubles(x[0], y[0]));
+  if (a->len == 1) return !anyFailsDoubles<R>(x, 0, y, 1, b->len);
+  if (b->len == 1) return !anyFailsDoubles<R>(x, 1, y, 0, a->len);
+  if (a->nrows != b->nrows || a->ncols != b->ncols) {
+    if (mismatch) *mismatch = true;
+    return 0;
+  }
+  return !anyFailsDoubles<R>(x, 1, y, 1, a->len);
 }
 
 // ---- sparse values, read from their stored entries ----
@@ -315,9 +380,11 @@ int compareAll(Rel r, Value* a, Value* b, bool* mismatch) {
   }
   // Dense doubles on both sides are the common case and skip the storage switch.
   if (va.store == Store::Dense && vb.store == Store::Dense) {
-    const double* x = a->rdata;
-    const double* y = b->rdata;
-    return walk(r, a, b, mismatch, [&](uint32_t i, uint32_t j) { return compareDoubles(x[i], y[j]); });
+    switch (r) {
+      case Rel::EQ: return walkDoubles<Rel::EQ>(a, b, mismatch);
+      case Rel::LT: return walkDoubles<Rel::LT>(a, b, mismatch);
+      default: return walkDoubles<Rel::LE>(a, b, mismatch);
+    }
   }
   Scratch s;
   return walk(r, a, b, mismatch, [&](uint32_t i, uint32_t j) { return compareAt(va, i, vb, j, s); });

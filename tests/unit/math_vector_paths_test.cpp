@@ -1,13 +1,14 @@
 // The vector math kernels on every instruction set the processor has: within one ulp of a long
 // double reference and of each other on a fixed sample with the hard arguments, the edge
 // results bit for bit those of the C library, and a scalar equal to its element in any array;
-// the same for the power by one exponent.
+// the same for the power by one exponent and of two arrays, and the rounding to whole numbers.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+#include "kernels/elements/rounding_lanes.h"
 #include "kernels/elements/vector_math.h"
 #include "platform/cephes.h"
 
@@ -326,6 +327,63 @@ TEST(VectorMathPaths, PowerByOneExponentWithinOneUlpAndEdgesUnchanged) {
     EXPECT_EQ(vecPow(noNegative, 2.5, r.data(), 0), kVecInf);
   });
 }
+// The power of two arrays (or of one number and an array) on every path: each element bit for
+// bit what the power by its own one exponent gives, whole and fractional exponents mixed, with
+// the least base that is not NaN returned, at lengths around the lane counts.
+TEST(VectorMathPaths, PowerOfPairsIsEachElementsOwnPower) {
+  std::vector<double> bases = powerBases(), exps;
+  for (size_t k = 0; k < bases.size(); ++k) {
+    const size_t f = sizeof kFractionalExponents / sizeof kFractionalExponents[0];
+    const size_t w = sizeof kWholeExponents / sizeof kWholeExponents[0];
+    exps.push_back(k % 3 ? kFractionalExponents[k % f] : kWholeExponents[k % w]);
+  }
+  onEveryPath([&](VecPath p) {
+    for (size_t n : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{9}, bases.size()})
+      for (int strides = 0; strides < 3; ++strides) {
+        const size_t sx = strides == 1 ? 0 : 1, se = strides == 2 ? 0 : 1;
+        std::vector<double> r(n);
+        double least = kVecInf;
+        const double got = vecPowPairs(bases.data() + 3, sx, exps.data(), se, r.data(), n);
+        for (size_t k = 0; k < n; ++k) {
+          const double b = bases[3 + k * sx], e = exps[k * se];
+          least = b < least ? b : least;
+          ASSERT_TRUE(sameBits(r[k], vecPow1(b, e))) << b << " .^ " << e << " at " << k << " of " << n << " on " << vecPathName(p);
+        }
+        EXPECT_TRUE(sameBits(got, least)) << n << " on " << vecPathName(p);
+      }
+  });
+}
+
+// Rounding to whole numbers on every path: the C library's floor, ceil, trunc and nearbyint bit
+// for bit (signed zeros, halves, the last fractional doubles, NaN and infinities), each value
+// in every place of arrays of every length around the lane counts, and in place.
+TEST(VectorMathPaths, RoundingIsTheLibrarysOnEveryPath) {
+  std::vector<double> x = hardArguments();
+  for (double e : kEdges) x.push_back(e);
+  for (double v : {0.5, 1.5, 2.5, -0.5, -1.5, -2.5, 0.49999999999999994, -0.49999999999999994, 4503599627370495.5,
+                   -4503599627370495.5, 4503599627370497.0, 2251799813685247.75, -0.75, 0.25})
+    x.push_back(v);
+  double (*const lib[])(double) = {[](double v) { return std::floor(v); }, [](double v) { return std::ceil(v); },
+                                   [](double v) { return std::trunc(v); }, [](double v) { return std::nearbyint(v); }};
+  onEveryPath([&](VecPath p) {
+    for (int to = 0; to < static_cast<int>(RoundTo::Count); ++to) {
+      std::vector<double> r(x.size());
+      roundLanes(static_cast<RoundTo>(to), x.data(), r.data(), x.size());
+      for (size_t k = 0; k < x.size(); ++k)
+        ASSERT_TRUE(sameBits(r[k], lib[to](x[k]))) << to << " of " << x[k] << " on " << vecPathName(p) << ": " << r[k];
+      for (size_t n = 1; n <= 9; ++n)
+        for (size_t at = 0; at < n; ++at) {
+          std::vector<double> y(n, -3.5), s(n);
+          y[at] = x[(n * 7 + at) % x.size()];
+          roundLanes(static_cast<RoundTo>(to), y.data(), s.data(), n);
+          for (size_t k = 0; k < n; ++k) ASSERT_TRUE(sameBits(s[k], lib[to](y[k]))) << to << " at " << k << " of " << n;
+          roundLanes(static_cast<RoundTo>(to), y.data(), y.data(), n);
+          for (size_t k = 0; k < n; ++k) ASSERT_TRUE(sameBits(y[k], s[k])) << "in place";
+        }
+    }
+  });
+}
+
 TEST(VectorMathPaths, OnlyPathsTheProcessorHasCanBeChosen) {
   const VecPath before = vecPath();
   EXPECT_TRUE(setVecPath(before));

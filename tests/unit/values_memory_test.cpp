@@ -408,10 +408,3 @@ TEST_F(PodTest, MergeKeepsOrderAndPutsTheFirstListAheadOnTies) {
   EXPECT_EQ(mergeMemPods(nullptr, b16), b16);
 }
 
-TEST(MemoryHelpers, FfixTruncatesTowardZero) {
-  EXPECT_EQ(ffix(-2.7), -2.0);
-  EXPECT_EQ(ffix(2.7), 2.0);
-  EXPECT_EQ(ffix(-0.5), 0.0);
-  EXPECT_TRUE(std::signbit(ffix(-0.5)));
-  EXPECT_EQ(ffix(1e300), 1e300);
-}

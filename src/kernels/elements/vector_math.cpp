@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "kernels/elements/vector_math_loops.h"
 #include "platform/cephes.h"
 #include "platform/cpu_features.h"
@@ -102,8 +105,21 @@ double vecPow(const double* x, double e, double* out, size_t n) {
   if (std::rint(e) != e && std::isnormal(e)) return kernels().pow(x, e, out, n, libPow);
   double least = __builtin_inf();
   if (e == 2.0) {
-    // The square, as powElement gives it, in a loop the compiler keeps free of calls.
-    for (size_t k = 0; k < n; ++k) {
+    // The square, as powElement gives it, in a loop free of calls; the least base in two
+    // lanes (min of a NaN lane keeps the other operand), which the compiler would not do.
+    size_t k = 0;
+#if defined(__SSE2__)
+    __m128d lo = _mm_set1_pd(least);
+    for (; k + 2 <= n; k += 2) {
+      const __m128d b = _mm_loadu_pd(x + k);
+      lo = _mm_min_pd(b, lo);
+      _mm_storeu_pd(out + k, _mm_mul_pd(b, b));
+    }
+    double l[2];
+    _mm_storeu_pd(l, lo);
+    least = l[1] < l[0] ? l[1] : l[0];
+#endif
+    for (; k < n; ++k) {
       const double b = x[k];
       least = b < least ? b : least;
       out[k] = b * b;
@@ -116,6 +132,10 @@ double vecPow(const double* x, double e, double* out, size_t n) {
     out[k] = libPow(b, e);
   }
   return least;
+}
+
+double vecPowPairs(const double* x, size_t sx, const double* e, size_t se, double* out, size_t n) {
+  return kernels().powPairs(x, sx, e, se, out, n, libPow);
 }
 
 double vecPow1(double x, double e) {

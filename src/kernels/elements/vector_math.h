@@ -36,6 +36,9 @@ double vecAtan21(double y, double x);
 // negative base needs the complex power without reading them again.
 double vecPow(const double* x, double e, double* out, size_t n);
 double vecPow1(double x, double e);
+// out[k] = x[k * sx]^e[k * se], sx and se 0 or 1: each element what vecPow gives for its base
+// and exponent; out is neither x nor e. Returns the least base that is not NaN (+inf for none).
+double vecPowPairs(const double* x, size_t sx, const double* e, size_t se, double* out, size_t n);
 // One element of a real power to a whole exponent, as vecPow gives it for a base that is no NaN:
 // the C library's power, except the square, which is the product of the base with itself, the
 // correctly rounded square (the library's power may miss it by an ulp) and what x ^ 2 of a

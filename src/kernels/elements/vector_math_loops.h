@@ -19,6 +19,10 @@ struct VecPathKernels {
   // a positive normal double or whose result is not a normal one below 2^1023 go through
   // libm(x, e). Returns the least base that is not NaN (+inf for none).
   double (*pow)(const double* x, double e, double* out, size_t n, VecScalarFn2 libm);
+  // x[k * sx]^e[k * se] for strides of 0 or 1: pow's lanes for each exponent, with the lanes
+  // whose exponent is not a fractional normal double (whole, zero, subnormal, infinite, NaN)
+  // through libm too. Returns the least base that is not NaN (+inf for none).
+  double (*powPairs)(const double* x, size_t sx, const double* e, size_t se, double* out, size_t n, VecScalarFn2 libm);
 };
 extern const VecPathKernels kVecSse2Kernels;
 extern const VecPathKernels kVecAvx2Kernels;
@@ -137,6 +141,63 @@ double powLoop(typename T::Fn2 f, const double* x, double e, double* out, size_t
   return mapLanes<T>([f, ve](V v) { return f(v, ve); }, args, results, edge, x, out, n).value;
 }
 
+// Whether the pair kernel takes the exponent: a normal double with a fractional part (adding
+// and taking away 2^52 rounds a smaller magnitude to a whole number).
+inline bool fractionalExponent(double e) {
+  const double a = __builtin_fabs(e);
+  return a >= __DBL_MIN__ && a < 0x1p52 && (a + 0x1p52) - 0x1p52 != a;
+}
+
+template <class T>
+double powPairsLoop(typename T::Fn2 f, const double* x, size_t sx, const double* e, size_t se, double* out,
+                    size_t n, VecScalarFn2 libm) {
+  using V = typename T::V;
+  constexpr size_t L = T::lanes;
+  double bx[L], be[L], br[L];
+  double least = __builtin_inf();
+  size_t k = 0;
+  if (sx && se) {
+    // Whole vectors read and written in place; only the lanes the C library takes are
+    // written again.
+    for (size_t j = 0; j < L; ++j) bx[j] = __builtin_inf();
+    V lo = T::load(bx);
+    for (; k + L <= n; k += L) {
+      const V vb = T::load(x + k);
+      lo = T::min(vb, lo);
+      const V r = f(vb, T::load(e + k));
+      const unsigned edge = T::outside(vb, __DBL_MIN__, __DBL_MAX__) | T::outside(r, __DBL_MIN__, 0x1p1023);
+      T::store(out + k, r);
+      for (size_t j = 0; j < L; ++j) {
+        const double b = x[k + j], p = e[k + j];
+        if ((edge & (1u << j)) || !fractionalExponent(p)) out[k + j] = libm(b, p);
+        else if (p == 0.5) out[k + j] = __builtin_sqrt(b);
+      }
+    }
+    least = leastLane<T>(lo);
+  }
+  for (; k < n; k += L) {
+    const size_t m = n - k < L ? n - k : L;
+    // The last few lanes are padded with a copy of an element, so no lane takes a slow path.
+    for (size_t j = 0; j < L; ++j) {
+      const size_t at = k + (j < m ? j : 0);
+      bx[j] = x[at * sx];
+      be[j] = e[at * se];
+    }
+    const V vb = T::load(bx);
+    const V r = f(vb, T::load(be));
+    // As pow's: bases that are not positive normal doubles and results near the ends of the
+    // range are the C library's.
+    const unsigned edge = T::outside(vb, __DBL_MIN__, __DBL_MAX__) | T::outside(r, __DBL_MIN__, 0x1p1023);
+    T::store(br, r);
+    for (size_t j = 0; j < m; ++j) {
+      least = bx[j] < least ? bx[j] : least;
+      if ((edge & (1u << j)) || !fractionalExponent(be[j])) out[k + j] = libm(bx[j], be[j]);
+      else out[k + j] = be[j] == 0.5 ? __builtin_sqrt(bx[j]) : br[j];  // as pow's one half
+    }
+  }
+  return least;
+}
+
 template <class T>
 void atan2Loop(typename T::Fn2 f, const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm) {
   constexpr size_t L = T::lanes;
@@ -197,9 +258,13 @@ double powOn(const double* x, double e, double* out, size_t n, VecScalarFn2 libm
   return powLoop<T>(T::pow, x, e, out, n, libm);
 }
 template <class T>
+double powPairsOn(const double* x, size_t sx, const double* e, size_t se, double* out, size_t n, VecScalarFn2 libm) {
+  return powPairsLoop<T>(T::pow, x, sx, e, se, out, n, libm);
+}
+template <class T>
 constexpr VecPathKernels kernelsOn() {
   static_assert(sizeof T::fns / sizeof T::fns[0] == static_cast<size_t>(VecFn::Count));
-  return {mapOn<T>, atan2On<T>, powOn<T>};
+  return {mapOn<T>, atan2On<T>, powOn<T>, powPairsOn<T>};
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Reversal of values (whole, within rows, or of the rows) and finite sets made from the
 // elements, items or characters of a value.
+#include <algorithm>
 #include "library/support/bfargs.h"
 #include "library/builtins/collection_bf.h"
 #include "kernels/sorting/sort_buffer.h"
@@ -23,9 +24,20 @@ uint64_t sourceOf(const Value* x, uint64_t k) {
   else return (x->nrows - 1 - r) * x->ncols + c;
 }
 
+// The result row by row: a row of the result is a row of x in the other order, the row of
+// x at the other end, or both, which are plain loops with no division per element.
 template <Rev R, class T>
 void permute(const Value* x, const T* src, T* dst) {
-  for (uint64_t k = 0; k < x->len; ++k) dst[k] = src[sourceOf<R>(x, k)];
+  const uint64_t rows = R == Rev::All ? 1 : x->nrows, cols = R == Rev::All ? x->len : x->ncols;
+  for (uint64_t r = 0; r < rows; ++r) {
+    const T* from = src + (R == Rev::Rows ? rows - 1 - r : r) * cols;
+    T* to = dst + r * cols;
+    if constexpr (R == Rev::Rows) {
+      std::copy(from, from + cols, to);
+    } else {
+      for (uint64_t c = 0; c < cols; ++c) to[c] = from[cols - 1 - c];
+    }
+  }
 }
 
 // How many elements the reversal turns round: all, those of a row, or the rows.

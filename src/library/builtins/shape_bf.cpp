@@ -135,10 +135,17 @@ void diffEach(const Value* x, DiffShape s, Put put) {
   }
 }
 
-// The same on plain elements; Sub does the kind's subtraction.
+// The same on plain elements, a plain loop over each line that the compiler turns into vector
+// instructions; Sub does the kind's subtraction (a function object, so it is inlined).
 template <class T, class Sub>
 void diffInto(const T* in, T* out, const Value* x, DiffShape s, Sub sub) {
-  diffEach(x, s, [&](size_t o, size_t hi, size_t lo) { out[o] = sub(in[hi], in[lo]); });
+  const size_t lines = s.vector ? 1 : x->nrows, n = s.vector ? s.count() : s.cols;
+  const size_t stride = s.vector ? 0 : x->ncols;
+  for (size_t i = 0; i < lines; ++i) {
+    const T* line = in + i * stride;
+    T* to = out + i * n;
+    for (size_t j = 0; j < n; ++j) to[j] = sub(line[j + 1], line[j]);
+  }
 }
 
 // The same on the records of a big-integer or multiprecision matrix, exact in its kind; one
@@ -153,9 +160,11 @@ void diffRecords(Value* x, Value* r, DiffShape s, Sub sub) {
   });
 }
 
-double subD(double a, double b) { return a - b; }
-int32_t subI(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-uint8_t subB(uint8_t a, uint8_t b) { return static_cast<uint8_t>(a - b); }
+constexpr auto subD = [](double a, double b) { return a - b; };
+constexpr auto subI = [](int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+};
+constexpr auto subB = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a - b); };
 
 Value* diffReal(Value* x, DiffShape s) {
   Value* r = allocRealMat(s.count(), s.rows, s.cols);

@@ -56,6 +56,17 @@ Value* fillReal(Value* m, Draw draw) {
   return m;
 }
 
+// Uniform draws in [lo, hi] into every element, a poll period at a time: the draws fillReal
+// would make with genunf, with the polls where it makes them.
+Value* fillUniform(Value* m, double lo, double hi) {
+  double* d = m->rdata;
+  for (uint32_t k = 0, n = m->len; k < n; k += kPollPeriod) {
+    pollInterrupt();
+    genunfFill(lo, hi, d + k, n - k < kPollPeriod ? n - k : kPollPeriod);
+  }
+  return m;
+}
+
 // A multiprecision number of the body's own, freed however the body ends.
 struct OwnedMpf {
   Mpf* p;
@@ -85,12 +96,12 @@ Value* rand_bf(Value* x, Vector* attrs, PcNode* node) {
   uint32_t rows = 0, cols = 0;
   char letter = 0;
   if (Vector* dims = extractMatDims(x, &rows, &cols, 1, node, &letter))
-    return fillReal(newRMDM_Mat(rows, dims), [=] { return genunf(lo, hi); });
+    return fillUniform(newRMDM_Mat(rows, dims), lo, hi);
   uint32_t n = elementCount(rows, cols);
   int32_t a, b;
   switch (letter) {
     case 'D':
-      return fillReal(allocRealMat(n, rows, cols), [=] { return genunf(lo, hi); });
+      return fillUniform(allocRealMat(n, rows, cols), lo, hi);
     case 'Z': {
       wholeBounds(lo, hi, &a, &b);
       Value* m = newIntMat(rows, cols);

@@ -4,6 +4,7 @@
 #include "core/exits.h"
 #include "runtime/frames/errors.h"
 #include "library/math/elementary_bf.h"
+#include "kernels/elements/rounding_lanes.h"
 #include "kernels/numeric/factorial.h"
 #include "kernels/numeric/mpf_elementary.h"
 #include "library/math/spfun_args.h"
@@ -17,18 +18,13 @@
 namespace {
 
 // Rounds every stored element of a real copy in place.
-template <double (*Op)(double)>
+template <RoundTo To>
 Value* roundInPlace(Value* r) {
-  for (uint32_t k = 0, n = r->len; k < n; ++k) r->rdata[k] = Op(r->rdata[k]);
+  roundLanes(To, r->rdata, r->rdata, r->len);
   return r;
 }
 
-// Round half to even: the default rounding mode, which nothing here changes.
-double roundEven(double x) { return std::nearbyint(x); }
-double libCeil(double x) { return std::ceil(x); }
-double libFloor(double x) { return std::floor(x); }
-
-template <double (*Op)(double)>
+template <RoundTo To>
 Value* roundScheme(Value* x, PcNode* node, const char* name) {
   if (ISEMPTY(x)) error_bf_arg_domain(node, name);
   switch (x->l2type) {
@@ -36,25 +32,22 @@ Value* roundScheme(Value* x, PcNode* node, const char* name) {
     case L2_BIGINT:
       // Whole numbers already: the value itself, not a copy.
       return x;
-    case L2_REAL_SCALAR:
-      return newRealScalarMat(Op(x->rdata[0]));
+    case L2_REAL_SCALAR: {
+      double r;
+      roundLanes(To, x->rdata, &r, 1);
+      return newRealScalarMat(r);
+    }
     case L2_REAL_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED: {
       Value* out = allocRealMat(x->len, x->nrows, x->ncols);
-      for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = Op(x->rdata[k]);
+      roundLanes(To, x->rdata, out->rdata, x->len);
       return out;
     }
     case L2_RANGE: case L2_BAND: case L2_SPARSE:
-      return roundInPlace<Op>(convToDb(x));
+      return roundInPlace<To>(convToDb(x));
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
       Value* out = allocCompMat(x->len, x->nrows, x->ncols);
-      const double* xr = compParts(x)->re->rdata;
-      const double* xi = compParts(x)->im->rdata;
-      double* re = compParts(out)->re->rdata;
-      double* im = compParts(out)->im->rdata;
-      for (uint32_t k = 0, n = x->len; k < n; ++k) {
-        re[k] = Op(xr[k]);
-        im[k] = Op(xi[k]);
-      }
+      roundLanes(To, compParts(x)->re->rdata, compParts(out)->re->rdata, x->len);
+      roundLanes(To, compParts(x)->im->rdata, compParts(out)->im->rdata, x->len);
       return out;
     }
     case L2_MPF:
@@ -99,10 +92,11 @@ Value* bigFactorial(Value* x, PcNode* node) {
 #define ROUNDING_BF(name, op)                                                                 \
   Value* name##_bf(Value* x, Vector*, PcNode* node) { return roundScheme<op>(x, node, #name); }
 
-ROUNDING_BF(ceil, libCeil)
-ROUNDING_BF(floor, libFloor)
-ROUNDING_BF(fix, ffix)
-ROUNDING_BF(round, roundEven)
+// round is half to even: the default rounding mode, which nothing here changes.
+ROUNDING_BF(ceil, RoundTo::Ceil)
+ROUNDING_BF(floor, RoundTo::Floor)
+ROUNDING_BF(fix, RoundTo::Trunc)
+ROUNDING_BF(round, RoundTo::Even)
 
 Value* factorial_bf(Value* x, Vector*, PcNode* node) {
   if (ISEMPTY(x)) error_bf_arg_domain(node, "factorial");

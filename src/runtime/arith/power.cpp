@@ -118,18 +118,14 @@ Value* realElementPower(Value* x, Value* e, PcNode* node) {
     if (vecPow(b, p[0], r->rdata, n) >= 0 || isIntegral(p[0])) return r;
     releaseMat(r);
   } else {
-    bool nonNegative = true, whole = true;
-    for (uint32_t k = 0; k < x->len; ++k)
-      if (b[k] < 0) nonNegative = false;
+    // One pass of the vector kernel, each element as vecPow gives it for its exponent; a
+    // negative base keeps the real result only where every exponent is whole.
+    Value* r = RealResult::make(shape->nrows, shape->ncols);
+    if (vecPowPairs(b, sb, p, sp, r->rdata, n) >= 0) return r;
+    bool whole = true;
     for (uint32_t k = 0; k < e->len && whole; ++k) whole = isIntegral(p[k]);
-    if (nonNegative || whole) {
-      Value* r = RealResult::make(shape->nrows, shape->ncols);
-      for (size_t k = 0; k < n; ++k) {
-        const double base = b[k * sb];
-        r->rdata[k] = std::isnan(base) ? base : powElement(base, p[k * sp]);
-      }
-      return r;
-    }
+    if (whole) return r;
+    releaseMat(r);
   }
   Value* r = allocCompMat(n, shape->nrows, shape->ncols);
   double* re = compParts(r)->re->rdata;

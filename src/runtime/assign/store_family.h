@@ -239,6 +239,20 @@ class GridSelection {
       forEachPosition(cols, [&](uint32_t, uint32_t c) { f(k++, row + c); });
     });
   }
+  // For a column index that is a range of whole start and step (`:` and a:s:b among them):
+  // run(k, off, step, n) for each row of the selection, whose n places are off, off + step, ...
+  // and take the value's elements from k on; answers false, and calls nothing, for any other.
+  template <class Run>
+  bool visitRuns(size_t ncols, Run&& run) const {
+    Value* cols = cols_.get();
+    int64_t first, step;
+    if (cols->l2type != L2_RANGE || !wholeRangeSteps(cols, &first, &step)) return false;
+    const uint32_t n = cols->len;
+    forEachPosition(rows_.get(), [&](uint32_t i, uint32_t r) {
+      run(size_t(i) * n, size_t(r) * ncols + size_t(first), step, n);
+    });
+    return true;
+  }
   template <class Visit>
   void forEachCell(Value**, Visit&& f) const {
     size_t k = 0;
@@ -379,6 +393,25 @@ void writeSelection(const Sel& sel, typename E::T* d, size_t ncols, const Src& s
     typename E::T x = E::from(src[0]);
     sel.visit(ncols, [&](size_t, size_t off) { d[off] = x; });
   } else {
+    // Rows of the selection as plain loops, where the columns are a stride.
+    if constexpr (std::is_same_v<Sel, GridSelection>) {
+      if (sel.visitRuns(ncols, [&](size_t k, size_t off, int64_t step, uint32_t n) {
+            typename E::T* to = d + off;
+            if constexpr (std::is_same_v<Src, ArraySource<typename E::T>>) {
+              // A run of the value's own element kind, which from() keeps as it is: one copy.
+              if (step == 1) {
+                memcpy(to, src.x + k, n * sizeof(typename E::T));
+                return;
+              }
+            }
+            if (step == 1) {
+              for (uint32_t j = 0; j < n; ++j) to[j] = E::from(src[k + j]);
+            } else {
+              for (uint32_t j = 0; j < n; ++j) to[int64_t(j) * step] = E::from(src[k + j]);
+            }
+          }))
+        return;
+    }
     sel.visit(ncols, [&](size_t k, size_t off) { d[off] = E::from(src[k]); });
   }
 }

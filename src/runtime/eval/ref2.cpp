@@ -4,6 +4,7 @@
 #include <vector>
 #include "runtime/frames/builtin_descriptors.h"
 #include "runtime/eval/index_eval.h"
+#include "kernels/elements/strided_copy.h"
 #include "runtime/eval/objindex.h"
 #include "runtime/eval/ref1.h"
 #include "runtime/eval/scalar_expr.h"
@@ -28,6 +29,22 @@ Value* selectBlock(Value* a, Value* rows, Value* cols, int maxRow, int maxCol) {
   if (m == 1 && n == 1) return elementValue(a, size_t(maxRow - 1) * ncols + size_t(maxCol - 1));
   uint64_t count = uint64_t(m) * n;
   if (count > UINT32_MAX) allocFailed(count * sizeof(double));
+  // Columns a range of whole start and step, as `:` and a:s:b give: each row of the block is a
+  // stride through a row of doubles, copied as such rather than one visit each.
+  int64_t first, step;
+  const bool complex = a->l2type == L2_COMPLEX_MATRIX;
+  if ((isDenseReal(a) || complex) && cols->l2type == L2_RANGE && wholeRangeSteps(cols, &first, &step)) {
+    Value* r = complex ? allocCompMat(static_cast<uint32_t>(count), m, n)
+                       : allocRealMat(static_cast<uint32_t>(count), m, n);
+    Value* from[2] = {complex ? compParts(a)->re : a, complex ? compParts(a)->im : nullptr};
+    Value* to[2] = {complex ? compParts(r)->re : r, complex ? compParts(r)->im : nullptr};
+    for (int part = 0; part < (complex ? 2 : 1); ++part) {
+      double* out = to[part]->rdata;
+      const double* in = from[part]->rdata + first;
+      forEachPosition(rows, [&](uint32_t i, uint32_t row) { copyStrided(out + size_t(i) * n, in + row * ncols, step, n); });
+    }
+    return r;
+  }
   return gatherElements(a, m, n, static_cast<uint32_t>(count), [&](auto&& put) {
     uint32_t k = 0;
     forEachPosition(rows, [&](uint32_t, uint32_t r) {

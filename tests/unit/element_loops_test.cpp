@@ -1,0 +1,259 @@
+// The plain loops over the elements of dense values, through the builtins and operators that
+// run them: order and equality tests over many pairs, diff, the reversals, blocks read and
+// stored by strided ranges and uniform draws in bulk, each against the same answer worked out
+// element by element here, at lengths around the vector widths and the poll period, with NaN,
+// signed zeros and the integer and complex kinds.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "platform/ranlib.h"
+#include "support/console_harness.h"
+#include "support/velmo_env.h"
+#include "values/matrix.h"
+#include "values/payload.h"
+
+namespace {
+
+class ElementLoopsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { initVelmoForTests(); }
+};
+
+bool sameBitsEl(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::string numberText(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  char buf[40];
+  snprintf(buf, sizeof buf, "%.17g", v);
+  return std::string(buf) == "-0" ? "-0.0" : buf;
+}
+
+// The elements of a real value a command-line variable holds, in storage order.
+std::vector<double> realElements(const char* name) {
+  const Value* v = topValue(name);
+  EXPECT_TRUE(v != nullptr) << name;
+  if (!v) return {};
+  return std::vector<double>(v->rdata, v->rdata + v->len);
+}
+
+// An order or equality test of two values of many elements holds for every pair or for none
+// of them: == fails on a NaN, the orders never do; > and >= are < and <= turned round.
+TEST_F(ElementLoopsTest, OrderAndEqualityOverManyPairsHoldAsEveryPairDoes) {
+  const char* const ops[] = {"==", "!=", "<", ">", "<=", ">="};
+  auto holds = [](int op, const std::vector<double>& x, const std::vector<double>& y) {
+    bool all = true;
+    for (size_t k = 0; k < x.size(); ++k) {
+      const double a = x[k], b = y.size() == 1 ? y[0] : y[k];
+      switch (op) {
+        case 0: case 1: all = all && a == b; break;
+        case 2: all = all && !(a >= b); break;
+        case 3: all = all && !(b >= a); break;
+        case 4: all = all && !(a > b); break;
+        default: all = all && !(b > a); break;
+      }
+    }
+    return op == 1 ? !all : all;
+  };
+  for (uint32_t n : {2u, 3u, 5u, 4096u, 4097u, 8195u})
+    for (uint32_t at : {1u, n / 2 + 1, n})
+      for (double v : {0.25, 0.5, 0.75, double(NAN), -0.0}) {
+        const std::string base = v == 0 ? "0" : "0.5";
+        runConsole("el_x = rand(1, " + std::to_string(n) + ") * 0 + " + base + "; el_y = el_x; el_x[" +
+                   std::to_string(at) + "] = " + numberText(v) + ";\n");
+        const std::vector<double> x = realElements("el_x"), y = realElements("el_y");
+        ASSERT_EQ(x.size(), n);
+        for (int op = 0; op < 6; ++op) {
+          runConsole(std::string("el_r = [el_x ") + ops[op] + " el_y, el_y " + ops[op] + " el_x, el_x " + ops[op] +
+                     " " + base + ", el_x " + ops[op] + " el_x];\n");
+          const std::vector<double> r = realElements("el_r");
+          ASSERT_EQ(r.size(), 4u) << ops[op];
+          const std::vector<double> one = {std::stod(base)};
+          const bool want[] = {holds(op, x, y), holds(op, y, x), holds(op, x, one), holds(op, x, x)};
+          for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(r[j] != 0, want[j]) << "case " << j << " " << ops[op] << " n " << n << " at " << at << " v " << v;
+        }
+      }
+}
+
+// fix truncates toward zero, keeping the sign of a zero it gives and numbers past 2^52 as they are.
+TEST_F(ElementLoopsTest, FixTruncatesTowardZero) {
+  runConsole("el_f = fix([-2.7, 2.7, -0.5, 1e300, 4503599627370495.5]);\n");
+  const std::vector<double> r = realElements("el_f");
+  ASSERT_EQ(r.size(), 5u);
+  EXPECT_EQ(r[0], -2.0);
+  EXPECT_EQ(r[1], 2.0);
+  EXPECT_EQ(r[2], 0.0);
+  EXPECT_TRUE(std::signbit(r[2]));
+  EXPECT_EQ(r[3], 1e300);
+  EXPECT_EQ(r[4], 4503599627370495.0);
+}
+
+// The shapes the line loops meet: none, one element, rows and columns, widths odd and even.
+const char* const kShapes[] = {"0, 0", "1, 1", "1, 9", "9, 1", "3, 5", "4, 9", "2, 2"};
+
+// A value of the given shape whose elements are all distinct (NaN and signed zeros among them
+// for the real kind): r rows of c, element k is sin(k) scaled.
+std::string filled(const char* shape, const char* kind) {
+  std::string s = std::string("el_m = zeros(") + shape + "); for el_k = 1:nrows(el_m)*ncols(el_m), el_m[el_k] = round(sin(el_k) * 1000) / 8; end;";
+  if (std::string(kind) == "real") s += " if nrows(el_m)*ncols(el_m) > 3, el_m[2] = nan; el_m[3] = -0.0; end;";
+  if (std::string(kind) == "integer") s += " el_m = convert(el_m, \"Z\");";
+  if (std::string(kind) == "complex") s += " el_m = el_m + 1i * (el_m + 0.5);";
+  return s + "\n";
+}
+
+// The elements of a value of the three kinds as doubles, the imaginary parts after the real.
+std::vector<double> anyElements(const char* name) {
+  const Value* v = topValue(name);
+  EXPECT_TRUE(v != nullptr) << name;
+  std::vector<double> out;
+  if (!v) return out;
+  if (v->l2type == L2_INT_MATRIX || v->l2type == L2_INT_SCALAR) {
+    for (uint32_t k = 0; k < v->len; ++k) out.push_back(intData(const_cast<Value*>(v))[k]);
+  } else if (v->l2type == L2_COMPLEX_MATRIX || v->l2type == L2_COMPLEX_SCALAR) {
+    CompParts* p = compParts(const_cast<Value*>(v));
+    out.assign(p->re->rdata, p->re->rdata + v->len);
+    out.insert(out.end(), p->im->rdata, p->im->rdata + v->len);
+  } else {
+    out.assign(v->rdata, v->rdata + v->len);
+  }
+  return out;
+}
+
+// diff along a vector or each row, and the three reversals, of real, integer and complex values.
+TEST_F(ElementLoopsTest, DiffAndReversalsAreTheirElementFormulas) {
+  for (const char* kind : {"real", "integer", "complex"})
+    for (const char* shape : kShapes) {
+      runConsole(filled(shape, kind) + "el_d = diff(el_m); el_a = reverse(el_m); el_b = rowreverse(el_m); el_c = columnreverse(el_m);\n");
+      const Value* m = topValue("el_m");
+      ASSERT_TRUE(m) << kind << " " << shape;
+      const uint32_t rows = m->nrows, cols = m->ncols, len = m->len;
+      const std::vector<double> x = anyElements("el_m");
+      const size_t parts = x.size() / (len ? len : 1);
+      const std::string where = std::string(kind) + " " + shape;
+      // diff: a vector's neighbours, else along each row.
+      std::vector<double> d;
+      const bool vector = rows == 1 || cols == 1;
+      for (size_t p = 0; p < parts && len; ++p)
+        for (uint32_t i = 0; i < (vector ? 1 : rows); ++i)
+          for (uint32_t j = 0; j + 1 < (vector ? len : cols); ++j) {
+            const size_t at = p * len + size_t(i) * (vector ? 0 : cols) + j;
+            d.push_back(x[at + 1] - x[at]);
+          }
+      const std::vector<double> gotD = anyElements("el_d");
+      ASSERT_EQ(gotD.size(), d.size()) << "diff " << where;
+      for (size_t k = 0; k < d.size(); ++k) EXPECT_TRUE(sameBitsEl(gotD[k], d[k])) << "diff " << where << " at " << k;
+      // The reversals: all elements, within each row, the order of the rows.
+      std::vector<double> all, inRows, ofRows;
+      for (size_t p = 0; p < parts && len; ++p)
+        for (uint32_t i = 0; i < rows; ++i)
+          for (uint32_t j = 0; j < cols; ++j) {
+            all.push_back(x[p * len + (len - 1 - (size_t(i) * cols + j))]);
+            inRows.push_back(x[p * len + size_t(i) * cols + (cols - 1 - j)]);
+            ofRows.push_back(x[p * len + size_t(rows - 1 - i) * cols + j]);
+          }
+      for (auto [name, want] : {std::pair{"el_a", &all}, {"el_b", &inRows}, {"el_c", &ofRows}}) {
+        const std::vector<double> got = anyElements(name);
+        ASSERT_EQ(got.size(), want->size()) << name << " " << where;
+        for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(sameBitsEl(got[k], (*want)[k])) << name << " " << where << " at " << k;
+      }
+    }
+}
+
+// The transpose by tiles and pairs of doubles, of shapes whose sides are odd, even and past a
+// tile: element (i, j) of x' is element (j, i) of x, conjugated for the complex kind.
+TEST_F(ElementLoopsTest, TransposeIsItsElementFormula) {
+  for (const char* kind : {"real", "integer", "complex"})
+    for (const char* shape : {"1, 1", "3, 5", "33, 35", "2, 65", "64, 3", "1, 9"}) {
+      runConsole(filled(shape, kind) + "el_t = el_m';\n");
+      const Value* m = topValue("el_m");
+      ASSERT_TRUE(m) << kind << " " << shape;
+      const uint32_t rows = m->nrows, cols = m->ncols, len = m->len;
+      const std::vector<double> x = anyElements("el_m"), got = anyElements("el_t");
+      ASSERT_EQ(got.size(), x.size()) << kind << " " << shape;
+      for (size_t p = 0; p < x.size() / len; ++p)
+        for (uint32_t i = 0; i < cols; ++i)
+          for (uint32_t j = 0; j < rows; ++j) {
+            const double want = p ? -x[p * len + size_t(j) * cols + i] : x[size_t(j) * cols + i];
+            ASSERT_TRUE(sameBitsEl(got[p * len + size_t(i) * rows + j], want)) << kind << " " << shape << " " << i << " " << j;
+          }
+    }
+}
+
+// A block read by two indices and stored back, with ranges of steps one, two and minus ones as
+// columns, `:` among them, against the positions worked out here; and a store of one number.
+TEST_F(ElementLoopsTest, StridedBlocksReadAndStoreTheirPositions) {
+  struct Sel {
+    const char* rows;
+    const char* cols;
+    std::vector<int> r, c;  // 1-based
+  };
+  const std::vector<Sel> sels = {
+      {"1:2:7", ":", {1, 3, 5, 7}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"7:-2:1", "2:3:9", {7, 5, 3, 1}, {2, 5, 8}},
+      {"[2, 6, 3]", "9:-1:1", {2, 6, 3}, {9, 8, 7, 6, 5, 4, 3, 2, 1}},
+      {"4", "1:2:9", {4}, {1, 3, 5, 7, 9}},
+      {":", "5:5", {1, 2, 3, 4, 5, 6, 7}, {5}},
+  };
+  for (const char* kind : {"real", "integer", "complex"})
+    for (const Sel& s : sels) {
+      runConsole(filled("7, 9", kind));
+      const std::vector<double> x = anyElements("el_m");
+      const size_t parts = x.size() / 63;
+      const std::string where = std::string(kind) + " [" + s.rows + ", " + s.cols + "]";
+      runConsole(std::string("el_s = el_m[") + s.rows + ", " + s.cols + "];\n");
+      std::vector<double> want;
+      for (size_t p = 0; p < parts; ++p)
+        for (int i : s.r)
+          for (int j : s.c) want.push_back(x[p * 63 + size_t(i - 1) * 9 + size_t(j - 1)]);
+      std::vector<double> got = anyElements("el_s");
+      ASSERT_EQ(got.size(), want.size()) << where;
+      for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(sameBitsEl(got[k], want[k])) << "read " << where << " at " << k;
+      // Stored back negated into a copy: the selected places change, no other.
+      runConsole(std::string("el_t = el_m; el_t[") + s.rows + ", " + s.cols + "] = -el_s; el_u = el_m; el_u[" + s.rows +
+                 ", " + s.cols + "] = 7;\n");
+      std::vector<double> t = x, u = x;
+      size_t k = 0;
+      for (int i : s.r)
+        for (int j : s.c) {
+          const size_t at = size_t(i - 1) * 9 + size_t(j - 1);
+          for (size_t p = 0; p < parts; ++p) {
+            t[p * 63 + at] = -want[p * (want.size() / parts) + k];
+            u[p * 63 + at] = p == 0 ? 7.0 : 0.0;
+          }
+          ++k;
+        }
+      got = anyElements("el_t");
+      ASSERT_EQ(got.size(), t.size()) << where;
+      for (size_t q = 0; q < got.size(); ++q) EXPECT_TRUE(sameBitsEl(got[q], t[q])) << "store " << where << " at " << q;
+      got = anyElements("el_u");
+      ASSERT_EQ(got.size(), u.size()) << where;
+      for (size_t q = 0; q < got.size(); ++q) EXPECT_TRUE(sameBitsEl(got[q], u[q])) << "store one " << where << " at " << q;
+    }
+}
+
+// Uniform draws filled in bulk are the generator's draws one by one, in order, whatever the
+// count (below, at and past the lanes drawn together and the poll period), over a range of
+// the builtin's, and the generator goes on from where the last draw left it.
+TEST_F(ElementLoopsTest, BulkUniformDrawsAreTheDrawsOneByOne) {
+  const std::vector<std::string> calls = {"rand(1, 1)", "rand(1, 3)", "rand(1, 4)", "rand(2, 3)",
+                                          "rand(1, 4103)", "rand[[-2, 3]](3, 3)", "rand(1, 0)", "rand(5, 1)"};
+  const std::vector<std::pair<double, double>> bounds = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {-2, 3}, {0, 1}, {0, 1}};
+  setall(12345, 67890);
+  std::string cmd;
+  for (size_t c = 0; c < calls.size(); ++c) cmd += "el_r" + std::to_string(c) + " = " + calls[c] + "; ";
+  runConsole(cmd + "\n");
+  setall(12345, 67890);
+  for (size_t c = 0; c < calls.size(); ++c) {
+    const std::vector<double> got = realElements(("el_r" + std::to_string(c)).c_str());
+    for (size_t k = 0; k < got.size(); ++k) {
+      const double want = genunf(bounds[c].first, bounds[c].second);
+      ASSERT_TRUE(sameBitsEl(got[k], want)) << calls[c] << " at " << k << ": " << got[k] << " " << want;
+    }
+  }
+}
+
+}  // namespace
