@@ -18,7 +18,8 @@
 //               which use the kept factor and the structure or need neither made plain;
 //               BF_KEPT_FACTORS for those that would refuse a triangular matrix;
 //               BF_STRUCTURE for convert, whose sparse form of a symmetric matrix keeps one
-//               triangle. Left out, the builtin meets such a matrix as the plain real matrix
+//               triangle, and for trans, whose transpose of a triangular matrix is the other
+//               triangular kind, as x' gives it. Left out, the builtin meets such a matrix as the plain real matrix
 //               it equals.
 //   route       how `x in name` is answered (BfDomainRoute): BF_DOMAIN_BY_BODY for the type
 //               predicates whose body reads only the value's kind, shape and attributes,
@@ -133,7 +134,7 @@ BUILTIN(dot, dot_bf, bfArgs("x1", "x2"), plain_bf_maintainer)
 BUILTIN(cross, cross_bf, bfArgs("x1", "x2"), plain_bf_maintainer)
 BUILTIN(norm, norm_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
 BUILTIN(cond, cond_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
-BUILTIN(trans, trans_bf, bfArgs("n"), plain_bf_maintainer)
+BUILTIN(trans, trans_bf, bfArgs("n"), plain_bf_maintainer, BF_STRUCTURE)
 BUILTIN(sort, sort_bf, bfArgs("x"), sort_bf_maintainer)
 BUILTIN(rowsort, rowsort_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(columnsort, columnsort_bf, bfArgs("x"), plain_bf_maintainer)
@@ -155,7 +156,7 @@ BUILTIN(qr, qr_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
 
 // 100-109
 BUILTIN(svd, svd_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
-BUILTIN(rank, rank_bf, bfArgs("n"), plain_bf_maintainer, BF_KEPT_FACTORS)
+BUILTIN(rank, rank_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
 BUILTIN(lu, lu_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
 BUILTIN(LU, LU_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
 BUILTIN(QR, QR_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS)
