@@ -22,6 +22,7 @@ struct ArgFault {
   const Value* given = nullptr;
   const char* expected = nullptr;
   int mostArgs = -1;  // for a count at fault: the most arguments taken, when the message says
+  const char* numbering = nullptr;  // how the message itself numbers the argument, if it does
 };
 constexpr int kCountFault = -1;
 
@@ -32,7 +33,7 @@ constexpr int kCountFault = -1;
   std::string text = body;
   if (node && builtinErrorHooks.note) {
     std::string note = builtinErrorHooks.note(node, fault.name, fault.position, fault.given, fault.expected,
-                                              fault.mostArgs);
+                                              fault.mostArgs, fault.numbering);
     if (!note.empty()) text += (text.empty() || text.back() == ' ' ? "(" : " (") + note + ")";
   }
   std::string prefix = errorPrefix(node);
@@ -53,6 +54,39 @@ constexpr int kCountFault = -1;
 const char* calledAs(PcNode* node, const char* name) {
   const char* called = node && builtinErrorHooks.calledName ? builtinErrorHooks.calledName(node) : nullptr;
   return called ? called : name;
+}
+
+// The argument-number message counts from 0, as the body does; its note says so beside the
+// position a user counts from 1, so that the two numbers do not read as a contradiction.
+[[noreturn]] void raiseArgumentNo(PcNode* node, const char* name, int k, const char* expected) {
+  char numbering[40];
+  snprintf(numbering, sizeof numbering, "No. %d counting from 0", k);
+  ArgFault fault{name, k + 1, nullptr, expected};
+  fault.numbering = numbering;
+  raiseFault(node, fault, "calling '%s', invalid value for argument No. %d ", calledAs(node, name), k);
+}
+
+// A count message gives the count of the call as written, where the body counted otherwise (the
+// elements of a matrix, the empty value as one); a count the builtin takes means the count is
+// not at fault but an argument (a list or matrix of the wrong length, read as several): that
+// argument's message is raised instead, by its place when the body named it.
+struct CountFault {
+  int count;
+  int position;
+  const char* expected;
+};
+CountFault countOfCall(PcNode* node, int count, int low, int high, int position, const char* expected) {
+  const int written = node && builtinErrorHooks.writtenCount ? builtinErrorHooks.writtenCount(node) : -1;
+  const bool taken = written >= low && written <= high;
+  if (written < 0 || (written == count && !taken)) return {count, position, expected};
+  if (!taken) return {written, kCountFault, nullptr};
+  return {written, position == kCountFault ? 0 : position, expected};
+}
+
+// The count is one the builtin takes: an argument is at fault.
+[[noreturn]] void raiseShapeFault(PcNode* node, const char* name, const CountFault& f) {
+  if (f.position > 0) raiseArgumentNo(node, name, f.position - 1, f.expected);
+  error_bf_arg_domain(node, name, nullptr, f.expected);
 }
 }  // namespace
 
@@ -277,12 +311,16 @@ void error_bf_argk_domain(PcNode* node, const char* name, int k) { error_bf_argk
 
 // The message numbers the arguments from 0; the note counts from 1, as a user does.
 void error_bf_argk_domain(PcNode* node, const char* name, int k, const char* expected) {
-  raiseFault(node, {name, k + 1, nullptr, expected}, "calling '%s', invalid value for argument No. %d ",
-             calledAs(node, name), k);
+  raiseArgumentNo(node, name, k, expected);
 }
 
+// The message's number is an element's, of the first argument.
 void error_bf_element_domain(PcNode* node, const char* name, int element) {
-  raiseFault(node, {name, 1}, "calling '%s', invalid value for argument No. %d ", calledAs(node, name), element);
+  char numbering[48];
+  snprintf(numbering, sizeof numbering, "No. %d is its element counting from 0", element);
+  ArgFault fault{name, 1};
+  fault.numbering = numbering;
+  raiseFault(node, fault, "calling '%s', invalid value for argument No. %d ", calledAs(node, name), element);
 }
 
 void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, int high) {
@@ -291,9 +329,11 @@ void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, in
 
 void error_bf_nargs_range(PcNode* node, const char* name, int count, int low, int high, int position,
                           const char* expected) {
-  raiseFault(node, {name, position, nullptr, expected, high},
+  const CountFault f = countOfCall(node, count, low, high, position, expected);
+  if (f.count >= low && f.count <= high) raiseShapeFault(node, name, f);
+  raiseFault(node, {name, f.position, nullptr, f.expected, high},
              "calling '%s' with %d arguments, should be between %d and %d",
-             calledAs(node, name), count, low, high);
+             calledAs(node, name), f.count, low, high);
 }
 
 void error_bf_nargs(PcNode* node, const char* name, int count, int expected) {
@@ -301,8 +341,10 @@ void error_bf_nargs(PcNode* node, const char* name, int count, int expected) {
 }
 
 void error_bf_nargs(PcNode* node, const char* name, int count, int expected, int position, const char* what) {
-  raiseFault(node, {name, position, nullptr, what, expected}, "calling '%s' with %d argument(s), expected %d",
-             calledAs(node, name), count, expected);
+  const CountFault f = countOfCall(node, count, expected, expected, position, what);
+  if (f.count == expected) raiseShapeFault(node, name, f);
+  raiseFault(node, {name, f.position, nullptr, f.expected, expected}, "calling '%s' with %d argument(s), expected %d",
+             calledAs(node, name), f.count, expected);
 }
 
 void error_bf_nargs_npercent(PcNode* node, const char*, int items, int slots) {

@@ -30,12 +30,20 @@ struct BuiltinErrorHooks {
   // raiser's own (null when none), which names a builtin reached other than by its name;
   // position counts from 1 (0: the raiser does not know it; -1: no argument is at fault, the
   // count is); given, when known, is the value at fault; expected (null when unknown) what it
-  // should be; mostArgs, for a count at fault, the most arguments the builtin takes (-1 unknown).
+  // should be; mostArgs, for a count at fault, the most arguments the builtin takes (-1 unknown);
+  // numbering, when the message numbers the argument otherwise, says how (null when it does not).
   std::string (*note)(PcNode* node, const char* name, int position, const Value* given, const char* expected,
-                      int mostArgs);
+                      int mostArgs, const char* numbering);
   // The call node of the innermost builtin running, or null: a failure raised without a node
   // inside a callback the builtin ran is placed at the call.
   PcNode* (*runningCall)();
+  // How many arguments the call written at the node has, when it is a builtin's call written
+  // f(...) by its name (the name the messages give), each argument its own (not one list whose
+  // items are read as the arguments); -1 otherwise.
+  int (*writtenCount)(PcNode* node);
+  // The position, from 1, of the value among the arguments of the builtin running at the node;
+  // 0 when it is none of them.
+  int (*argumentPosition)(PcNode* node, const Value* value);
 };
 extern BuiltinErrorHooks builtinErrorHooks;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include "core/exits.h"
 #include "core/output.h"
@@ -94,7 +95,8 @@ void raiseIfNoValue(PcNode* node, const Value* value, unsigned operand) {
 
 void error_undef_opr(PcNode* node, Value* value, int code) {
   if (code != OP_DEREF) raiseIfNoValue(node, value, 0);
-  const char* kind = value ? kindName(value) : "data of type ???";
+  // The empty value's kind is named as it is written: "(null)" would read as a text missing.
+  const char* kind = !value ? "data of type ???" : value->l2type == L2_NULL ? "[]" : kindName(value);
   switch (code) {
     case OP_PRE_INC: raiseAt(node, "++(%s) undefined", kind);
     case OP_PRE_DEC: raiseAt(node, "--(%s) undefined", kind);
@@ -136,6 +138,15 @@ void error_undef_opr2(PcNode* node, Value* left, Value* right, int code) {
       break;
     default:
       break;
+  }
+  // An operation a builtin's body met on its arguments is the builtin's refusal of them: the
+  // node is its call, whose name is no operator a user could look up.
+  if (const char* name = node && builtinErrorHooks.calledName ? builtinErrorHooks.calledName(node) : nullptr) {
+    const Value* given = nullptr;
+    if (builtinErrorHooks.argumentPosition)
+      for (const Value* v : {left, right})
+        if (!given && builtinErrorHooks.argumentPosition(node, v)) given = v;
+    error_bf_arg_domain(node, name, given, nullptr);
   }
   raiseAt(node, "'%s' cannot be evaluated", opr2str(opcode));
 }

@@ -42,12 +42,13 @@ bool namesBuiltinAndArgument(const std::string& line, const std::string& name, c
   if (line.find("'" + name + "'") == std::string::npos && line.find("'" + name + ",'") == std::string::npos &&
       line.find(" of " + name + ":") == std::string::npos && line.find(" of " + name + " (item") == std::string::npos)
     return false;
-  // An argument of the call, or an item of the one list a call of one argument gave.
-  const std::regex argument("\\(argument ([0-9]+) of " + name + "(: | \\(item )");
+  // An argument of the call (with the number the message gives it, counted from 0), or an item
+  // of the one list a call of one argument gave.
+  const std::regex argument("\\(argument ([0-9]+) of " + name + "(: | \\(item | \\(No\\. )");
   std::smatch m;
   if (std::regex_search(line, m, argument)) {
     const int k = std::stoi(m[1].str());
-    return k >= 1 && (k <= call.count || m[2].str() != ": ");
+    return k >= 1 && (k <= call.count || m[2].str() == " (item ");
   }
   return line.find("(" + name + " given ") != std::string::npos || line.find(" given to " + name) != std::string::npos;
 }

@@ -39,13 +39,14 @@ TEST_F(BinomialReference, EveryRowAsTheReference) {
   EXPECT_EQ(off, 0);
 }
 
-// A refused big integer is named in the echo of the call and, counted from 1, in the note.
+// A refused big integer is named in the echo of the call and, counted from 1, in the note,
+// which says how the message's own number counts.
 TEST_F(BinomialReference, RefusedArgumentsAreNamed) {
   EXPECT_EQ(outputsWithoutLineNumbers({"choose(50L, 25L)", "choose(5, 2.5M)"}, true),
             (std::vector<std::string>{"Error N \"choose(50L,25L)\": calling 'choose', invalid value for argument No. 0 "
-                                      "(argument 1 of choose: a number)",
+                                      "(argument 1 of choose (No. 0 counting from 0): a big integer)",
                                       "Error N \"choose(5,2.5M)\": calling 'choose', invalid value for argument No. 1 "
-                                      "(argument 2 of choose: a number)"}));
+                                      "(argument 2 of choose (No. 1 counting from 0): a multiprecision number)"}));
 }
 
 }  // namespace

@@ -195,13 +195,14 @@ TEST_F(CollectionBuiltinsTest, SortOptionsAreCheckedAndCoded) {
 }
 
 TEST_F(CollectionBuiltinsTest, IntegerAndByteValuesKeepTheirKinds) {
-  // A real sought in integers matches only as the whole number it is, as membership has it;
-  // substitute wants an int for them.
+  // A real sought in integers is cut toward zero; substitute wants an int for them.
   Value* ints = vt::intMat(1, 3, {1, 2, 3});
   Value* at = call("find", vt::listOf({ints, newRealScalarMat(2)}));
   ASSERT_EQ(at->l2type, L2_INT_SCALAR);
   EXPECT_EQ(intData(at)[0], 2);
-  EXPECT_EQ(call("find", vt::listOf({ints, newRealScalarMat(2.7)})), theEmptyMat());
+  Value* cut = call("find", vt::listOf({ints, newRealScalarMat(2.7)}));
+  ASSERT_EQ(cut->l2type, L2_INT_SCALAR);
+  EXPECT_EQ(intData(cut)[0], 2);
   std::string error;
   EXPECT_EQ(call("substitute", vt::listOf({ints, newIntScalarMat(1), newRealScalarMat(2.5)}), &error), nullptr);
   EXPECT_NE(error.find("invalid value for argument No. 2"), std::string::npos);

@@ -16,11 +16,11 @@ namespace {
 // Differences that are the language's:
 // - the factors LU gives are those of the matrix's kind: the unit factor and the matrix itself
 //   for a triangle, the symmetric factorization for a symmetric matrix, each a valid
-//   factorization of the same matrix;
+//   factorization of the same matrix; rank refuses a triangular or symmetric matrix;
 // - a range is not the exact real kind that the D domains test; qr, QR and gamma refuse ranges;
 //   sparsity measures what the storage holds.
 bool formsDifferenceIsTheLanguages(const std::string& name, L2Type kind) {
-  if (kind == L2_UPPER || kind == L2_LOWER || kind == L2_SYMM) return name == "LU";
+  if (kind == L2_UPPER || kind == L2_LOWER || kind == L2_SYMM) return name == "LU" || name == "rank";
   if (kind != L2_RANGE) return false;
   return name.rfind("_D", 0) == 0 || name == "qr" || name == "QR" || name == "gamma" || name == "sparsity";
 }

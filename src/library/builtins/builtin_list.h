@@ -17,8 +17,9 @@
 //               which use the kept factor and the structure or need neither made plain;
 //               BF_KEPT_FACTORS for those that would refuse a triangular matrix;
 //               BF_STRUCTURE for convert, whose sparse form of a symmetric matrix keeps one
-//               triangle. Left out, the builtin meets such a matrix as the plain real matrix
-//               it equals.
+//               triangle, and for trans, whose transpose of a triangular matrix is the other
+//               triangular kind, as x' gives it. Left out, the builtin meets such a matrix as
+//               the plain real matrix it equals.
 //   route       how `x in name` is answered (BfDomainRoute): BF_DOMAIN_BY_BODY for the type
 //               predicates whose body reads only the value's kind, shape and attributes,
 //               raises nothing and calls nothing, so that a membership test runs the body
@@ -147,7 +148,7 @@ BUILTIN(dot, dot_bf, bfArgs("x1", "x2"), plain_bf_maintainer, BF_ARGS(2, 2))
 BUILTIN(cross, cross_bf, bfArgs("x1", "x2"), plain_bf_maintainer, BF_ARGS(2, 2))
 BUILTIN(norm, norm_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS, BF_ARGS(1, 2))
 BUILTIN(cond, cond_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS, BF_ARGS_AS_LIST)
-BUILTIN(trans, trans_bf, bfArgs("n"), plain_bf_maintainer, BF_ARGS(1, 1))
+BUILTIN(trans, trans_bf, bfArgs("n"), plain_bf_maintainer, BF_STRUCTURE, BF_ARGS(1, 1))
 BUILTIN(sort, sort_bf, bfArgs("x"), sort_bf_maintainer)
 BUILTIN(rowsort, rowsort_bf, bfArgs("x"), plain_bf_maintainer, BF_ARGS(1, 1))
 BUILTIN(columnsort, columnsort_bf, bfArgs("x"), plain_bf_maintainer, BF_ARGS(1, 1))
@@ -169,7 +170,7 @@ BUILTIN(qr, qr_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS, BF_ARGS(1, 2)
 
 // 100-109
 BUILTIN(svd, svd_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS, BF_ARGS(1, 1))
-BUILTIN(rank, rank_bf, bfArgs("n"), plain_bf_maintainer, BF_KEPT_FACTORS, BF_ARGS_AS_LIST)
+BUILTIN(rank, rank_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS, BF_ARGS_AS_LIST)
 BUILTIN(lu, lu_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS, BF_ARGS(1, 3))
 BUILTIN(LU, LU_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS, BF_ARGS(1, 3))
 BUILTIN(QR, QR_bf, bfArgs("n"), plain_bf_maintainer, BF_ALL_FORMS, BF_ARGS(1, 2))

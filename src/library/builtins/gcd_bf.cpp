@@ -44,6 +44,8 @@ Value* gcdOrLcm(Value* args, PcNode* node, const char* name, MpOp op) {
   // is the argument at fault.
   if (count != 2 && !list && !ISEMPTY(args) && args->l2type > L2_COMPLEX_MATRIX)
     error_bf_nargs_range(node, name, count, 1, 2, 1, kTwoNumbers);
+  // One value of another length than two is the argument at fault.
+  if (count != 2 && !list && !ISEMPTY(args)) error_bf_nargs_range(node, name, count, 1, 2, 1, kTwoNumbers);
   if (count != 2) error_bf_nargs_range(node, name, count, 1, 2);
   if (!list) {
     Value* b = asBigInt(args);

@@ -52,17 +52,21 @@ double soughtDouble(Value* v, Sought s) {
   return s == S_INT ? intData(v)[0] : s == S_REAL ? v->rdata[0] : byteData(v)[0];
 }
 
-// A number sought among integers or bytes matches only an element equal to all of it, as in
-// membership: 2.5 is not the integer 2, nor 258 the byte 2. Whether it is such an element's.
+// A number sought among bytes matches only an element equal to all of it, as in membership:
+// 258 is not the byte 2. Whether it is such an element's.
 bool wholeWithin(double v, double lo, double hi) { return v >= lo && v <= hi && v == std::trunc(v); }
 
 Value* searchInts(Value* x, Value* v, bool all, PcNode* node) {
   const int32_t* a = intData(x);
   switch (soughtKind(v)) {
     case S_INT: return i_seq_search(a, x->len, intData(v)[0], all);
-    case S_REAL:
-      if (!wholeWithin(v->rdata[0], -2147483648.0, 2147483647.0)) return theEmptyMat();
-      return i_seq_search(a, x->len, static_cast<int32_t>(v->rdata[0]), all);
+    case S_REAL: {
+      // A real number sought among integers is cut toward zero (2.7 finds 2); one past every
+      // integer, or NaN, finds nothing.
+      const double t = std::trunc(v->rdata[0]);
+      if (!(t >= -2147483648.0 && t <= 2147483647.0)) return theEmptyMat();
+      return i_seq_search(a, x->len, static_cast<int32_t>(t), all);
+    }
     case S_BYTE: return i_seq_search(a, x->len, byteData(v)[0], all);
     case S_ITV: return i_search_itv(a, x->len, v, all);
     case S_SET: return i_search_set(a, x->len, v, all);

@@ -78,7 +78,7 @@ Value* filledMat(Value* x, PcNode* node, int fill, const char* refusal) {
     default:
       break;
   }
-  xAbort(refusal);
+  raiseAt(node, "%s", refusal);
 }
 
 Value* structuredZeros(Value* x, PcNode* node, const char* name, Value* (*make)(uint32_t)) {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include "library/support/dimargs.h"
 #include "library/support/param_bf.h"
+#include "core/errors.h"
 #include "core/exits.h"
 #include "library/math/random_bf.h"
 #include "kernels/numeric/urand.h"
@@ -133,7 +134,7 @@ Value* rand_bf(Value* x, Vector* attrs, PcNode* node) {
     case 'M':
       return randMpf(rows, cols, lo, hi);
     default:
-      xAbort("calling rand() with invalid arguments");
+      raiseAt(node, "calling rand() with invalid arguments");
   }
 }
 

@@ -48,8 +48,9 @@ Sfield* staticField(FuncRec* f, int field, bool publicOnes) {
 Value* setField(Value* t, int field, Value* v, PcNode* node, PcNode* baseNode) {
   switch (t->l2type) {
     case L2_OBJECT:
-      // A validator that rejects the change leaves the field as it was, and that is shown.
-      if (!resetObjFieldWithValidation(t, field, v, node)) return currentObjFieldValue(t, field);
+      // A validator that rejects the change leaves the field as it was, silently: the
+      // statement still shows the value it was given.
+      resetObjFieldWithValidation(t, field, v, node);
       return v;
     case L2_UFUNC: {
       Sfield* s = staticField(static_cast<FuncRec*>(t->xdata), field, true);
@@ -209,7 +210,7 @@ Value* doParFieldAsgn(PcNode* node) {
   Value* v = evalNode(valueNode);
   switch (p->l2type) {
     case L2_OBJECT:
-      if (!resetParFieldWithValidation(p, field, v, node)) return currentObjFieldValue(p, field);
+      resetParFieldWithValidation(p, field, v, node);  // a rejection is silent, as from outside
       return v;
     case L2_UFUNC: {
       FuncRec* f = static_cast<FuncRec*>(p->xdata);
@@ -252,7 +253,6 @@ Value* overwritableEntry(PcNode* tableNode, Value* k) {
 // T@k = v once the value and the key are in; the caller holds v.
 Value* storeEntry(PcNode* node, Value* v, Value* k) {
   PcNode* tableNode = node->operands[0]->operands[0];
-  Value* shown = v;
   if (!storedInPlainTable(tableNode, k, v)) {
     HeldAcrossCall heldKey(k);
     LvalueChange change(tableNode);
@@ -263,7 +263,7 @@ Value* storeEntry(PcNode* node, Value* v, Value* k) {
       if (k->l2type != L2_STRING) error_obj_asgn_key_not_str(tableNode);
       int field = rtFindFieldIndexByStr(strData(k));
       if (field == NO_INDEX) error_obj_asgn_key_dne(node, t, strData(k));
-      if (!resetObjFieldWithValidation(t, field, v, node)) shown = currentObjFieldValue(t, field);
+      resetObjFieldWithValidation(t, field, v, node);  // a rejection is silent, as for x.f = v
     } else if (ISEMPTY(t)) {
       Value* h = newHashMat(newHashTable(1));
       addHashData(hashTableOf(h), k, v);
@@ -275,7 +275,7 @@ Value* storeEntry(PcNode* node, Value* v, Value* k) {
     change.commit(node);
   }
   releaseMat(k);
-  return shown;
+  return v;
 }
 }  // namespace
 

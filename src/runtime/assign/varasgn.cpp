@@ -1,6 +1,7 @@
 // Assignment to a variable as a whole: plain and declared assignment, multiple assignment,
 // assignment through a pointer and to a parameter of the running function or automaton.
 #include "runtime/assign/assign.h"
+#include <vector>
 #include "runtime/assign/lvalue.h"
 #include "core/output.h"
 #include "runtime/eval/scalar_expr.h"
@@ -10,6 +11,7 @@
 #include "runtime/frames/frame_state.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
+#include "runtime/objects/objfields.h"
 #include "frontend/globals.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"
@@ -290,10 +292,22 @@ Value* doMultiVarAsgn(PcNode* node) {
     }
     return theEmptyMat();
   }
-  // Fields of one object: the object is made unshared first; object fields are set through
-  // the class records, and without them no value is an object.
-  LvalueChange change(targets->operands[0]->operands[0]);
-  error_multi_asgn(node, 0, *change.slot);
+  // Fields of one object (a variable's, or the running method's): the object is made unshared
+  // first, and its fields set together.
+  PcNode* objectNode = targets->operands[0]->operands[0];
+  LvalueChange change(objectNode);
+  Value* object = *change.slot;
+  if (object->l2type != L2_OBJECT) error_multi_asgn(node, 0, object);
+  std::vector<int> fields(n);
+  std::vector<Value*> values(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    fields[i] = static_cast<int>(targets->operands[i]->value);
+    values[i] = itemAt(r.value, i);
+  }
+  if (!resetObjFieldsTogether(object, fields.data(), values.data(), n, objectNode->opcode == OP_PARENT, node))
+    error_asgn_justify(node);
+  change.commit(node);
+  return theEmptyMat();
 }
 
 Value* doOutputsAsgn(PcNode* node) {

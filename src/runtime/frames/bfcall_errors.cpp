@@ -65,8 +65,13 @@ std::string kindWords(const Value* v) {
     case L2_STRING: return "a string";
     case L2_LIST:
     case L2_VLIST: return "a list";
-    case L2_UFUNC:
-    case L2_BFUNC: return "a function";
+    case L2_UFUNC: return "a function";
+    case L2_BFUNC: {
+      // A kind named by its domain (_Z, _C, _sparse) is read as that kind, not as a function.
+      const char* name = bfName(bfOf(const_cast<Value*>(v)));
+      if (name && name[0] == '_') return std::string("the domain ") + name;
+      return "a function";
+    }
     case L2_OBJECT: return "an object";
     case L2_FINITE_SET:
     case L2_SET:
@@ -78,7 +83,14 @@ std::string kindWords(const Value* v) {
     case L2_INTERVAL: return "an interval";
     default: break;
   }
-  // Every stored form of a matrix (a range, a band) reads as the matrix it equals.
+  // Numbers of their own arithmetic are named; every stored form of a matrix (a range, a band)
+  // reads as the matrix it equals.
+  const bool one = v->len == 1;
+  switch (k) {
+    case L2_BIGINT: return one ? "a big integer" : "a matrix of big integers";
+    case L2_MPF: return one ? "a multiprecision number" : "a matrix of multiprecision numbers";
+    default: break;
+  }
   if (k <= L2_COMPLEX_MATRIX) return v->len == 1 ? "a number" : "a matrix";
   if (k == L2_RMDM || k == L2_CMDM) return "a multidimensional matrix";
   const char* name = getdatatypestr(k);
@@ -87,24 +99,36 @@ std::string kindWords(const Value* v) {
 }
 
 // Kinds hardly any builtin takes, so that an argument of one among others is the one refused;
-// a function comes next, taken by the builtins that run one.
-bool rarelyTaken(unsigned k) {
+// a function comes next, taken by the builtins that run one; then the empty value and the
+// numbers of their own arithmetic (big and multiprecision), which few builtins take.
+bool rarelyTaken(const Value* v) {
+  const unsigned k = v->l2type;
   return k == L2_LIST || k == L2_VLIST || k == L2_OBJECT || k == L2_FINITE_SET || k == L2_SET ||
          k == L2_POINTER_SET || k == L2_CLASS || k == L2_COND_CLASS || k == L2_STACK || k == L2_QUEUE ||
          k == L2_HASH || k == L2_AUTOMATON || k == L2_POINTER || k == L2_LOCAL_ADDR;
+}
+bool aFunction(const Value* v) { return isFunction(v->l2type); }
+bool seldomTaken(const Value* v) {
+  return v == theEmptyMat() || v->l2type == L2_NULL || v->l2type == L2_BIGINT || v->l2type == L2_MPF;
+}
+
+// The position of the value among the arguments; 0 when it is none of them.
+int positionOf(const CallArgs& a, const Value* given) {
+  if (given)
+    for (uint32_t k = 0; k < a.count; ++k)
+      if (a.items[k] == given) return static_cast<int>(k + 1);
+  return 0;
 }
 
 // The position of the argument a raiser did not place: the value it named, the one argument,
 // or the one argument of a kind the others are not; 0 when it cannot be told.
 int placeArgument(const CallArgs& a, const Value* given) {
-  if (given)
-    for (uint32_t k = 0; k < a.count; ++k)
-      if (a.items[k] == given) return static_cast<int>(k + 1);
+  if (int k = positionOf(a, given)) return k;
   if (a.count == 1) return 1;
-  for (bool (*odd)(unsigned) : {rarelyTaken, +[](unsigned k) { return isFunction(k); }}) {
+  for (bool (*odd)(const Value*) : {rarelyTaken, aFunction, seldomTaken}) {
     int found = 0;
     for (uint32_t k = 0; k < a.count; ++k) {
-      if (!odd(a.items[k]->l2type)) continue;
+      if (!odd(a.items[k])) continue;
       if (found) return 0;
       found = static_cast<int>(k + 1);
     }
@@ -135,7 +159,7 @@ std::string countNote(const CallArgs& a, const char* name) {
 }
 
 std::string note(PcNode* node, const char* raiserName, int position, const Value* given, const char* expected,
-                 int mostArgs) {
+                 int mostArgs, const char* numbering) {
   const BfCallSite* s = siteAt(node);
   if (!s) return std::string();
   const char* name = writtenByName(*s) || !raiserName ? bfName(s->f) : raiserName;
@@ -151,15 +175,18 @@ std::string note(PcNode* node, const char* raiserName, int position, const Value
   // its arguments); one placed here is an argument's.
   const bool item = a.oneList && position > 0;
   if (position == 0) position = placeArgument(a, given);
-  if (position == 0) return std::string("calling ") + name + " with " + givenList(a);
+  if (position == 0)
+    return a.count ? std::string("calling ") + name + " with " + givenList(a) : std::string("no argument given to ") + name;
   std::string head = "argument " + std::to_string(position) + " of " + name;
   if (item) {
     Value* list = a.items[0];
     if (!given && static_cast<uint32_t>(position) <= list->len) given = listData(list)[position - 1];
-    head += " (item " + std::to_string(position) + " of the one list given)";
+    head += " (item " + std::to_string(position) + " of the one list given";
+    head += numbering ? std::string(", ") + numbering + ")" : std::string(")");
   } else if (!given && static_cast<uint32_t>(position) <= a.count) {
     given = a.items[position - 1];
   }
+  if (numbering && !item) head += std::string(" (") + numbering + ")";
   head += ": ";
   if (!given) return head + (expected ? expected : "missing");
   std::string what = kindWords(given);
@@ -175,6 +202,20 @@ const char* calledName(PcNode* node) {
 }
 
 PcNode* runningCall() { return frameState().bfCall ? frameState().bfCall->node : nullptr; }
+
+int writtenCount(PcNode* node) {
+  const BfCallSite* s = siteAt(node);
+  if (!s || !callOfOperands(*s)) return -1;
+  CallArgs a = argsOf(*s);
+  return a.oneList ? -1 : static_cast<int>(a.count);
+}
+
+int argumentPosition(PcNode* node, const Value* value) {
+  const BfCallSite* s = siteAt(node);
+  return s ? positionOf(argsOf(*s), value) : 0;
+}
 }  // namespace
 
-void installBuiltinErrorNotes() { builtinErrorHooks = {calledName, note, runningCall}; }
+void installBuiltinErrorNotes() {
+  builtinErrorHooks = {calledName, note, runningCall, writtenCount, argumentPosition};
+}

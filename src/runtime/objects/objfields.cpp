@@ -281,6 +281,59 @@ bool resetParFieldWithValidation(Value* object, int field, Value* value, PcNode*
   return storeValidated(slot, object, value, node);
 }
 
+bool resetObjFieldsTogether(Value* object, const int* fields, Value* const* values, uint32_t n, bool inMethod,
+                            PcNode* node) {
+  // Every field is checked before any changes: one refused leaves them all as they were.
+  std::vector<FieldRef> slots(n);
+  for (uint32_t i = 0; i < n; ++i)
+    slots[i] = inMethod ? parFieldSlot(object, fields[i], values[i], node)
+                        : outsideFieldSlot(object, fields[i], values[i], node);
+  // The fields the object has take their new values in the record slots, the old ones kept
+  // aside (in order, so that a field named twice gets back its first value).
+  struct Undo {
+    Value** place;
+    Value* old;
+  };
+  std::vector<Undo> undo;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!slots[i]) continue;
+    Value** place = slots[i].layer ? layerRecordPlace(slots[i].layer) : slots[i].dynamic;
+    undo.push_back({place, *place});
+    *place = linkMat(values[i]);
+  }
+  auto putBack = [&undo] {
+    for (size_t k = undo.size(); k-- > 0;) {
+      Value* now = *undo[k].place;
+      *undo[k].place = undo[k].old;
+      ucReleaseMat(now);
+    }
+  };
+  bool accepted;
+  try {
+    accepted = undo.empty() || validate_class_member(object, node);
+  } catch (...) {
+    putBack();
+    throw;
+  }
+  if (!accepted) {
+    putBack();
+    return false;
+  }
+  for (const Undo& u : undo) ucReleaseMat(u.old);
+  // A new dynamic field is no state the validator answers for, as with one assignment.
+  for (uint32_t i = 0; i < n; ++i) {
+    if (slots[i]) continue;
+    if (VLField* d = findDynField(xobjectOf(object), fields[i])) {
+      Value* old = d->value;
+      d->value = linkMat(values[i]);
+      ucReleaseMat(old);
+    } else {
+      appendDynamic(object, fields[i], values[i]);
+    }
+  }
+  return true;
+}
+
 int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Value* value, PcNode* node) {
   ObjField* f = findForcedObjField(o, field, declaring);
   if (!f) return 101;
@@ -325,10 +378,4 @@ Value* findObjVlField(Value* object, PcNode* args, int field) {
   releaseMat(cc);
   dropHold(answer);
   return answer;
-}
-
-Value* currentObjFieldValue(Value* object, int field) {
-  Xobject* o = xobjectOf(object);
-  if (Value* v = findObjField(o, field)) return v;
-  return findObjAcquiredField(object, field);
 }

@@ -31,6 +31,12 @@ int validate_class_member(Value* object, PcNode* node);
 bool resetObjFieldWithValidation(Value* object, int field, Value* value, PcNode* node);
 // Assignments to the running method's object.
 bool resetParFieldWithValidation(Value* object, int field, Value* value, PcNode* node);
+// Several fields of one object set by one statement, (o.a, o.b) = (x, y), each by the rules of
+// one assignment (from inside the class's methods when inMethod); the class's validator is asked
+// once, after all of them. A rejection, or an error on the way, leaves every field as it was;
+// false when the validator rejected the change.
+bool resetObjFieldsTogether(Value* object, const int* fields, Value* const* values, uint32_t n, bool inMethod,
+                            PcNode* node);
 // 101 no such field for that class, 102 not public or out of domain, 115 done.
 int resetForcedObjField(Xobject* o, int field, Xclass* declaring, Value* value, PcNode* node);
 // Adds a dynamic field with its own domain; its position.
@@ -38,5 +44,3 @@ int initObjVLField(Xobject* o, int field, Value* value, Value* domain, PcNode* n
 // A member that is no class field: a dynamic field, else one answered by a conditional class
 // given as the call's argument; DNE when none.
 Value* findObjVlField(Value* object, PcNode* args, int field);
-// The value the field holds now (class layer or dynamic field), or DNE.
-Value* currentObjFieldValue(Value* object, int field);
