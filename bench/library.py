@@ -245,18 +245,24 @@ def time_velmo(tmp):
     return {k: float(v) for k, v in (l.rsplit(" ", 1) for l in open(out))}
 
 def time_numpy():
-    if table:
-        return time_numpy_table()
-    body = [SETUP_NP]
+    # The sparse rows have no peer where SciPy is missing; a table row either side cannot run
+    # shows NaN.
+    setup, skip = (TABLE_SETUP_NP.format(**SIZES), "False") if table else (
+        SETUP_NP, "%r in ('sp-solve', 'sp-product', 'band-product') and S is None")
+    body = [setup]
     for name, reps, _, expr in workloads():
         body.append(
-            "best = None\n"
-            "for _r in range(%d if %r not in ('sp-solve', 'sp-product', 'band-product') or S is not None else 0):\n"
-            "    t0 = time.process_time()\n"
-            "    for _k in range(%d): s = %s\n"
-            "    d = (time.process_time() - t0) / %d\n"
-            "    best = d if best is None else min(best, d)\n"
-            "if best is not None: print(%r, best * 1000)" % (runs, name, reps, expr, reps, name))
+            "try:\n"
+            "    best = None\n"
+            "    for _r in range(0 if %s else %d):\n"
+            "        t0 = time.process_time()\n"
+            "        for _k in range(%d): s = %s\n"
+            "        d = (time.process_time() - t0) / %d\n"
+            "        best = d if best is None else min(best, d)\n"
+            "    s = None\n"
+            "    if best is not None: print(%r, best * 1000)\n"
+            "except Exception:\n"
+            "    print(%r, 'nan')" % (skip % name if "%r" in skip else skip, runs, reps, expr, reps, name, name))
     return run_numpy(body)
 
 def run_numpy(body):
@@ -267,23 +273,6 @@ def run_numpy(body):
     out = subprocess.run(["taskset", "-c", str(cpu), python, "-c", "\n".join(body)],
                          env=env, check=True, capture_output=True, text=True).stdout
     return {k: float(v) for k, v in (l.rsplit(" ", 1) for l in out.splitlines())}
-
-def time_numpy_table():
-    body = [TABLE_SETUP_NP.format(**SIZES)]
-    for name, reps, _, expr in workloads():
-        body.append(
-            "try:\n"
-            "    best = None\n"
-            "    for _r in range(%d):\n"
-            "        t0 = time.process_time()\n"
-            "        for _k in range(%d): s = %s\n"
-            "        d = (time.process_time() - t0) / %d\n"
-            "        best = d if best is None else min(best, d)\n"
-            "    s = None\n"
-            "    print(%r, best * 1000)\n"
-            "except Exception:\n"
-            "    print(%r, 'nan')" % (runs, reps, expr, reps, name, name))
-    return run_numpy(body)
 
 def processor():
     model, flags = "unknown", set()
