@@ -241,7 +241,8 @@ def time_velmo(tmp):
     with open(script, "w") as fh:
         fh.write(velmo_script(out))
     # The same BLAS settings as NumPy's side below, so both run the core OpenBLAS picks.
-    run_script_on(velmo, script, cpu, 1800)
+    # The whole table takes the best part of an hour on one processor at a busy moment.
+    run_script_on(velmo, script, cpu, 14400 if table else 1800)
     return {k: float(v) for k, v in (l.rsplit(" ", 1) for l in open(out))}
 
 def time_numpy():
