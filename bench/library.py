@@ -15,11 +15,17 @@ its own, timed by time.process_time. Each side takes the best of 3 runs of each 
 (small ones repeat inside a run). Both are held to one processor with one BLAS thread. NumPy
 is a peer to measure against only (tools/setup.sh bench installs it); Velmo never uses it.
 
-usage: bench/library.py [--runs N] [--cpu K] [path/to/velmo] [workload-name ...]
+With --table it times instead every builtin that has a NumPy, SciPy or Python equivalent
+(bench/builtin_peers.py, read against the builtin list, which names the reason of each builtin
+without a row) at 10^6 and 10^7 elements, matrices of 1000 and 3000 and factorizations of 500,
+1000 and 2000, in the same way, and prints the table sorted by ratio. --small runs the table's
+rows on small data, to try the expressions (its times mean nothing).
+
+usage: bench/library.py [--runs N] [--cpu K] [--table [--small]] [path/to/velmo] [workload-name ...]
        (default build/velmo, every workload, 3 runs, the lowest processor this may use)
 """
 import os, re, subprocess, sys, tempfile, time
-from benchlib import run_script_on, take_option
+from benchlib import run_script_on, take_flag, take_option
 
 here = os.path.dirname(os.path.abspath(__file__))
 args = sys.argv[1:]
@@ -28,6 +34,8 @@ def option(name, default):
     return take_option(args, name, default)
 
 runs = max(1, int(option("--runs", 3)))
+table = take_flag(args, "--table")
+small = take_flag(args, "--small")
 cpu = int(option("--cpu", min(os.sched_getaffinity(0))))
 velmo = args.pop(0) if args and os.sep in args[0] else os.path.join(here, "..", "build", "velmo")
 wanted = set(args)
@@ -128,19 +136,106 @@ tx = 200000 * "alpha beta gamma "
 rx = re.compile("[a-z]+a ")
 """
 
+# The table's data beside the workloads' (bench/builtin_peers.py names them). --small makes
+# each of it small.
+SIZES = {"n6": 1000000, "n7": 10000000, "m1": 1000, "m3": 3000, "f5": 500, "f10": 1000, "f20": 2000,
+         "tw": 400000, "sp": 100001, "ms": 1000000}
+if small:
+    SIZES = {"n6": 1000, "n7": 2000, "m1": 20, "m3": 30, "f5": 10, "f10": 20, "f20": 30, "tw": 40, "sp": 101, "ms": 100}
+
+TABLE_SETUP_VM = """
+X = rand(1, {n7}); Y = rand(1, {n7}); x = X[1:{n6}]; y = Y[1:{n6}];
+p = x * 0.98 + 0.01; P = X * 0.98 + 0.01; r = round(x); R = round(X);
+z = (x - 0.5) * 4 + (y - 0.5) * 4i; Z = (X - 0.5) * 4 + (Y - 0.5) * 4i;
+wi = floor(x * 170); WI = floor(X * 170);
+M = rand({m1}, {m1}); N = rand({m1}, {m1}); G = rand({m3}, {m3}); H = rand({m3}, {m3});
+F5 = rand({f5}, {f5}) + {f5} * identity({f5}); F10 = rand({f10}, {f10}) + {f10} * identity({f10}); F20 = rand({f20}, {f20}) + {f20} * identity({f20});
+S5 = F5 + trans(F5); S10 = F10 + trans(F10); S20 = F20 + trans(F20);
+pl = poly[[1, 2, 3, 4]];
+xs = linspace(0, 100, {sp}); ys = sin(xs); cs_s = splinefit(xs, ys); xk = rand(1, {ms}) * 100;
+tx = {tw} * "alpha beta gamma "; ty = tx + ""; tp = {tw} * " " + tx + {tw} * " ";
+tw = {tw} * "the quick brown fox jumps "; rsw = regsub["fox", "cat", "g"];
+rxg = regexp["[a-z]+a ", "g"];
+su = to_set(x); sv = to_set(y); xy = [x[1:{n6} / 2], y[1:{n6} / 2]]; sw = to_set(xy);
+"""
+
+TABLE_SETUP_NP = """
+import numpy as np, re, time, math
+import scipy.special as sp, scipy.linalg as sl
+from scipy.interpolate import CubicSpline
+from scipy.integrate import quad
+rng = np.random.default_rng(1)
+X = rng.random({n7}); Y = rng.random({n7}); x = X[:{n6}].copy(); y = Y[:{n6}].copy()
+p = x * 0.98 + 0.01; P = X * 0.98 + 0.01; r = np.round(x); R = np.round(X)
+z = (x - 0.5) * 4 + (y - 0.5) * 4j; Z = (X - 0.5) * 4 + (Y - 0.5) * 4j
+wi = np.floor(x * 170); WI = np.floor(X * 170)
+M = rng.random(({m1}, {m1})); N = rng.random(({m1}, {m1})); G = rng.random(({m3}, {m3})); H = rng.random(({m3}, {m3}))
+F5 = rng.random(({f5}, {f5})) + {f5} * np.eye({f5}); F10 = rng.random(({f10}, {f10})) + {f10} * np.eye({f10}); F20 = rng.random(({f20}, {f20})) + {f20} * np.eye({f20})
+S5 = F5 + F5.T; S10 = F10 + F10.T; S20 = F20 + F20.T
+xs = np.linspace(0, 100, {sp}); ys = np.sin(xs); cs_s = CubicSpline(xs, ys, bc_type="natural"); xk = rng.random({ms}) * 100
+tx = {tw} * "alpha beta gamma "; ty = (tx + "x")[:-1]; tp = {tw} * " " + tx + {tw} * " "
+tw = {tw} * "the quick brown fox jumps "; rw = re.compile("fox")
+rx = re.compile("[a-z]+a ")
+xy = np.concatenate([x[:{n6} // 2], y[:{n6} // 2]])
+"""
+
+def table_rows():
+    """The table's rows as workloads: name, repetitions, Velmo and peer expressions."""
+    from builtin_peers import ROWS, OPERATOR_ROWS
+    sizes = {
+        "vec": [("1e6", dict(x="x", y="y", z="z", p="p", w="wi", r="r", n=str(SIZES["n6"]))),
+                ("1e7", dict(x="X", y="Y", z="Z", p="P", w="WI", r="R", n=str(SIZES["n7"])))],
+        "mat": [(str(SIZES["m1"]), dict(x="M", y="N", r=str(SIZES["m1"]), c=str(SIZES["m1"] // 2), d=str(SIZES["m1"] * 2))),
+                (str(SIZES["m3"]), dict(x="G", y="H", r=str(SIZES["m3"]), c=str(SIZES["m3"] // 2), d=str(SIZES["m3"] * 2)))],
+        "fac": [(str(SIZES[k]), dict(x="F" + k[1:], s="S" + k[1:])) for k in ("f5", "f10", "f20")],
+        "one": [("", {})],
+    }
+    for line in (ROWS + OPERATOR_ROWS).split("\n"):
+        if not line.strip():
+            continue
+        name, size, reps, vm, np_ = [q.strip() for q in line.split("|")]
+        for tag, subst in sizes[size]:
+            fill = lambda e: re.sub(r"\{(\w)\}", lambda m: subst[m.group(1)], e)
+            yield ("%s %s" % (name, tag)).strip(), int(reps), fill(vm), fill(np_)
+
+def builtin_names():
+    listing = open(os.path.join(here, "..", "src", "library", "builtins", "builtin_list.h")).read()
+    return re.findall(r"^BUILTIN\((\w+),", listing, re.M)
+
+def check_coverage():
+    """Every builtin has rows or a reason, not both; every row names a builtin."""
+    from builtin_peers import ROWS, NO_ROW
+    with_rows = {l.split("|")[0].strip() for l in ROWS.strip().splitlines()}
+    listed = builtin_names()
+    def reason(b):
+        return next((why for k, why in NO_ROW.items() if k == b or (k.endswith("*") and b.startswith(k[:-1]))), None)
+    problems = ["%s: neither a row nor a reason" % b for b in listed if b not in with_rows and reason(b) is None]
+    problems += ["%s: a row and a reason (%s)" % (b, reason(b)) for b in listed if b in with_rows and reason(b)]
+    problems += ["%s: a row but no such builtin" % b for b in sorted(with_rows - set(listed))]
+    if problems:
+        sys.exit("bench/builtin_peers.py does not match the builtin list:\n  " + "\n  ".join(problems))
+    return listed, with_rows, reason
+
 def workloads():
+    if table:
+        for row in table_rows():
+            if not wanted or row[0].split()[0] in wanted:
+                yield row
+        return
     for line in WORKLOADS.strip().splitlines():
         name, reps, vm, np_ = [p.strip() for p in line.split("|")]
         if not wanted or name in wanted:
             yield name, int(reps), vm, np_
 
 def velmo_script(out):
-    lines = [SETUP_VM.strip(), 'lb_f = fopen("%s", "w");' % out]
+    setup = TABLE_SETUP_VM.format(**SIZES) if table else SETUP_VM
+    lines = [setup.strip(), 'lb_f = fopen("%s", "w");' % out]
     for name, reps, expr, _ in workloads():
-        lines.append(
-            "lb_best = 1e300; for lb_r = 1:%d, lb_t0 = clock(); for lb_k = 1:%d, lb_s = %s; end; "
-            "lb_d = (clock() - lb_t0) / %d; if lb_d < lb_best, lb_best = lb_d; end; end; "
-            'fprintf(lb_f, "%s %%.6f\\n", lb_best * 0.001);' % (runs, reps, expr, reps, name))
+        timed = ("lb_best = 1e300; for lb_r = 1:%d, lb_t0 = clock(); for lb_k = 1:%d, lb_s = %s; end; "
+                 "lb_d = (clock() - lb_t0) / %d; if lb_d < lb_best, lb_best = lb_d; end; end; "
+                 'fprintf(lb_f, "%s %%.6f\\n", lb_best * 0.001); lb_s = 0;' % (runs, reps, expr, reps, name))
+        # A row the table's Velmo cannot run is written as NaN rather than ending the script.
+        lines.append("try\n  %s\ncatch anything\n  fprintf(lb_f, \"%s nan\\n\");\nend" % (timed, name) if table else timed)
     lines += ["close(lb_f);", "4242"]
     return "\n".join(lines) + "\n"
 
@@ -150,27 +245,39 @@ def time_velmo(tmp):
     with open(script, "w") as fh:
         fh.write(velmo_script(out))
     # The same BLAS settings as NumPy's side below, so both run the core OpenBLAS picks.
-    run_script_on(velmo, script, cpu, 1800)
-    return {k: float(v) for k, v in (l.split() for l in open(out))}
+    # The whole table takes the best part of an hour on one processor at a busy moment.
+    run_script_on(velmo, script, cpu, 14400 if table else 1800)
+    return {k: float(v) for k, v in (l.rsplit(" ", 1) for l in open(out))}
 
 def time_numpy():
-    body = [SETUP_NP]
+    # The sparse rows have no peer where SciPy is missing; a table row either side cannot run
+    # shows NaN.
+    setup, skip = (TABLE_SETUP_NP.format(**SIZES), "False") if table else (
+        SETUP_NP, "%r in ('sp-solve', 'sp-product', 'band-product') and S is None")
+    body = [setup]
     for name, reps, _, expr in workloads():
         body.append(
-            "best = None\n"
-            "for _r in range(%d if %r not in ('sp-solve', 'sp-product', 'band-product') or S is not None else 0):\n"
-            "    t0 = time.process_time()\n"
-            "    for _k in range(%d): s = %s\n"
-            "    d = (time.process_time() - t0) / %d\n"
-            "    best = d if best is None else min(best, d)\n"
-            "if best is not None: print(%r, best * 1000)" % (runs, name, reps, expr, reps, name))
+            "try:\n"
+            "    best = None\n"
+            "    for _r in range(0 if %s else %d):\n"
+            "        t0 = time.process_time()\n"
+            "        for _k in range(%d): s = %s\n"
+            "        d = (time.process_time() - t0) / %d\n"
+            "        best = d if best is None else min(best, d)\n"
+            "    s = None\n"
+            "    if best is not None: print(%r, best * 1000)\n"
+            "except Exception:\n"
+            "    print(%r, 'nan')" % (skip % name if "%r" in skip else skip, runs, reps, expr, reps, name, name))
+    return run_numpy(body)
+
+def run_numpy(body):
     env = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
     # Some machines set these for the system's own BLAS; neither side is told of them.
     env.pop("OPENBLAS_CORETYPE", None)
     env.pop("OPENBLAS_L2_SIZE", None)
     out = subprocess.run(["taskset", "-c", str(cpu), python, "-c", "\n".join(body)],
                          env=env, check=True, capture_output=True, text=True).stdout
-    return {k: float(v) for k, v in (l.split() for l in out.splitlines())}
+    return {k: float(v) for k, v in (l.rsplit(" ", 1) for l in out.splitlines())}
 
 def processor():
     model, flags = "unknown", set()
@@ -206,6 +313,8 @@ def numpy_extensions():
     got = dict(l.split(" ", 1) for l in out.splitlines() if " " in l)
     return got.get("simd", "-"), got.get("blas", "-")
 
+if table:
+    listed, with_rows, reason = check_coverage()
 with tempfile.TemporaryDirectory() as tmp:
     tv = time_velmo(tmp)
 tn = time_numpy()
@@ -214,8 +323,25 @@ np_simd, np_blas = numpy_extensions()
 print("processor: %s" % model)
 print("velmo: vector math %s; BLAS core as OpenBLAS detects it" % velmo_vector_path(flags))
 print("numpy: %s; BLAS core %s" % (np_simd, np_blas))
-print("%-11s %12s %12s %7s" % ("workload", "velmo ms", "numpy ms", "ratio"))
+rows = []
 for name, _, _, _ in workloads():
     v, n = tv.get(name), tn.get(name)
-    ratio = "%.2f" % (v / n) if v is not None and n else "-"
-    print("%-11s %12.4f %12.4f %7s" % (name, v if v is not None else float("nan"), n or float("nan"), ratio))
+    ratio = v / n if v is not None and n and v == v and n == n else None
+    rows.append((name, v, n, ratio))
+if table:
+    # The slowest against the peer first; rows either side could not run last.
+    rows.sort(key=lambda r: (r[3] is None, -(r[3] or 0)))
+width = max([11] + [len(r[0]) for r in rows])
+print("%-*s %12s %12s %7s" % (width, "workload", "velmo ms", "numpy ms", "ratio"))
+for name, v, n, ratio in rows:
+    print("%-*s %12.4f %12.4f %7s" % (width, name, v if v is not None else float("nan"),
+                                      n if n is not None else float("nan"), "%.2f" % ratio if ratio else "-"))
+if table:
+    print()
+    print("Builtins without a row (%d of %d):" % (len([b for b in listed if b not in with_rows]), len(listed)))
+    by_reason = {}
+    for b in listed:
+        if b not in with_rows:
+            by_reason.setdefault(reason(b), []).append(b)
+    for why, names in by_reason.items():
+        print("  %s: %s" % (why, " ".join(names)))

@@ -33,13 +33,21 @@ namespace {
 // 13 slowly: lengths of one dimension that fft_mixed.h takes (own) are planned there instead,
 // kept in the same list. Its passes go back and forth between the scratch and a work buffer of
 // the list's, kept as the scratch is, so that a plan holds only its twiddles and a length met
-// after a longer one touches no new memory but them. A shape of several dimensions of which
-// one such is transformed one dimension after another (axes), each by the mixed-radix plan
-// line by line or by FFTW's plan of that dimension over all its lines.
+// after a longer one touches no new memory but them.
+//
+// A shape of several dimensions is transformed one dimension after another (axes) straight in
+// the value's own split parts: a block of lines of a dimension is gathered into the list's line
+// buffer, interleaved, transformed there (by FFTW's plan for as many lines, or the mixed-radix
+// plan line by line) and scattered back. No copy of the whole shape is made, so a large matrix
+// touches no memory but its own and a buffer that stays in the caches, where a plan of the
+// whole shape on the scratch made and touched a second copy of it on every call; the line
+// buffer is always FFTW's allocation, so the plans of a shape serve every value of it.
 struct AxisPass {
   size_t n, inner, outer;  // the lines: outer blocks of n points, inner points apart
+  size_t block;            // lines gathered at a time
   MixedFft* own = nullptr;
-  fftw_plan plan = nullptr;
+  fftw_plan plan = nullptr;  // FFTW's: block lines of n points, one after another in the buffer
+  fftw_plan one = nullptr;   // the same for one line, for a last block that is short
 };
 
 struct KeptPlan {
@@ -53,6 +61,7 @@ struct KeptPlan {
 void dropAxes(std::vector<AxisPass>& axes) {
   for (AxisPass& a : axes) {
     if (a.plan) fftw_destroy_plan(a.plan);
+    if (a.one) fftw_destroy_plan(a.one);
     mixedFftFree(a.own);
   }
   axes.clear();
@@ -65,8 +74,10 @@ void dropPlan(KeptPlan& k) {
 }
 
 constexpr size_t kKeptPlans = 16;
-// Lines of a dimension transformed by the mixed-radix plan are gathered this many at a time.
+// Lines of a dimension are gathered this many at a time, fewer where they are so long that
+// the block would pass kBlockPoints points (one line at least).
 constexpr size_t kLineBlock = 16;
+constexpr size_t kBlockPoints = size_t(1) << 16;
 constexpr size_t kKeptPoints = size_t(1) << 23;
 // Scratch and work buffers of up to this many points stay allocated between transforms (16 MiB
 // each).
@@ -74,7 +85,8 @@ constexpr size_t kKeptScratch = size_t(1) << 20;
 
 struct PlanKit {
   std::vector<KeptPlan> plans;  // most recently used first
-  std::vector<double> line;     // one line of a dimension, gathered for the mixed-radix plan
+  fftw_complex* lines = nullptr;  // a block of lines of a dimension, gathered
+  size_t linesPoints = 0;
   fftw_complex* scratch = nullptr;
   size_t scratchPoints = 0;
   fftw_complex* work = nullptr;  // the mixed-radix plans' other buffer
@@ -82,6 +94,7 @@ struct PlanKit {
   // At the program's end the plans go with the list that holds them.
   ~PlanKit() {
     for (KeptPlan& k : plans) dropPlan(k);
+    fftw_free(lines);
     fftw_free(scratch);
     fftw_free(work);
   }
@@ -131,26 +144,47 @@ size_t singleLength(const std::vector<int>& dims) {
   return longer <= 1 ? length : 0;
 }
 
-// The passes of each dimension of a shape of several, when one at least takes the mixed-radix
-// plan; false (and none) otherwise or when a plan cannot be made.
+// Whether a shape is transformed one dimension after another in the value's own parts: one
+// of several dimensions longer than 1 that takes the mixed-radix plan, or a shape past the
+// scratch kept between transforms, whose copy would be made and touched anew every time. A
+// smaller shape of FFTW's is copied to the scratch kept, where the plan of the whole runs
+// faster than its passes one by one.
+bool byAxes(const std::vector<int>& dims, size_t points) {
+  if (singleLength(dims) != 0) return false;
+  if (points > kKeptScratch) return true;
+  for (int d : dims)
+    if (d > 1 && mixedFftSuits(size_t(d))) return true;
+  return false;
+}
+
+size_t blockFor(size_t n) { return std::max<size_t>(1, std::min(kLineBlock, kBlockPoints / n)); }
+
+// The points of the line buffer the passes of a shape need.
+size_t linePoints(const std::vector<int>& dims) {
+  size_t most = 0;
+  for (int d : dims) most = std::max(most, blockFor(size_t(d)) * size_t(d));
+  return most;
+}
+
+// The passes of each dimension longer than 1 of a shape of several, planned on the line
+// buffer (which holds a block of the longest); false (and none) when a plan cannot be made.
 bool makeAxes(const std::vector<int>& dims, size_t points, std::vector<AxisPass>& axes) {
-  bool mixed = false;
-  for (int d : dims) mixed = mixed || (d > 1 && mixedFftSuits(size_t(d)));
-  if (!mixed) return false;
   size_t inner = 1;
   for (int d : dims) {
     size_t n = size_t(d);
     if (n > 1) {
-      AxisPass a{n, inner, points / (n * inner)};
+      const size_t outer = points / (n * inner);
+      AxisPass a{n, inner, outer, std::min(blockFor(n), inner == 1 ? outer : inner)};
       if (mixedFftSuits(n)) a.own = mixedFftMake(n);
       if (!a.own) {
-        fftw_iodim64 dim{ptrdiff_t(n), ptrdiff_t(inner), ptrdiff_t(inner)};
-        fftw_iodim64 lines[2] = {{ptrdiff_t(a.outer), ptrdiff_t(n * inner), ptrdiff_t(n * inner)},
-                                 {ptrdiff_t(inner), 1, 1}};
-        a.plan = fftw_plan_guru64_dft(1, &dim, 2, lines, kit.scratch, kit.scratch, FFTW_FORWARD, FFTW_ESTIMATE);
+        fftw_iodim64 dim{ptrdiff_t(n), 1, 1};
+        fftw_iodim64 lines{ptrdiff_t(a.block), ptrdiff_t(n), ptrdiff_t(n)};
+        a.plan = fftw_plan_guru64_dft(1, &dim, 1, &lines, kit.lines, kit.lines, FFTW_FORWARD, FFTW_ESTIMATE);
+        a.one = a.block == 1 ? nullptr
+                             : fftw_plan_guru64_dft(1, &dim, 0, nullptr, kit.lines, kit.lines, FFTW_FORWARD, FFTW_ESTIMATE);
       }
       axes.push_back(a);
-      if (!a.own && !a.plan) {
+      if (!a.own && (!a.plan || (a.block > 1 && !a.one))) {
         dropAxes(axes);
         return false;
       }
@@ -160,38 +194,81 @@ bool makeAxes(const std::vector<int>& dims, size_t points, std::vector<AxisPass>
   return true;
 }
 
-// The passes of each dimension on the scratch buffer, in place.
-void runAxes(const std::vector<AxisPass>& axes) {
-  for (const AxisPass& a : axes) {
-    if (a.plan) {
-      fftw_execute_dft(a.plan, kit.scratch, kit.scratch);
-      continue;
-    }
-    // Lines inner points apart are gathered a block at a time, each point of the block's lines
-    // read from one stretch of memory, and scattered back the same way.
-    const size_t block = a.inner < kLineBlock ? a.inner : kLineBlock;
-    kit.line.resize(2 * a.n * block);
-    for (size_t o = 0; o < a.outer; ++o) {
-      for (size_t i = 0; i < a.inner; i += block) {
-        size_t lines = a.inner - i < block ? a.inner - i : block;
-        fftw_complex* base = kit.scratch + o * a.n * a.inner + i;
-        for (size_t j = 0; j < a.n; ++j)
-          for (size_t b = 0; b < lines; ++b) {
-            kit.line[2 * (b * a.n + j)] = base[j * a.inner + b][0];
-            kit.line[2 * (b * a.n + j) + 1] = base[j * a.inner + b][1];
-          }
-        for (size_t b = 0; b < lines; ++b) {
-          const double* r = mixedFftRun(a.own, kit.line.data() + 2 * b * a.n, &kit.work[0][0]);
-          // The result may be left in the work buffer, which the next line overwrites.
-          if (r != kit.line.data() + 2 * b * a.n) memcpy(kit.line.data() + 2 * b * a.n, r, 2 * a.n * sizeof(double));
-        }
-        for (size_t j = 0; j < a.n; ++j)
-          for (size_t b = 0; b < lines; ++b) {
-            base[j * a.inner + b][0] = kit.line[2 * (b * a.n + j)];
-            base[j * a.inner + b][1] = kit.line[2 * (b * a.n + j) + 1];
-          }
-      }
-    }
+// Where a pass reads its points and writes them: the two parts of each, in the order the
+// transform takes them (an inverse exchanges them on the way in and out). A null part reads
+// as zeros.
+struct SplitParts {
+  const double* in[2];
+  double* out[2];
+  double factor;  // multiplies what is written (1: nothing)
+};
+
+// The transform of the lines of one block, gathered into the line buffer, in place there.
+void transformBlock(const AxisPass& a, size_t lines) {
+  if (!a.own) {
+    fftw_execute_dft(lines == a.block ? a.plan : a.one, kit.lines, kit.lines);
+    if (lines == a.block || lines == 1) return;
+    for (size_t b = 1; b < lines; ++b) fftw_execute_dft(a.one, kit.lines + b * a.n, kit.lines + b * a.n);
+    return;
+  }
+  for (size_t b = 0; b < lines; ++b) {
+    double* line = &kit.lines[b * a.n][0];
+    const double* r = mixedFftRun(a.own, line, &kit.work[0][0]);
+    // The result may be left in the work buffer, which the next line overwrites.
+    if (r != line) memcpy(line, r, 2 * a.n * sizeof(double));
+  }
+}
+
+// The lines of one block of a pass: `lines` of them from base, each of n points, gathered,
+// transformed and scattered back. Lines of adjacent points lie one after another; lines
+// `apart` points apart (> 1) lie side by side, and are read and written a point of every line
+// at a time, from one stretch of memory.
+void runBlock(const AxisPass& a, const SplitParts& p, size_t base, size_t lines, size_t apart) {
+  fftw_complex* buf = kit.lines;
+  const size_t n = a.n;
+  for (int part = 0; part < 2; ++part) {
+    const double* in = p.in[part] ? p.in[part] + base : nullptr;
+    if (!in)
+      for (size_t k = 0; k < lines * n; ++k) buf[k][part] = 0.0;
+    else if (apart == 1)
+      for (size_t k = 0; k < lines * n; ++k) buf[k][part] = in[k];
+    else
+      for (size_t j = 0; j < n; ++j)
+        for (size_t b = 0; b < lines; ++b) buf[b * n + j][part] = in[j * apart + b];
+  }
+  transformBlock(a, lines);
+  const double f = p.factor;
+  for (int part = 0; part < 2; ++part) {
+    double* out = p.out[part] + base;
+    if (apart == 1)
+      for (size_t k = 0; k < lines * n; ++k) out[k] = f == 1 ? buf[k][part] : buf[k][part] * f;
+    else
+      for (size_t j = 0; j < n; ++j)
+        for (size_t b = 0; b < lines; ++b) out[j * apart + b] = f == 1 ? buf[b * n + j][part] : buf[b * n + j][part] * f;
+  }
+}
+
+// One dimension's pass, a block of lines at a time: lines of adjacent points (inner 1) one
+// after another; lines inner points apart side by side, within one of the outer groups.
+void runAxis(const AxisPass& a, const SplitParts& p) {
+  if (a.inner == 1) {
+    for (size_t i = 0; i < a.outer; i += a.block) runBlock(a, p, i * a.n, std::min(a.block, a.outer - i), 1);
+    return;
+  }
+  for (size_t o = 0; o < a.outer; ++o)
+    for (size_t i = 0; i < a.inner; i += a.block)
+      runBlock(a, p, o * a.n * a.inner + i, std::min(a.block, a.inner - i), a.inner);
+}
+
+// Every pass of a shape of several dimensions: the first reads the input, each later one what
+// the one before wrote, and the last scales what it writes.
+void runAxes(const std::vector<AxisPass>& axes, SplitParts p) {
+  const double factor = p.factor;
+  for (size_t k = 0; k < axes.size(); ++k) {
+    p.factor = k + 1 == axes.size() ? factor : 1;
+    runAxis(axes[k], p);
+    p.in[0] = p.out[0];
+    p.in[1] = p.out[1];
   }
 }
 
@@ -206,11 +283,12 @@ const KeptPlan* planFor(const std::vector<int>& dims, size_t points) {
   }
   KeptPlan made{dims, nullptr, nullptr, {}, points};
   size_t single = singleLength(dims);
-  if (single > 1 && mixedFftSuits(single)) made.own = mixedFftMake(single);
-  if (single == 0) makeAxes(dims, points, made.axes);
-  if (!made.own && made.axes.empty()) {
-    made.plan = makeFftwPlan(dims);
-    if (!made.plan) return nullptr;
+  if (byAxes(dims, points)) {
+    if (!makeAxes(dims, points, made.axes)) return nullptr;
+  } else {
+    if (single > 1 && mixedFftSuits(single)) made.own = mixedFftMake(single);
+    if (!made.own) made.plan = makeFftwPlan(dims);
+    if (!made.own && !made.plan) return nullptr;
   }
   kit.plans.insert(kit.plans.begin(), std::move(made));
   size_t kept = 0, k = 0;
@@ -233,7 +311,8 @@ const KeptPlan* prepare(int ndim, const int dims[], size_t& total) {
     if (d < 1) return nullptr;
     points *= size_t(d);
   }
-  if (!growScratch(points)) return nullptr;
+  if (byAxes(key, points) ? !growBuffer(kit.lines, kit.linesPoints, linePoints(key)) : !growScratch(points))
+    return nullptr;
   const KeptPlan* plan = planFor(key, points);
   if (!plan || !growWork(*plan)) return nullptr;
   total = points;
@@ -246,9 +325,6 @@ void runAndScatter(const KeptPlan* plan, size_t total, double* Re, double* Im, b
   const double* s;
   if (plan->own) {
     s = mixedFftRun(plan->own, &kit.scratch[0][0], &kit.work[0][0]);
-  } else if (!plan->axes.empty()) {
-    runAxes(plan->axes);
-    s = &kit.scratch[0][0];
   } else {
     fftw_execute_dft(plan->plan, kit.scratch, kit.scratch);
     s = &kit.scratch[0][0];
@@ -277,8 +353,12 @@ int fftn(int ndim, const int dims[], double Re[], double Im[], int iSign, double
   const KeptPlan* plan = prepare(ndim, dims, total);
   if (!plan) return -1;
   bool inverse = iSign > 0;
-  const double* first = inverse ? Im : Re;
-  const double* second = inverse ? Re : Im;
+  double* first = inverse ? Im : Re;
+  double* second = inverse ? Re : Im;
+  if (!plan->axes.empty()) {
+    runAxes(plan->axes, {{first, second}, {first, second}, scaleFactor(scaling, total)});
+    return 0;
+  }
   fftw_complex* s = kit.scratch;
   for (size_t i = 0; i < total; ++i) {
     s[i][0] = first[i];
@@ -293,6 +373,13 @@ int fftnReal(int ndim, const int dims[], const double X[], double Re[], double I
   const KeptPlan* plan = prepare(ndim, dims, total);
   if (!plan) return -1;
   bool inverse = iSign > 0;
+  if (!plan->axes.empty()) {
+    // The inverse's exchange puts the real input in the imaginary part.
+    SplitParts p{{inverse ? nullptr : X, inverse ? X : nullptr}, {inverse ? Im : Re, inverse ? Re : Im},
+                 scaleFactor(scaling, total)};
+    runAxes(plan->axes, p);
+    return 0;
+  }
   // The inverse's exchange puts the real input in the imaginary slots.
   int slot = inverse ? 1 : 0;
   fftw_complex* s = kit.scratch;
@@ -305,6 +392,11 @@ int fftnReal(int ndim, const int dims[], const double X[], double Re[], double I
 }
 
 void fft_free() {
+  if (kit.linesPoints > kKeptScratch) {
+    fftw_free(kit.lines);
+    kit.lines = nullptr;
+    kit.linesPoints = 0;
+  }
   if (kit.scratchPoints > kKeptScratch) {
     fftw_free(kit.scratch);
     kit.scratch = nullptr;

@@ -1,4 +1,4 @@
-// The regular-expression engine behind pattern values, kept to the four calls the value layer
+// The regular-expression engine behind pattern values, kept to the five calls the value layer
 // needs so the rest of the tree never sees the library's header.
 #pragma once
 
@@ -7,6 +7,8 @@ struct RxPattern;  // a compiled pattern, owned by the engine
 // Null when the engine refuses the pattern; the engine's own error text is not kept. With
 // multiline, "^" and "$" also match at line ends.
 RxPattern* rxCompileWith(const char* pattern, bool caseless, bool multiline);
+// Gives a compiled pattern back (null: nothing).
+void rxFree(RxPattern* pattern);
 // Number of capturing groups.
 int rxCaptureCount(const RxPattern* pattern);
 

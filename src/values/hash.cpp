@@ -16,7 +16,9 @@
 #include "values/memory.h"
 #include "values/mpf.h"
 #include "values/mpfconv.h"
+#include "values/number_order.h"
 #include "values/numcompare.h"
+#include "values/counted_array.h"
 #include "values/element.h"
 #include "values/payload.h"
 #include "values/construct.h"
@@ -1247,8 +1249,101 @@ void removeSetNumber(Xset* set, double x) {
   releaseMat(m);
 }
 
+void appendNewSetNumbers(Xset* set, const double* xs, const uint8_t* chosen, uint32_t n) {
+  // The chains of numbers a few ahead are fetched meanwhile: in a table larger than the
+  // caches, each append would wait on memory otherwise.
+  constexpr uint32_t kAhead = 16;
+  for (uint32_t k = 0; k < n; ++k) {
+    if (k + kAhead < n && chosen[k + kAhead]) prefetchNumberChain(set, xs[k + kAhead], false);
+    if (chosen[k]) appendNumber(set, xs[k], theTrueMat());
+  }
+}
+
+namespace {
+
+// From this many members together the set operations find the members they keep by sorting.
+constexpr uint64_t kSortedSetsMin = 4096;
+
+// Whether every member of a set is a real number other than a NaN, its node's number.
+bool allPlainNumbers(const Xset* s) {
+  for (uint32_t i = 0; i < hashEntryCount(s); ++i) {
+    const HashNode* n = hashEntryAt(s, i);
+    if (!holdsNumber(n) || std::isnan(std::bit_cast<double>(n->number))) return false;
+  }
+  return true;
+}
+
+// The members of a and then of b, as numbers, ordered by value (orderByNumber): in each run
+// of equal values a member of a, if any, comes first, and there is at most one of each set.
+// keep(first, count) is called with each run (order[first] < na: a member of a).
+template <class Keep>
+void runsOfTwoSets(Xset* a, Xset* b, Keep keep) {
+  const uint32_t na = hashEntryCount(a), nb = hashEntryCount(b), n = na + nb;
+  CountedArray<double> z(n);
+  CountedArray<uint32_t> order(n);
+  for (uint32_t i = 0; i < na; ++i) z.data()[i] = std::bit_cast<double>(hashEntryAt(a, i)->number);
+  for (uint32_t i = 0; i < nb; ++i) z.data()[na + i] = std::bit_cast<double>(hashEntryAt(b, i)->number);
+  orderByNumber(z.data(), n, order.data());
+  forEachEqualRun(z.data(), order.data(), n, [&](uint32_t first, uint32_t count) { keep(order.data(), first, count); });
+}
+
+// The sorting forms of union and intersection: both sets of plain numbers, together past a
+// few thousand. The members kept are found by ordering the two sets' numbers together, not
+// by looking each member of one up in the other; the result is built in the same order as the
+// lookups would build it.
+bool sortsBoth(Xset* a, Xset* b) {
+  return uint64_t(hashEntryCount(a)) + hashEntryCount(b) >= kSortedSetsMin &&
+         uint64_t(hashEntryCount(a)) + hashEntryCount(b) <= UINT32_MAX && allPlainNumbers(a) && allPlainNumbers(b);
+}
+
+// Appends to t the keys of the nodes nodeAt(0 .. n-1) of other tables, skipping a null one,
+// with no lookup; the chains of those a few ahead are fetched meanwhile, or each append would
+// wait on memory in a table larger than the caches.
+template <class NodeAt>
+void appendKeysAhead(HashTable* t, uint32_t n, NodeAt nodeAt) {
+  constexpr uint32_t kAhead = 16;
+  for (uint32_t i = 0; i < n; ++i) {
+    if (i + kAhead < n)
+      if (const HashNode* ahead = nodeAt(i + kAhead)) prefetchNumberChain(t, std::bit_cast<double>(ahead->number), false);
+    if (const HashNode* node = nodeAt(i)) appendKeyOf(t, node, theTrueMat());
+  }
+}
+
+Xset* unionBySorting(Xset* a, Xset* b) {
+  const uint32_t na = hashEntryCount(a), nb = hashEntryCount(b);
+  CountedArray<uint8_t> fromB(nb);  // the members of b that a lacks
+  std::fill_n(fromB.data(), nb, uint8_t{0});
+  uint32_t added = 0;
+  runsOfTwoSets(a, b, [&](const uint32_t* order, uint32_t first, uint32_t) {
+    if (order[first] >= na) fromB.data()[order[first] - na] = 1, ++added;
+  });
+  TableBuild s(newHashTable(na + added));
+  appendKeysAhead(s.get(), na, [a](uint32_t i) { return hashEntryAt(a, i); });
+  appendKeysAhead(s.get(), nb, [&](uint32_t i) { return fromB.data()[i] ? hashEntryAt(b, i) : nullptr; });
+  return s.done();
+}
+
+// The members kept are b's nodes, in a's order, as the lookups find them (a zero keeps b's
+// sign).
+Xset* intersectionBySorting(Xset* a, Xset* b) {
+  const uint32_t na = hashEntryCount(a);
+  constexpr uint32_t kNone = UINT32_MAX;
+  CountedArray<uint32_t> inB(na);  // for each member of a, the member of b equal to it
+  std::fill_n(inB.data(), na, kNone);
+  uint32_t kept = 0;
+  runsOfTwoSets(a, b, [&](const uint32_t* order, uint32_t first, uint32_t count) {
+    if (count > 1 && order[first] < na) inB.data()[order[first]] = order[first + 1] - na, ++kept;
+  });
+  TableBuild s(newHashTable(kept));
+  appendKeysAhead(s.get(), na, [&](uint32_t i) { return inB.data()[i] != kNone ? hashEntryAt(b, inB.data()[i]) : nullptr; });
+  return s.done();
+}
+
+}  // namespace
+
 // The set operations go node by node: a member kept by its number alone gets no record.
 Xset* makeSetUnion(Xset* a, Xset* b) {
+  if (sortsBoth(a, b)) return unionBySorting(a, b);
   // The sum of the counts may not fit: the entries grow as they must beyond the first guess.
   uint64_t both = uint64_t(hashEntryCount(a)) + hashEntryCount(b);
   TableBuild s(newHashTable(uint32_t(std::min<uint64_t>(both, UINT32_MAX))));
@@ -1261,6 +1356,7 @@ Xset* makeSetUnion(Xset* a, Xset* b) {
 }
 
 Xset* makeSetIntersection(Xset* a, Xset* b) {
+  if (sortsBoth(a, b)) return intersectionBySorting(a, b);
   TableBuild s(newXSet());
   for (uint32_t i = 0; i < hashEntryCount(a); ++i)
     if (HashNode* n = findKeyOf(b, hashEntryAt(a, i)))

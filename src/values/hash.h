@@ -203,6 +203,10 @@ void addSetNumber(Xset* set, double x);
 void removeSetMember(Xset* set, Value* member);
 // removeSetMember of a real number, with no record of it made where the number part finds it.
 void removeSetNumber(Xset* set, double x);
+// Appends the real numbers xs[k] whose chosen[k] is set (k < n) as members, in order, without
+// looking for them: the caller knows them distinct, none a NaN and none a member already (a
+// set built by sorting).
+void appendNewSetNumbers(Xset* set, const double* xs, const uint8_t* chosen, uint32_t n);
 Xset* makeSetUnion(Xset* a, Xset* b);
 Xset* makeSetIntersection(Xset* a, Xset* b);
 Xset* makeSetDiff(Xset* a, Xset* b);

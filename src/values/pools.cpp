@@ -1,6 +1,6 @@
 // Value-record pools, the singletons, release of values by kind and the sweep of temporaries.
 #include "values/pools.h"
-#include <pcre.h>
+#include "platform/regex_engine.h"
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -339,7 +339,7 @@ void freeTarget(Value* m) {
 }
 
 void freeRegexp(Value* m) {
-  if (m->xdata) pcre_free(m->xdata);
+  rxFree(static_cast<RxPattern*>(m->xdata));
   m->xdata = nullptr;
 }
 

@@ -23,6 +23,8 @@ PATTERNS = [
     "x*", "a|", "(a)|(b)", "[^a]+", "(?:ab)+", "a{2,3}", "(a+?)(b*)", r"\bfoo\b", "(?=b)", "a(?!b)",
     "(?<=a)b", ".", ".*", r"\s*", r"([0-9])([0-9])?", "^a", "b$", "^$", "^", "$", "(o)(o)?",
     "((a)(b))c", "(?i)abc", "[A-Z]", "n(a)",
+    # plain text, which is found by a byte search rather than by the engine
+    "ana", "oo", "abc", "foo bar", "C a", "3d", "y\n",
 ]
 SUBJECTS = ["", "a", "ab", "banana", "aab abb", "foo bar foo", "abc123def45", "x\ny\n", "AbC abc",
             "boo", "abcabc"]

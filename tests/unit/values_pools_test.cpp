@@ -1,13 +1,13 @@
 // Value pools, singletons, links, release by kind and the sweep of temporaries.
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <pcre.h>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 #include "core/exits.h"
+#include "platform/regex_engine.h"
 #include "support/console_harness.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
@@ -355,9 +355,7 @@ TEST_F(PoolsTest, FreeingALocalAddressGivesBackItsShareOfTheFrameWord) {
 }
 
 TEST_F(PoolsTest, FreeingARegexpReleasesThePattern) {
-  const char* err = nullptr;
-  int off = 0;
-  pcre* re = pcre_compile("a+b", PCRE_CASELESS, &err, &off, nullptr);
+  RxPattern* re = rxCompileWith("a+b", true, false);
   ASSERT_NE(re, nullptr);
   Value* m = newBareOf(L2_REGEXP, re);
   PoolBucketStat before = barePoolStat();

@@ -128,6 +128,29 @@ TEST_F(RegexTest, SingleSubstitutionAdvancesThePosition) {
   EXPECT_EQ(orNull(regexp_sub_one(rx("^b"), "abc", &pos, "-")), "<null>");  // not the start
 }
 
+// A pattern of plain text is found by a byte search through a long text a stretch of 65536
+// starting positions at a time: a word across the end of a stretch, at the very end of the
+// text, and one past an offset are found where they were put, and a caseless one still matches
+// either case.
+TEST_F(RegexTest, PlainTextIsFoundAcrossALongSubject) {
+  std::string text(200000, '.');
+  const size_t at[] = {0, 65534, 65536 + 65535, 200000 - 4};
+  for (size_t p : at) text.replace(p, 4, "word");
+  Value* m = regexp_match_all(rx("word"), text.c_str());
+  ASSERT_EQ(m->nrows, 4u);
+  for (size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(intData(m)[2 * k], int32_t(at[k] + 1)) << k;
+    EXPECT_EQ(intData(m)[2 * k + 1], int32_t(at[k] + 4)) << k;
+  }
+  int pos = 70000;
+  Value* one = regexp_sub_one(rx("word"), text.c_str(), &pos, "W");
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(std::string(strData(one)).find('W'), at[2]);
+  EXPECT_EQ(rowsOf(regexp_match_one(rx("wore"), text.c_str())), Rows{});
+  EXPECT_EQ(rowsOf(regexp_match_one(rx("WORD", 1), text.c_str())), (Rows{{1, 4}}));
+  EXPECT_EQ(orNull(regexp_sub_all(rx("o w"), "go west, go wide", "o-w")), "go-west, go-wide");
+}
+
 // The match "bd" of "abde" with group 1 "b", group 2 taking no part and group 3 "d".
 TEST_F(RegexTest, BackReferencesFromOneMatch) {
   struct Case { const char* repl; const char* result; };

@@ -40,14 +40,6 @@ Value* cacheHolder(Value* a) {
   return c;
 }
 
-// Workspace size the library asks for (at least the given floor).
-lapack_int askedWork(double query, lapack_int floor) {
-  double q = std::ceil(query);
-  if (!(q < 2147483647.0)) q = 2147483647.0;
-  lapack_int w = static_cast<lapack_int>(q);
-  return w > floor ? w : floor;
-}
-
 void fillNaN(Value* m) {
   for (uint32_t k = 0; k < m->len; ++k) m->rdata[k] = NAN;
 }
@@ -96,6 +88,40 @@ Value* qr_rm(Value* a) {
   return c;
 }
 
+namespace {
+
+// dgesdd's decomposition into the column-major U (m x m) and the row-major V (n x n, which is
+// V' column-major), from the column-major copy; false where its workspace is past a 32-bit
+// count, before anything is touched.
+bool svdDivideAndConquer(lapack_int M, lapack_int N, double* copy, double* s, double* U, double* v,
+                         lapack_int* info) {
+  lapack_int k = M < N ? M : N, lwork = -1;
+  double query = 0.0;
+  IntScratch iwork(8ull * uint64_t(k));
+  dgesdd_("A", &M, &N, copy, &M, s, U, &M, v, &N, &query, &lwork, iwork.data(), info, 1);
+  if (*info != 0 || !workFits(query)) return false;
+  lwork = askedWork(query, 1);
+  Scratch work{uint64_t(lwork)};
+  blasThreadsFor(4 * uint64_t(M) * uint64_t(N) * uint64_t(k));
+  dgesdd_("A", &M, &N, copy, &M, s, U, &M, v, &N, work.data(), &lwork, iwork.data(), info, 1);
+  return true;
+}
+
+// dgesvd's, for a matrix too large for the other's workspace: it needs only a few columns.
+void svdQRIteration(lapack_int M, lapack_int N, double* copy, double* s, double* U, double* v,
+                    lapack_int* info) {
+  lapack_int k = M < N ? M : N, lwork = -1, big = M > N ? M : N;
+  double query = 0.0;
+  dgesvd_("A", "A", &M, &N, copy, &M, s, U, &M, v, &N, &query, &lwork, info, 1, 1);
+  lapack_int floor = 5 * k > 3 * k + big ? 5 * k : 3 * k + big;
+  lwork = askedWork(query, floor > 0 ? floor : 1);
+  Scratch work{uint64_t(lwork)};
+  blasThreadsFor(4 * uint64_t(M) * uint64_t(N) * uint64_t(k));
+  dgesvd_("A", "A", &M, &N, copy, &M, s, U, &M, v, &N, work.data(), &lwork, info, 1, 1);
+}
+
+}  // namespace
+
 Value* svd_rm(Value* a) {
   ProcessedMatrix* pm = cacheOf(a);
   if (pm && pm->u) return a;
@@ -107,19 +133,12 @@ Value* svd_rm(Value* a) {
   transpose(m, n, c->rdata, copy.data());
   Value* s = allocRealMat(k, k, 1);
   Value* v = allocRealMat(checkedLen(n, n), n, n);
-  lapack_int M = lapack_int(m), N = lapack_int(n), info = 0, lwork = -1;
-  double query = 0.0;
-  dgesvd_("A", "A", &M, &N, copy.data(), &M, s->rdata, U.data(), &M, v->rdata, &N, &query, &lwork,
-          &info, 1, 1);
-  lapack_int floor = lapack_int(5 * k > 3 * k + (m > n ? m : n) ? 5 * k : 3 * k + (m > n ? m : n));
-  lwork = askedWork(query, floor > 0 ? floor : 1);
-  Scratch work{uint64_t(lwork)};
-  blasThreadsFor(4 * uint64_t(m) * n * k);
-  dgesvd_("A", "A", &M, &N, copy.data(), &M, s->rdata, U.data(), &M, v->rdata, &N, work.data(),
-          &lwork, &info, 1, 1);
+  lapack_int M = lapack_int(m), N = lapack_int(n), info = 0;
+  if (!svdDivideAndConquer(M, N, copy.data(), s->rdata, U.data(), v->rdata, &info))
+    svdQRIteration(M, N, copy.data(), s->rdata, U.data(), v->rdata, &info);
   Value* u = allocRealMat(checkedLen(m, m), m, m);
   transpose(m, m, U.data(), u->rdata);  // column-major U read back row by row
-  if (info != 0) {  // no convergence: the factors would be meaningless
+  if (info != 0) {  // no convergence (or a NaN refused): the factors would be meaningless
     fillNaN(u);
     fillNaN(s);
     fillNaN(v);

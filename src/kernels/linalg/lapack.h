@@ -65,6 +65,12 @@ void dgesvd_(const char* jobu, const char* jobvt, const lapack_int* m, const lap
              double* a, const lapack_int* lda, double* s, double* u, const lapack_int* ldu,
              double* vt, const lapack_int* ldvt, double* work, const lapack_int* lwork,
              lapack_int* info, fstrlen, fstrlen);
+// Divide and conquer: far faster for the singular vectors of a large matrix, at the price of
+// a workspace of about 4 min(m, n)^2 doubles and 8 min(m, n) integers.
+void dgesdd_(const char* jobz, const lapack_int* m, const lapack_int* n, double* a,
+             const lapack_int* lda, double* s, double* u, const lapack_int* ldu, double* vt,
+             const lapack_int* ldvt, double* work, const lapack_int* lwork, lapack_int* iwork,
+             lapack_int* info, fstrlen);
 void dgelss_(const lapack_int* m, const lapack_int* n, const lapack_int* nrhs, double* a,
              const lapack_int* lda, double* b, const lapack_int* ldb, double* s,
              const double* rcond, lapack_int* rank, double* work, const lapack_int* lwork,
@@ -89,6 +95,11 @@ void dgeev_(const char* jobvl, const char* jobvr, const lapack_int* n, double* a
 void dsyev_(const char* jobz, const char* uplo, const lapack_int* n, double* a,
             const lapack_int* lda, double* w, double* work, const lapack_int* lwork,
             lapack_int* info, fstrlen, fstrlen);
+// Divide and conquer for the symmetric problem: a workspace of 1 + 6n + 2n^2 doubles and
+// 3 + 5n integers.
+void dsyevd_(const char* jobz, const char* uplo, const lapack_int* n, double* a,
+             const lapack_int* lda, double* w, double* work, const lapack_int* lwork,
+             lapack_int* iwork, const lapack_int* liwork, lapack_int* info, fstrlen, fstrlen);
 void zgeev_(const char* jobvl, const char* jobvr, const lapack_int* n, double* a,
             const lapack_int* lda, double* w, double* vl, const lapack_int* ldvl, double* vr,
             const lapack_int* ldvr, double* work, const lapack_int* lwork, double* rwork,

@@ -1,5 +1,6 @@
 // Work arrays of the solvers, taken from the value pools and given back when they go.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include "values/memory.h"
 #include "values/pools.h"
@@ -22,6 +23,18 @@ size_t workCount(uint64_t n) {
   if (!m_request_possible(bytes)) allocFailed(bytes);
   refuseBeyondMemory(bytes);
   return static_cast<size_t>(n);
+}
+
+// Whether a LAPACK workspace query's answer is a count the library's 32-bit sizes can name.
+inline bool workFits(double query) { return query < 2147483647.0; }
+
+// Workspace size the library asks for (at least the given floor; past a 32-bit count, the
+// largest one).
+inline int askedWork(double query, int floor) {
+  double q = std::ceil(query);
+  if (!workFits(q)) q = 2147483647.0;
+  int w = static_cast<int>(q);
+  return w > floor ? w : floor;
 }
 
 // Pool records, so that an allocation failure is the ordinary run-time error; an error

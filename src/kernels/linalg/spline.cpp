@@ -1,24 +1,9 @@
 // Tridiagonal systems, the coefficients of interpolating cubic splines, and their evaluation.
 #include "kernels/linalg/spline.h"
 #include <cmath>
-#include "values/memory.h"
+#include "values/counted_array.h"
 
 namespace {
-
-// Scratch doubles for one call; the size comes from user data, so it is checked.
-class Scratch {
- public:
-  explicit Scratch(uint64_t n)
-      : bytes_(m_size_mul(n ? n : 1, sizeof(double))), p_(static_cast<double*>(m_malloc(bytes_))) {}
-  ~Scratch() { m_free(p_, bytes_); }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  double* get() const { return p_; }
-
- private:
-  size_t bytes_;
-  double* p_;
-};
 
 // The cubic pieces from the second derivatives M at the nodes.
 void coefficientsFromCurvatures(const double* x, const double* y, uint32_t n, const double* M,
@@ -55,9 +40,9 @@ static void tridiag_solve(int32_t n, const double* sub, const double* sup, doubl
 
 void calc_spline_coeff(const double* x, const double* y, uint32_t n, const double* d0, const double* dn,
                        double* coeff) {
-  Scratch nwork(3 * static_cast<uint64_t>(n)), n1work(2 * static_cast<uint64_t>(n - 1));
-  double *diag = nwork.get(), *rhs = diag + n, *M = rhs + n;
-  double *sub = n1work.get(), *sup = sub + (n - 1);
+  CountedArray<double> nwork(3 * static_cast<uint64_t>(n)), n1work(2 * static_cast<uint64_t>(n - 1));
+  double *diag = nwork.data(), *rhs = diag + n, *M = rhs + n;
+  double *sub = n1work.data(), *sup = sub + (n - 1);
   for (uint32_t i = 0; i + 3 <= n; ++i) {
     double h = width(x, i);
     sup[i] = h;
@@ -95,8 +80,8 @@ void calc_spline_coeff(const double* x, const double* y, uint32_t n, const doubl
 // same places and add up, directly.
 void calc_cyclic_spline_coeff(const double* x, const double* y, uint32_t n, double* coeff) {
   uint32_t p = n - 1;
-  Scratch work(6 * static_cast<uint64_t>(n));
-  double *M = work.get(), *diag = M + n, *rhs = diag + n, *sub = rhs + n, *sup = sub + n, *z = sup + n;
+  CountedArray<double> work(6 * static_cast<uint64_t>(n));
+  double *M = work.data(), *diag = M + n, *rhs = diag + n, *sub = rhs + n, *sup = sub + n, *z = sup + n;
   for (uint32_t r = 0; r < p; ++r) {
     uint32_t prev = r == 0 ? p - 1 : r - 1;
     diag[r] = 2 * (width(x, prev) + width(x, r));
@@ -118,8 +103,8 @@ void calc_cyclic_spline_coeff(const double* x, const double* y, uint32_t n, doub
     diag[p - 1] -= alpha * beta / gamma;
     // tridiag_solve wants sub[i] as entry (i+1, i): shift the row-indexed lower entries.
     for (uint32_t r = 0; r + 1 < p; ++r) sub[r] = sub[r + 1];
-    Scratch dcopy(p);
-    double* d2 = dcopy.get();
+    CountedArray<double> dcopy(p);
+    double* d2 = dcopy.data();
     for (uint32_t r = 0; r < p; ++r) d2[r] = diag[r];
     tridiag_solve(static_cast<int32_t>(p), sub, sup, diag, rhs, M);
     for (uint32_t r = 0; r < p; ++r) rhs[r] = 0;
@@ -140,8 +125,8 @@ void calc_notaknot_spline_coeff(const double* x, const double* y, uint32_t n, do
     calc_spline_coeff(x, y, n, nullptr, nullptr, coeff);
     return;
   }
-  Scratch work(5 * static_cast<uint64_t>(n));
-  double *M = work.get(), *diag = M + n, *rhs = diag + n, *sub = rhs + n, *sup = sub + n;
+  CountedArray<double> work(5 * static_cast<uint64_t>(n));
+  double *M = work.data(), *diag = M + n, *rhs = diag + n, *sub = rhs + n, *sup = sub + n;
   if (n == 3) {
     double c = 2 * (slope(x, y, 1) - slope(x, y, 0)) / (x[2] - x[0]);
     M[0] = M[1] = M[2] = c;

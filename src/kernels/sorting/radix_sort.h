@@ -9,16 +9,13 @@
 #include "core/exits.h"
 #include "kernels/sorting/sort_buffer.h"
 #include "values/memory.h"
+#include "values/number_order.h"
 
 // Unsigned keys in the order of the elements: the bits of a double with the sign bit set for
 // a positive one and every bit flipped for a negative one (-0 comes just before +0, and a
 // NaN beyond an infinity, but the callers leave those arrays to the quicksort); integers
 // with the sign bit flipped; bytes as they are.
-inline uint64_t radixKey(double x) {
-  uint64_t b;
-  std::memcpy(&b, &x, sizeof b);
-  return b ^ (static_cast<uint64_t>(static_cast<int64_t>(b) >> 63) | (uint64_t{1} << 63));
-}
+inline uint64_t radixKey(double x) { return numberOrderKey(x); }
 inline uint32_t radixKey(int32_t x) { return static_cast<uint32_t>(x) ^ 0x80000000u; }
 inline uint8_t radixKey(uint8_t x) { return x; }
 

@@ -7,7 +7,9 @@
 #include "kernels/sorting/sort_kernels.h"
 #include "values/construct.h"
 #include "values/convert.h"
+#include "values/counted_array.h"
 #include "values/hash.h"
+#include "values/number_order.h"
 #include "values/payload.h"
 #include "values/pools.h"
 
@@ -113,6 +115,28 @@ uint32_t distinctNumbers(const double* x, uint32_t n) {
 // From this many elements a real matrix's set is sized first.
 constexpr uint32_t kSizedSetMin = 4096;
 
+// The set of the distinct numbers of x (none a NaN) in the order each first appears: the
+// positions ordered by value tell the first of each, which are then appended with no lookup,
+// where putting each number in turn would look every one of them up.
+Value* setOfNumbers(const double* x, uint32_t n) {
+  CountedArray<uint32_t> order(n);
+  orderByNumber(x, n, order.data());
+  CountedArray<uint8_t> first(n);
+  std::fill_n(first.data(), n, uint8_t{0});
+  uint32_t d = 0;
+  forEachEqualRun(x, order.data(), n, [&](uint32_t f, uint32_t) { first.data()[order.data()[f]] = 1, ++d; });
+  Xset* set = newHashTable(d);
+  Value* result = newSetMat(set);
+  appendNewSetNumbers(set, x, first.data(), n);
+  return result;
+}
+
+bool holdsNaN(const double* x, uint32_t n) {
+  for (uint32_t k = 0; k < n; ++k)
+    if (x[k] != x[k]) return true;
+  return false;
+}
+
 // Adds a new member, which the set alone holds afterwards.
 void addNew(Xset* set, Value* member) {
   addSetMember(set, member);
@@ -135,6 +159,7 @@ Value* to_set_bf(Value* x, Vector*, PcNode*) {
       return x;
   }
   const bool real = x->l2type == L2_REAL_MATRIX || x->l2type == L2_PROCESSED;
+  if (real && x->len >= kSizedSetMin && !holdsNaN(x->rdata, x->len)) return setOfNumbers(x->rdata, x->len);
   Xset* set = real && x->len >= kSizedSetMin ? newHashTable(distinctNumbers(x->rdata, x->len)) : newXSet();
   Value* result = newSetMat(set);
   for (uint32_t k = 0; k < x->len; ++k) {

@@ -325,15 +325,29 @@ Value* eigGeneral(Value* a) {
   return makeBiMatVec(W, V);
 }
 
-// Real symmetric: ascending real eigenvalues and orthonormal eigenvectors as columns.
+// Real symmetric: ascending real eigenvalues and orthonormal eigenvectors as columns. The
+// divide-and-conquer driver is several times faster for the vectors of a large matrix; its
+// workspace grows as 2n^2, so past a 32-bit count the QR iteration (66n) does the work.
 Value* eigSymmetric(Value* a) {
   const uint32_t n = a->nrows;
-  Scratch b(a->len), work(66ull * n);
+  Scratch b(a->len);
   dcopy(a->len, a->rdata, b.data());
   Value* W = allocRealMat(n, n, 1);
-  lapack_int N = lapack_int(n), lwork = lapack_int(66 * n), info = 0;
+  lapack_int N = lapack_int(n), lwork = -1, liwork = -1, iquery = 0, info = 0;
+  double query = 0.0;
+  dsyevd_("V", "U", &N, b.data(), &N, W->rdata, &query, &lwork, &iquery, &liwork, &info, 1, 1);
   blasThreadsFor(9ull * n * n * n);
-  dsyev_("V", "U", &N, b.data(), &N, W->rdata, work.data(), &lwork, &info, 1, 1);
+  if (info == 0 && workFits(query)) {
+    lwork = askedWork(query, 1);
+    liwork = iquery > 1 ? iquery : 1;
+    Scratch work{uint64_t(lwork)};
+    IntScratch iwork{uint64_t(liwork)};
+    dsyevd_("V", "U", &N, b.data(), &N, W->rdata, work.data(), &lwork, iwork.data(), &liwork, &info, 1, 1);
+  } else {
+    Scratch work(66ull * n);
+    lwork = lapack_int(66 * n);
+    dsyev_("V", "U", &N, b.data(), &N, W->rdata, work.data(), &lwork, &info, 1, 1);
+  }
   Value* V = allocRealMat(a->len, n, n);
   transpose(n, n, b.data(), V->rdata);
   return makeBiMatVec(W, V);
