@@ -26,6 +26,8 @@ usage: bench/library.py [--runs N] [--cpu K] [--table [--small]] [path/to/velmo]
 """
 import os, re, subprocess, sys, tempfile, time
 from benchlib import run_script_on, take_flag, take_option
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tools"))
+from builtin_list import builtin_names
 
 here = os.path.dirname(os.path.abspath(__file__))
 args = sys.argv[1:]
@@ -197,10 +199,6 @@ def table_rows():
         for tag, subst in sizes[size]:
             fill = lambda e: re.sub(r"\{(\w)\}", lambda m: subst[m.group(1)], e)
             yield ("%s %s" % (name, tag)).strip(), int(reps), fill(vm), fill(np_)
-
-def builtin_names():
-    listing = open(os.path.join(here, "..", "src", "library", "builtins", "builtin_list.h")).read()
-    return re.findall(r"^BUILTIN\((\w+),", listing, re.M)
 
 def check_coverage():
     """Every builtin has rows or a reason, not both; every row names a builtin."""
