@@ -123,7 +123,10 @@ inline Value* popFrame(uint32_t nslots) {
 inline Value* takeKeptScalar(CallFrame* f) {
   Value* m = f->keptScalar;
   f->keptScalar = f->spareCount ? f->spareScalars[--f->spareCount] : nullptr;
-  if (m) noteTemp(m);
+  if (m) {
+    noteTemp(m);
+    logIfTrying(m);
+  }
   return m;
 }
 // A real scalar nothing else holds, let go of at the current depth, is kept by the idle frame
