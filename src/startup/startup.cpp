@@ -205,12 +205,6 @@ std::string findRuntimeDir(const char* program, const char* rtpathArg, const cha
   return workingDir();
 }
 
-std::string ownProgramPath(const char* startedAs) {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
-  if (n > 0 && n < static_cast<ssize_t>(sizeof buf)) return std::string(buf, static_cast<size_t>(n));
-  return startedAs ? startedAs : "";
-}
 
 void publishPaths(const std::string& rtdir) {
   int libSym = findSymbolIndex("libpaths");
@@ -245,6 +239,17 @@ void queueStartupScript() {
   if (FILE* f = openXFile(path.c_str())) updateCurrentFile(name, f);
   else releaseMat(name);
 }
+
+namespace {
+// The program's own file as the system knows it, else the name it was started by (argv[0]: a
+// bare name when it was found along PATH, which says nothing of where it is).
+std::string ownProgramPath(const char* startedAs) {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
+  if (n > 0 && n < static_cast<ssize_t>(sizeof buf)) return std::string(buf, static_cast<size_t>(n));
+  return startedAs ? startedAs : "";
+}
+}  // namespace
 
 int velmoMain(int argc, char** argv) {
   CommandLine cl = checkCommandLine(argc, argv);

@@ -17,9 +17,6 @@ CommandLine checkCommandLine(int argc, char** argv);
 // path (`program`, null when unknown) or the working directory, first that gives one; empty
 // when none does.
 std::string findRuntimeDir(const char* program, const char* rtpathArg, const char* configFile);
-// The program's own file as the system knows it, else the name it was started by (argv[0]: a
-// bare name when it was found along PATH, which says nothing of where it is).
-std::string ownProgramPath(const char* startedAs);
 // Creates the globals libpaths and help_file_path from the run-time directory.
 void publishPaths(const std::string& rtdir);
 // Queues the start-up script of the user's home directory as the first input.
