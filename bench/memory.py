@@ -31,20 +31,20 @@ velmo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", 
 CLASSES = 10000
 
 
-def resident_mb(pid):
+def status_mb(pid, field):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
-            if line.startswith("VmRSS:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1]) / 1024.0
     return float("nan")
+
+
+def resident_mb(pid):
+    return status_mb(pid, "VmRSS")
 
 
 def peak_mb(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024.0
-    return float("nan")
+    return status_mb(pid, "VmHWM")
 
 
 CAUGHT = 1000000
