@@ -4,6 +4,10 @@ steps in Python with NumPy (the peer; skipped where NumPy is missing).
 
 Rows:
 - at the prompt: the session as started;
+- the peak during a loop of 10^6 caught errors, each caught while values made earlier in its
+  statement were pending (for k = 1:N / try / y = {sprintf("%d", k), [1, 2] * [3, 4]}; / catch
+  anything / z = 1; / end / end), and the resident memory after it, beside Python's try/except
+  (it held 501 bytes a pass until the command ended once: 0.5 GB here);
 - after dropping a 512 MB matrix: A = rand(8192, 8192), then A = 0; the pools keep no buffer past
   64 MB, so this should be back near the start;
 - a chain of 10^4 classes held: each class's base the one before, each setting one of three
@@ -27,12 +31,25 @@ velmo = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "build", 
 CLASSES = 10000
 
 
-def resident_mb(pid):
+def status_mb(pid, field):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
-            if line.startswith("VmRSS:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1]) / 1024.0
     return float("nan")
+
+
+def resident_mb(pid):
+    return status_mb(pid, "VmRSS")
+
+
+def peak_mb(pid):
+    return status_mb(pid, "VmHWM")
+
+
+CAUGHT = 1000000
+CAUGHT_LOOP = ('for k = 1:%d\rtry\ry = {sprintf("%%d", k), [1, 2] * [3, 4]};\rcatch anything\rz = 1;\r'
+               'end\rend; 4100 + 144' % CAUGHT)
 
 
 def run(fd, command, marker, limit=600):
@@ -53,6 +70,9 @@ def velmo_rows():
     rows = []
     pid, fd = start_console(velmo)
     rows.append(("at the prompt", resident_mb(pid)))
+    run(fd, CAUGHT_LOOP, "4244", 1200)
+    rows.append(("peak during 10^6 caught errors", peak_mb(pid)))
+    rows.append(("after the caught errors", resident_mb(pid)))
     run(fd, "A = rand(8192, 8192); A = 0; 4100 + 142", "4242")
     rows.append(("after dropping a 512 MB matrix", resident_mb(pid)))
     with tempfile.TemporaryDirectory() as d:
@@ -168,11 +188,33 @@ def numpy_rows():
     return {"at the prompt": start, "after dropping a 512 MB matrix": dropped}
 
 
+def python_caught_rows():
+    code = (
+        "import resource\n"
+        "def rss():\n"
+        "    for l in open('/proc/self/status'):\n"
+        "        if l.startswith('VmRSS:'): return int(l.split()[1]) / 1024.0\n"
+        "for k in range(1, %d + 1):\n"
+        "    try:\n"
+        "        y = {'%%d' %% k, [1, 2][5]}\n"
+        "    except Exception:\n"
+        "        z = 1\n"
+        "print('%%.1f %%.1f' %% (resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0, rss()))\n" % CAUGHT)
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=600)
+    if out.returncode != 0:
+        return {}
+    peak, after = (float(x) for x in out.stdout.split())
+    return {"peak during 10^6 caught errors": peak, "after the caught errors": after}
+
+
 peer = numpy_rows()
+pyrows = python_caught_rows()
 for name, mb in velmo_rows():
     line = "%-36s velmo %8.1f MB resident" % (name, mb)
     if peer and name in peer:
         line += "   NumPy %8.1f MB" % peer[name]
+    if name in pyrows:
+        line += "   Python %8.1f MB" % pyrows[name]
     print(line)
 for name, ours, theirs, lua_ in container_rows():
     line = "%-36s velmo %8.1f bytes an entry" % (name, ours)

@@ -3,6 +3,7 @@
 #include <term.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -81,6 +82,16 @@ SCREEN* openScreen(FILE* out, std::string* notice) {
   return nullptr;
 }
 
+// Ctrl-S and Ctrl-Q are the editor's keys, not the terminal's flow control: it goes off while
+// the console reads, kept as curses' program mode so that a return from a suspension or a shell
+// command keeps it off; curses gives the shell its own modes back at the end and on suspension.
+void leaveFlowControlKeysToEditor(int fd) {
+  termios modes{};
+  if (tcgetattr(fd, &modes) != 0 || !(modes.c_iflag & IXON)) return;
+  modes.c_iflag &= ~tcflag_t{IXON};
+  if (tcsetattr(fd, TCSANOW, &modes) == 0) def_prog_mode();
+}
+
 class CursesTerminal : public Terminal {
  public:
   void start() override {
@@ -89,6 +100,7 @@ class CursesTerminal : public Terminal {
       utf8_ = takeUtf8Locale();
       FILE* out = consoleOutput();
       keepTerminalModes(fileno(out));
+      ttyFd_ = fileno(out);
       SCREEN* screen = openScreen(out, &notice_);
       if (!screen) {
         fprintf(stderr, "velmo: no terminal description can be loaded (TERM=%s)\n", getenv("TERM") ? getenv("TERM") : "");
@@ -108,6 +120,7 @@ class CursesTerminal : public Terminal {
     nonl();
     cbreak();
     noecho();
+    leaveFlowControlKeysToEditor(ttyFd_);
     holdTerminal(undoSequence().c_str());
   }
 
@@ -244,6 +257,7 @@ class CursesTerminal : public Terminal {
   }
 
   bool started_ = false;
+  int ttyFd_ = -1;  // the terminal curses draws on
   bool utf8_ = false;
   std::string notice_;
   int failedReads_ = 0;

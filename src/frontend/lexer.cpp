@@ -1,6 +1,7 @@
 // The lexer: the transition table, one step of the machine, tokens, bracket groups and values.
 #include "frontend/lexer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -15,6 +16,11 @@
 #include "frontend/statements.h"
 #include "core/symbols.h"
 #include "values/memory.h"
+#include "values/walk_depth.h"
+
+int nestingLimit() {
+  return static_cast<int>(std::min<uint32_t>(MAX_NESTING_DEPTH, stackNestingLevels()));
+}
 
 namespace {
 
@@ -819,7 +825,7 @@ Token* getToken(int state) {
     }
   } else if (state == TK_LPAR || state == TK_LPAR_MINUS || state == TK_LBRACKET || state == TK_LBRACE) {
     ++parserState().tokencount;
-    if (ps.token_reading_depth >= MAX_NESTING_DEPTH) nestingError();
+    if (ps.token_reading_depth >= nestingLimit()) nestingError();
     OpenConstructScope open(groupOpening(state), startLine);
     ++ps.token_reading_depth;
     Token* t = getCompToken(static_cast<uint32_t>(state), call && state == TK_LPAR);

@@ -699,7 +699,7 @@ PcNode* binaryOperatorNode(uint32_t opcode, Token* left, Token* right) {
 // so that no command can run the stack out here or later, in the routines of its tree.
 struct DepthGuard {
   explicit DepthGuard(const Token* t, int extra = 1) : extra(extra) {
-    if (parserState().parseDepth + extra > MAX_NESTING_DEPTH) parseFail(lineOf(t), "%s", NESTED_TOO_DEEPLY);
+    if (parserState().parseDepth + extra > nestingLimit()) parseFail(lineOf(t), "%s", NESTED_TOO_DEEPLY);
     parserState().parseDepth += extra;
   }
   ~DepthGuard() { parserState().parseDepth -= extra; }
@@ -768,7 +768,7 @@ PcNode* chainNode(Token* tokens, const std::vector<ChainLink>& links) {
     settle();
     acc = operatorOnNodes(links[i].opcode, acc, b, line);
     spine = acc->opcode == OP_LITERAL ? 0 : spine + 1;
-    if (parserState().parseDepth + spine > MAX_NESTING_DEPTH) parseFail(lineOf(tokens), "%s", NESTED_TOO_DEEPLY);
+    if (parserState().parseDepth + spine > nestingLimit()) parseFail(lineOf(tokens), "%s", NESTED_TOO_DEEPLY);
   }
   settle();
   return acc;

@@ -37,7 +37,7 @@ void append(InstNode** first, InstNode** last, InstNode* n) {
 // the inner part of its blocks is not read and run as statements of their own.
 struct BlockDepthGuard {
   BlockDepthGuard() {
-    if (parserState().blockDepth >= MAX_NESTING_DEPTH) {
+    if (parserState().blockDepth >= nestingLimit()) {
       markSourceEnded();
       parseFail(getCurrLineNum(), "%s", BLOCKS_NESTED_TOO_DEEPLY);
     }

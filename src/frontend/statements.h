@@ -3,7 +3,7 @@
 #include "frontend/keywords.h"
 #include "frontend/token.h"
 
-// The refusal for blocks (if, loops, switch, try, definitions) nested past MAX_NESTING_DEPTH.
+// The refusal for blocks (if, loops, switch, try, definitions) nested past nestingLimit().
 constexpr const char* BLOCKS_NESTED_TOO_DEEPLY = "blocks nested too deeply";
 
 // Statement ids. A keyword statement's id is its keyword's code.

@@ -158,6 +158,8 @@ Token* stripPars(Token* t);
 // Deepest nesting a command may have (groups while reading, subexpressions while parsing):
 // past it the command is refused instead of running the stack out.
 constexpr int MAX_NESTING_DEPTH = 1000;
+// The nesting allowed: MAX_NESTING_DEPTH, or less where the stack is small.
+int nestingLimit();
 // The refusal for a command nested past MAX_NESTING_DEPTH.
 constexpr const char* NESTED_TOO_DEEPLY = "expression nested too deeply";
 

@@ -2,12 +2,13 @@
 #include "platform/stack_room.h"
 #include <pthread.h>
 
-uintptr_t threadStackLow() {
+ThreadStack threadStack() {
   pthread_attr_t attr;
-  if (pthread_getattr_np(pthread_self(), &attr) != 0) return 0;
+  if (pthread_getattr_np(pthread_self(), &attr) != 0) return {};
   void* low = nullptr;
   size_t size = 0;
   int got = pthread_attr_getstack(&attr, &low, &size);
   pthread_attr_destroy(&attr);
-  return got == 0 ? reinterpret_cast<uintptr_t>(low) : 0;
+  if (got != 0) return {};
+  return {reinterpret_cast<uintptr_t>(low), size};
 }

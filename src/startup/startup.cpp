@@ -1,5 +1,6 @@
 // Program entry and exit: command line, run-time directory, start-up order, shutdown.
 #include "startup/startup.h"
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -196,13 +197,14 @@ std::string fromProgramPath(const char* prog) {
 }
 }  // namespace
 
-std::string findRuntimeDir(int argc, char** argv, const char* rtpathArg, const char* configFile) {
+std::string findRuntimeDir(const char* program, const char* rtpathArg, const char* configFile) {
   if (rtpathArg) return rtpathArg;
   std::string dir;
   if (fromConfigFile(configFile, &dir)) return dir;
-  if (argc >= 1 && argv[0]) return fromProgramPath(argv[0]);
+  if (program && *program) return fromProgramPath(program);
   return workingDir();
 }
+
 
 void publishPaths(const std::string& rtdir) {
   int libSym = findSymbolIndex("libpaths");
@@ -238,11 +240,23 @@ void queueStartupScript() {
   else releaseMat(name);
 }
 
+namespace {
+// The program's own file as the system knows it, else the name it was started by (argv[0]: a
+// bare name when it was found along PATH, which says nothing of where it is).
+std::string ownProgramPath(const char* startedAs) {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
+  if (n > 0 && n < static_cast<ssize_t>(sizeof buf)) return std::string(buf, static_cast<size_t>(n));
+  return startedAs ? startedAs : "";
+}
+}  // namespace
+
 int velmoMain(int argc, char** argv) {
   CommandLine cl = checkCommandLine(argc, argv);
   if (!cl.proceed) return cl.status;
   fflush(stdout);
-  std::string rtdir = findRuntimeDir(argc, argv, cl.rtpath, RTPATH_CONFIG_FILE);
+  const std::string program = ownProgramPath(argc >= 1 ? argv[0] : nullptr);
+  std::string rtdir = findRuntimeDir(program.c_str(), cl.rtpath, RTPATH_CONFIG_FILE);
   fflush(stdout);
   // Before the console takes the terminal, so that curses leaves these signals to us.
   installEndSignalHandlers(&g_interruptPending);

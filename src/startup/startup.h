@@ -14,8 +14,9 @@ struct CommandLine {
 };
 CommandLine checkCommandLine(int argc, char** argv);
 // The run-time directory from the option, the configuration file, the program's own
-// path or the working directory, first that gives one; empty when none does.
-std::string findRuntimeDir(int argc, char** argv, const char* rtpathArg, const char* configFile);
+// path (`program`, null when unknown) or the working directory, first that gives one; empty
+// when none does.
+std::string findRuntimeDir(const char* program, const char* rtpathArg, const char* configFile);
 // Creates the globals libpaths and help_file_path from the run-time directory.
 void publishPaths(const std::string& rtdir);
 // Queues the start-up script of the user's home directory as the first input.

@@ -1,6 +1,6 @@
 // Value-record pools, the singletons, release of values by kind and the sweep of temporaries.
 #include "values/pools.h"
-#include "platform/regex_engine.h"
+#include <malloc.h>
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <limits>
 #include "core/fold_guard.h"
+#include "platform/regex_engine.h"
 #include "core/output.h"
 #include "core/exits.h"
 #include "core/persistent.h"
@@ -246,6 +247,7 @@ void handOut(Value* m) {
   m->status = MAT_TEMP;
   m->depth = callDepth();
   noteTemp(m);
+  logIfTrying(m);
 }
 
 // The buffer of a record of a big bucket: each is an allocation of its own.
@@ -761,11 +763,61 @@ void trimIdleRoom() {
   uint64_t& floor = persistent().idleRoomFloor;
   if (idle < floor) floor = idle;
   if (idle - floor <= kKeptIdleBytes) return;
-  releasePoolRoom();
-  releaseMemBlockRoom();
+  const size_t given = releasePoolRoom() + releaseMemBlockRoom();
   floor = idleRoom();
+  // The C library keeps what it was given back, resident, where later blocks still hold the
+  // heap's end; after a peak this large the pages go back to the system too.
+  if (given >= kKeptIdleBytes / 4) malloc_trim(0);
 }
 }  // namespace
+
+namespace {
+// The log's room before it is cut to the records still temporaries: the records of a few passes
+// of a loop body; a body that runs long between two tries keeps no entry per record made.
+constexpr size_t kTryLogRoom = 4096;
+
+// Drops the entries of records no longer temporaries (freed, or held since), each open try's
+// part kept in place; the room doubles past what is left, so the cuts cost a constant a record.
+void cutTryLog() {
+  ValueState& s = valueState();
+  std::vector<Value*>& log = s.tryHandOuts;
+  std::vector<size_t>& marks = s.tryMarks;
+  size_t kept = 0, k = 0;
+  for (size_t i = 0; i < log.size(); ++i) {
+    for (; k < marks.size() && marks[k] == i; ++k) marks[k] = kept;
+    if (log[i]->status == MAT_TEMP) log[kept++] = log[i];
+  }
+  for (; k < marks.size(); ++k) marks[k] = kept;
+  log.resize(kept);
+  s.tryLogRoom = std::max(kTryLogRoom, 2 * kept);
+}
+}  // namespace
+
+void logHandOut(Value* m) {
+  ValueState& s = valueState();
+  if (s.tryHandOuts.size() >= s.tryLogRoom) cutTryLog();
+  s.tryHandOuts.push_back(m);
+}
+
+void openTryLog() {
+  ValueState& s = valueState();
+  s.tryMarks.push_back(s.tryHandOuts.size());
+}
+
+void closeTryLog(bool caught) {
+  ValueState& s = valueState();
+  std::vector<Value*>& log = s.tryHandOuts;
+  const size_t mark = s.tryMarks.back();
+  // A record freed and handed out again is logged again: each entry is looked at as it is now.
+  if (caught)
+    for (size_t i = mark; i < log.size(); ++i) releaseMat(log[i]);
+  log.resize(mark);
+  s.tryMarks.pop_back();
+  if (s.tryMarks.empty() && log.capacity() > kTryLogRoom) {
+    std::vector<Value*>().swap(log);
+    s.tryLogRoom = 0;
+  }
+}
 
 void cleanTempMats() {
   TempNotes& t = g_tempNotes;

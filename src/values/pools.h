@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "values/matrix.h"
+#include "values/value_state.h"
 
 constexpr int REAL_BUCKETS = 11;
 constexpr int GMAT_BUCKETS = 11;
@@ -39,6 +40,21 @@ void ucFreeMatrix(void* m);  // ucReleaseMat as a one-argument callback for vect
 // least they took since the pools last gave room back, the pools give back what they can (releasePoolRoom,
 // releaseMemBlockRoom), so a dropped structure of millions of records leaves no more idle.
 void cleanTempMats();
+// A caught error frees the temporaries of the statements it ended, as the sweep after a command
+// does, so that a loop catching an error each time round keeps no record of each pass. The
+// records handed out while a try protects its body are logged; those still temporaries when the
+// try catches were made by the ended statements, which nothing outside the body can hold yet
+// (a value made before the try, which a caller may still hold as a temporary, is never freed
+// here). A try opens its part of the log as its body starts and closes it as it ends.
+void openTryLog();
+// Frees the temporaries handed out since the innermost open try began (when `caught`), and
+// closes its part of the log.
+void closeTryLog(bool caught);
+// Logs a record handed out again other than by the pools (a frame's kept scalar).
+void logHandOut(Value* m);
+inline void logIfTrying(Value* m) {
+  if (!valueState().tryMarks.empty()) [[unlikely]] logHandOut(m);
+}
 // Gives back to the system what the pools hold beyond the values alive: the blocks of records
 // made since start-up in which every record is free, the buffers of the big buckets' free
 // records, the free records of the multiprecision pools with their digits and the free

@@ -1,8 +1,13 @@
 // The value layer's state in a session: the multiprecision precision, the cached second normal
-// deviate, a failed request of the sparse library and the depth of the walk into a value. A
+// deviate, a failed request of the sparse library, the depth of the walk into a value and the
+// records handed out under a try. A
 // fresh record is a fresh session's; the counts of what exists are persistent()'s.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
+
+struct Value;
 
 struct ValueState {
   // The precision in bits of every later multiprecision operation.
@@ -17,6 +22,12 @@ struct ValueState {
   // How many containers the walks into values (codes, comparisons, copies, display) are inside
   // now (values/walk_depth.h); back to 0 when no walk runs, an error's unwinding included.
   uint32_t walkDepth = 0;
+  // The records handed out while try statements protect their bodies (values/pools.h), and
+  // where each open try's part of them starts, outermost first; past `tryLogRoom` entries the
+  // log keeps only those still temporaries.
+  std::vector<Value*> tryHandOuts;
+  std::vector<size_t> tryMarks;
+  size_t tryLogRoom = 0;
 };
 
 extern ValueState g_valueState;

@@ -17,10 +17,20 @@ constexpr const char* VALUE_NESTED_TOO_DEEPLY = "value nested too deeply";
 // handed out checks it, so a recursion that makes a value per level stops with the same error
 // while the stack still has room for the error's unwinding, whatever its kind and route.
 extern uintptr_t g_stackFloor;
+// A call of a function checks a little above the floor, so that a recursion which makes values
+// at every level stops with its own error rather than with that of the value it was making.
+extern uintptr_t g_callFloor;
 // Set once on the thread that runs commands, before any value is made.
 void markStackFloor();
+// How many levels of nesting a command's tree may have for the stack found: the routines that
+// read, build, compile, run and free a tree recurse once a level without checking the stack
+// (unbounded where the system does not say).
+uint32_t stackNestingLevels();
 inline bool nearStackEnd() {
   return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < g_stackFloor;
+}
+inline bool nearStackEndForCall() {
+  return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < g_callFloor;
 }
 
 // Held by a walk while it is inside one container; the error leaves the count as it was.

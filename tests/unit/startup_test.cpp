@@ -64,9 +64,9 @@ TEST(StartupRuntimeDir, ConfigFileFirstLineLosesOneLineEnd) {
   char* argv[] = {prog};
   for (const Case& c : cases) {
     writeFile(dir + "/rtpath", c.bytes);
-    EXPECT_EQ(findRuntimeDir(1, argv, nullptr, (dir + "/rtpath").c_str()), c.want);
+    EXPECT_EQ(findRuntimeDir(argv[0], nullptr, (dir + "/rtpath").c_str()), c.want);
   }
-  EXPECT_EQ(findRuntimeDir(1, argv, "/from/option", (dir + "/rtpath").c_str()), "/from/option");
+  EXPECT_EQ(findRuntimeDir(argv[0], "/from/option", (dir + "/rtpath").c_str()), "/from/option");
 }
 
 TEST(StartupRuntimeDir, FallsBackToTheProgramsOwnPath) {
@@ -84,7 +84,7 @@ TEST(StartupRuntimeDir, FallsBackToTheProgramsOwnPath) {
   for (const Case& c : cases) {
     char* argv[] = {const_cast<char*>(c.prog)};
     testing::internal::CaptureStdout();
-    std::string got = findRuntimeDir(1, argv, nullptr, "/nonexistent/velmo/rtpath");
+    std::string got = findRuntimeDir(argv[0], nullptr, "/nonexistent/velmo/rtpath");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "cannot open configuration file\n");
     EXPECT_EQ(got, c.want) << c.prog;
   }
@@ -93,7 +93,7 @@ TEST(StartupRuntimeDir, FallsBackToTheProgramsOwnPath) {
   char prog[] = "/usr/bin/velmo";
   char* argv[] = {prog};
   testing::internal::CaptureStdout();
-  EXPECT_EQ(findRuntimeDir(1, argv, nullptr, (dir + "/empty").c_str()), "/usr/bin");
+  EXPECT_EQ(findRuntimeDir(argv[0], nullptr, (dir + "/empty").c_str()), "/usr/bin");
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "cannot read run-time library path from configuration file\n");
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 #include "kernels/linalg/norms.h"
 #include "core/exits.h"
 #include "kernels/numeric/workbuf.h"
@@ -84,12 +86,15 @@ double estimateNorm(uint32_t n, bool complex, const double* v) {
   return n == 1 ? std::fabs(v[0]) : e;
 }
 
-// The interval table of one integration; every array grows by doubling. Beside each
-// interval's ends, error and estimate: how much the bisection that made it changed the
-// estimate of its parent (-1 for the first interval), and the rule's weighted sum of |f|, the
-// scale of its rounding.
+// The interval table of one integration; every array of numbers per interval grows by
+// doubling. Beside each interval's ends, error and estimate: how much the bisection that made it
+// changed the estimate of its parent (-1 for the first interval), and the rule's weighted sum of
+// |f|, the scale of its rounding. Each estimate vector is a block of its own: growing the table
+// copies none of them, which for an integrand of millions of numbers would copy gigabytes
+// between two polls of the interrupt.
 struct IntervalTable {
-  WorkBuf<double> left, right, err, est, change, absSum;
+  WorkBuf<double> left, right, err, change, absSum;
+  std::vector<std::unique_ptr<WorkBuf<double>>> est;
   uint64_t room = 0;
   uint32_t count = 0;
   uint32_t width = 0;  // numbers in each estimate vector
@@ -100,20 +105,21 @@ struct IntervalTable {
     err.resize(r);
     change.resize(r);
     absSum.resize(r);
-    est.resize(r * width);
+    est.resize(r);
     room = r;
   }
-  double* vec(uint32_t k) { return est.data() + uint64_t(k) * width; }
+  double* vec(uint32_t k) {
+    if (!est[k]) est[k] = std::make_unique<WorkBuf<double>>();
+    est[k]->resize(width);
+    return est[k]->data();
+  }
   // From n real numbers to n real parts and n zero imaginary parts per interval.
   void widen(uint32_t n) {
-    est.resize(room * 2 * n);
-    for (uint32_t k = count; k-- > 0;) {
-      double* from = est.data() + uint64_t(k) * n;
-      double* to = est.data() + uint64_t(k) * 2 * n;
-      std::memmove(to, from, n * sizeof(double));
-      std::memset(to + n, 0, n * sizeof(double));
-    }
     width = 2 * n;
+    for (uint32_t k = 0; k < count; ++k) {
+      pollInterrupt();
+      vec(k);
+    }
   }
 };
 
@@ -296,6 +302,7 @@ GkOutcome quadgk_int(const GkIntegrand& f, GkDriver d, double a, double b, doubl
   // Summed again from the table, which carries less cancellation than the running sum.
   std::memcpy(sum, tab.vec(0), w * sizeof(double));
   for (uint32_t k = 1; k < tab.count; ++k) {
+    pollInterrupt();
     const double* v = tab.vec(k);
     for (uint32_t i = 0; i < w; ++i) sum[i] += v[i];
   }

@@ -18,6 +18,7 @@
 #include "values/clone.h"
 #include "values/matrix.h"
 #include "values/pools.h"
+#include "values/walk_depth.h"
 
 namespace {
 
@@ -350,7 +351,7 @@ namespace {
 // A call's frame in doubles, its inputs already in: the literals moved in, the body run; its
 // output, or its several outputs in order, into `result`.
 [[gnu::always_inline]] inline bool runBody(ScalarProgram* p, double* regs, double* result, ScalarRun& run) {
-  if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] return false;
+  if (run.depth + 1 >= MAX_FUNC_DEPTH || nearStackEndForCall()) [[unlikely]] return false;
   ++run.depth;
   moveFew(regs + p->nvars, p->consts(), p->nconsts);
   pollInterrupt();

@@ -559,6 +559,19 @@ Value* execTryBlock(PcNode* node) {
   int id = static_cast<int>(node->value);
   Xex* kind = getXex(id);
   uint32_t depth = getStackDepth();
+  // The records the body makes are logged while it runs, for a catch to free those its ended
+  // statements left; whatever way the body is left, its part of the log closes.
+  struct TryLog {
+    bool open = true;
+    TryLog() { openTryLog(); }
+    ~TryLog() {
+      if (open) closeTryLog(false);
+    }
+    void closeCaught() {
+      open = false;
+      closeTryLog(true);
+    }
+  } log;
   try {
     TryProtection protect(kind);
     try {
@@ -572,6 +585,7 @@ Value* execTryBlock(PcNode* node) {
     if (jump.id != id) throw;
     // Protection has ended with the body; the catch body runs in the try's own frame.
     dumpFuncStackTo(depth);
+    log.closeCaught();
     persistent().top->pc = node->operands[1];
   }
   return theEmptyMat();

@@ -5,6 +5,8 @@
 #include "runtime/frames/variables.h"
 #include "values/matrix.h"
 #include "values/pools.h"
+#include "core/errors.h"
+#include "values/walk_depth.h"
 
 struct FuncRec;
 struct Xproc;
@@ -46,6 +48,9 @@ const uint32_t* stackDepthCounter();
 // The frame for depth+1, growing the array when needed; depth is unchanged.
 CallFrame* growAndGetNextFunc();
 inline CallFrame* getNextFunc() {
+  // A call whose frames take more of the C++ stack than the limit's depth allows
+  // (a small stack) stops with the same error, not with the stack's end.
+  if (nearStackEndForCall()) [[unlikely]] error_recursion_too_deep();
   auto& fs = persistent();
   return fs.g_stackDepth + 1 < fs.fvcap ? fs.funcvec[fs.g_stackDepth + 1] : growAndGetNextFunc();
 }
@@ -118,7 +123,10 @@ inline Value* popFrame(uint32_t nslots) {
 inline Value* takeKeptScalar(CallFrame* f) {
   Value* m = f->keptScalar;
   f->keptScalar = f->spareCount ? f->spareScalars[--f->spareCount] : nullptr;
-  if (m) noteTemp(m);
+  if (m) {
+    noteTemp(m);
+    logIfTrying(m);
+  }
   return m;
 }
 // A real scalar nothing else holds, let go of at the current depth, is kept by the idle frame
