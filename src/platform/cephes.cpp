@@ -87,12 +87,15 @@ double besselAsymptoticSum(double nu, double x, bool alternate) {
   }
   return sum;
 }
-// Beyond this the unscaled functions overflow or underflow.
+// Beyond this the unscaled functions overflow or underflow. The factors 1/sqrt(2 pi x) and
+// sqrt(pi / (2 x)) are taken apart from sqrt(x): 2 pi x overflows past 2.8e307.
 constexpr double kScaledAsymptoticFrom = 500.0;
+constexpr double kInvSqrt2Pi = 0.3989422804014327;
+constexpr double kSqrtHalfPi = 1.2533141373155003;
 
 double besselIScaled(double nu, double x) {
   double a = std::fabs(x), r;
-  if (a > kScaledAsymptoticFrom) r = besselAsymptoticSum(nu, a, true) / std::sqrt(2 * kPi * a);
+  if (a > kScaledAsymptoticFrom) r = besselAsymptoticSum(nu, a, true) * kInvSqrt2Pi / std::sqrt(a);
   else r = std::exp(-a) * guarded([&] { return boost::math::cyl_bessel_i(nu, a, kQuiet); });
   return (x < 0 && nu == 1) ? -r : r;
 }
@@ -100,7 +103,7 @@ double besselIScaled(double nu, double x) {
 double besselKScaled(double nu, double x) {
   if (std::isnan(x) || x < 0) return kNaN;
   if (x == 0) return kInf;
-  if (x > kScaledAsymptoticFrom) return besselAsymptoticSum(nu, x, false) * std::sqrt(kPi / (2 * x));
+  if (x > kScaledAsymptoticFrom) return besselAsymptoticSum(nu, x, false) * kSqrtHalfPi / std::sqrt(x);
   return std::exp(x) * guarded([&] { return boost::math::cyl_bessel_k(nu, x, kQuiet); });
 }
 
@@ -153,6 +156,24 @@ double besselOfHugeOrder(double v, double x) {
 double poleAtZero(double v) {
   double g = cephes::rgamma(v + 1);
   return g < 0 ? -kInf : kInf;
+}
+
+// Near 0 the library gives Ai(0) and Bi(0) themselves once x^3 is below its precision, which
+// drops the term in x, of relative size x: the Maclaurin series instead, Ai = c1 f - c2 g and
+// Bi = sqrt(3) (c1 f + c2 g) with f = 1 + x^3/6 + ..., g = x + x^4/12 + ...; below this bound
+// the next terms are beneath 1e-30 of the value.
+constexpr double kAiryMaclaurinBelow = 0x1p-16;
+void airyNearZero(double x, double* ai, double* aip, double* bi, double* bip) {
+  constexpr double kAi0 = 0.3550280538878172, kAiPrime0 = -0.2588194037928068;
+  constexpr double kBi0 = 0.6149266274460007, kBiPrime0 = 0.4482883573538264;
+  double x2 = x * x, x3 = x2 * x;
+  double f = x3 / 6, g = x + x * x3 / 12, fp = x2 / 2, gp = x3 / 3;
+  // c1 f + c2' g with c2' the derivative at 0, the small parts first so the leading
+  // constant is added last.
+  *ai = kAi0 + (kAi0 * f + kAiPrime0 * g);
+  *aip = kAiPrime0 + (kAi0 * fp + kAiPrime0 * gp);
+  *bi = kBi0 + (kBi0 * f + kBiPrime0 * g);
+  *bip = kBiPrime0 + (kBi0 * fp + kBiPrime0 * gp);
 }
 
 // Incomplete elliptic integrals by Carlson's forms: the amplitude is reduced to [-π/2, π/2]
@@ -320,6 +341,40 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
   if (std::isfinite(kk)) p += 2 * kPi * std::nearbyint((kPi * u / (2 * kk) - p) / (2 * kPi));
   *ph = p;
   return 0;
+}
+
+// The library works these in extended precision (its default for doubles), which keeps them to
+// the rounding of the result everywhere, next to the zeros and at 1e300 alike: its double forms
+// lose tens of units in the last place where the approximations meet and near the zeros past 8.
+// The infinities are the limits, where the phase of the waves is undefined.
+double j0(double x) {
+  if (std::isinf(x)) return 0.0;
+  return guarded([&] { return boost::math::cyl_bessel_j(0, x, kQuiet); });
+}
+double j1(double x) {
+  if (std::isinf(x)) return 0.0;
+  return guarded([&] { return boost::math::cyl_bessel_j(1, x, kQuiet); });
+}
+double y0(double x) {
+  if (std::isnan(x) || x < 0) return kNaN;
+  if (x == 0) return -kInf;
+  if (std::isinf(x)) return 0.0;
+  return guarded([&] { return boost::math::cyl_neumann(0, x, kQuiet); });
+}
+double y1(double x) {
+  if (std::isnan(x) || x < 0) return kNaN;
+  if (x == 0) return -kInf;
+  if (std::isinf(x)) return 0.0;
+  return guarded([&] { return boost::math::cyl_neumann(1, x, kQuiet); });
+}
+double jn(int n, double x) {
+  if (std::isinf(x)) return 0.0;
+  return guarded([&] { return boost::math::cyl_bessel_j(n, x, kQuiet); });
+}
+double yn(int n, double x) {
+  if (std::isnan(x) || x <= 0) return x == 0 ? -kInf : kNaN;
+  if (std::isinf(x)) return 0.0;
+  return guarded([&] { return boost::math::cyl_neumann(n, x, kQuiet); });
 }
 
 double jv(double v, double x) {
@@ -560,6 +615,10 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
     *aip = up ? 0.0 : kNaN;
     *bi = std::isnan(x) ? kNaN : up ? kInf : 0.0;
     *bip = up ? kInf : kNaN;
+    return 0;
+  }
+  if (std::fabs(x) < kAiryMaclaurinBelow) {
+    airyNearZero(x, ai, aip, bi, bip);
     return 0;
   }
   *ai = guarded([&] { return boost::math::airy_ai(x, kQuiet); });
