@@ -453,26 +453,6 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
 // the rounding of the result everywhere, next to the zeros and at 1e300 alike: its double forms
 // lose tens of units in the last place where the approximations meet and near the zeros past 8.
 // The infinities are the limits, where the phase of the waves is undefined.
-double j0(double x) {
-  if (std::isinf(x)) return 0.0;
-  return guarded([&] { return boost::math::cyl_bessel_j(0, x, kQuiet); });
-}
-double j1(double x) {
-  if (std::isinf(x)) return 0.0;
-  return guarded([&] { return boost::math::cyl_bessel_j(1, x, kQuiet); });
-}
-double y0(double x) {
-  if (std::isnan(x) || x < 0) return kNaN;
-  if (x == 0) return -kInf;
-  if (std::isinf(x)) return 0.0;
-  return guarded([&] { return boost::math::cyl_neumann(0, x, kQuiet); });
-}
-double y1(double x) {
-  if (std::isnan(x) || x < 0) return kNaN;
-  if (x == 0) return -kInf;
-  if (std::isinf(x)) return 0.0;
-  return guarded([&] { return boost::math::cyl_neumann(1, x, kQuiet); });
-}
 double jn(int n, double x) {
   if (std::isinf(x)) return 0.0;
   return guarded([&] { return boost::math::cyl_bessel_j(n, x, kQuiet); });
@@ -482,6 +462,10 @@ double yn(int n, double x) {
   if (std::isinf(x)) return 0.0;
   return guarded([&] { return boost::math::cyl_neumann(n, x, kQuiet); });
 }
+double j0(double x) { return jn(0, x); }
+double j1(double x) { return jn(1, x); }
+double y0(double x) { return yn(0, x); }
+double y1(double x) { return yn(1, x); }
 
 double jv(double v, double x) {
   if (std::isnan(v) || std::isnan(x)) return kNaN;
