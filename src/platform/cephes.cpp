@@ -178,10 +178,11 @@ void airyNearZero(double x, double* ai, double* aip, double* bi, double* bip) {
 }
 
 // Far out on the negative axis the library's phase 2/3 |x|^(3/2), formed in its extended
-// precision, carries an error of about |x|^(3/2) of its units (1e7 units in the last place at
-// -1e7). Below this bound the large-argument expansions instead, with the phase to the last
-// place: in two doubles while it stays under 2^50, beyond in as many bits as it has.
-constexpr double kAiryOscillatingBelow = -16;
+// precision, carries an error of about |x|^(3/2) of its units (10 units in the last place of
+// the waves' size at -1000, 1e7 at -1e7). Below this bound, where that passes one unit, the
+// large-argument expansions instead, with the phase to the last place: in two doubles while it
+// stays under 2^50, beyond in as many bits as it has. Their rounding comes to some 3 units.
+constexpr double kAiryOscillatingBelow = -200;
 constexpr double kAiryPhaseInTwoDoubles = 0x1p50;
 
 // π in hexadecimal to 1824 bits: enough to reduce the largest phase, 2/3 (1.8e308)^(3/2) or
