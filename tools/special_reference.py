@@ -8,7 +8,9 @@ powers of ten towards 1 and out along the negative axis, tails towards 1e-300.
     python3 tools/special_reference.py          (needs python3-mpmath)
 
 Tolerances: 2 units in the last place for the elementary functions, 1e-13 relative for the
-special ones; the rows of a routine whose help documents a looser accuracy name it in their
+special ones but the Bessel functions of whole order and Airy's, 4 units in the last place of the
+value or, next to a zero, of the function's scale there, and the scaled Bessel functions out at
+1e308, 4 units; the rows of a routine whose help documents a looser accuracy name it in their
 note (see tests/unit/special_reference_test.cpp).
 """
 import math
@@ -138,6 +140,64 @@ for v in (1e7 + 0.5, 3e8, 2147483647.0):
         if v == int(v):
             add("jn", call("jn", int(v), x), mp.besselj(int(v), M(x)))
 
+# --- j0, j1, y0, y1 at every zero below 100 (the double nearest it and its two neighbours),
+# jn and yn across orders, airy from 1e-300 out to the ends of the double range. Next to a zero
+# the value is no yardstick: the tolerance is 4 units in the last place of the larger of the
+# value and the function's scale there (sqrt(2/(pi x)) for J and Y, |x|^(-1/4)/sqrt(pi) for Ai
+# and Bi on the negative axis), written as the relative tolerance it comes to.
+EPS = 2.0 ** -52
+
+
+def wave_tolerance(ref, scale):
+    if abs(ref) < 2.2250738585072014e-308:
+        return 4 * EPS  # a value the doubles cannot hold: the test's least scale takes over
+    return 4 * EPS * float(max(1, scale / abs(ref)))
+
+
+def bessel_scale(x):
+    return math.sqrt(2 / (math.pi * max(abs(x), 1.0)))
+
+
+def airy_scale(x):
+    return abs(x) ** -0.25 / math.sqrt(math.pi) if x < -1 else 0.0
+
+
+zero_points = []
+for fam, zero in (("j0", lambda k: mp.besseljzero(0, k)), ("j1", lambda k: mp.besseljzero(1, k)),
+                  ("y0", lambda k: mp.besselyzero(0, k)), ("y1", lambda k: mp.besselyzero(1, k))):
+    k = 1
+    while True:
+        z = float(zero(k))
+        if z > 100:
+            break
+        for x in (math.nextafter(z, 0), z, math.nextafter(z, math.inf)):
+            zero_points.append((fam, x))
+        k += 1
+for fam in ("j0", "j1", "y0", "y1"):
+    for x in (5e-324, 1e-300, 1e-10, 0.5, 3.9241088851932941, 7.5, 1e5, 1e15, 1e300, 1.7976931348623157e308):
+        zero_points.append((fam, x))
+    if fam[0] == "j":
+        zero_points += [(fam, -3.9241088851932941), (fam, -1e300)]
+for fam, x in zero_points:
+    n = int(fam[1])
+    ref = mp.besselj(n, M(x)) if fam[0] == "j" else mp.bessely(n, M(x))
+    add(fam, call(fam, x), ref, tol=wave_tolerance(ref, bessel_scale(x)))
+for n in (2, 5, 20, 50):
+    for x in (1e-5, 1.0, 10.0, 30.0, 100.0, 1e5):
+        ref = mp.besselj(n, M(x))
+        add("jn", call("jn", n, x), ref, tol=wave_tolerance(ref, bessel_scale(x)))
+        ref = mp.bessely(n, M(x))
+        add("yn", call("yn", n, x), ref, tol=wave_tolerance(ref, bessel_scale(x)))
+airy_points = [s * t for s in (1, -1) for t in (1e-300, 1e-100, 1e-20, 1e-10, 1e-6, 2e-5, 0.5)]
+airy_points += [2.0, 10.0, 100.0, -5.0, -20.0, -1e3, -1e6, -1e10, -1e20, -1e100, -1e300]
+for k in range(1, 6):
+    airy_points += [float(mp.airyaizero(k)), float(mp.airybizero(k))]
+for x in airy_points:
+    for part, f in (("sr_a", mp.airyai), ("sr_b", mp.airybi)):
+        ref = f(M(x))
+        add("airy", f"(sr_a, sr_b) = airy({num(x)}); sr_v = {part}", ref, tol=wave_tolerance(ref, airy_scale(x)))
+
+
 def normal_quantile(p):
     """The t with ncdf(t) = p, by Newton's method on the log of the tail (erfinv of 1 - 2p
     would need p's digits below 1)."""
@@ -175,6 +235,12 @@ one_arg = {
     "ei": (mp.ei, [-700.0, -1e-300, 1e-300, 1e-10, 700.0]),
     "spence": (lambda x: mp.polylog(2, 1 - x), [1e-300, 1e-10, 0.5, 1 - 1e-10, 1e10, 1e300]),
 }
+# The scaled functions out to the largest double, where 2 pi x overflows.
+for name in ("i0e", "i1e", "k0e", "k1e"):
+    f = one_arg[name][0]
+    for x in (1e200, 3e307, 1e308, 1.7976931348623157e308) + ((-1e308,) if name[0] == "i" else ()):
+        add(name, call(name, x), f(M(x)), tol=0, ulps=4)
+
 for name, (f, xs) in one_arg.items():
     for x in xs:
         ref = f(M(x))

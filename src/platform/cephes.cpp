@@ -2,6 +2,7 @@
 #include "platform/cephes.h"
 #include "platform/cephes_large.h"
 #include "platform/two_double.h"
+#include <gmp.h>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -87,12 +88,15 @@ double besselAsymptoticSum(double nu, double x, bool alternate) {
   }
   return sum;
 }
-// Beyond this the unscaled functions overflow or underflow.
+// Beyond this the unscaled functions overflow or underflow. The factors 1/sqrt(2 pi x) and
+// sqrt(pi / (2 x)) are taken apart from sqrt(x): 2 pi x overflows past 2.8e307.
 constexpr double kScaledAsymptoticFrom = 500.0;
+constexpr double kInvSqrt2Pi = 0.3989422804014327;
+constexpr double kSqrtHalfPi = 1.2533141373155003;
 
 double besselIScaled(double nu, double x) {
   double a = std::fabs(x), r;
-  if (a > kScaledAsymptoticFrom) r = besselAsymptoticSum(nu, a, true) / std::sqrt(2 * kPi * a);
+  if (a > kScaledAsymptoticFrom) r = besselAsymptoticSum(nu, a, true) * kInvSqrt2Pi / std::sqrt(a);
   else r = std::exp(-a) * guarded([&] { return boost::math::cyl_bessel_i(nu, a, kQuiet); });
   return (x < 0 && nu == 1) ? -r : r;
 }
@@ -100,7 +104,7 @@ double besselIScaled(double nu, double x) {
 double besselKScaled(double nu, double x) {
   if (std::isnan(x) || x < 0) return kNaN;
   if (x == 0) return kInf;
-  if (x > kScaledAsymptoticFrom) return besselAsymptoticSum(nu, x, false) * std::sqrt(kPi / (2 * x));
+  if (x > kScaledAsymptoticFrom) return besselAsymptoticSum(nu, x, false) * kSqrtHalfPi / std::sqrt(x);
   return std::exp(x) * guarded([&] { return boost::math::cyl_bessel_k(nu, x, kQuiet); });
 }
 
@@ -153,6 +157,130 @@ double besselOfHugeOrder(double v, double x) {
 double poleAtZero(double v) {
   double g = cephes::rgamma(v + 1);
   return g < 0 ? -kInf : kInf;
+}
+
+// Near 0 the library gives Ai(0) and Bi(0) themselves once x^3 is below its precision, which
+// drops the term in x, of relative size x: the Maclaurin series instead, Ai = c1 f - c2 g and
+// Bi = sqrt(3) (c1 f + c2 g) with f = 1 + x^3/6 + ..., g = x + x^4/12 + ...; below this bound
+// the next terms are beneath 1e-30 of the value.
+constexpr double kAiryMaclaurinBelow = 0x1p-16;
+void airyNearZero(double x, double* ai, double* aip, double* bi, double* bip) {
+  constexpr double kAi0 = 0.3550280538878172, kAiPrime0 = -0.2588194037928068;
+  constexpr double kBi0 = 0.6149266274460007, kBiPrime0 = 0.4482883573538264;
+  double x2 = x * x, x3 = x2 * x;
+  double f = x3 / 6, g = x + x * x3 / 12, fp = x2 / 2, gp = x3 / 3;
+  // c1 f + c2' g with c2' the derivative at 0, the small parts first so the leading
+  // constant is added last.
+  *ai = kAi0 + (kAi0 * f + kAiPrime0 * g);
+  *aip = kAiPrime0 + (kAi0 * fp + kAiPrime0 * gp);
+  *bi = kBi0 + (kBi0 * f + kBiPrime0 * g);
+  *bip = kBiPrime0 + (kBi0 * fp + kBiPrime0 * gp);
+}
+
+// Far out on the negative axis the library's phase 2/3 |x|^(3/2), formed in its extended
+// precision, carries an error of about |x|^(3/2) of its units (10 units in the last place of
+// the waves' size at -1000, 1e7 at -1e7). Below this bound, where that passes one unit, the
+// large-argument expansions instead, with the phase to the last place: in two doubles while it
+// stays under 2^50, beyond in as many bits as it has. Their rounding comes to some 3 units.
+constexpr double kAiryOscillatingBelow = -200;
+constexpr double kAiryPhaseInTwoDoubles = 0x1p50;
+
+// π in hexadecimal to 1824 bits: enough to reduce the largest phase, 2/3 (1.8e308)^(3/2) or
+// about 2^1536, to its last place.
+const char kPiHex[] =
+    "3.243f6a8885a308d313198a2e03707344a4093822299f31d0082efa98ec4e6c89452821e638d01377be5466"
+    "cf34e90c6cc0ac29b7c97c50dd3f84d5b5b54709179216d5d98979fb1bd1310ba698dfb5ac2ffd72dbd01adf"
+    "b7b8e1afed6a267e96ba7c9045f12c7f9924a19947b3916cf70801f2e2858efc16636920d871574e69a458fe"
+    "a3f4933d7e0d95748f728eb658718bcd5882154aee7b54a41dc25a59b59c30d5392af26013c5d1b023286085"
+    "f0ca417918b8db38ef8e79dcb0603a180e6c9e0e8bb01e8a3ed71577c1bd314b2778af2fda55605c60e65525"
+    "f3aa55ab9457489862";
+
+// ζ = 2/3 z^(3/2) modulo 2π, as the sum of two doubles, in multiple precision: the bits of ζ
+// above the point and 64 below it for the quotient's multiple of 2π to cancel.
+cephes::TwoDouble airyPhaseReduced(double z) {
+  int zExponent;
+  std::frexp(z, &zExponent);
+  mp_bitcnt_t bits = static_cast<mp_bitcnt_t>(3 * zExponent / 2 + 128);
+  mpf_t zeta, twoPi, turns, part;
+  mpf_init2(zeta, bits);
+  mpf_init2(twoPi, bits);
+  mpf_init2(turns, bits);
+  mpf_init2(part, bits);
+  mpf_set_d(zeta, z);
+  mpf_sqrt(part, zeta);
+  mpf_mul(zeta, zeta, part);
+  mpf_mul_ui(zeta, zeta, 2);
+  mpf_div_ui(zeta, zeta, 3);
+  mpf_set_str(twoPi, kPiHex, 16);
+  mpf_mul_ui(twoPi, twoPi, 2);
+  mpf_div(turns, zeta, twoPi);
+  mpf_floor(turns, turns);
+  mpf_mul(part, turns, twoPi);
+  mpf_sub(zeta, zeta, part);  // in [0, 2π)
+  double hi = mpf_get_d(zeta);
+  mpf_set_d(part, hi);
+  mpf_sub(zeta, zeta, part);
+  double lo = mpf_get_d(zeta);
+  mpf_clears(zeta, twoPi, turns, part, nullptr);
+  return {hi, lo};
+}
+
+// cos and sin of θ = ζ - π/4, ζ = 2/3 z^(3/2) formed as an unevaluated sum of two doubles (or
+// reduced in multiple precision past 2^50).
+void airyPhase(double z, double* cosTheta, double* sinTheta) {
+  double s = std::sqrt(z);
+  cephes::TwoDouble ss = cephes::twoProduct(s, s);
+  double sLo = ((z - ss.hi) - ss.lo) / (2 * s);  // sqrt(z) = s + sLo
+  cephes::TwoDouble p = cephes::twoProduct(z, s);
+  double pLo = p.lo + z * sLo;                    // z^(3/2) = p.hi + pLo
+  constexpr double kTwoThirds = 0.6666666666666666, kTwoThirdsLo = 3.700743415417185e-17;
+  cephes::TwoDouble q = cephes::twoProduct(p.hi, kTwoThirds);
+  cephes::TwoDouble zeta = cephes::twoSum(q.hi, q.lo + (p.hi * kTwoThirdsLo + pLo * kTwoThirds));
+  if (!(zeta.hi < kAiryPhaseInTwoDoubles)) zeta = airyPhaseReduced(z);
+  // θ = ζ - π/4 in two doubles, then its cosine and sine by the sum of the two parts.
+  constexpr double kQuarterPi = 0.7853981633974483, kQuarterPiLo = 3.061616997868383e-17;
+  cephes::TwoDouble theta = cephes::twoSum(zeta.hi, -kQuarterPi);
+  double thetaLo = theta.lo + (zeta.lo - kQuarterPiLo);
+  double c = std::cos(theta.hi), sn = std::sin(theta.hi);
+  double cl = std::cos(thetaLo), sl = std::sin(thetaLo);
+  *cosTheta = c * cl - sn * sl;
+  *sinTheta = sn * cl + c * sl;
+}
+
+// Ai, Ai', Bi, Bi' at x = -z: with ζ = 2/3 z^(3/2) and θ = ζ - π/4,
+//   Ai  = (cos θ P_u + sin θ Q_u) / (√π z^(1/4)),  Bi  = (cos θ Q_u - sin θ P_u) / (√π z^(1/4)),
+//   Ai' = z^(1/4) (sin θ P_v - cos θ Q_v) / √π,    Bi' = z^(1/4) (cos θ P_v + sin θ Q_v) / √π,
+// P the even and Q the odd terms of Σ (-1)^⌊k/2⌋ c_k ζ^-k with c = u, v:
+// u_k = u_(k-1) (6k-1)(6k-3)(6k-5) / (216 k (2k-1)), u_0 = 1, and v_k = -u_k (6k+1)/(6k-1).
+void airyOscillating(double x, double* ai, double* aip, double* bi, double* bip) {
+  double z = -x;
+  double cosT, sinT;
+  airyPhase(z, &cosT, &sinT);
+  double s = std::sqrt(z);
+  double t = 1.5 / (z * s);  // 1/ζ; 0 where z^(3/2) overflows, and the terms beyond 1 with it
+  double pu = 1, qu = 0, pv = 1, qv = 0, u = 1, power = 1;
+  for (int k = 1; k < 40; ++k) {
+    u *= (6.0 * k - 1) * (6.0 * k - 3) * (6.0 * k - 5) / (216.0 * k * (2.0 * k - 1));
+    double v = -u * (6.0 * k + 1) / (6.0 * k - 1);
+    power *= t;
+    double sign = (k / 2) % 2 ? -1.0 : 1.0;
+    double tu = sign * u * power, tv = sign * v * power;
+    if (k & 1) {
+      qu += tu;
+      qv += tv;
+    } else {
+      pu += tu;
+      pv += tv;
+    }
+    if (std::fabs(tv) < 1e-18) break;
+  }
+  constexpr double kInvSqrtPi = 0.5641895835477563;
+  double quarter = std::sqrt(s);  // z^(1/4)
+  double a = kInvSqrtPi / quarter, b = kInvSqrtPi * quarter;
+  *ai = a * (cosT * pu + sinT * qu);
+  *bi = a * (cosT * qu - sinT * pu);
+  *aip = b * (sinT * pv - cosT * qv);
+  *bip = b * (cosT * pv + sinT * qv);
 }
 
 // Incomplete elliptic integrals by Carlson's forms: the amplitude is reduced to [-π/2, π/2]
@@ -321,6 +449,24 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
   *ph = p;
   return 0;
 }
+
+// The library works these in extended precision (its default for doubles), which keeps them to
+// the rounding of the result everywhere, next to the zeros and at 1e300 alike: its double forms
+// lose tens of units in the last place where the approximations meet and near the zeros past 8.
+// The infinities are the limits, where the phase of the waves is undefined.
+double jn(int n, double x) {
+  if (std::isinf(x)) return 0.0;
+  return guarded([&] { return boost::math::cyl_bessel_j(n, x, kQuiet); });
+}
+double yn(int n, double x) {
+  if (std::isnan(x) || x <= 0) return x == 0 ? -kInf : kNaN;
+  if (std::isinf(x)) return 0.0;
+  return guarded([&] { return boost::math::cyl_neumann(n, x, kQuiet); });
+}
+double j0(double x) { return jn(0, x); }
+double j1(double x) { return jn(1, x); }
+double y0(double x) { return yn(0, x); }
+double y1(double x) { return yn(1, x); }
 
 double jv(double v, double x) {
   if (std::isnan(v) || std::isnan(x)) return kNaN;
@@ -560,6 +706,14 @@ int airy(double x, double* ai, double* aip, double* bi, double* bip) {
     *aip = up ? 0.0 : kNaN;
     *bi = std::isnan(x) ? kNaN : up ? kInf : 0.0;
     *bip = up ? kInf : kNaN;
+    return 0;
+  }
+  if (std::fabs(x) < kAiryMaclaurinBelow) {
+    airyNearZero(x, ai, aip, bi, bip);
+    return 0;
+  }
+  if (x < kAiryOscillatingBelow) {
+    airyOscillating(x, ai, aip, bi, bip);
     return 0;
   }
   *ai = guarded([&] { return boost::math::airy_ai(x, kQuiet); });

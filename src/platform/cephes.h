@@ -22,6 +22,14 @@ double binomial(double n, double k);
 // (all four NaN) for m outside [0, 1].
 int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph);
 
+// Bessel functions of whole order n >= 0, worked in extended precision and rounded once: J_n and
+// Y_n, which is -infinity at 0 and NaN below it; and those of orders 0 and 1 by name.
+double jn(int n, double x);
+double yn(int n, double x);
+double j0(double x);
+double j1(double x);
+double y0(double x);
+double y1(double x);
 // Bessel functions of real order v, and the modified ones of orders 0 and 1; the e-forms are
 // scaled by exp(-|x|) (I) and exp(x) (K).
 double jv(double v, double x);

@@ -1,0 +1,55 @@
+// Maps the doubles of a file through one of the Bessel or Airy routines, for
+// bench/bessel_accuracy.py: bessel_driver FUNCTION IN OUT. FUNCTION is j0, j1, y0, y1, i0, i1,
+// k0, k1, i0e, i1e, k0e, k1e, ai, aip, bi, bip, or jnN / ynN for the integer order N.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "kernels/numeric/gamma_bessel.h"
+#include "platform/cephes.h"
+
+namespace {
+
+double airyPart(double x, int which) {
+  double v[4];
+  cephes::airy(x, &v[0], &v[1], &v[2], &v[3]);
+  return v[which];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return 2;
+  std::string name = argv[1];
+  double (*f)(double) = nullptr;
+  const struct {
+    const char* name;
+    double (*fn)(double);
+  } table[] = {{"j0", bessel::j0},   {"j1", bessel::j1},   {"y0", bessel::y0},   {"y1", bessel::y1},
+               {"i0", cephes::i0},   {"i1", cephes::i1},   {"k0", cephes::k0},   {"k1", cephes::k1},
+               {"i0e", cephes::i0e}, {"i1e", cephes::i1e}, {"k0e", cephes::k0e}, {"k1e", cephes::k1e},
+               {"ai", [](double x) { return airyPart(x, 0); }},
+               {"aip", [](double x) { return airyPart(x, 1); }},
+               {"bi", [](double x) { return airyPart(x, 2); }},
+               {"bip", [](double x) { return airyPart(x, 3); }}};
+  for (const auto& t : table)
+    if (name == t.name) f = t.fn;
+  int order = 0;
+  bool jn = name.rfind("jn", 0) == 0, yn = name.rfind("yn", 0) == 0;
+  if (jn || yn) order = std::atoi(name.c_str() + 2);
+  if (!f && !jn && !yn) return 3;
+  std::FILE* in = std::fopen(argv[2], "rb");
+  if (!in) return 4;
+  std::vector<double> x;
+  double buf[4096];
+  for (size_t got; (got = std::fread(buf, sizeof(double), 4096, in)) > 0;) x.insert(x.end(), buf, buf + got);
+  std::fclose(in);
+  std::vector<double> r(x.size());
+  for (size_t k = 0; k < x.size(); ++k) r[k] = f ? f(x[k]) : jn ? jn_func(x[k], order) : yn_func(x[k], order);
+  std::FILE* out = std::fopen(argv[3], "wb");
+  if (!out) return 5;
+  std::fwrite(r.data(), sizeof(double), r.size(), out);
+  std::fclose(out);
+  return 0;
+}
