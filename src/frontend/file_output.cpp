@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include "core/exits.h"
+#include "platform/stream_buffer.h"
 
 namespace {
 // Both pieces through the descriptor; a write that stopped part-way goes on from there.
@@ -35,7 +36,17 @@ size_t writeDirect(int fd, const char* text, size_t n, const char* tail, size_t 
   return done;
 }
 
-size_t writeBuffered(FILE* f, const char* text, size_t n, const char* tail, size_t m) {
+// The piece goes into the buffer whole: when it has no room for it, what it holds is written
+// out first. So each write of the system ends where a piece ends, and another process appending
+// to the file never finds a piece cut by one of its own; and a refusal met there is this call's,
+// which then writes nothing of its piece. A piece longer than the buffer of a file opened to
+// append goes in one write of its own, as the C library would cut it at its buffer's size.
+size_t writeBuffered(FileRec* rec, const char* text, size_t n, const char* tail, size_t m) {
+  FILE* f = rec->file;
+  if (streamWriteRoom(f) < n + m) {
+    if (fflush(f) != 0) return 0;
+    if ((rec->mode & FILE_MODE_A) && n + m > streamBufferSize(f)) return writeDirect(fileno(f), text, n, tail, m);
+  }
   size_t done = n ? fwrite(text, 1, n, f) : 0;
   if (done == n && m) done += fwrite(tail, 1, m, f);
   return done;
@@ -44,14 +55,23 @@ size_t writeBuffered(FILE* f, const char* text, size_t n, const char* tail, size
 
 void chooseWriteRoute(FileRec* rec) {
   rec->direct = 0;
-  // A stream that also reads keeps its buffer, which its reads need.
-  if (rec->mode & (FILE_MODE_R | FILE_MODE_PLUS)) return;
   struct stat st;
-  if (fstat(fileno(rec->file), &st) != 0 || S_ISREG(st.st_mode) || S_ISBLK(st.st_mode)) return;
+  bool disk = fstat(fileno(rec->file), &st) != 0 || S_ISREG(st.st_mode) || S_ISBLK(st.st_mode);
+  // A stream that also reads keeps its buffer, which its reads need.
+  if (disk || (rec->mode & (FILE_MODE_R | FILE_MODE_PLUS))) {
+    // A file opened to append has its buffer made now, so that its size, which decides the
+    // pieces written past it, is known from the first write on.
+    if (disk && (rec->mode & FILE_MODE_A)) setvbuf(rec->file, nullptr, _IOFBF, 0);
+    return;
+  }
   if (setvbuf(rec->file, nullptr, _IONBF, 0) == 0) rec->direct = 1;
 }
 
 size_t writeFileText(FileRec* rec, const char* text, size_t n, const char* tail, size_t m) {
-  if (rec->direct) return writeDirect(fileno(rec->file), text, n, tail, m);
-  return writeBuffered(rec->file, text, n, tail, m);
+  errno = 0;
+  size_t done = rec->direct ? writeDirect(fileno(rec->file), text, n, tail, m) : writeBuffered(rec, text, n, tail, m);
+  // A short write with no reason given (a write of the system that took nothing) is still a
+  // refusal, and its caller says why.
+  if (done != n + m && errno == 0) errno = EIO;
+  return done;
 }

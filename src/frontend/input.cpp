@@ -17,6 +17,7 @@
 #include "platform/stream_buffer.h"
 #include "values/construct.h"
 #include "values/memory.h"
+#include "values/open_files.h"
 #include "values/pools.h"
 #include "values/vector.h"
 
@@ -211,17 +212,18 @@ FileRec* open_file(FileRec* rec, Value* name, const char* mode) {
   rec->way = 0;
   rec->itemsize = 1;
   chooseWriteRoute(rec);
+  enlistOpenFile(rec);
   return rec;
 }
 
-int close_file(FileRec* rec) {
+int close_file(FileRec* rec, int* reason) {
   if (!rec->open) {
     xMesg("file status=0");
     return 0;
   }
   // The name stays until the record is freed: messages about the closed file still read it.
-  fclose(rec->file);
-  rec->open = 0;
+  int refused = closeFileStream(rec);
+  if (reason) *reason = refused;
   return 1;
 }
 

@@ -51,6 +51,7 @@
 #include "values/convert.h"
 #include "values/memory.h"
 #include "values/objects.h"
+#include "values/open_files.h"
 #include "values/pools.h"
 #include "library/math/elementary_bf.h"
 #include "library/linalg/kernels.h"
@@ -73,7 +74,7 @@ namespace {
 void installLayerHooks() {
   installConsoleSink();
   inputHooks.consoleChar = getChar;
-  exitHooks = {writeCmdHist, endInterpreter};
+  exitHooks = {writeCmdHist, endInterpreter, writeOutOpenFiles};
   parseServices.findSyscmd = findSyscmd;
   parseServices.fold = {getMatSum, getMatSub, getMatProduct, getMatSlash, getMatPow};
   installErrorSites();

@@ -24,6 +24,8 @@ struct FileRec {
   uint8_t way;        // FILE_WAY_*: whether the stream last read or wrote; 0 when neither
   uint32_t itemsize;  // item size of the file method read; 1 when the record is filled
   uint8_t direct = 0;  // 1: written unbuffered, straight to the descriptor (frontend/file_output.h)
+  FileRec* nextOpen = nullptr;  // the list of open files (values/open_files.h), while open
+  FileRec* prevOpen = nullptr;
 };
 enum : uint8_t { FILE_MODE_R = 1, FILE_MODE_W = 2, FILE_MODE_A = 4, FILE_MODE_PLUS = 8, FILE_MODE_T = 16 };
 enum : uint8_t { FILE_WAY_READ = 1, FILE_WAY_WRITE = 2 };

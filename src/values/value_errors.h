@@ -50,6 +50,8 @@ std::string argOutOfDomainMessage(PcNode* call, Value* value, int k);
 [[noreturn]] void error_dim_vec(PcNode* node, Value* value);
 [[noreturn]] void error_for_loop_counter(PcNode* node, Value* value);
 // ---- builtins, formatted output and files ----
+// The name a file value was opened with, for messages; "" when it has none.
+const char* fileName(const FileRec* f);
 [[noreturn]] void error_bf_set(PcNode* node, Bfunc* bf, int field);
 [[noreturn]] void error_bf_spawn(PcNode* node, Bfunc* bf);
 [[noreturn]] void error_fprintf(PcNode* node, Value* value);
@@ -57,5 +59,8 @@ std::string argOutOfDomainMessage(PcNode* call, Value* value, int k);
 [[noreturn]] void error_file_open(PcNode* node, Value* name, Value* mode, int reason = 0);
 [[noreturn]] void error_file_read(PcNode* node, FileRec* file);
 [[noreturn]] void error_file_write(PcNode* node, FileRec* file);
+// The system refused a write, a flush or a close of the file: reason is its errno, said after
+// the message. The file may be closed already (a close that could not write its buffer out).
+[[noreturn]] void error_file_write_failed(PcNode* node, const FileRec* file, int reason);
 [[noreturn]] void error_file_seek(PcNode* node, FileRec* file, Value* base, Value* position);
 [[noreturn]] void error_file_writeline(PcNode* node, Value* first, Value* second);
