@@ -67,7 +67,7 @@ struct Persistent {
   // The class of structures, made at its first use: objects that outlive a session hold it
   // unlinked, so the record stays and a reset empties it (resetClassLessClass).
   Value* sharedClassLess = nullptr;
-  // The file values whose stream is open, linked through their records (values/open_files.h):
+  // The file values whose stream is open, linked through their records (values/payload.h):
   // what the program writes out as it ends.
   FileRec* openFiles = nullptr;
 

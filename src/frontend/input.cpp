@@ -17,7 +17,6 @@
 #include "platform/stream_buffer.h"
 #include "values/construct.h"
 #include "values/memory.h"
-#include "values/open_files.h"
 #include "values/pools.h"
 #include "values/vector.h"
 

@@ -51,7 +51,6 @@
 #include "values/convert.h"
 #include "values/memory.h"
 #include "values/objects.h"
-#include "values/open_files.h"
 #include "values/pools.h"
 #include "library/math/elementary_bf.h"
 #include "library/linalg/kernels.h"

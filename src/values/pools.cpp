@@ -20,7 +20,6 @@
 #include "values/memory.h"
 #include "values/mpf.h"
 #include "values/objects.h"
-#include "values/open_files.h"
 #include "values/payload.h"
 #include "values/records.h"
 #include "values/stackqueue.h"

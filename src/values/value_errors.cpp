@@ -78,10 +78,6 @@ const RangePart startPart(Value* v) {
 }
 }  // namespace
 
-const char* fileName(const FileRec* f) {
-  return f && f->name && f->name->l2type == L2_STRING ? strData(f->name) : "";
-}
-
 // ---- operators and values ----
 
 namespace {

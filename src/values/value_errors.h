@@ -50,8 +50,6 @@ std::string argOutOfDomainMessage(PcNode* call, Value* value, int k);
 [[noreturn]] void error_dim_vec(PcNode* node, Value* value);
 [[noreturn]] void error_for_loop_counter(PcNode* node, Value* value);
 // ---- builtins, formatted output and files ----
-// The name a file value was opened with, for messages; "" when it has none.
-const char* fileName(const FileRec* f);
 [[noreturn]] void error_bf_set(PcNode* node, Bfunc* bf, int field);
 [[noreturn]] void error_bf_spawn(PcNode* node, Bfunc* bf);
 [[noreturn]] void error_fprintf(PcNode* node, Value* value);

@@ -11,7 +11,6 @@
 #include "frontend/file_output.h"
 #include "frontend/input.h"
 #include "values/construct.h"
-#include "values/open_files.h"
 #include "values/pools.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "values/extract.h"
 #include "values/kinds.h"
 #include "values/memory.h"
-#include "values/open_files.h"
 #include "values/pools.h"
 
 namespace {
