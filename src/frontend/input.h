@@ -42,9 +42,10 @@ FileRec* open_file(FileRec* rec, Value* name, const char* mode);
 int close_file(FileRec* rec, int* reason = nullptr);
 // The next line without its line end as a new string value holding every byte of it, NULs
 // included; none when the record is closed or the file ends before any character. Stopped by
-// Ctrl-C, it takes nothing of the line: the next read starts where this one did (a stream that
-// cannot seek back gets up to 32 MB of it back; a longer part, of an endless line of /dev/zero
-// or a pipe, is dropped, so that Ctrl-C answers at once).
+// Ctrl-C, also while it waits for more of a pipe or a terminal, it takes nothing of the line:
+// the next read starts where this one did (a stream that cannot seek back gets up to 32 MB of
+// it back; a longer part, of an endless line of /dev/zero or a pipe, is dropped, so that Ctrl-C
+// answers at once).
 Value* get_line(FileRec* rec);
 // The next run of characters up to a white-space character (consumed), in the same buffer;
 // stopped by Ctrl-C, it takes nothing of the run either.
