@@ -23,9 +23,11 @@ std::vector<std::unique_ptr<Xex>>& kinds() {
 Xex* newXex(int symbol) { return new Xex{symbol, 0}; }
 }  // namespace
 
+// The terminal is given back first, so that a file named as lost is read on it.
 void exitProgram() {
   if (exitHooks.finish) exitHooks.finish();
-  std::exit(0);
+  int lost = exitHooks.writeOutFiles ? exitHooks.writeOutFiles() : 0;
+  std::exit(lost ? 1 : 0);
 }
 
 int findXexId(int symbol) {
@@ -97,6 +99,7 @@ void clearInterrupt() {
 void takeInterrupt() {
   if (endRequested()) {
     if (exitHooks.finish) exitHooks.finish();
+    if (exitHooks.writeOutFiles) exitHooks.writeOutFiles();
     fflush(nullptr);
     endAsRequested();
   }

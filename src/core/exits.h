@@ -26,9 +26,13 @@ struct XexJump {
 struct ExitHooks {
   void (*recordCommand)();  // puts the command that failed to parse into the history
   void (*finish)();         // gives the terminal back before the program ends
+  // Writes out what the open files' buffers hold as the program ends, naming each file the
+  // system refused on the standard error; the number of those.
+  int (*writeOutFiles)();
 };
 extern ExitHooks exitHooks;
-// Ends the program as the exit command does: the terminal given back, status 0.
+// Ends the program as the exit command does: the terminal given back, the files written out,
+// status 0, or 1 when a file could not be.
 [[noreturn]] void exitProgram();
 
 // The interrupt handler only sets this flag; the loops poll it.

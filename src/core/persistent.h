@@ -6,6 +6,7 @@
 #include <ctime>
 
 struct CallFrame;
+struct FileRec;
 struct InstNode;
 struct Value;
 struct MemPod;
@@ -66,6 +67,9 @@ struct Persistent {
   // The class of structures, made at its first use: objects that outlive a session hold it
   // unlinked, so the record stays and a reset empties it (resetClassLessClass).
   Value* sharedClassLess = nullptr;
+  // The file values whose stream is open, linked through their records (values/payload.h):
+  // what the program writes out as it ends.
+  FileRec* openFiles = nullptr;
 
   // ---- front end ----
   // The token text buffer (made by setTopVarList, grown as needed).

@@ -211,17 +211,18 @@ FileRec* open_file(FileRec* rec, Value* name, const char* mode) {
   rec->way = 0;
   rec->itemsize = 1;
   chooseWriteRoute(rec);
+  enlistOpenFile(rec);
   return rec;
 }
 
-int close_file(FileRec* rec) {
+int close_file(FileRec* rec, int* reason) {
   if (!rec->open) {
     xMesg("file status=0");
     return 0;
   }
   // The name stays until the record is freed: messages about the closed file still read it.
-  fclose(rec->file);
-  rec->open = 0;
+  int refused = closeFileStream(rec);
+  if (reason) *reason = refused;
   return 1;
 }
 
@@ -333,6 +334,16 @@ static_assert(kMostPushedBack <= kFirstPart);
   streamGiveBack(f, persistent().lineBuff, taken, kMostPushedBack);
   takeInterrupt();
 }
+
+// A read that met no character: the end of the file, or a wait for more of a pipe or terminal
+// that a signal broke off. Ctrl-C (or a request to end) then stops the read as a poll would,
+// the taken bytes given back; another signal leaves the stream to be read on. True at the end.
+bool endOfStream(FILE* f, size_t taken) {
+  if (!ferror_unlocked(f) || errno != EINTR) return true;
+  if (interruptDue()) stopReading(f, taken);
+  clearerr_unlocked(f);
+  return false;
+}
 }  // namespace
 
 // A line ends at "\n", "\r\n" or the end of the file; a "\r" before anything else stays in the
@@ -364,7 +375,11 @@ Value* get_line(FileRec* rec) {
       if (stop == end) continue;
     } else {
       int c = getc_unlocked(f);
-      if (c == EOF) { atEof = true; break; }
+      if (c == EOF) {
+        if (!endOfStream(f, line.size())) continue;
+        atEof = true;
+        break;
+      }
       if (c == '\n') break;
       if (c != '\r') {
         line.put(static_cast<char>(c));
@@ -373,6 +388,15 @@ Value* get_line(FileRec* rec) {
     }
     // A "\r" was taken: with "\n" after it the line ends, else both characters stay.
     int d = getc_unlocked(f);
+    while (d == EOF && ferror_unlocked(f) && errno == EINTR) {
+      // Given back, the "\r" is read again with what follows it.
+      if (interruptDue()) {
+        line.put('\r');
+        stopReading(f, line.size());
+      }
+      clearerr_unlocked(f);
+      d = getc_unlocked(f);
+    }
     if (d == '\n') break;
     if (d == EOF) { atEof = true; break; }
     line.put('\r');
@@ -388,6 +412,7 @@ char* get_string(FILE* stream) {
     if (pos % kPollPeriod == 0 && interruptDue()) stopReading(stream, pos);
     int c = fgetc(stream);
     if (c == EOF) {
+      if (!endOfStream(stream, pos)) continue;
       if (pos == 0) return nullptr;
       break;
     }

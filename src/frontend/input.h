@@ -36,13 +36,16 @@ int parsingInProgress();
 
 // Opens name (a string value) into rec, or into a new record when rec is none; none on failure.
 FileRec* open_file(FileRec* rec, Value* name, const char* mode);
-// 1 when it closed the file; 0 and "file status=0" when it was closed already.
-int close_file(FileRec* rec);
+// 1 when it closed the file; 0 and "file status=0" when it was closed already. The file is
+// closed even when what its buffer held could not be written out: *reason, where asked for, is
+// then the system's reason (errno), else 0.
+int close_file(FileRec* rec, int* reason = nullptr);
 // The next line without its line end as a new string value holding every byte of it, NULs
 // included; none when the record is closed or the file ends before any character. Stopped by
-// Ctrl-C, it takes nothing of the line: the next read starts where this one did (a stream that
-// cannot seek back gets up to 32 MB of it back; a longer part, of an endless line of /dev/zero
-// or a pipe, is dropped, so that Ctrl-C answers at once).
+// Ctrl-C, also while it waits for more of a pipe or a terminal, it takes nothing of the line:
+// the next read starts where this one did (a stream that cannot seek back gets up to 32 MB of
+// it back; a longer part, of an endless line of /dev/zero or a pipe, is dropped, so that Ctrl-C
+// answers at once).
 Value* get_line(FileRec* rec);
 // The next run of characters up to a white-space character (consumed), in the same buffer;
 // stopped by Ctrl-C, it takes nothing of the run either.

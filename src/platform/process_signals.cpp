@@ -1,4 +1,4 @@
-// Broken pipes ignored, and the terminal given back by every signal that ends the program.
+// Broken pipes and file-size limits ignored, and the terminal given back by every signal that ends the program.
 #include "platform/process_signals.h"
 #include <termios.h>
 #include <unistd.h>
@@ -69,7 +69,7 @@ struct EndSignal {
 };
 constexpr EndSignal kEndSignals[] = {
     {SIGHUP, false},  {SIGQUIT, false}, {SIGTERM, false}, {SIGUSR1, false}, {SIGUSR2, false},
-    {SIGALRM, false}, {SIGXCPU, false}, {SIGXFSZ, false}, {SIGVTALRM, false},
+    {SIGALRM, false}, {SIGXCPU, false}, {SIGVTALRM, false},
     {SIGSEGV, true},  {SIGBUS, true},   {SIGFPE, true},   {SIGILL, true},   {SIGABRT, true},
     {SIGTRAP, true},  {SIGSYS, true},
 };
@@ -96,7 +96,10 @@ void useFaultStack() {
 
 }  // namespace
 
-void ignoreBrokenPipes() { signal(SIGPIPE, SIG_IGN); }
+void ignoreWriteSignals() {
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
 
 void keepTerminalModes(int fd) {
   terminal.fd = fd;

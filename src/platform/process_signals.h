@@ -1,11 +1,13 @@
-// The process's signals besides Ctrl-C: a broken pipe is an error of the write, not the end of
-// the program, and every signal that ends the program gives the terminal back first.
+// The process's signals besides Ctrl-C: a broken pipe or a file-size limit is an error of the
+// write, not the end of the program, and every signal that ends the program gives the terminal
+// back first.
 #pragma once
 #include <csignal>
 
-// A write to a pipe whose reader has gone fails (EPIPE) instead of ending the program. The
-// children the program starts get the default back (see shell_process.cpp).
-void ignoreBrokenPipes();
+// A write to a pipe whose reader has gone fails (EPIPE), and one past the file-size limit
+// (ulimit -f) fails (EFBIG), instead of ending the program. The children the program starts
+// get the defaults back (see shell_process.cpp).
+void ignoreWriteSignals();
 
 // The terminal's modes as the shell left them, read from fd before the console changes them.
 void keepTerminalModes(int fd);

@@ -21,6 +21,26 @@ void streamConsume(FILE* f, size_t n) {
 #endif
 }
 
+size_t streamWriteRoom(FILE* f) {
+#ifdef __GLIBC__
+  // The room the C library's own write fills before it writes anything out. A stream that read
+  // last, was never written or is line-buffered keeps its write end at its write pointer.
+  return f->_IO_write_end > f->_IO_write_ptr ? static_cast<size_t>(f->_IO_write_end - f->_IO_write_ptr) : 0;
+#else
+  (void)f;
+  return 0;
+#endif
+}
+
+size_t streamBufferSize(FILE* f) {
+#ifdef __GLIBC__
+  return f->_IO_buf_end > f->_IO_buf_base ? static_cast<size_t>(f->_IO_buf_end - f->_IO_buf_base) : 0;
+#else
+  (void)f;
+  return 0;
+#endif
+}
+
 bool streamGiveBack(FILE* f, const char* bytes, size_t n, size_t mostPushed) {
   if (n == 0) return true;
   // A seek frees what was pushed back before, so only a stream that can seek is asked to. A

@@ -129,7 +129,7 @@ void renew(Record& record) {
 void startInterpreter(const StartOptions& options) {
   StartRecord& r = startRecord;
   if (r.started) return;
-  ignoreBrokenPipes();
+  ignoreWriteSignals();
   initialize();
   publishPaths(options.rtdir);
   if (options.clockSeeds) {

@@ -74,7 +74,7 @@ namespace {
 void installLayerHooks() {
   installConsoleSink();
   inputHooks.consoleChar = getChar;
-  exitHooks = {writeCmdHist, endInterpreter};
+  exitHooks = {writeCmdHist, endInterpreter, writeOutOpenFiles};
   parseServices.findSyscmd = findSyscmd;
   parseServices.fold = {getMatSum, getMatSub, getMatProduct, getMatSlash, getMatPow};
   installErrorSites();

@@ -23,7 +23,10 @@ struct FileRec {
   uint8_t open;       // 1 while the stream is open
   uint8_t way;        // FILE_WAY_*: whether the stream last read or wrote; 0 when neither
   uint32_t itemsize;  // item size of the file method read; 1 when the record is filled
-  uint8_t direct = 0;  // 1: written unbuffered, straight to the descriptor (frontend/file_output.h)
+  // 1: written unbuffered, straight to the descriptor (frontend/file_output.h); 2: so, a pipe.
+  uint8_t direct = 0;
+  FileRec* nextOpen = nullptr;  // the list of open files (values/payload.h), while open
+  FileRec* prevOpen = nullptr;
 };
 enum : uint8_t { FILE_MODE_R = 1, FILE_MODE_W = 2, FILE_MODE_A = 4, FILE_MODE_PLUS = 8, FILE_MODE_T = 16 };
 enum : uint8_t { FILE_WAY_READ = 1, FILE_WAY_WRITE = 2 };
@@ -41,6 +44,23 @@ inline void fileTurn(FileRec* f, uint8_t way) {
   if (f->way != way && f->way != 0) fseek(f->file, 0, SEEK_CUR);
   f->way = way;
 }
+
+// The name a file value was opened with, for messages; "" when it has none.
+const char* fileName(const FileRec* f);
+// The files the session holds open, and what the system answered when their buffers were
+// written out: a close, the last holder letting go, or the end of the program.
+// Enters a record whose stream was just opened in the list of open files.
+void enlistOpenFile(FileRec* rec);
+// Writes out what the buffer of the record holds and closes its stream; the record is closed
+// and leaves the list whatever the system answered. 0, or the system's reason (errno) when
+// what was written could not all reach the file.
+int closeFileStream(FileRec* rec);
+// Tells on the console that the system refused a write to the file, with its reason: for the
+// calls whose result alone says that they failed (writeline, write, flush, close).
+void tellWriteFailed(const FileRec* rec, int reason);
+// As the program ends: writes out the buffer of every open file and names on the standard
+// error each whose buffer the system refused. The number of those.
+int writeOutOpenFiles();
 
 struct SparseFactor;  // the solvers' cached factorization
 

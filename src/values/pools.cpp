@@ -383,11 +383,13 @@ void freeAutomatonRec(Value* m) {
   m->xdata = nullptr;
 }
 
-// A file still open when its last holder lets go is closed.
+// A file still open when its last holder lets go is closed; what it could not write out is
+// told, as no call is left to say so.
 void freeFile(Value* m) {
   FileRec* f = static_cast<FileRec*>(m->xdata);
   if (!f) return;
-  if (f->open) fclose(f->file);
+  if (f->open)
+    if (int reason = closeFileStream(f)) tellWriteFailed(f, reason);
   if (f->name) ucReleaseMat(f->name);
   recycleBlockOf(f);
   m->xdata = nullptr;

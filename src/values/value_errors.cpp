@@ -32,9 +32,6 @@ const char* builtinName(const Bfunc* bf) {
   return bf && bf->name >= 0 && bf->name < symbolCount() ? getSymbolName(bf->name) : "";
 }
 
-const char* fileName(const FileRec* f) {
-  return f && f->name && f->name->l2type == L2_STRING ? strData(f->name) : "";
-}
 
 // One part of a range (start, end or step) and its two messages: the kind when it is not a
 // number, the value when it is not finite (or zero, for a step).
@@ -330,6 +327,10 @@ void error_file_write(PcNode* node, FileRec* file) {
   if (!file || !file->open) raiseAt(node, "file '%s' not open", fileName(file));
   if (!fileWritable(file)) raiseAt(node, "file '%s' not in writing mode", fileName(file));
   raiseAt(node, "file '%s' writing failed", fileName(file));
+}
+
+void error_file_write_failed(PcNode* node, const FileRec* file, int reason) {
+  raiseAt(node, "file '%s' writing failed: %s", fileName(file), strerror(reason));
 }
 
 void error_file_seek(PcNode* node, FileRec* file, Value*, Value* position) {

@@ -54,8 +54,9 @@ reader=$!
 trap 'kill "$reader" 2>/dev/null; e2e_cleanup' EXIT  # a failed run leaves no reader waiting
 keys "rw_p = fopen(\"$fifo\", \"w\"); for rw_k = 1:1e7, fprintf(rw_p, \"%09d %s\\n\", rw_k, rw_pad); end" Enter
 pid=$(velmo_pid)
-# Where the kernel holds the process: a write into a full pipe is in its pipe_write routine.
-blocked() { case $(cat /proc/"$pid"/wchan 2>/dev/null) in *pipe_write*) return 0 ;; esac; return 1; }
+# Where the kernel holds the process: a write into a full pipe waits for room in poll (or, in
+# its pipe_write routine, for the rest of a write begun).
+blocked() { case $(cat /proc/"$pid"/wchan 2>/dev/null) in *pipe_write* | *poll*) return 0 ;; esac; return 1; }
 for ((i = 0; i < E2E_TIMEOUT * 10; i++)); do
   blocked && break
   sleep 0.1

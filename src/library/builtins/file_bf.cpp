@@ -39,7 +39,11 @@ Value* open_bf(Value* args, Vector*, PcNode* node) {
 
 Value* close_bf(Value* x, Vector*, PcNode* node) {
   if (x->l2type != L2_FILE) error_bf_arg_domain(node, "close");
-  close_file(fileOf(x));
+  // Closed either way; what the buffer held and could not be written out is an error of the
+  // close, as of the fprintf that would have met it.
+  int reason = 0;
+  close_file(fileOf(x), &reason);
+  if (reason) error_file_write_failed(nullptr, fileOf(x), reason);
   return theEmptyMat();
 }
 
@@ -70,8 +74,9 @@ Value* writeline_bf(Value* args, Vector*, PcNode* node) {
   if (!fileWritable(rec)) error_file_write(nullptr, rec);
   fileTurn(rec, FILE_WAY_WRITE);
   size_t n = strlen(strData(text));
-  bool whole = writeFileText(rec, strData(text), n, "\n", 1) == n + 1;
-  return newRealScalarMat(whole ? static_cast<double>(n + 1) : -1.0);
+  if (writeFileText(rec, strData(text), n, "\n", 1) == n + 1) return newRealScalarMat(static_cast<double>(n + 1));
+  tellWriteFailed(rec, errno);
+  return newRealScalarMat(-1.0);
 }
 
 Value* print_bf(Value* x, Vector*, PcNode*) {

@@ -207,7 +207,7 @@ Value* printf_to_file(FileRec* rec, int n, Value** items, PcNode* node) {
   }
   // The whole text, a NUL that a %c of 0 made included.
   size_t size = out.text.size();
-  if (writeFileText(rec, out.text.text(), size) != size) error_file_write(nullptr, rec);
+  if (writeFileText(rec, out.text.text(), size) != size) error_file_write_failed(nullptr, rec, errno);
   // A count past the int range is wrapped, as 32-bit integers are everywhere.
   return newIntScalarMat(static_cast<int32_t>(static_cast<uint32_t>(size)));
 }

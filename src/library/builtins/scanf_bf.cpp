@@ -181,6 +181,8 @@ Value* scanf_from_file(FILE* stream, Value* format, PcNode* node) {
       std::string lead = s.literal + " %n";
       used = -1;
       fscanf(stream, lead.c_str(), &used);
+      // Ctrl-C while the blanks before the word were awaited: nothing of the word is taken.
+      if (used < 0 && interruptDue()) takeInterrupt();
       const char* word = used >= 0 ? get_string(stream) : nullptr;
       if (word && *word && s.assign) v = newStrMatCopy(word);
     } else if (s.cls == ScanClass::Set && s.width < 0) {

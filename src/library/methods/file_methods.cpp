@@ -96,7 +96,8 @@ constexpr SeekBase kSeekBases[] = {{"beginning", SEEK_SET}, {"current", SEEK_CUR
 Value* reopen(PcNode* node, Value* recv, Value* name, Value* mode) {
   FileRec* f = fileOf(recv);
   if (name->l2type != L2_STRING || (mode && mode->l2type != L2_STRING)) error_file_open(node, name, mode);
-  if (f->open) close_file(f);
+  int reason = 0;
+  if (f->open && close_file(f, &reason) && reason) tellWriteFailed(f, reason);
   if (!open_file(f, name, mode ? strData(mode) : "r")) error_file_open(node, name, mode, errno);
   releaseMat(name);
   if (mode) releaseMat(mode);
@@ -124,8 +125,11 @@ Value* mat_field_fgetchar_file(PcNode* node, Value* recv, PcNode*) {
 Value* mat_field_fclose_file(PcNode*, Value* recv, PcNode*) {
   FileRec* f = fileOf(recv);
   if (!f->open) return theFalseMat();
-  close_file(f);
-  return theTrueMat();
+  int reason = 0;
+  close_file(f, &reason);
+  if (!reason) return theTrueMat();
+  tellWriteFailed(f, reason);
+  return theFalseMat();
 }
 
 Value* mat_field_fgetpos_file(PcNode* node, Value* recv, PcNode*) {
@@ -167,7 +171,9 @@ Value* mat_field_frewind_file(PcNode* node, Value* recv, PcNode*) {
 Value* mat_field_flush_file(PcNode* node, Value* recv, PcNode*) {
   FileRec* f = fileOf(recv);
   if (!f->open) error_file_write(node, f);
-  return fflush(f->file) == 0 ? theTrueMat() : theFalseMat();
+  if (fflush(f->file) == 0) return theTrueMat();
+  tellWriteFailed(f, errno);
+  return theFalseMat();
 }
 
 Value* mat_field_printf_file(PcNode* node, Value* recv, PcNode* args) {
@@ -238,8 +244,13 @@ Value* mat_field_write_file(PcNode* node, Value* recv, PcNode* args) {
   const void* data;
   size_t size, count;
   size_t written = 0;
-  if (machineForm(v, &data, &size, &count)) written = writeFileText(f, static_cast<const char*>(data), size * count) / size;
-  else xMesg("undefined operation: bmat->l2type=%d", static_cast<int>(v->l2type));
+  if (machineForm(v, &data, &size, &count)) {
+    size_t bytes = writeFileText(f, static_cast<const char*>(data), size * count);
+    if (bytes != size * count) tellWriteFailed(f, errno);
+    written = bytes / size;
+  } else {
+    xMesg("undefined operation: bmat->l2type=%d", static_cast<int>(v->l2type));
+  }
   releaseMat(v);
   return newIntScalarMat(static_cast<int32_t>(written));
 }
@@ -250,6 +261,7 @@ Value* mat_field_writeline_file(PcNode* node, Value* recv, PcNode* args) {
   if (text->l2type != L2_STRING) error_file_writeline(node, recv, text);
   size_t n = strlen(strData(text));
   bool whole = writeFileText(f, strData(text), n, "\n", 1) == n + 1;
+  if (!whole) tellWriteFailed(f, errno);
   releaseMat(text);
   return newIntScalarMat(whole ? static_cast<int32_t>(n + 1) : -1);
 }
