@@ -111,9 +111,9 @@ TEST_F(GeneralBuiltinsTest, TimeSleepAndTheirDescriptors) {
   EXPECT_EQ(recordOf("etime")->ninputs, 2u);
   EXPECT_EQ(recordOf("clock")->ninputs, 0u);
   EXPECT_EQ(recordOf("clock")->inputs, nullptr);
+  for (const char* name : {"type", "stack", "objsizes", "hashcode"}) EXPECT_EQ(recordOf(name)->is_volatile, 0) << name;
   for (const char* name : {"type", "exist", "stack", "with", "objsizes", "hashcode"}) {
     Bfunc* f = recordOf(name);
-    if (std::string(name) != "exist" && std::string(name) != "with") EXPECT_EQ(f->is_volatile, 0) << name;
     EXPECT_EQ(f->nparams, 0u) << name;
     EXPECT_EQ(f->ninputs, 1u) << name;
     EXPECT_EQ(f->inputs->value, theEmptyMat()) << name;
