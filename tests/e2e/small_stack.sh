@@ -4,7 +4,10 @@
 source "$(dirname "$0")/common.bash"
 
 # A command of 300 nested brackets: read and run on a stack of 1 MiB, refused on one of 256 KiB.
+# The checked build's frames are several times larger, so it refuses them on both.
 deep_brackets="sb_x = $(printf '(%.0s' {1..300})7$(printf ')%.0s' {1..300})"
+sanitized=0
+ldd "$E2E_BIN" 2>/dev/null | grep -q libasan && sanitized=1
 
 for kib in 1024 256; do
   start_pane_running "ulimit -s $kib && \"$E2E_BIN\""
@@ -21,7 +24,7 @@ for kib in 1024 256; do
   wait_for_line '^   Error: value nested too deeply$' "the refused walk into a deep value"
   keys -l "$deep_brackets"
   keys Enter
-  if [ "$kib" = 1024 ]; then
+  if [ "$kib" = 1024 ] && [ "$sanitized" = 0 ]; then
     wait_for_line '^    7$' "the nested brackets' value"
   else
     wait_for_line 'expression nested too deeply$' "the refused nested brackets"
