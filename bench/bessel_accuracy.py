@@ -286,7 +286,7 @@ def main():
             drivers = [os.path.join(tmp, "driver")]
             subprocess.run(["g++", "-O2", "-std=c++20", "-I", os.path.join(here, "..", "src"),
                             os.path.join(here, "bessel_driver.cpp"), os.path.join(build, "libvelmo_core.a"),
-                            "-lgmp", "-lmpfr", "-lm", "-o", drivers[0]], check=True)
+                            "-lsleef", "-lgmp", "-lmpfr", "-lquadmath", "-lm", "-o", drivers[0]], check=True)
         head = "%-5s %7s" % ("fn", "points")
         for label in [os.path.basename(d) for d in drivers] + ["scipy"]:
             head += " | %-28s" % ("%s: max ulp, p99, max scaled" % label)

@@ -1,12 +1,15 @@
 // Maps the doubles of a file through one of the Bessel or Airy routines, for
-// bench/bessel_accuracy.py: bessel_driver FUNCTION IN OUT. FUNCTION is j0, j1, y0, y1, i0, i1,
-// k0, k1, i0e, i1e, k0e, k1e, ai, aip, bi, bip, or jnN / ynN for the integer order N.
+// bench/bessel_accuracy.py: bessel_driver FUNCTION IN OUT. FUNCTION is j0, j1, y0, y1 (the builtins'
+// route: the fast forms over the whole array), j0one, j1one, y0one, y1one (the accurate routine
+// element by element, as before the fast forms), erf, erfc, i0, i1, k0, k1, i0e, i1e, k0e, k1e, ai,
+// aip, bi, bip, or jnN / ynN for the integer order N.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 #include "kernels/numeric/gamma_bessel.h"
+#include "kernels/numeric/special_fast.h"
 #include "platform/cephes.h"
 
 namespace {
@@ -26,7 +29,8 @@ int main(int argc, char** argv) {
   const struct {
     const char* name;
     double (*fn)(double);
-  } table[] = {{"j0", bessel::j0},   {"j1", bessel::j1},   {"y0", bessel::y0},   {"y1", bessel::y1},
+  } table[] = {{"j0one", bessel::j0}, {"j1one", bessel::j1}, {"y0one", bessel::y0}, {"y1one", bessel::y1},
+               {"erfone", cephes::erf}, {"erfcone", cephes::erfc},
                {"i0", cephes::i0},   {"i1", cephes::i1},   {"k0", cephes::k0},   {"k1", cephes::k1},
                {"i0e", cephes::i0e}, {"i1e", cephes::i1e}, {"k0e", cephes::k0e}, {"k1e", cephes::k1e},
                {"ai", [](double x) { return airyPart(x, 0); }},
@@ -35,10 +39,18 @@ int main(int argc, char** argv) {
                {"bip", [](double x) { return airyPart(x, 3); }}};
   for (const auto& t : table)
     if (name == t.name) f = t.fn;
+  const struct {
+    const char* name;
+    FastSpecial f;
+  } fast[] = {{"j0", FastSpecial::J0}, {"j1", FastSpecial::J1}, {"y0", FastSpecial::Y0},
+              {"y1", FastSpecial::Y1}, {"erf", FastSpecial::Erf}, {"erfc", FastSpecial::Erfc}};
+  const FastSpecial* fastForm = nullptr;
+  for (const auto& t : fast)
+    if (name == t.name) fastForm = &t.f;
   int order = 0;
   bool jn = name.rfind("jn", 0) == 0, yn = name.rfind("yn", 0) == 0;
   if (jn || yn) order = std::atoi(name.c_str() + 2);
-  if (!f && !jn && !yn) return 3;
+  if (!f && !fastForm && !jn && !yn) return 3;
   std::FILE* in = std::fopen(argv[2], "rb");
   if (!in) return 4;
   std::vector<double> x;
@@ -46,7 +58,9 @@ int main(int argc, char** argv) {
   for (size_t got; (got = std::fread(buf, sizeof(double), 4096, in)) > 0;) x.insert(x.end(), buf, buf + got);
   std::fclose(in);
   std::vector<double> r(x.size());
-  for (size_t k = 0; k < x.size(); ++k) r[k] = f ? f(x[k]) : jn ? jn_func(x[k], order) : yn_func(x[k], order);
+  if (fastForm) specialFastMap(*fastForm, x.data(), r.data(), x.size());
+  else
+    for (size_t k = 0; k < x.size(); ++k) r[k] = f ? f(x[k]) : jn ? jn_func(x[k], order) : yn_func(x[k], order);
   std::FILE* out = std::fopen(argv[3], "wb");
   if (!out) return 5;
   std::fwrite(r.data(), sizeof(double), r.size(), out);

@@ -50,6 +50,8 @@ GENERATED = [
     (["tests/unit/reduction_reference_rows.inc"], ["tools/reduction_reference.py"], "stamp", ["mpmath"]),
     (["src/platform/temme_gamma_coefficients.inc"], ["tools/temme_gamma_coefficients.py"], "stamp", []),
     (["src/kernels/elements/powlog_tables.cpp"], [">", "tools/powlog_tables.py"], "stamp", ["mpmath"]),
+    (["src/kernels/numeric/special_fast_coefficients.inc"], ["tools/special_fast_coefficients.py"], "stamp",
+     ["mpmath"]),
     (["tests/scripts/elementary/square_rounding.vm"], [">", "tools/square_reference.py"], "stamp",
      ["mpmath"]),
     # Written by a peer.

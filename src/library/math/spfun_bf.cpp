@@ -1,19 +1,48 @@
 // The special-function builtins that follow one of the three element-wise argument schemes.
 #include "library/math/spfun_bf.h"
 #include "kernels/numeric/gamma_bessel.h"
+#include "kernels/numeric/special_fast.h"
 #include "library/math/spfun_args.h"
 #include "platform/cephes.h"
 
 // Each line is one builtin: its name, the routine applied to each element and, for the
 // parameter-list builtins, the count of numbers and how the first one is read.
 
+namespace {
+
+// f of each element of x through the fast forms, a block at a time: the elements they leave may
+// take thousands of steps each, so the interrupt is polled between blocks.
+Value* fastUnaryScheme(Value* x, PcNode* node, const char* name, FastSpecial f) {
+  RealOperand r(x);
+  Value* in = r.value();
+  if (!in) error_bf_arg_domain(node, name);
+  if (in->l2type == L2_REAL_SCALAR) {
+    double v;
+    specialFastMap(f, in->rdata, &v, 1);
+    return newRealScalarMat(v);
+  }
+  Value* out = allocRealMat(in->len, in->nrows, in->ncols);
+  constexpr uint32_t kBlock = 4096;
+  for (uint32_t k = 0, n = in->len; k < n; k += kBlock) {
+    pollInterrupt();
+    specialFastMap(f, in->rdata + k, out->rdata + k, n - k < kBlock ? n - k : kBlock);
+  }
+  return out;
+}
+
+}  // namespace
+
+// The builtins with fast forms map the whole operand through them, a scalar as an array of one.
+#define FAST_BF(name, f)                                                                       \
+  Value* name##_bf(Value* x, Vector*, PcNode* node) { return fastUnaryScheme(x, node, #name, FastSpecial::f); }
+
 #define ONE_ARGUMENT_BF(name, fn)                                                              \
   Value* name##_bf(Value* x, Vector*, PcNode* node) { return unaryScheme(x, node, #name, fn); }
 
-ONE_ARGUMENT_BF(j0, bessel::j0)
-ONE_ARGUMENT_BF(j1, bessel::j1)
-ONE_ARGUMENT_BF(y0, bessel::y0)
-ONE_ARGUMENT_BF(y1, bessel::y1)
+FAST_BF(j0, J0)
+FAST_BF(j1, J1)
+FAST_BF(y0, Y0)
+FAST_BF(y1, Y1)
 ONE_ARGUMENT_BF(i0, cephes::i0)
 ONE_ARGUMENT_BF(i0e, cephes::i0e)
 ONE_ARGUMENT_BF(i1, cephes::i1)
@@ -31,8 +60,8 @@ ONE_ARGUMENT_BF(spence, cephes::spence)
 ONE_ARGUMENT_BF(zetac, cephes::zetac)
 ONE_ARGUMENT_BF(ndtr, cephes::ndtr)
 ONE_ARGUMENT_BF(ndtri, cephes::ndtri)
-ONE_ARGUMENT_BF(erf, cephes::erf)
-ONE_ARGUMENT_BF(erfc, cephes::erfc)
+FAST_BF(erf, Erf)
+FAST_BF(erfc, Erfc)
 
 #define PAIR_BF(name, fn)                                                                      \
   Value* name##_bf(Value* x, Vector*, PcNode* node) { return pairScheme(x, node, #name, fn); }

@@ -1,0 +1,183 @@
+// Fast forms of erf, erfc and the Bessel functions J0, J1, Y0 and Y1: piecewise polynomials in a
+// loop free of calls, and the element-by-element pass for what the forms leave.
+#include "kernels/numeric/special_fast.h"
+#include <bit>
+#include <cmath>
+#include "kernels/numeric/gamma_bessel.h"
+#include "platform/cephes.h"
+
+namespace {
+
+#include "kernels/numeric/special_fast_coefficients.inc"
+
+constexpr double kNaN = __builtin_nan("");
+
+template <int N>
+inline double horner(const double (&c)[N], double t) {
+  double q = c[N - 1];
+  for (int j = N - 2; j >= 0; --j) q = q * t + c[j];
+  return q;
+}
+
+// exp(-a^2) for 0 <= a < 26.5 as 2^k (1 + e), 2^k in scale: a^2 split exactly into a double and
+// its rounding error (Dekker's product), both reduced by multiples of ln 2, exp of the remainder
+// by its Taylor series. Other a give garbage, never a trap.
+inline double expNegSquare(double a, double* scale) {
+  const double c = 134217729.0 * a;  // 2^27 + 1 splits a into halves of 26 bits
+  const double ah = c - (c - a), al = a - ah;
+  const double h = a * a, l = ((ah * ah - h) + 2 * ah * al) + al * al;
+  constexpr double kShifter = 0x1.8p52, kLog2e = 1.4426950408889634;
+  // ln 2 in a head of 32 bits, whose multiples by the k here (|k| < 2^11) are exact, and a tail.
+  constexpr double kLn2Head = 0x1.62e42feep-1;
+  constexpr double kLn2Tail = 0x1.a39ef35793c76p-33;  // ln 2 - kLn2Head, rounded
+  const double shifted = -h * kLog2e + kShifter;
+  const double k = shifted - kShifter;
+  const uint64_t kBits = std::bit_cast<uint64_t>(shifted) - std::bit_cast<uint64_t>(kShifter);
+  const double r = ((-h - k * kLn2Head) - k * kLn2Tail) - l;
+  // |r| <= ln 2 / 2: the series to r^13 (1/14! (ln 2/2)^14 < 5e-18).
+  constexpr double kInvFact[14] = {1.0,
+                                   1.0,
+                                   0.5,
+                                   1.0 / 6,
+                                   1.0 / 24,
+                                   1.0 / 120,
+                                   1.0 / 720,
+                                   1.0 / 5040,
+                                   1.0 / 40320,
+                                   1.0 / 362880,
+                                   1.0 / 3628800,
+                                   1.0 / 39916800,
+                                   1.0 / 479001600,
+                                   1.0 / 6227020800};
+  double p = kInvFact[13];
+  for (int j = 12; j >= 1; --j) p = p * r + kInvFact[j];
+  *scale = std::bit_cast<double>((kBits + 1023) << 52);
+  return r * p;
+}
+
+// erf(a) for a < 1 (small) or erfc(a) for 0.25 <= a < 26.5. erfc is 2^k (1 + e) (c0 + t s(t)),
+// summed as c0 + (the rest and c0's own rounding error): one rounding of the sum near c0 in
+// place of three products' and sums' of the same size.
+inline double erfOrErfc(double a, bool small) {
+  const double clamped = a < 26.5 ? a : 26.5;
+  const int k = small ? 0 : 1 + static_cast<int>((clamped - 0.25) * 2);
+  const ErfPiece& p = kErfPieces[k];
+  const double t = small ? a * a : a - p.centre;
+  double s = p.c[kErfTerms - 1];
+  for (int j = kErfTerms - 2; j >= 1; --j) s = s * t + p.c[j];
+  const double ts = t * s;
+  const double q = p.c[0] + ts;
+  double scale;
+  const double e = expNegSquare(clamped, &scale);
+  return small ? a * q : (p.c[0] + ((p.lowOfFirst + ts) + q * e)) * scale;
+}
+
+inline double erfForm(double x) {
+  double a = std::fabs(x);
+  const bool ok = a >= 0x1p-60 && a <= 1e300;
+  a = ok ? a : 1.0;
+  const bool small = a < 1;
+  const double v = erfOrErfc(a, small);
+  const double r = small ? v : (a >= 6 ? 1.0 : 1.0 - v);
+  return ok ? std::copysign(r, x) : kNaN;
+}
+
+inline double erfcForm(double x) {
+  const bool ok = x >= -1e300 && x < 26.5;
+  const double a = ok ? std::fabs(x) : 1.0;
+  // 1 - erf(a) loses a bit to the cancellation by a = 1/2; the exponential form starts at 1/4.
+  const bool small = a < 0.25;
+  const double v = erfOrErfc(a, small);
+  const double r = x >= 0 ? (small ? 1.0 - v : v) : (small ? 1.0 + v : (a >= 6 ? 2.0 : 2.0 - v));
+  return ok ? r : kNaN;
+}
+
+// J0, J1 (odd), Y0 or Y1 at a within the pieces: the piece is the count of lower bounds a
+// reaches.
+template <int N>
+inline double besselPieces(const BesselPiece (&pieces)[N], double a, bool odd) {
+  int k = 0;
+  for (int i = 1; i < N; ++i) k += a >= pieces[i].lower ? 1 : 0;
+  const BesselPiece& p = pieces[k];
+  const double d = (a - p.shiftHigh) - p.shiftLow;
+  const double t = p.form == 0 ? a * a : d;
+  const double q = horner(p.c, t);
+  const double m = p.form == 1 ? d : (p.form == 0 && odd ? a : 1.0);
+  return m * q;
+}
+
+inline double j0Form(double x) {
+  double a = std::fabs(x);
+  const bool ok = a <= kJ0Top;
+  a = ok ? a : 1.0;
+  const double r = besselPieces(kJ0Pieces, a, false);
+  return ok ? r : kNaN;
+}
+
+inline double j1Form(double x) {
+  double a = std::fabs(x);
+  const bool ok = a >= 0x1p-1000 && a <= kJ1Top;
+  a = ok ? a : 1.0;
+  const double r = besselPieces(kJ1Pieces, a, true);
+  return ok ? (x < 0 ? -r : r) : kNaN;
+}
+
+template <int N>
+inline double yForm(const BesselPiece (&pieces)[N], double top, double x) {
+  const bool ok = x >= pieces[0].lower && x <= top;
+  const double a = ok ? x : pieces[0].lower;
+  const double r = besselPieces(pieces, a, false);
+  return ok ? r : kNaN;
+}
+
+template <class F>
+inline void mapForm(F form, const double* __restrict x, double* __restrict out, size_t n) {
+  for (size_t k = 0; k < n; ++k) out[k] = form(x[k]);
+}
+
+constexpr double kTwoOverPi = 0.6366197723675814;
+// 2/pi less kTwoOverPi, so that 2/(pi x) is rounded once where it is all of Y1.
+constexpr double kTwoOverPiTail = -3.935735335036497e-17;
+
+// Y0 and Y1 below their first piece: the logarithmic term apart from the entire rest.
+double y0Log(double x) {
+  const double j0 = besselPieces(kJ0Pieces, x, false);
+  return kTwoOverPi * std::log(x) * j0 + horner(kY0LogRest, x * x);
+}
+double y1Log(double x) {
+  const double j1 = besselPieces(kJ1Pieces, x, true);
+  const double pole = kTwoOverPi / x + kTwoOverPiTail / x;
+  return (kTwoOverPi * std::log(x) * j1 + x * horner(kY1LogRest, x * x)) - pole;
+}
+
+// The element the forms leave: the builtin's accurate routine, or for Y0 and Y1 between the
+// subnormals and their first piece the logarithmic form.
+double slowElement(FastSpecial f, double x) {
+  switch (f) {
+    case FastSpecial::Erf: return cephes::erf(x);
+    case FastSpecial::Erfc: return cephes::erfc(x);
+    case FastSpecial::J0: return bessel::j0(x);
+    case FastSpecial::J1: return bessel::j1(x);
+    case FastSpecial::Y0: return x >= 0x1p-1000 && x < kY0Pieces[0].lower ? y0Log(x) : bessel::y0(x);
+    case FastSpecial::Y1: return x >= 0x1p-1000 && x < kY1Pieces[0].lower ? y1Log(x) : bessel::y1(x);
+  }
+  return kNaN;
+}
+
+}  // namespace
+
+void specialFastMap(FastSpecial f, const double* x, double* out, size_t n) {
+  // Pieces are picked per element from tables: the compiler's vector loops would need a gather
+  // per coefficient, which it does not use for this target (slower than the scalar loads on
+  // the processors it tunes for), so the loop is a scalar one without branches or calls.
+  switch (f) {
+    case FastSpecial::Erf: mapForm(erfForm, x, out, n); break;
+    case FastSpecial::Erfc: mapForm(erfcForm, x, out, n); break;
+    case FastSpecial::J0: mapForm(j0Form, x, out, n); break;
+    case FastSpecial::J1: mapForm(j1Form, x, out, n); break;
+    case FastSpecial::Y0: mapForm([](double v) { return yForm(kY0Pieces, kY0Top, v); }, x, out, n); break;
+    case FastSpecial::Y1: mapForm([](double v) { return yForm(kY1Pieces, kY1Top, v); }, x, out, n); break;
+  }
+  for (size_t k = 0; k < n; ++k)
+    if (out[k] != out[k]) out[k] = slowElement(f, x[k]);
+}
