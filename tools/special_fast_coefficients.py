@@ -11,6 +11,9 @@ The forms, piece by piece:
   is the zero nearest the piece if x - z is exact there for every x of it (z/2 <= x <= 2z): the
   function is then t q(t), whose relative error near the zero is that of q. A piece with no such
   zero is a polynomial in x - c, c its middle.
+- I0(x), I1(x)/x near 0 in x^2; the scaled e^-x I0(x), e^-x I1(x) and e^x K0(x), e^x K1(x) by
+  pieces about their middles out to 30; K0 and K1 below 1 as K0(x) = -ln(x) I0(x) + R0(x^2),
+  K1(x) = ln(x) I1(x) + 1/x + x R1(x^2), R0 and R1 entire.
 - Y0 and Y1 near 0: Y0(x) = (2/pi) ln(x) J0(x) + S0(x^2), Y1(x) = (2/pi) (ln(x) J1(x) - 1/x) +
   x S1(x^2), S0 and S1 entire.
 A zero is written as the pair (high, low) of doubles whose sum it is.
@@ -91,7 +94,7 @@ def bessel_pieces(F, start, zeros, extrema):
         if ok:
             pieces.append(entry)
         else:
-            m = mp.sqrt(a * b)
+            m = mp.sqrt(a * b) if a > 0 else b / 2
             todo[:0] = [(a, m), (m, b)]
     return pieces, bounds[-1]
 
@@ -139,6 +142,42 @@ def log_parts():
     return c0, c1
 
 
+def modified_families():
+    """I0, I1 near 0 in x^2; e^-x I0, e^-x I1 on [0, 30] and e^x K0, e^x K1 on [1, 30] by pieces
+    about their middles; K0, K1 below 1 by the logarithmic term and an entire rest."""
+    i0 = lambda x: mp.besseli(0, x)
+    i1 = lambda x: mp.besseli(1, x)
+    fams = {}
+    small0, e0 = fit(lambda u: i0(mp.sqrt(u)), 0, 4, BESSEL_TERMS)
+    small1, e1 = fit(lambda u: i1(mp.sqrt(u)) / mp.sqrt(u) if u > 0 else mp.mpf(0.5), 0, 4, BESSEL_TERMS)
+    assert e0 < TOLERANCE and e1 < TOLERANCE * mp.mpf(0.5)
+    grid = [mp.mpf(k) for k in range(2, 31, 2)]
+    fams["I0Scaled"] = bessel_pieces(lambda x: mp.exp(-x) * i0(x), mp.mpf(0), [], grid)
+    # e^-x I1(x) falls to 0 at 0: its pieces start at 2, where x P(x^2) e^-x takes over.
+    fams["I1Scaled"] = bessel_pieces(lambda x: mp.exp(-x) * i1(x), mp.mpf(2), [], grid)
+    grid = [mp.mpf(k) for k in [2, 3, 4, 6] + list(range(8, 31, 2))]
+    fams["K0Scaled"] = bessel_pieces(lambda x: mp.exp(x) * mp.besselk(0, x), mp.mpf(1), [], grid)
+    fams["K1Scaled"] = bessel_pieces(lambda x: mp.exp(x) * mp.besselk(1, x), mp.mpf(1), [], grid)
+    def s0(u):
+        if u == 0:
+            return mp.log(2) - mp.euler
+        x = mp.sqrt(u)
+        return mp.besselk(0, x) + mp.log(x) * i0(x)
+    def s1(u):
+        if u == 0:
+            return (mp.euler - mp.log(2)) / 2 - mp.mpf(1) / 4
+        x = mp.sqrt(u)
+        return (mp.besselk(1, x) - mp.log(x) * i1(x) - 1 / x) / x
+    r0, f0 = fit(s0, 0, 1, BESSEL_TERMS)
+    r1, f1 = fit(s1, 0, 1, BESSEL_TERMS)
+    assert f0 < TOLERANCE * least_magnitude(s0, 0, 1) and f1 < TOLERANCE * least_magnitude(s1, 0, 1)
+    return small0, small1, fams, r0, r1
+
+
+def low_of_first(coeffs):
+    return d(coeffs[0] - mp.mpf(float(coeffs[0])))
+
+
 def row(coeffs):
     return "{" + ", ".join(d(c) for c in coeffs) + "}"
 
@@ -156,11 +195,12 @@ def main():
     out.append("  double c[kErfTerms];")
     out.append("};")
     out.append("// A piece of a Bessel function: its lower bound, its form (0: in x^2; 1: t q(t), t = x - z;")
-    out.append("// 2: in x - c), the point z or c as a pair of doubles and the coefficients.")
+    out.append("// 2: in x - c), the point z or c as a pair of doubles, the rounding error of the first")
+    out.append("// coefficient and the coefficients.")
     out.append("struct BesselPiece {")
     out.append("  double lower;")
     out.append("  int form;")
-    out.append("  double shiftHigh, shiftLow;")
+    out.append("  double shiftHigh, shiftLow, lowOfFirst;")
     out.append("  double c[kBesselTerms];")
     out.append("};")
     out.append("")
@@ -177,13 +217,30 @@ def main():
         out.append(f"constexpr BesselPiece k{name}Pieces[{len(pieces)}] = {{")
         for a, kind, shift, coeffs in pieces:
             hi, lo = split(shift) if kind == 1 else (float(shift), 0.0)
-            out.append(f"    {{{d(a)}, {kind}, {repr(hi)}, {repr(lo)}, {row(coeffs)}}},")
+            out.append(f"    {{{d(a)}, {kind}, {repr(hi)}, {repr(lo)}, {low_of_first(coeffs)}, {row(coeffs)}}},")
         out.append("};")
         out.append("")
     c0, c1 = log_parts()
     out.append("// Y0(x) - (2/pi) ln(x) J0(x) in x^2 on [0, 1/4]; (Y1(x) - (2/pi) (ln(x) J1(x) - 1/x)) / x in x^2 on [0, 1].")
     out.append(f"constexpr double kY0LogRest[{len(c0)}] = {row(c0)};")
     out.append(f"constexpr double kY1LogRest[{len(c1)}] = {row(c1)};")
+    small0, small1, fams, r0, r1 = modified_families()
+    out.append("")
+    out.append("// I0(x) and I1(x)/x in x^2 on [0, 4]; K0(x) + ln(x) I0(x) and (K1(x) - ln(x) I1(x) - 1/x) / x in x^2")
+    out.append("// on [0, 1].")
+    out.append(f"constexpr double kI0Small[{len(small0)}] = {row(small0)};")
+    out.append(f"constexpr double kI1Small[{len(small1)}] = {row(small1)};")
+    out.append(f"constexpr double kK0LogRest[{len(r0)}] = {row(r0)};")
+    out.append(f"constexpr double kK1LogRest[{len(r1)}] = {row(r1)};")
+    out.append("")
+    for name, (pieces, top) in fams.items():
+        out.append(f"// {name}: each piece from its lower bound up to the next one's, or to the last bound.")
+        out.append(f"constexpr double k{name}Top = {d(top)};")
+        out.append(f"constexpr BesselPiece k{name}Pieces[{len(pieces)}] = {{")
+        for a, kind, shift, coeffs in pieces:
+            out.append(f"    {{{d(a)}, {kind}, {repr(float(shift))}, 0.0, {low_of_first(coeffs)}, {row(coeffs)}}},")
+        out.append("};")
+        out.append("")
     with open(OUT, "w") as f:
         f.write("\n".join(out) + "\n")
 

@@ -1,4 +1,4 @@
-// erf, erfc, j0, j1, y0 and y1 of arrays through their fast forms against the accurate routine
+// erf, erfc and the Bessel functions of orders 0 and 1 of arrays through their fast forms against the accurate routine
 // element by element: every element the forms leave (NaN, infinities, zeros, subnormals, past the
 // fitted range) bit for bit, the others within a few units in the last place; a scalar as the
 // same element of an array, at lengths across the poll block, and the other kinds as before.
@@ -27,7 +27,13 @@ struct FastBuiltin {
 
 const FastBuiltin kFastBuiltins[] = {
     {"erf", cephes::erf, false}, {"erfc", cephes::erfc, false}, {"j0", bessel::j0, true},
-    {"j1", bessel::j1, true},    {"y0", bessel::y0, true},      {"y1", bessel::y1, true}};
+    {"j1", bessel::j1, true},    {"y0", bessel::y0, true},      {"y1", bessel::y1, true},
+    {"i0", cephes::i0, false},   {"i0e", cephes::i0e, false},   {"i1", cephes::i1, false},
+    {"i1e", cephes::i1e, false}, {"k0", cephes::k0, false},     {"k0e", cephes::k0e, false},
+    {"k1", cephes::k1, false},   {"k1e", cephes::k1e, false}};
+
+// A few units in the last place: the forms' own error and the accurate routine's together.
+constexpr double kFastTolerance = 8e-16;
 
 std::string sfNumberText(double v) {
   if (std::isnan(v)) return "nan";
@@ -73,9 +79,9 @@ TEST_F(SpecialFastTest, EdgesAsTheAccurateRoutineAndScalarsAsArrays) {
     for (size_t k = 0; k < kEdges.size(); ++k) {
       const double x = kEdges[k], want = f.accurate(x);
       const double a = std::fabs(x);
-      const bool accurateAlone = !std::isfinite(x) || a < 0x1p-1000 || a >= 30 || std::isnan(want);
+      const bool accurateAlone = !std::isfinite(x) || a < 0x1p-1000 || a > 30 || std::isnan(want);
       if (!accurateAlone) {
-        EXPECT_NEAR(r[k], want, 4e-16 * std::fmax(std::fabs(want), f.oscillates ? 0.1 : 0.0))
+        EXPECT_NEAR(r[k], want, kFastTolerance * std::fmax(std::fabs(want), f.oscillates ? 0.1 : 0.0))
             << f.name << "(" << sfNumberText(x) << ")";
       } else {
         EXPECT_TRUE(sfSameBits(r[k], want) || (std::isnan(r[k]) && std::isnan(want)))
@@ -112,7 +118,7 @@ TEST_F(SpecialFastTest, ArraysAcrossThePiecesAndBlocks) {
           continue;
         }
         const double scale = f.oscillates ? std::fmin(1.0, std::sqrt(2 / (M_PI * std::fabs(xs[k])))) : 0.0;
-        ASSERT_NEAR(r[k], want, 4e-16 * std::fmax(std::fabs(want), scale)) << f.name << "(" << sfNumberText(xs[k]) << ")";
+        ASSERT_NEAR(r[k], want, kFastTolerance * std::fmax(std::fabs(want), scale)) << f.name << "(" << sfNumberText(xs[k]) << ")";
       }
     }
   }

@@ -1,4 +1,4 @@
-// Fast forms of erf, erfc and the Bessel functions J0, J1, Y0 and Y1: piecewise polynomials in a
+// Fast forms of erf, erfc and the Bessel functions of orders 0 and 1: piecewise polynomials in a
 // loop free of calls, and the element-by-element pass for what the forms leave.
 #include "kernels/numeric/special_fast.h"
 #include <bit>
@@ -19,13 +19,10 @@ inline double horner(const double (&c)[N], double t) {
   return q;
 }
 
-// exp(-a^2) for 0 <= a < 26.5 as 2^k (1 + e), 2^k in scale: a^2 split exactly into a double and
-// its rounding error (Dekker's product), both reduced by multiples of ln 2, exp of the remainder
-// by its Taylor series. Other a give garbage, never a trap.
-inline double expNegSquare(double a, double* scale) {
-  const double c = 134217729.0 * a;  // 2^27 + 1 splits a into halves of 26 bits
-  const double ah = c - (c - a), al = a - ah;
-  const double h = a * a, l = ((ah * ah - h) + 2 * ah * al) + al * al;
+// exp(-(h + l)) as 2^k (1 + e), 2^k in scale, to about half an ulp for |h| < 709 and |l| tiny beside
+// it: reduced by multiples of ln 2, exp of the remainder by its Taylor series. Other arguments
+// give garbage, never a trap.
+inline double expOfNegated(double h, double l, double* scale) {
   constexpr double kShifter = 0x1.8p52, kLog2e = 1.4426950408889634;
   // ln 2 in a head of 32 bits, whose multiples by the k here (|k| < 2^11) are exact, and a tail.
   constexpr double kLn2Head = 0x1.62e42feep-1;
@@ -54,6 +51,24 @@ inline double expNegSquare(double a, double* scale) {
   *scale = std::bit_cast<double>((kBits + 1023) << 52);
   return r * p;
 }
+
+// exp(-a^2) for 0 <= a < 26.5 as 2^k (1 + e): a^2 split exactly into a double and its rounding
+// error (Dekker's product).
+inline double expNegSquare(double a, double* scale) {
+  const double c = 134217729.0 * a;  // 2^27 + 1 splits a into halves of 26 bits
+  const double ah = c - (c - a), al = a - ah;
+  const double h = a * a, l = ((ah * ah - h) + 2 * ah * al) + al * al;
+  return expOfNegated(h, l, scale);
+}
+
+// v exp(-h) for |h| <= 30, v = first + rest, first the larger: first + (rest + v e) rounded once,
+// then the power of two.
+inline double timesExpOfNegated(double first, double rest, double h) {
+  double scale;
+  const double e = expOfNegated(h, 0.0, &scale);
+  return (first + (rest + (first + rest) * e)) * scale;
+}
+inline double timesExpOfNegated(double v, double h) { return timesExpOfNegated(v, 0.0, h); }
 
 // erf(a) for a < 1 (small) or erfc(a) for 0.25 <= a < 26.5. erfc is 2^k (1 + e) (c0 + t s(t)),
 // summed as c0 + (the rest and c0's own rounding error): one rounding of the sum near c0 in
@@ -92,18 +107,31 @@ inline double erfcForm(double x) {
   return ok ? r : kNaN;
 }
 
-// J0, J1 (odd), Y0 or Y1 at a within the pieces: the piece is the count of lower bounds a
-// reaches.
+// The piece of a Bessel function at a, the count of lower bounds a reaches, as its first
+// coefficient c0 and the rest of its polynomial (c0's own rounding error with the higher terms), so
+// that the sum is rounded once where it is near c0; and the factor it goes times: t at a zero, a
+// for the odd forms in x^2, else 1.
+struct PieceParts {
+  double first, rest, factor;
+};
+
 template <int N>
-inline double besselPieces(const BesselPiece (&pieces)[N], double a, bool odd) {
+inline PieceParts pieceParts(const BesselPiece (&pieces)[N], double a, bool odd) {
   int k = 0;
   for (int i = 1; i < N; ++i) k += a >= pieces[i].lower ? 1 : 0;
   const BesselPiece& p = pieces[k];
   const double d = (a - p.shiftHigh) - p.shiftLow;
   const double t = p.form == 0 ? a * a : d;
-  const double q = horner(p.c, t);
-  const double m = p.form == 1 ? d : (p.form == 0 && odd ? a : 1.0);
-  return m * q;
+  double s = p.c[kBesselTerms - 1];
+  for (int j = kBesselTerms - 2; j >= 1; --j) s = s * t + p.c[j];
+  return {p.c[0], p.lowOfFirst + t * s, p.form == 1 ? d : (p.form == 0 && odd ? a : 1.0)};
+}
+
+// J0, J1 (odd), Y0 or Y1 at a within the pieces.
+template <int N>
+inline double besselPieces(const BesselPiece (&pieces)[N], double a, bool odd) {
+  const PieceParts p = pieceParts(pieces, a, odd);
+  return p.factor * (p.first + p.rest);
 }
 
 inline double j0Form(double x) {
@@ -130,6 +158,45 @@ inline double yForm(const BesselPiece (&pieces)[N], double top, double x) {
   return ok ? r : kNaN;
 }
 
+// The modified Bessel functions from 0 to 30 (I) and from 1 to 30 (K): I0 and x I1 in x^2 below 2,
+// otherwise the scaled function's pieces, times exp(x) or exp(-x) for the unscaled ones.
+constexpr double kModifiedTop = 30.0;
+static_assert(kI0ScaledTop == kModifiedTop && kI1ScaledTop == kModifiedTop && kK0ScaledTop == kModifiedTop &&
+              kK1ScaledTop == kModifiedTop);
+
+template <bool kScaled>
+inline double i0Form(double x) {
+  double a = std::fabs(x);
+  const bool ok = a <= kModifiedTop;
+  a = ok ? a : 1.0;
+  const PieceParts g = pieceParts(kI0ScaledPieces, a, false);
+  double r;
+  if constexpr (kScaled) r = g.first + g.rest;
+  else r = a < 2 ? horner(kI0Small, a * a) : timesExpOfNegated(g.first, g.rest, -a);
+  return ok ? r : kNaN;
+}
+
+template <bool kScaled>
+inline double i1Form(double x) {
+  double a = std::fabs(x);
+  const bool ok = a >= 0x1p-1000 && a <= kModifiedTop;
+  a = ok ? a : 1.0;
+  const double small = a * horner(kI1Small, a * a);
+  const PieceParts g = pieceParts(kI1ScaledPieces, a, false);
+  const double r = a < 2 ? (kScaled ? timesExpOfNegated(small, a) : small)
+                         : (kScaled ? g.first + g.rest : timesExpOfNegated(g.first, g.rest, -a));
+  return ok ? (x < 0 ? -r : r) : kNaN;
+}
+
+template <bool kScaled, int N>
+inline double kForm(const BesselPiece (&pieces)[N], double x) {
+  const bool ok = x >= pieces[0].lower && x <= kModifiedTop;
+  const double a = ok ? x : pieces[0].lower;
+  const PieceParts g = pieceParts(pieces, a, false);
+  const double r = kScaled ? g.first + g.rest : timesExpOfNegated(g.first, g.rest, a);
+  return ok ? r : kNaN;
+}
+
 template <class F>
 inline void mapForm(F form, const double* __restrict x, double* __restrict out, size_t n) {
   for (size_t k = 0; k < n; ++k) out[k] = form(x[k]);
@@ -150,6 +217,22 @@ double y1Log(double x) {
   return (kTwoOverPi * std::log(x) * j1 + x * horner(kY1LogRest, x * x)) - pole;
 }
 
+// K0 and K1 below their first piece: the logarithmic term apart from the entire rest; the
+// scaled ones times exp(x).
+double k0Log(double x, bool scaled) {
+  const double u = x * x;
+  const double k = -std::log(x) * horner(kI0Small, u) + horner(kK0LogRest, u);
+  return scaled ? timesExpOfNegated(k, -x) : k;
+}
+double k1Log(double x, bool scaled) {
+  const double u = x * x;
+  const double k = (std::log(x) * (x * horner(kI1Small, u)) + x * horner(kK1LogRest, u)) + 1.0 / x;
+  return scaled ? timesExpOfNegated(k, -x) : k;
+}
+
+// Where the log forms of K take an element.
+bool kLogRange(double x) { return x >= 0x1p-1000 && x < kK0ScaledPieces[0].lower; }
+
 // The element the forms leave: the builtin's accurate routine, or for Y0 and Y1 between the
 // subnormals and their first piece the logarithmic form.
 double slowElement(FastSpecial f, double x) {
@@ -160,6 +243,14 @@ double slowElement(FastSpecial f, double x) {
     case FastSpecial::J1: return bessel::j1(x);
     case FastSpecial::Y0: return x >= 0x1p-1000 && x < kY0Pieces[0].lower ? y0Log(x) : bessel::y0(x);
     case FastSpecial::Y1: return x >= 0x1p-1000 && x < kY1Pieces[0].lower ? y1Log(x) : bessel::y1(x);
+    case FastSpecial::I0: return cephes::i0(x);
+    case FastSpecial::I0e: return cephes::i0e(x);
+    case FastSpecial::I1: return cephes::i1(x);
+    case FastSpecial::I1e: return cephes::i1e(x);
+    case FastSpecial::K0: return kLogRange(x) ? k0Log(x, false) : cephes::k0(x);
+    case FastSpecial::K0e: return kLogRange(x) ? k0Log(x, true) : cephes::k0e(x);
+    case FastSpecial::K1: return kLogRange(x) ? k1Log(x, false) : cephes::k1(x);
+    case FastSpecial::K1e: return kLogRange(x) ? k1Log(x, true) : cephes::k1e(x);
   }
   return kNaN;
 }
@@ -177,6 +268,14 @@ void specialFastMap(FastSpecial f, const double* x, double* out, size_t n) {
     case FastSpecial::J1: mapForm(j1Form, x, out, n); break;
     case FastSpecial::Y0: mapForm([](double v) { return yForm(kY0Pieces, kY0Top, v); }, x, out, n); break;
     case FastSpecial::Y1: mapForm([](double v) { return yForm(kY1Pieces, kY1Top, v); }, x, out, n); break;
+    case FastSpecial::I0: mapForm(i0Form<false>, x, out, n); break;
+    case FastSpecial::I0e: mapForm(i0Form<true>, x, out, n); break;
+    case FastSpecial::I1: mapForm(i1Form<false>, x, out, n); break;
+    case FastSpecial::I1e: mapForm(i1Form<true>, x, out, n); break;
+    case FastSpecial::K0: mapForm([](double v) { return kForm<false>(kK0ScaledPieces, v); }, x, out, n); break;
+    case FastSpecial::K0e: mapForm([](double v) { return kForm<true>(kK0ScaledPieces, v); }, x, out, n); break;
+    case FastSpecial::K1: mapForm([](double v) { return kForm<false>(kK1ScaledPieces, v); }, x, out, n); break;
+    case FastSpecial::K1e: mapForm([](double v) { return kForm<true>(kK1ScaledPieces, v); }, x, out, n); break;
   }
   for (size_t k = 0; k < n; ++k)
     if (out[k] != out[k]) out[k] = slowElement(f, x[k]);
