@@ -17,15 +17,17 @@ is a peer to measure against only (tools/setup.sh bench installs it); Velmo neve
 
 With --table it times instead every builtin that has a NumPy, SciPy or Python equivalent
 (bench/builtin_peers.py, read against the builtin list, which names the reason of each builtin
-without a row) at 10^6 and 10^7 elements, matrices of 1000 and 3000 and factorizations of 500,
-1000 and 2000, in the same way, and prints the table sorted by ratio. --small runs the table's
+without a row) at 10^6 and 10^7 elements (the special functions at 10^5 and 10^6), matrices
+of 1000 and 3000 and factorizations of 500, 1000 and 2000, in the same way, and prints the
+table sorted by ratio. --small runs the table's
 rows on small data, to try the expressions (its times mean nothing).
 
 The table runs in bounded time: its rows go to each side in groups of --group rows (default 25),
 each group in a console (or a Python) of its own that is ended once a row has run for
 --row-limit seconds (default 30) without finishing; that row is written as "timeout" and the
-group goes on from the next row in a new console. A run of a row that took over a quarter of a
-second is not repeated, so no row of the sizes above takes more than a few seconds. Each
+group goes on from the next row in a new console. Each row is timed once alone first; where
+that took over a quarter of a second it is the row's time, and a run of repetitions that took
+as long is not repeated, so no row of the sizes above takes more than a few seconds. Each
 side's time of each row is appended to the --out file as it is measured (default a file in a
 scratch directory); given the file of an unfinished run, the table runs only the rows it lacks.
 The header gives the machine's load before and after.
@@ -153,14 +155,15 @@ rx = re.compile("[a-z]+a ")
 
 # The table's data beside the workloads' (bench/builtin_peers.py names them). --small makes
 # each of it small.
-SIZES = {"n6": 1000000, "n7": 10000000, "m1": 1000, "m3": 3000, "f5": 500, "f10": 1000, "f20": 2000,
+SIZES = {"n5": 100000, "n6": 1000000, "n7": 10000000, "m1": 1000, "m3": 3000, "f5": 500, "f10": 1000, "f20": 2000,
          "tw": 400000, "sp": 100001, "ms": 1000000}
 if small:
-    SIZES = {"n6": 1000, "n7": 2000, "m1": 20, "m3": 30, "f5": 10, "f10": 20, "f20": 30, "tw": 40, "sp": 101, "ms": 100}
+    SIZES = {"n5": 500, "n6": 1000, "n7": 2000, "m1": 20, "m3": 30, "f5": 10, "f10": 20, "f20": 30, "tw": 40, "sp": 101, "ms": 100}
 
 TABLE_SETUP_VM = """
 X = rand(1, {n7}); Y = rand(1, {n7}); x = X[1:{n6}]; y = Y[1:{n6}];
 p = x * 0.98 + 0.01; P = X * 0.98 + 0.01; r = round(x); R = round(X);
+x5 = x[1:{n5}]; y5 = y[1:{n5}]; p5 = p[1:{n5}];
 z = (x - 0.5) * 4 + (y - 0.5) * 4i; Z = (X - 0.5) * 4 + (Y - 0.5) * 4i;
 wi = floor(x * 170); WI = floor(X * 170);
 M = rand({m1}, {m1}); N = rand({m1}, {m1}); G = rand({m3}, {m3}); H = rand({m3}, {m3});
@@ -182,6 +185,7 @@ from scipy.integrate import quad
 rng = np.random.default_rng(1)
 X = rng.random({n7}); Y = rng.random({n7}); x = X[:{n6}].copy(); y = Y[:{n6}].copy()
 p = x * 0.98 + 0.01; P = X * 0.98 + 0.01; r = np.round(x); R = np.round(X)
+x5 = x[:{n5}].copy(); y5 = y[:{n5}].copy(); p5 = p[:{n5}].copy()
 z = (x - 0.5) * 4 + (y - 0.5) * 4j; Z = (X - 0.5) * 4 + (Y - 0.5) * 4j
 wi = np.floor(x * 170); WI = np.floor(X * 170)
 M = rng.random(({m1}, {m1})); N = rng.random(({m1}, {m1})); G = rng.random(({m3}, {m3})); H = rng.random(({m3}, {m3}))
@@ -200,6 +204,7 @@ def table_rows():
     sizes = {
         "vec": [("1e6", dict(x="x", y="y", z="z", p="p", w="wi", r="r", n=str(SIZES["n6"]))),
                 ("1e7", dict(x="X", y="Y", z="Z", p="P", w="WI", r="R", n=str(SIZES["n7"])))],
+        "svec": [("1e5", dict(x="x5", y="y5", p="p5")), ("1e6", dict(x="x", y="y", p="p"))],
         "mat": [(str(SIZES["m1"]), dict(x="M", y="N", r=str(SIZES["m1"]), c=str(SIZES["m1"] // 2), d=str(SIZES["m1"] * 2))),
                 (str(SIZES["m3"]), dict(x="G", y="H", r=str(SIZES["m3"]), c=str(SIZES["m3"] // 2), d=str(SIZES["m3"] * 2)))],
         "fac": [(str(SIZES[k]), dict(x="F" + k[1:], s="S" + k[1:])) for k in ("f5", "f10", "f20")],
@@ -247,11 +252,14 @@ def velmo_script(out, rows):
     if not table:
         lines.append('lb_f = fopen("%s", "w");' % out)
     for name, reps, expr, _ in rows:
-        timed = ("lb_best = 1e300; lb_go = 1; for lb_r = 1:%d, if lb_go, lb_t0 = clock(); "
+        # One call first, which is the time where it took longer than a run may.
+        timed = ("lb_t0 = clock(); lb_s = %s; lb_best = clock() - lb_t0; lb_go = lb_best < %g; "
+                 "for lb_r = 1:%d, if lb_go, lb_t0 = clock(); "
                  "for lb_k = 1:%d, lb_s = %s; end; lb_d = clock() - lb_t0; lb_go = lb_d < %g; "
                  "lb_d = lb_d / %d; if lb_d < lb_best, lb_best = lb_d; end; end; end; "
                  'fprintf(lb_f, "%s %%.6f\\n", lb_best * 0.001); lb_s = 0;'
-                 % (runs, reps, expr, REPEAT_BELOW * 1e6, reps, ("velmo " if table else "") + name))
+                 % (expr, REPEAT_BELOW * 1e6, runs, reps, expr, REPEAT_BELOW * 1e6, reps,
+                    ("velmo " if table else "") + name))
         if table:
             # Each row is appended as it ends, so that a console ended on a row keeps the rows
             # before it; a row the table's Velmo cannot run is written as NaN rather than ending
@@ -340,17 +348,20 @@ def numpy_group(out, rows):
     for name, reps, _, expr in rows:
         body.append(
             "try:\n"
-            "    best = None\n"
-            "    for _r in range(%d):\n"
+            "    t0 = time.process_time()\n"
+            "    s = %s\n"
+            "    best = time.process_time() - t0\n"
+            "    for _r in range(%d if best < %g else 0):\n"
             "        t0 = time.process_time()\n"
             "        for _k in range(%d): s = %s\n"
             "        d = time.process_time() - t0\n"
-            "        best = d / %d if best is None else min(best, d / %d)\n"
+            "        best = min(best, d / %d)\n"
             "        if d > %g: break\n"
             "    s = None\n"
             "    out.write('numpy %%s %%f\\n' %% (%r, best * 1000))\n"
             "except Exception:\n"
-            "    out.write('numpy %%s nan\\n' %% %r)" % (runs, reps, expr, reps, reps, REPEAT_BELOW, name, name))
+            "    out.write('numpy %%s nan\\n' %% %r)" % (expr, runs, REPEAT_BELOW, reps, expr, reps, REPEAT_BELOW,
+                                                        name, name))
     def start():
         proc = subprocess.Popen(["taskset", "-c", str(cpu), python, "-c", "\n".join(body)], env=numpy_env(),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
