@@ -163,6 +163,45 @@ TEST_F(ElementLoopsTest, DiffAndReversalsAreTheirElementFormulas) {
     }
 }
 
+// Column sums and means walk eight rows at a time over blocks of whole rows up to 4096 wide:
+// heights below, at and past eight and not a multiple of it, widths within a block and one past
+// it, with a NaN, an infinity and a column of negative zeros, with NaN counted and left out.
+// The elements are eighths, so every column's sum is exact and the mean its one rounding.
+TEST_F(ElementLoopsTest, ColumnSumsAndMeansAreTheirColumnsSums) {
+  for (uint32_t rows : {2u, 7u, 8u, 9u, 23u})
+    for (uint32_t cols : {5u, 4097u}) {
+      const std::string where = std::to_string(rows) + " x " + std::to_string(cols);
+      runConsole("el_m = round(sin(reshape(1:" + std::to_string(rows * cols) + ", " + std::to_string(rows) + ", " +
+                 std::to_string(cols) + ")) * 1000) / 8; el_m[2, 3] = nan; el_m[:, 4] = -0.0; el_m[" +
+                 std::to_string(rows) + ", 5] = inf; el_s = columnsum(el_m); el_t = columnsum[1](el_m); "
+                 "el_u = columnmean(el_m); el_w = columnmean[1](el_m);\n");
+      const std::vector<double> x = realElements("el_m");
+      ASSERT_EQ(x.size(), size_t(rows) * cols) << where;
+      const std::vector<double> s = realElements("el_s"), t = realElements("el_t"), u = realElements("el_u"),
+                                w = realElements("el_w");
+      ASSERT_EQ(s.size(), cols) << where;
+      ASSERT_EQ(t.size(), cols) << where;
+      ASSERT_EQ(u.size(), cols) << where;
+      ASSERT_EQ(w.size(), cols) << where;
+      for (uint32_t j = 0; j < cols; ++j) {
+        double all = 0.0, kept = 0.0;
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < rows; ++i) {
+          const double v = x[size_t(i) * cols + j];
+          all += v;
+          if (!std::isnan(v)) {
+            kept += v;
+            ++count;
+          }
+        }
+        EXPECT_TRUE(sameBitsEl(s[j], all)) << where << " sum of column " << j << ": " << s[j] << " " << all;
+        EXPECT_TRUE(sameBitsEl(t[j], kept)) << where << " kept sum of column " << j;
+        EXPECT_TRUE(sameBitsEl(u[j], all / rows)) << where << " mean of column " << j;
+        EXPECT_TRUE(sameBitsEl(w[j], kept / count)) << where << " kept mean of column " << j;
+      }
+    }
+}
+
 // The transpose by tiles and pairs of doubles, of shapes whose sides are odd, even and past a
 // tile: element (i, j) of x' is element (j, i) of x, conjugated for the complex kind.
 TEST_F(ElementLoopsTest, TransposeIsItsElementFormula) {
