@@ -22,10 +22,10 @@ of 1000 and 3000 and factorizations of 500, 1000 and 2000, in the same way, and 
 table sorted by ratio. --small runs the table's
 rows on small data, to try the expressions (its times mean nothing).
 
-The table runs in bounded time: its rows go to each side in groups of --group rows (default 25),
-each group in a console (or a Python) of its own that is ended once a row has run for
---row-limit seconds (default 30) without finishing; that row is written as "timeout" and the
-group goes on from the next row in a new console. Each row is timed once alone first; where
+The table runs in bounded time: its rows go in groups of --group rows (default 25) to a console
+and then to a Python of their own (so that both sides meet about the same load), each ended
+once a row has run for --row-limit seconds (default 30) without finishing; that row is written
+as "timeout" and the group goes on from the next row in a new one. Each row is timed once alone first; where
 that took over a quarter of a second it is the row's time, and a run of repetitions that took
 as long is not repeated, so no row of the sizes above takes more than a few seconds. Each
 side's time of each row is appended to the --out file as it is measured (default a file in a
@@ -380,21 +380,26 @@ def numpy_group(out, rows):
 
 def time_table(tmp):
     """Both sides' times of every row, in groups, each row bounded; rows the results file has
-    already are not run again."""
+    already are not run again. Each group runs on one side and at once on the other, so that
+    both meet about the same load on a shared machine (whose load changes from one minute to
+    the next)."""
     out = out_file or os.path.join(tmp, "table.txt")
     rows = list(workloads())
-    for side in ("velmo", "numpy"):
-        while True:
-            got = table_results(out)
-            pending = [r for r in rows if (side, r[0]) not in got]
-            if not pending:
-                break
-            chunk = pending[:group]
-            start = velmo_group(tmp, out, chunk) if side == "velmo" else numpy_group(out, chunk)
-            run_watched(start, out, side, [r[0] for r in chunk])
-            if all((side, r[0]) not in table_results(out) for r in chunk):
+    while True:
+        got = table_results(out)
+        pending = [r for r in rows if any((side, r[0]) not in got for side in ("velmo", "numpy"))]
+        if not pending:
+            break
+        chunk = pending[:group]
+        for side in ("velmo", "numpy"):
+            todo = [r for r in chunk if (side, r[0]) not in table_results(out)]
+            if not todo:
+                continue
+            start = velmo_group(tmp, out, todo) if side == "velmo" else numpy_group(out, todo)
+            run_watched(start, out, side, [r[0] for r in todo])
+            if all((side, r[0]) not in table_results(out) for r in todo):
                 # Not even the first row was written: the setup itself failed.
-                sys.exit("bench/library.py: the %s side ended before its first row (%s)" % (side, chunk[0][0]))
+                sys.exit("bench/library.py: the %s side ended before its first row (%s)" % (side, todo[0][0]))
     got = table_results(out)
     return ({n: v for (sd, n), v in got.items() if sd == "velmo"},
             {n: v for (sd, n), v in got.items() if sd == "numpy"})
