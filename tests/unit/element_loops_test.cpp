@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "platform/finite_test.h"
 #include "platform/ranlib.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
@@ -200,6 +201,41 @@ TEST_F(ElementLoopsTest, ColumnSumsAndMeansAreTheirColumnsSums) {
         EXPECT_TRUE(sameBitsEl(w[j], kept / count)) << where << " kept mean of column " << j;
       }
     }
+}
+
+// isnan, isfinite and hasnan by vector lanes, over lengths around the vector widths and one past
+// the poll period, with NaN of both signs, both infinities and both zeros at the ends and
+// inside, real and complex (the parts of an element hold different specials).
+TEST_F(ElementLoopsTest, NanAndFiniteMasksAreTheirElementTests) {
+  for (uint32_t n : {1u, 2u, 7u, 8u, 9u, 17u, 4097u}) {
+    const std::string len = std::to_string(n);
+    std::string make = "el_x = sin(1:" + len + ") * 100; el_x[" + len + "] = -0.0;";
+    if (n >= 7) make += " el_x[1] = nan; el_x[3] = inf; el_x[4] = -inf; el_x[5] = -nan; el_x[6] = 0.0;";
+    for (const char* kind : {"real", "complex"}) {
+      const bool complex = std::string(kind) == "complex";
+      std::string command = make;
+      if (complex) command += " el_x = el_x + 1i * reverse(el_x);";
+      runConsole(command + " el_n = isnan(el_x); el_f = isfinite(el_x); el_h = hasnan(el_x); el_g = hasnan(el_x[" +
+                 len + "]);\n");
+      const std::vector<double> x = anyElements("el_x"), nan = anyElements("el_n"), fin = anyElements("el_f");
+      const std::string where = std::string(kind) + " of " + len;
+      ASSERT_EQ(x.size(), size_t(n) * (complex ? 2 : 1)) << where;
+      ASSERT_EQ(nan.size(), n) << where;
+      ASSERT_EQ(fin.size(), n) << where;
+      bool any = false, last = false;
+      for (uint32_t k = 0; k < n; ++k) {
+        const double re = x[k], im = complex ? x[n + k] : 0.0;
+        const bool isNan = std::isnan(re) || std::isnan(im);
+        const bool finite = !vIsInf(re) && !vIsInf(im);
+        any = any || isNan;
+        last = isNan;
+        EXPECT_EQ(nan[k], isNan ? 1.0 : 0.0) << where << " isnan at " << k;
+        EXPECT_EQ(fin[k], finite ? 1.0 : 0.0) << where << " isfinite at " << k;
+      }
+      EXPECT_EQ(topNumber("el_h"), any ? 1.0 : 0.0) << where;
+      EXPECT_EQ(topNumber("el_g"), last ? 1.0 : 0.0) << where;
+    }
+  }
 }
 
 // The transpose by tiles and pairs of doubles, of shapes whose sides are odd, even and past a

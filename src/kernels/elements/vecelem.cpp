@@ -491,6 +491,56 @@ void columnSums(uint32_t r, uint32_t c, const double* x, double* out, bool skip,
   }
 }
 
+// The masks and the NaN search go through the elements by blocks of the poll period; each
+// test is comparisons only, which the compiler vectorizes for the width of the clone that runs.
+template <class Test>
+ALWAYS_INLINE void maskBlocks(uint32_t n, int32_t* __restrict out, Test test) {
+  for (uint32_t k0 = 0; k0 < n; k0 += kPollPeriod) {
+    pollInterrupt();
+    const uint32_t k1 = n - k0 < kPollPeriod ? n : k0 + kPollPeriod;
+    for (uint32_t k = k0; k < k1; ++k) out[k] = test(k);
+  }
+}
+
+ALWAYS_INLINE int32_t nanOf(double v) { return v != v; }
+// Finite: a magnitude at most the largest double; NaN counts when nanFinite (a NaN is not
+// infinite) and does not otherwise.
+ALWAYS_INLINE int32_t finiteOf(double v, bool nanFinite) {
+  const double m = std::fabs(v);
+  return nanFinite ? m != std::numeric_limits<double>::infinity() : m <= std::numeric_limits<double>::max();
+}
+
+WIDE_CLONES void nanMask(uint32_t n, const double* __restrict x, int32_t* __restrict out) {
+  maskBlocks(n, out, [x](uint32_t k) { return nanOf(x[k]); });
+}
+WIDE_CLONES void finiteMask(uint32_t n, const double* __restrict x, int32_t* __restrict out, bool nanFinite) {
+  if (nanFinite)
+    maskBlocks(n, out, [x](uint32_t k) { return finiteOf(x[k], true); });
+  else
+    maskBlocks(n, out, [x](uint32_t k) { return finiteOf(x[k], false); });
+}
+WIDE_CLONES void nanMaskPair(uint32_t n, const double* __restrict re, const double* __restrict im,
+                             int32_t* __restrict out) {
+  maskBlocks(n, out, [re, im](uint32_t k) { return nanOf(re[k]) | nanOf(im[k]); });
+}
+WIDE_CLONES void finiteMaskPair(uint32_t n, const double* __restrict re, const double* __restrict im,
+                                int32_t* __restrict out, bool nanFinite) {
+  if (nanFinite)
+    maskBlocks(n, out, [re, im](uint32_t k) { return finiteOf(re[k], true) & finiteOf(im[k], true); });
+  else
+    maskBlocks(n, out, [re, im](uint32_t k) { return finiteOf(re[k], false) & finiteOf(im[k], false); });
+}
+WIDE_CLONES bool anyNanIn(uint32_t n, const double* __restrict x) {
+  for (uint32_t k0 = 0; k0 < n; k0 += kPollPeriod) {
+    pollInterrupt();
+    const uint32_t k1 = n - k0 < kPollPeriod ? n : k0 + kPollPeriod;
+    int32_t any = 0;
+    for (uint32_t k = k0; k < k1; ++k) any |= nanOf(x[k]);
+    if (any) return true;
+  }
+  return false;
+}
+
 template <class T>
 void reverse(T* a, uint32_t n) {
   int64_t i = 0, j = static_cast<int64_t>(n) - 1;
@@ -647,3 +697,11 @@ void breverse(uint8_t* a, uint32_t n) { reverse(a, n); }
 void ireverse(int32_t* a, uint32_t n) { reverse(a, n); }
 void dreverse(double* a, uint32_t n) { reverse(a, n); }
 void mreverse(Value** a, uint32_t n) { reverse(a, n); }
+
+void dNanMask(uint32_t n, const double* x, int32_t* out) { nanMask(n, x, out); }
+void dFiniteMask(uint32_t n, const double* x, int32_t* out, bool nanFinite) { finiteMask(n, x, out, nanFinite); }
+void dNanMaskPair(uint32_t n, const double* re, const double* im, int32_t* out) { nanMaskPair(n, re, im, out); }
+void dFiniteMaskPair(uint32_t n, const double* re, const double* im, int32_t* out, bool nanFinite) {
+  finiteMaskPair(n, re, im, out, nanFinite);
+}
+bool dAnyNan(uint32_t n, const double* x) { return anyNanIn(n, x); }
