@@ -238,6 +238,43 @@ TEST_F(ElementLoopsTest, NanAndFiniteMasksAreTheirElementTests) {
   }
 }
 
+// range and rowrange read both extremes in vector lanes: each is the element-by-element rule's
+// (start at the first element, move only to a strictly smaller or larger one, the first NaN
+// ends the walk as both), here over lengths around the vector widths, with zeros of both signs
+// first, NaN of both signs at the start, inside and at the end, and infinities.
+TEST_F(ElementLoopsTest, RangeIsTheElementWalk) {
+  const std::vector<std::string> specials = {"", "el_x[2] = -0.0; el_x[5] = 0.0;", "el_x[1] = 0.0; el_x[3] = -0.0;",
+                                             "el_x[1] = -nan; el_x[4] = nan;", "el_x[5] = nan;",
+                                             "el_x[3] = inf; el_x[4] = -inf;"};
+  for (uint32_t n : {5u, 7u, 8u, 9u, 31u, 33u, 65u, 4099u})
+    for (size_t v = 0; v < specials.size(); ++v) {
+      const std::string len = std::to_string(n);
+      // abs keeps the data at or above zero, so the zeros put in are the smallest elements.
+      const std::string data = v == 1 || v == 2 ? "abs(sin(1:" + len + ")) + 1" : "sin(1:" + len + ") * 100";
+      runConsole("el_x = " + data + "; " + specials[v] + " el_x[" + len + "] = " + (v == 4 ? "-nan" : "0.5") +
+                 "; el_r = range(el_x); el_w = rowrange([el_x; reverse(el_x)]);\n");
+      const std::vector<double> x = realElements("el_x"), r = realElements("el_r"), w = realElements("el_w");
+      const std::string where = len + " with " + specials[v];
+      ASSERT_EQ(x.size(), n) << where;
+      ASSERT_EQ(r.size(), 2u) << where;
+      ASSERT_EQ(w.size(), 4u) << where;
+      auto walk = [](const std::vector<double>& y) {
+        double lo = y[0], hi = y[0];
+        for (size_t k = 1; k < y.size() && !std::isnan(lo); ++k) {
+          if (std::isnan(y[k])) lo = hi = y[k];
+          if (lo > y[k]) lo = y[k];
+          if (y[k] > hi) hi = y[k];
+        }
+        return std::pair{lo, hi};
+      };
+      const auto [lo, hi] = walk(x);
+      const auto [rlo, rhi] = walk(std::vector<double>(x.rbegin(), x.rend()));
+      EXPECT_TRUE(sameBitsEl(r[0], lo) && sameBitsEl(r[1], hi)) << where << ": " << r[0] << " " << r[1];
+      EXPECT_TRUE(sameBitsEl(w[0], lo) && sameBitsEl(w[1], hi)) << where << " rowrange";
+      EXPECT_TRUE(sameBitsEl(w[2], rlo) && sameBitsEl(w[3], rhi)) << where << " rowrange reversed";
+    }
+}
+
 // The transpose by tiles and pairs of doubles, of shapes whose sides are odd, even and past a
 // tile: element (i, j) of x' is element (j, i) of x, conjugated for the complex kind.
 TEST_F(ElementLoopsTest, TransposeIsItsElementFormula) {

@@ -126,15 +126,20 @@ __attribute__((target("avx512f"))) double extremeValue512(uint32_t n, const doub
 // The contiguous case reads the value branch-free first; the element-by-element rule above
 // decides only what the value alone cannot: which NaN, which signed zero, or an array
 // without a number.
+template <bool Max>
+double widestExtremeValue(uint32_t n, const double* x, bool* sawNan) {
+#if defined(__x86_64__)
+  return cpuHasAvx512() ? extremeValue512<Max>(n, x, sawNan) : extremeValue<Max>(n, x, sawNan);
+#else
+  return extremeValue<Max>(n, x, sawNan);
+#endif
+}
+
 template <bool Max, bool Skip>
 double dExtremum(uint32_t n, const double* x, Unit) {
   if (n == 0) return std::numeric_limits<double>::quiet_NaN();
   bool nan;
-#if defined(__x86_64__)
-  double r = cpuHasAvx512() ? extremeValue512<Max>(n, x, &nan) : extremeValue<Max>(n, x, &nan);
-#else
-  double r = extremeValue<Max>(n, x, &nan);
-#endif
+  double r = widestExtremeValue<Max>(n, x, &nan);
   if (!Skip && nan) {
     for (uint32_t i = n; i-- > 0;)
       if (isNan(x[i])) return x[i];  // the last NaN is the one the rule keeps
@@ -566,19 +571,23 @@ uint8_t bMin(uint32_t n, const uint8_t* p) { return tExtremum<false>(n, p, Unit{
 uint8_t bMaxInc(uint32_t n, const uint8_t* p, uint32_t stride) { return tExtremum<true>(n, p, Strided{stride}); }
 uint8_t bMinInc(uint32_t n, const uint8_t* p, uint32_t stride) { return tExtremum<false>(n, p, Strided{stride}); }
 
+// Element by element, the extremes start at the first element and move only to a strictly
+// smaller (larger) one, and the first NaN ends the walk as both. So the two values read
+// branch-free give both but for a zero, which is the first zero of either sign, and a NaN,
+// which is the first NaN.
 void dMinMax(uint32_t n, const double* x, double* min, double* max, int) {
   if (n == 0) return;
-  double lo = x[0], hi = x[0];
-  if (!isNan(lo)) {
-    for (uint32_t i = 1; i < n; ++i) {
-      double v = x[i];
-      if (lo > v) lo = v;
-      if (v > hi) hi = v;
-      if (isNan(v)) {
-        lo = hi = v;
-        break;
-      }
-    }
+  bool nanLo = false, nanHi = false;
+  double lo = widestExtremeValue<false>(n, x, &nanLo), hi = widestExtremeValue<true>(n, x, &nanHi);
+  if (nanLo || nanHi) {
+    uint32_t k = 0;
+    while (!isNan(x[k])) ++k;
+    lo = hi = x[k];
+  } else if (lo == 0 || hi == 0) {
+    uint32_t k = 0;
+    while (x[k] != 0) ++k;
+    if (lo == 0) lo = x[k];
+    if (hi == 0) hi = x[k];
   }
   *min = lo;
   *max = hi;
