@@ -275,6 +275,28 @@ TEST_F(ElementLoopsTest, RangeIsTheElementWalk) {
     }
 }
 
+// convert(x, "Z") of a real matrix in vector lanes: truncation toward zero, INT32_MIN for NaN,
+// the infinities and anything outside (-2^31 - 1, 2^31), over lengths around the vector widths
+// with the edges of that interval and both zeros at every lane.
+TEST_F(ElementLoopsTest, ConversionToIntegersTruncatesWithinTheRange) {
+  const char* const edges = "[2147483647.9, 2147483648, -2147483648.5, -2147483648.99999, -2147483649, nan, inf, "
+                            "-inf, -0.0, 0.7, -0.7, 1e300, -nan]";
+  for (uint32_t n : {1u, 3u, 8u, 13u, 26u, 4099u}) {
+    const std::string len = std::to_string(n);
+    runConsole("el_e = " + std::string(edges) + "; el_x = sin(1:" + len + ") * 3e9; for el_k = 1:" +
+               std::to_string(n < 13 ? n : 13) + ", el_x[el_k + " + std::to_string(n > 13 ? n - 13 : 0) +
+               "] = el_e[el_k]; end; el_z = convert(el_x, \"Z\");\n");
+    const std::vector<double> x = realElements("el_x"), z = anyElements("el_z");
+    ASSERT_EQ(x.size(), n) << len;
+    ASSERT_EQ(z.size(), n) << len;
+    for (uint32_t k = 0; k < n; ++k) {
+      const long double v = x[k];
+      const int32_t want = v > -2147483649.0L && v < 2147483648.0L ? static_cast<int32_t>(v) : INT32_MIN;
+      EXPECT_EQ(z[k], want) << len << " at " << k << ": " << numberText(x[k]);
+    }
+  }
+}
+
 // The transpose by tiles and pairs of doubles, of shapes whose sides are odd, even and past a
 // tile: element (i, j) of x' is element (j, i) of x, conjugated for the complex kind.
 TEST_F(ElementLoopsTest, TransposeIsItsElementFormula) {
