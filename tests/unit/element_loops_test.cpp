@@ -297,6 +297,30 @@ TEST_F(ElementLoopsTest, ConversionToIntegersTruncatesWithinTheRange) {
   }
 }
 
+// strcmp compares eight bytes a word: its answer is still the difference of the first unequal
+// bytes (read unsigned), for a difference at every place around the word edges, a text that is
+// a prefix of the other and bytes past 127.
+TEST_F(ElementLoopsTest, StrcmpIsItsFirstUnequalBytes) {
+  const std::string base = "abcdefghijklmnopqrstu";
+  std::vector<std::pair<std::string, std::string>> pairs = {{base, base}, {"", base}, {base, ""}, {"", ""}};
+  for (size_t k = 0; k < base.size(); ++k) {
+    std::string low = base, high = base;
+    low[k] = 'A';
+    high.replace(k, 1, "\xc3\xa9");
+    pairs.push_back({base, low});
+    pairs.push_back({high, base});
+    pairs.push_back({base.substr(0, k), base});
+    pairs.push_back({base, base.substr(0, k) + "~"});
+  }
+  for (const auto& [a, b] : pairs) {
+    runConsole("el_c = strcmp(\"" + a + "\", \"" + b + "\");\n");
+    size_t k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+    const int want = (k < a.size() ? static_cast<unsigned char>(a[k]) : 0) - (k < b.size() ? static_cast<unsigned char>(b[k]) : 0);
+    EXPECT_EQ(topNumber("el_c"), want) << a << " " << b;
+  }
+}
+
 // The transpose by tiles and pairs of doubles, of shapes whose sides are odd, even and past a
 // tile: element (i, j) of x' is element (j, i) of x, conjugated for the complex kind.
 TEST_F(ElementLoopsTest, TransposeIsItsElementFormula) {
