@@ -47,10 +47,10 @@ def end_console(pid, fd):
         pass
     os.waitpid(pid, 0)
 
-def run_script_on(velmo, script, cpu, limit, env=None):
-    """Runs the script (which ends by showing 4242) in a console held to one processor and one
-    BLAS thread, with the BLAS core OpenBLAS picks by itself and the settings env adds, and
-    ends the console."""
+def start_console_on(velmo, cpu, env=None):
+    """Starts velmo at a console of its own held to one processor and one BLAS thread, with the
+    BLAS core OpenBLAS picks by itself and the settings env adds; returns (pid, fd) at its
+    prompt."""
     pid, fd = pty.fork()
     if pid == 0:
         os.sched_setaffinity(0, {cpu})
@@ -60,6 +60,12 @@ def run_script_on(velmo, script, cpu, limit, env=None):
         os.environ.update(env or {})
         os.execv(velmo, [velmo])
     read_until(fd, b">>", 10)
+    return pid, fd
+
+def run_script_on(velmo, script, cpu, limit, env=None):
+    """Runs the script (which ends by showing 4242) in a console started by start_console_on and
+    ends the console."""
+    pid, fd = start_console_on(velmo, cpu, env)
     os.write(fd, ('run("%s")\r' % script).encode())
     read_until(fd, b"4242", limit)
     end_console(pid, fd)

@@ -17,15 +17,27 @@ is a peer to measure against only (tools/setup.sh bench installs it); Velmo neve
 
 With --table it times instead every builtin that has a NumPy, SciPy or Python equivalent
 (bench/builtin_peers.py, read against the builtin list, which names the reason of each builtin
-without a row) at 10^6 and 10^7 elements, matrices of 1000 and 3000 and factorizations of 500,
-1000 and 2000, in the same way, and prints the table sorted by ratio. --small runs the table's
+without a row) at 10^6 and 10^7 elements (the special functions at 10^5 and 10^6), matrices
+of 1000 and 3000 and factorizations of 500, 1000 and 2000, in the same way, and prints the
+table sorted by ratio. --small runs the table's
 rows on small data, to try the expressions (its times mean nothing).
 
-usage: bench/library.py [--runs N] [--cpu K] [--table [--small]] [path/to/velmo] [workload-name ...]
+The table runs in bounded time: its rows go in groups of --group rows (default 25) to a console
+and then to a Python of their own (so that both sides meet about the same load), each ended
+once a row has run for --row-limit seconds (default 30) without finishing; that row is written
+as "timeout" and the group goes on from the next row in a new one. Each row is timed once alone first; where
+that took over a quarter of a second it is the row's time, and a run of repetitions that took
+as long is not repeated, so no row of the sizes above takes more than a few seconds. Each
+side's time of each row is appended to the --out file as it is measured (default a file in a
+scratch directory); given the file of an unfinished run, the table runs only the rows it lacks.
+The header gives the machine's load before and after.
+
+usage: bench/library.py [--runs N] [--cpu K] [--table [--small] [--group G] [--row-limit S]
+                        [--out FILE]] [path/to/velmo] [workload-name ...]
        (default build/velmo, every workload, 3 runs, the lowest processor this may use)
 """
-import os, re, subprocess, sys, tempfile, time
-from benchlib import run_script_on, take_flag, take_option
+import os, re, signal, subprocess, sys, tempfile, time
+from benchlib import read_until, run_script_on, start_console_on, take_flag, take_option
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tools"))
 from builtin_list import builtin_names
 
@@ -38,6 +50,9 @@ def option(name, default):
 runs = max(1, int(option("--runs", 3)))
 table = take_flag(args, "--table")
 small = take_flag(args, "--small")
+group = max(1, int(option("--group", 25)))
+row_limit = float(option("--row-limit", 30))
+out_file = option("--out", None)
 cpu = int(option("--cpu", min(os.sched_getaffinity(0))))
 velmo = args.pop(0) if args and os.sep in args[0] else os.path.join(here, "..", "build", "velmo")
 wanted = set(args)
@@ -140,14 +155,15 @@ rx = re.compile("[a-z]+a ")
 
 # The table's data beside the workloads' (bench/builtin_peers.py names them). --small makes
 # each of it small.
-SIZES = {"n6": 1000000, "n7": 10000000, "m1": 1000, "m3": 3000, "f5": 500, "f10": 1000, "f20": 2000,
+SIZES = {"n5": 100000, "n6": 1000000, "n7": 10000000, "m1": 1000, "m3": 3000, "f5": 500, "f10": 1000, "f20": 2000,
          "tw": 400000, "sp": 100001, "ms": 1000000}
 if small:
-    SIZES = {"n6": 1000, "n7": 2000, "m1": 20, "m3": 30, "f5": 10, "f10": 20, "f20": 30, "tw": 40, "sp": 101, "ms": 100}
+    SIZES = {"n5": 500, "n6": 1000, "n7": 2000, "m1": 20, "m3": 30, "f5": 10, "f10": 20, "f20": 30, "tw": 40, "sp": 101, "ms": 100}
 
 TABLE_SETUP_VM = """
 X = rand(1, {n7}); Y = rand(1, {n7}); x = X[1:{n6}]; y = Y[1:{n6}];
 p = x * 0.98 + 0.01; P = X * 0.98 + 0.01; r = round(x); R = round(X);
+x5 = x[1:{n5}]; y5 = y[1:{n5}]; p5 = p[1:{n5}];
 z = (x - 0.5) * 4 + (y - 0.5) * 4i; Z = (X - 0.5) * 4 + (Y - 0.5) * 4i;
 wi = floor(x * 170); WI = floor(X * 170);
 M = rand({m1}, {m1}); N = rand({m1}, {m1}); G = rand({m3}, {m3}); H = rand({m3}, {m3});
@@ -169,6 +185,7 @@ from scipy.integrate import quad
 rng = np.random.default_rng(1)
 X = rng.random({n7}); Y = rng.random({n7}); x = X[:{n6}].copy(); y = Y[:{n6}].copy()
 p = x * 0.98 + 0.01; P = X * 0.98 + 0.01; r = np.round(x); R = np.round(X)
+x5 = x[:{n5}].copy(); y5 = y[:{n5}].copy(); p5 = p[:{n5}].copy()
 z = (x - 0.5) * 4 + (y - 0.5) * 4j; Z = (X - 0.5) * 4 + (Y - 0.5) * 4j
 wi = np.floor(x * 170); WI = np.floor(X * 170)
 M = rng.random(({m1}, {m1})); N = rng.random(({m1}, {m1})); G = rng.random(({m3}, {m3})); H = rng.random(({m3}, {m3}))
@@ -187,6 +204,7 @@ def table_rows():
     sizes = {
         "vec": [("1e6", dict(x="x", y="y", z="z", p="p", w="wi", r="r", n=str(SIZES["n6"]))),
                 ("1e7", dict(x="X", y="Y", z="Z", p="P", w="WI", r="R", n=str(SIZES["n7"])))],
+        "svec": [("1e5", dict(x="x5", y="y5", p="p5")), ("1e6", dict(x="x", y="y", p="p"))],
         "mat": [(str(SIZES["m1"]), dict(x="M", y="N", r=str(SIZES["m1"]), c=str(SIZES["m1"] // 2), d=str(SIZES["m1"] * 2))),
                 (str(SIZES["m3"]), dict(x="G", y="H", r=str(SIZES["m3"]), c=str(SIZES["m3"] // 2), d=str(SIZES["m3"] * 2)))],
         "fac": [(str(SIZES[k]), dict(x="F" + k[1:], s="S" + k[1:])) for k in ("f5", "f10", "f20")],
@@ -225,33 +243,170 @@ def workloads():
         if not wanted or name in wanted:
             yield name, int(reps), vm, np_
 
-def velmo_script(out):
+# A run (of all repetitions) longer than this many seconds is not repeated.
+REPEAT_BELOW = 0.25
+
+def velmo_script(out, rows):
     setup = TABLE_SETUP_VM.format(**SIZES) if table else SETUP_VM
-    lines = [setup.strip(), 'lb_f = fopen("%s", "w");' % out]
-    for name, reps, expr, _ in workloads():
-        timed = ("lb_best = 1e300; for lb_r = 1:%d, lb_t0 = clock(); for lb_k = 1:%d, lb_s = %s; end; "
-                 "lb_d = (clock() - lb_t0) / %d; if lb_d < lb_best, lb_best = lb_d; end; end; "
-                 'fprintf(lb_f, "%s %%.6f\\n", lb_best * 0.001); lb_s = 0;' % (runs, reps, expr, reps, name))
-        # A row the table's Velmo cannot run is written as NaN rather than ending the script.
-        lines.append("try\n  %s\ncatch anything\n  fprintf(lb_f, \"%s nan\\n\");\nend" % (timed, name) if table else timed)
-    lines += ["close(lb_f);", "4242"]
+    lines = [setup.strip()]
+    if not table:
+        lines.append('lb_f = fopen("%s", "w");' % out)
+    for name, reps, expr, _ in rows:
+        # One call first, which is the time where it took longer than a run may.
+        timed = ("lb_t0 = clock(); lb_s = %s; lb_best = clock() - lb_t0; lb_go = lb_best < %g; "
+                 "for lb_r = 1:%d, if lb_go, lb_t0 = clock(); "
+                 "for lb_k = 1:%d, lb_s = %s; end; lb_d = clock() - lb_t0; lb_go = lb_d < %g; "
+                 "lb_d = lb_d / %d; if lb_d < lb_best, lb_best = lb_d; end; end; end; "
+                 'fprintf(lb_f, "%s %%.6f\\n", lb_best * 0.001); lb_s = 0;'
+                 % (expr, REPEAT_BELOW * 1e6, runs, reps, expr, REPEAT_BELOW * 1e6, reps,
+                    ("velmo " if table else "") + name))
+        if table:
+            # Each row is appended as it ends, so that a console ended on a row keeps the rows
+            # before it; a row the table's Velmo cannot run is written as NaN rather than ending
+            # the script.
+            lines.append('lb_f = fopen("%s", "a");\ntry\n  %s\ncatch anything\n  fprintf(lb_f, \"velmo %s nan\\n\");\n'
+                         'end\nclose(lb_f);' % (out, timed, name))
+        else:
+            lines.append(timed)
+    if not table:
+        lines.append("close(lb_f);")
+    lines.append("4242")
     return "\n".join(lines) + "\n"
 
 
 def time_velmo(tmp):
     script, out = os.path.join(tmp, "library.vm"), os.path.join(tmp, "velmo.txt")
     with open(script, "w") as fh:
-        fh.write(velmo_script(out))
+        fh.write(velmo_script(out, list(workloads())))
     # The same BLAS settings as NumPy's side below, so both run the core OpenBLAS picks.
-    # The whole table takes the best part of an hour on one processor at a busy moment.
-    run_script_on(velmo, script, cpu, 14400 if table else 1800)
+    run_script_on(velmo, script, cpu, 1800)
     return {k: float(v) for k, v in (l.rsplit(" ", 1) for l in open(out))}
 
+def table_results(path):
+    """{(side, row): ms or nan} of the rows the results file holds; "timeout" reads as NaN."""
+    got = {}
+    if os.path.exists(path):
+        for line in open(path):
+            side, _, rest = line.strip().partition(" ")
+            name, _, value = rest.rpartition(" ")
+            if name:
+                got[(side, name)] = float("nan") if value in ("nan", "timeout") else float(value)
+    return got
+
+def run_watched(start, out, side, names):
+    """Runs one group of rows, started by start() -> (poll, kill), that appends "side row ms"
+    lines to out. A row that runs past the row limit is ended with its process and written as
+    "timeout"; returns whether the group got to its end."""
+    def done():
+        got = table_results(out)
+        return sum((side, n) in got for n in names)
+    poll, kill = start()
+    count, deadline = done(), time.monotonic() + row_limit + 60  # the first row waits for the setup
+    while True:
+        finished = poll(1.0)
+        now = done()
+        if finished or now == len(names):
+            kill()
+            return now == len(names)
+        if now > count:
+            count, deadline = now, time.monotonic() + row_limit
+        elif time.monotonic() > deadline:
+            kill()
+            if done() < len(names):
+                with open(out, "a") as fh:
+                    fh.write("%s %s timeout\n" % (side, names[done()]))
+            return False
+
+def velmo_group(tmp, out, rows):
+    script = os.path.join(tmp, "group.vm")
+    with open(script, "w") as fh:
+        fh.write(velmo_script(out, rows))
+    def start():
+        pid, fd = start_console_on(velmo, cpu)
+        os.write(fd, ('run("%s")\r' % script).encode())
+        state = {"buf": b""}
+        def poll(wait):
+            try:
+                state["buf"] = read_until(fd, b"4242", wait, state["buf"][-8:])
+                return True
+            except TimeoutError:
+                return False
+            except OSError:  # the console ended
+                return True
+        def kill():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            os.waitpid(pid, 0)
+            os.close(fd)
+        return poll, kill
+    return start
+
+def numpy_group(out, rows):
+    body = [TABLE_SETUP_NP.format(**SIZES), "import sys", "out = open(%r, 'a', buffering=1)" % out]
+    for name, reps, _, expr in rows:
+        body.append(
+            "try:\n"
+            "    t0 = time.process_time()\n"
+            "    s = %s\n"
+            "    best = time.process_time() - t0\n"
+            "    for _r in range(%d if best < %g else 0):\n"
+            "        t0 = time.process_time()\n"
+            "        for _k in range(%d): s = %s\n"
+            "        d = time.process_time() - t0\n"
+            "        best = min(best, d / %d)\n"
+            "        if d > %g: break\n"
+            "    s = None\n"
+            "    out.write('numpy %%s %%f\\n' %% (%r, best * 1000))\n"
+            "except Exception:\n"
+            "    out.write('numpy %%s nan\\n' %% %r)" % (expr, runs, REPEAT_BELOW, reps, expr, reps, REPEAT_BELOW,
+                                                        name, name))
+    def start():
+        proc = subprocess.Popen(["taskset", "-c", str(cpu), python, "-c", "\n".join(body)], env=numpy_env(),
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        def poll(wait):
+            try:
+                proc.wait(wait)
+                return True
+            except subprocess.TimeoutExpired:
+                return False
+        def kill():
+            if proc.poll() is None:
+                proc.kill()
+            proc.wait()
+        return poll, kill
+    return start
+
+def time_table(tmp):
+    """Both sides' times of every row, in groups, each row bounded; rows the results file has
+    already are not run again. Each group runs on one side and at once on the other, so that
+    both meet about the same load on a shared machine (whose load changes from one minute to
+    the next)."""
+    out = out_file or os.path.join(tmp, "table.txt")
+    rows = list(workloads())
+    while True:
+        got = table_results(out)
+        pending = [r for r in rows if any((side, r[0]) not in got for side in ("velmo", "numpy"))]
+        if not pending:
+            break
+        chunk = pending[:group]
+        for side in ("velmo", "numpy"):
+            todo = [r for r in chunk if (side, r[0]) not in table_results(out)]
+            if not todo:
+                continue
+            start = velmo_group(tmp, out, todo) if side == "velmo" else numpy_group(out, todo)
+            run_watched(start, out, side, [r[0] for r in todo])
+            if all((side, r[0]) not in table_results(out) for r in todo):
+                # Not even the first row was written: the setup itself failed.
+                sys.exit("bench/library.py: the %s side ended before its first row (%s)" % (side, todo[0][0]))
+    got = table_results(out)
+    return ({n: v for (sd, n), v in got.items() if sd == "velmo"},
+            {n: v for (sd, n), v in got.items() if sd == "numpy"})
+
 def time_numpy():
-    # The sparse rows have no peer where SciPy is missing; a table row either side cannot run
-    # shows NaN.
-    setup, skip = (TABLE_SETUP_NP.format(**SIZES), "False") if table else (
-        SETUP_NP, "%r in ('sp-solve', 'sp-product', 'band-product') and S is None")
+    # The sparse rows have no peer where SciPy is missing.
+    setup, skip = SETUP_NP, "%r in ('sp-solve', 'sp-product', 'band-product') and S is None"
     body = [setup]
     for name, reps, _, expr in workloads():
         body.append(
@@ -265,17 +420,17 @@ def time_numpy():
             "    s = None\n"
             "    if best is not None: print(%r, best * 1000)\n"
             "except Exception:\n"
-            "    print(%r, 'nan')" % (skip % name if "%r" in skip else skip, runs, reps, expr, reps, name, name))
-    return run_numpy(body)
+            "    print(%r, 'nan')" % (skip % name, runs, reps, expr, reps, name, name))
+    out = subprocess.run(["taskset", "-c", str(cpu), python, "-c", "\n".join(body)],
+                         env=numpy_env(), check=True, capture_output=True, text=True).stdout
+    return {k: float(v) for k, v in (l.rsplit(" ", 1) for l in out.splitlines())}
 
-def run_numpy(body):
+def numpy_env():
     env = dict(os.environ, OPENBLAS_NUM_THREADS="1", OMP_NUM_THREADS="1")
     # Some machines set these for the system's own BLAS; neither side is told of them.
     env.pop("OPENBLAS_CORETYPE", None)
     env.pop("OPENBLAS_L2_SIZE", None)
-    out = subprocess.run(["taskset", "-c", str(cpu), python, "-c", "\n".join(body)],
-                         env=env, check=True, capture_output=True, text=True).stdout
-    return {k: float(v) for k, v in (l.rsplit(" ", 1) for l in out.splitlines())}
+    return env
 
 def processor():
     model, flags = "unknown", set()
@@ -311,14 +466,20 @@ def numpy_extensions():
     got = dict(l.split(" ", 1) for l in out.splitlines() if " " in l)
     return got.get("simd", "-"), got.get("blas", "-")
 
+load_before = os.getloadavg()
 if table:
     listed, with_rows, reason = check_coverage()
 with tempfile.TemporaryDirectory() as tmp:
-    tv = time_velmo(tmp)
-tn = time_numpy()
+    if table:
+        tv, tn = time_table(tmp)
+    else:
+        tv = time_velmo(tmp)
+if not table:
+    tn = time_numpy()
 model, flags = processor()
 np_simd, np_blas = numpy_extensions()
-print("processor: %s" % model)
+print("processor: %s; processor %d; load average %.2f before, %.2f after (of %d processors)"
+      % (model, cpu, load_before[0], os.getloadavg()[0], os.cpu_count()))
 print("velmo: vector math %s; BLAS core as OpenBLAS detects it" % velmo_vector_path(flags))
 print("numpy: %s; BLAS core %s" % (np_simd, np_blas))
 rows = []

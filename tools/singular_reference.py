@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes tests/unit/singular_reference_rows.inc: det and cond of singular and regular matrices,
 each matrix made as every kind that can hold it (real, integer, triangular, symmetric, band,
-sparse, complex), with the values NumPy gives.
+sparse, complex), and the eigenvalues of the symmetric ones and of constant blocks (which
+ones(m, n) stores as an even-spaced value), with the values NumPy gives.
 
     python3 tools/singular_reference.py          (needs python3-numpy)
 
@@ -9,7 +10,8 @@ NumPy's det is 0 once the LU factorization meets a zero pivot and its cond is +i
 singular matrix (it turns the NaN of an inverse that does not exist into inf). Rows whose
 NumPy value is rounding noise (a determinant below 1e-12 that is not 0, a finite condition
 number above 1e12) say nothing about either program and are left out; the rest are compared
-exactly when the value is 0 or inf, else to 1e-11 relative.
+exactly when the value is 0 or inf, else to 1e-11 relative. An eigenvalue that is rounding noise
+(below 1e-12) is asked to be below 1e-12 in magnitude.
 """
 import pathlib
 import numpy as np
@@ -109,6 +111,20 @@ def cond_rows(kind, setup, a):
                 add(kind, setup, "cond(sg_A%s)" % text, c)
 
 
+def eig_rows(kind, setup, a):
+    """Each eigenvalue of a real symmetric matrix, ascending as both programs give them."""
+    setup += " [sg_W, sg_V] = eig(sg_A);"
+    for k, w in enumerate(np.linalg.eigvalsh(a)):
+        if abs(w) < 1e-12:
+            add(kind, setup, "abs(sg_W[%d]) < 1e-12" % (k + 1), 1.0)
+        else:
+            add(kind, setup, "sg_W[%d]" % (k + 1), w)
+
+
+# Constant blocks: ones(m, n) and its multiples are even-spaced values of step 0.
+CONSTANT_BLOCKS = [("0.5 * ones(4, 4)", 0.5, 4), ("ones(3, 3)", 1.0, 3), ("-2 * ones(5, 5)", -2.0, 5)]
+
+
 def main():
     for _, m in MATRICES:
         a = np.array(m)
@@ -116,6 +132,10 @@ def main():
             det_rows(kind, setup, a)
             if not np.iscomplexobj(a):
                 cond_rows(kind, setup, a)
+                if (a == a.T).all():
+                    eig_rows(kind, setup, a)
+    for text, c, n in CONSTANT_BLOCKS:
+        eig_rows("L2_RANGE", "sg_A = %s;" % text, c * np.ones((n, n)))
     # Order 130: the eliminations hand over to the library's LU from order 128.
     big = 4 * np.eye(130) + np.ones((130, 130))
     big[:, 4] = 0

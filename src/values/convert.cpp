@@ -138,11 +138,19 @@ Value* convToIntMat(Value* v) {
   }
   Value* r = newIntMat(v->nrows, v->ncols);
   int32_t* out = intData(r);
+  if (v->l2type == L2_REAL_MATRIX || v->l2type == L2_PROCESSED) {
+    const double* x = v->rdata;
+    for (uint32_t k0 = 0; k0 < v->len; k0 += kPollPeriod) {
+      pollInterrupt();
+      const uint32_t k1 = v->len - k0 < kPollPeriod ? v->len : k0 + kPollPeriod;
+      for (uint32_t k = k0; k < k1; ++k) out[k] = dbl_to_int32_d(x[k]);
+    }
+    return r;
+  }
   for (uint32_t k = 0; k < v->len; ++k) {
     pollEvery(k);
     switch (v->l2type) {
       case L2_RANGE: out[k] = dbl_to_int32(rangeEntry(v, k)); break;
-      case L2_REAL_MATRIX: case L2_PROCESSED: out[k] = dbl_to_int32(v->rdata[k]); break;
       case L2_BIGINT: out[k] = bigIntToInt(bigIntAt(v, k)); break;
       case L2_MPF: out[k] = dbl_to_int32(mpf_to_double(mpfAt(v, k))); break;
       default: out[k] = byteData(v)[k]; break;  // byte and binary

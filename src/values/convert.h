@@ -25,6 +25,13 @@ inline int32_t dbl_to_int32(long double x) {
   if (!(x > -2147483649.0L && x < 2147483648.0L)) return INT32_MIN;
   return static_cast<int32_t>(x);
 }
+// The same for a double, whose bounds test is exact in double arithmetic: a select rather than
+// a branch, so that a loop of them vectorizes.
+inline int32_t dbl_to_int32_d(double x) {
+  const bool in = x > -2147483649.0 && x < 2147483648.0;
+  const int32_t t = static_cast<int32_t>(in ? x : 0.0);
+  return in ? t : INT32_MIN;
+}
 // A real to a byte: truncated toward zero to a 16-bit integer whose low 8 bits are kept;
 // NaN and values outside the 16-bit range give 0.
 inline uint8_t dbl_to_byte(long double x) {

@@ -54,10 +54,21 @@ Value* payloadRecord(L2Type kind, uint32_t nrows, uint32_t ncols, uint32_t len, 
 template <L2Type Kind>
 constexpr size_t kMdElemBytes = Kind == L2_CMDM ? 2 * sizeof(double) : sizeof(double);
 
+// The dimensions go with the value, so they are freed here when it cannot be made: a fold
+// refused an element buffer past its allowance, or memory ran out.
 template <L2Type Kind>
 Value* newMdMat(uint32_t count, Vector* dimensions) {
-  double* data = static_cast<double*>(m_malloc(m_size_mul(count, kMdElemBytes<Kind>)));
-  return payloadRecord(Kind, dimensions->count, 0, count, data, dimensions);
+  double* data = nullptr;
+  size_t bytes = 0;
+  try {
+    bytes = m_size_mul(count, kMdElemBytes<Kind>);
+    data = static_cast<double*>(m_malloc(bytes));
+    return payloadRecord(Kind, dimensions->count, 0, count, data, dimensions);
+  } catch (...) {
+    if (data) m_free(data, bytes);
+    freeVector(dimensions, nullptr);
+    throw;
+  }
 }
 
 template <L2Type Kind>

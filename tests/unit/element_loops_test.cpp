@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "platform/finite_test.h"
 #include "platform/ranlib.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
@@ -161,6 +162,163 @@ TEST_F(ElementLoopsTest, DiffAndReversalsAreTheirElementFormulas) {
         for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(sameBitsEl(got[k], (*want)[k])) << name << " " << where << " at " << k;
       }
     }
+}
+
+// Column sums and means walk eight rows at a time over blocks of whole rows up to 4096 wide:
+// heights below, at and past eight and not a multiple of it, widths within a block and one past
+// it, with a NaN, an infinity and a column of negative zeros, with NaN counted and left out.
+// The elements are eighths, so every column's sum is exact and the mean its one rounding.
+TEST_F(ElementLoopsTest, ColumnSumsAndMeansAreTheirColumnsSums) {
+  for (uint32_t rows : {2u, 7u, 8u, 9u, 23u})
+    for (uint32_t cols : {5u, 4097u}) {
+      const std::string where = std::to_string(rows) + " x " + std::to_string(cols);
+      runConsole("el_m = round(sin(reshape(1:" + std::to_string(rows * cols) + ", " + std::to_string(rows) + ", " +
+                 std::to_string(cols) + ")) * 1000) / 8; el_m[2, 3] = nan; el_m[:, 4] = -0.0; el_m[" +
+                 std::to_string(rows) + ", 5] = inf; el_s = columnsum(el_m); el_t = columnsum[1](el_m); "
+                 "el_u = columnmean(el_m); el_w = columnmean[1](el_m);\n");
+      const std::vector<double> x = realElements("el_m");
+      ASSERT_EQ(x.size(), size_t(rows) * cols) << where;
+      const std::vector<double> s = realElements("el_s"), t = realElements("el_t"), u = realElements("el_u"),
+                                w = realElements("el_w");
+      ASSERT_EQ(s.size(), cols) << where;
+      ASSERT_EQ(t.size(), cols) << where;
+      ASSERT_EQ(u.size(), cols) << where;
+      ASSERT_EQ(w.size(), cols) << where;
+      for (uint32_t j = 0; j < cols; ++j) {
+        double all = 0.0, kept = 0.0;
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < rows; ++i) {
+          const double v = x[size_t(i) * cols + j];
+          all += v;
+          if (!std::isnan(v)) {
+            kept += v;
+            ++count;
+          }
+        }
+        EXPECT_TRUE(sameBitsEl(s[j], all)) << where << " sum of column " << j << ": " << s[j] << " " << all;
+        EXPECT_TRUE(sameBitsEl(t[j], kept)) << where << " kept sum of column " << j;
+        EXPECT_TRUE(sameBitsEl(u[j], all / rows)) << where << " mean of column " << j;
+        EXPECT_TRUE(sameBitsEl(w[j], kept / count)) << where << " kept mean of column " << j;
+      }
+    }
+}
+
+// isnan, isfinite and hasnan by vector lanes, over lengths around the vector widths and one past
+// the poll period, with NaN of both signs, both infinities and both zeros at the ends and
+// inside, real and complex (the parts of an element hold different specials).
+TEST_F(ElementLoopsTest, NanAndFiniteMasksAreTheirElementTests) {
+  for (uint32_t n : {1u, 2u, 7u, 8u, 9u, 17u, 4097u}) {
+    const std::string len = std::to_string(n);
+    std::string make = "el_x = sin(1:" + len + ") * 100; el_x[" + len + "] = -0.0;";
+    if (n >= 7) make += " el_x[1] = nan; el_x[3] = inf; el_x[4] = -inf; el_x[5] = -nan; el_x[6] = 0.0;";
+    for (const char* kind : {"real", "complex"}) {
+      const bool complex = std::string(kind) == "complex";
+      std::string command = make;
+      if (complex) command += " el_x = el_x + 1i * reverse(el_x);";
+      runConsole(command + " el_n = isnan(el_x); el_f = isfinite(el_x); el_h = hasnan(el_x); el_g = hasnan(el_x[" +
+                 len + "]);\n");
+      const std::vector<double> x = anyElements("el_x"), nan = anyElements("el_n"), fin = anyElements("el_f");
+      const std::string where = std::string(kind) + " of " + len;
+      ASSERT_EQ(x.size(), size_t(n) * (complex ? 2 : 1)) << where;
+      ASSERT_EQ(nan.size(), n) << where;
+      ASSERT_EQ(fin.size(), n) << where;
+      bool any = false, last = false;
+      for (uint32_t k = 0; k < n; ++k) {
+        const double re = x[k], im = complex ? x[n + k] : 0.0;
+        const bool isNan = std::isnan(re) || std::isnan(im);
+        const bool finite = !vIsInf(re) && !vIsInf(im);
+        any = any || isNan;
+        last = isNan;
+        EXPECT_EQ(nan[k], isNan ? 1.0 : 0.0) << where << " isnan at " << k;
+        EXPECT_EQ(fin[k], finite ? 1.0 : 0.0) << where << " isfinite at " << k;
+      }
+      EXPECT_EQ(topNumber("el_h"), any ? 1.0 : 0.0) << where;
+      EXPECT_EQ(topNumber("el_g"), last ? 1.0 : 0.0) << where;
+    }
+  }
+}
+
+// range and rowrange read both extremes in vector lanes: each is the element-by-element rule's
+// (start at the first element, move only to a strictly smaller or larger one, the first NaN
+// ends the walk as both), here over lengths around the vector widths, with zeros of both signs
+// first, NaN of both signs at the start, inside and at the end, and infinities.
+TEST_F(ElementLoopsTest, RangeIsTheElementWalk) {
+  const std::vector<std::string> specials = {"", "el_x[2] = -0.0; el_x[5] = 0.0;", "el_x[1] = 0.0; el_x[3] = -0.0;",
+                                             "el_x[1] = -nan; el_x[4] = nan;", "el_x[5] = nan;",
+                                             "el_x[3] = inf; el_x[4] = -inf;"};
+  for (uint32_t n : {5u, 7u, 8u, 9u, 31u, 33u, 65u, 4099u})
+    for (size_t v = 0; v < specials.size(); ++v) {
+      const std::string len = std::to_string(n);
+      // abs keeps the data at or above zero, so the zeros put in are the smallest elements.
+      const std::string data = v == 1 || v == 2 ? "abs(sin(1:" + len + ")) + 1" : "sin(1:" + len + ") * 100";
+      runConsole("el_x = " + data + "; " + specials[v] + " el_x[" + len + "] = " + (v == 4 ? "-nan" : "0.5") +
+                 "; el_r = range(el_x); el_w = rowrange([el_x; reverse(el_x)]);\n");
+      const std::vector<double> x = realElements("el_x"), r = realElements("el_r"), w = realElements("el_w");
+      const std::string where = len + " with " + specials[v];
+      ASSERT_EQ(x.size(), n) << where;
+      ASSERT_EQ(r.size(), 2u) << where;
+      ASSERT_EQ(w.size(), 4u) << where;
+      auto walk = [](const std::vector<double>& y) {
+        double lo = y[0], hi = y[0];
+        for (size_t k = 1; k < y.size() && !std::isnan(lo); ++k) {
+          if (std::isnan(y[k])) lo = hi = y[k];
+          if (lo > y[k]) lo = y[k];
+          if (y[k] > hi) hi = y[k];
+        }
+        return std::pair{lo, hi};
+      };
+      const auto [lo, hi] = walk(x);
+      const auto [rlo, rhi] = walk(std::vector<double>(x.rbegin(), x.rend()));
+      EXPECT_TRUE(sameBitsEl(r[0], lo) && sameBitsEl(r[1], hi)) << where << ": " << r[0] << " " << r[1];
+      EXPECT_TRUE(sameBitsEl(w[0], lo) && sameBitsEl(w[1], hi)) << where << " rowrange";
+      EXPECT_TRUE(sameBitsEl(w[2], rlo) && sameBitsEl(w[3], rhi)) << where << " rowrange reversed";
+    }
+}
+
+// convert(x, "Z") of a real matrix in vector lanes: truncation toward zero, INT32_MIN for NaN,
+// the infinities and anything outside (-2^31 - 1, 2^31), over lengths around the vector widths
+// with the edges of that interval and both zeros at every lane.
+TEST_F(ElementLoopsTest, ConversionToIntegersTruncatesWithinTheRange) {
+  const char* const edges = "[2147483647.9, 2147483648, -2147483648.5, -2147483648.99999, -2147483649, nan, inf, "
+                            "-inf, -0.0, 0.7, -0.7, 1e300, -nan]";
+  for (uint32_t n : {1u, 3u, 8u, 13u, 26u, 4099u}) {
+    const std::string len = std::to_string(n);
+    runConsole("el_e = " + std::string(edges) + "; el_x = sin(1:" + len + ") * 3e9; for el_k = 1:" +
+               std::to_string(n < 13 ? n : 13) + ", el_x[el_k + " + std::to_string(n > 13 ? n - 13 : 0) +
+               "] = el_e[el_k]; end; el_z = convert(el_x, \"Z\");\n");
+    const std::vector<double> x = realElements("el_x"), z = anyElements("el_z");
+    ASSERT_EQ(x.size(), n) << len;
+    ASSERT_EQ(z.size(), n) << len;
+    for (uint32_t k = 0; k < n; ++k) {
+      const long double v = x[k];
+      const int32_t want = v > -2147483649.0L && v < 2147483648.0L ? static_cast<int32_t>(v) : INT32_MIN;
+      EXPECT_EQ(z[k], want) << len << " at " << k << ": " << numberText(x[k]);
+    }
+  }
+}
+
+// strcmp compares eight bytes a word: its answer is still the difference of the first unequal
+// bytes (read unsigned), for a difference at every place around the word edges, a text that is
+// a prefix of the other and bytes past 127.
+TEST_F(ElementLoopsTest, StrcmpIsItsFirstUnequalBytes) {
+  const std::string base = "abcdefghijklmnopqrstu";
+  std::vector<std::pair<std::string, std::string>> pairs = {{base, base}, {"", base}, {base, ""}, {"", ""}};
+  for (size_t k = 0; k < base.size(); ++k) {
+    std::string low = base, high = base;
+    low[k] = 'A';
+    high.replace(k, 1, "\xc3\xa9");
+    pairs.push_back({base, low});
+    pairs.push_back({high, base});
+    pairs.push_back({base.substr(0, k), base});
+    pairs.push_back({base, base.substr(0, k) + "~"});
+  }
+  for (const auto& [a, b] : pairs) {
+    runConsole("el_c = strcmp(\"" + a + "\", \"" + b + "\");\n");
+    size_t k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+    const int want = (k < a.size() ? static_cast<unsigned char>(a[k]) : 0) - (k < b.size() ? static_cast<unsigned char>(b[k]) : 0);
+    EXPECT_EQ(topNumber("el_c"), want) << a << " " << b;
+  }
 }
 
 // The transpose by tiles and pairs of doubles, of shapes whose sides are odd, even and past a

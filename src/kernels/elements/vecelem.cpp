@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 #include <utility>
+#include <vector>
 #include "core/exits.h"
 #include "kernels/elements/compensated.h"
 #include "platform/cpu_features.h"
@@ -125,15 +126,20 @@ __attribute__((target("avx512f"))) double extremeValue512(uint32_t n, const doub
 // The contiguous case reads the value branch-free first; the element-by-element rule above
 // decides only what the value alone cannot: which NaN, which signed zero, or an array
 // without a number.
+template <bool Max>
+double widestExtremeValue(uint32_t n, const double* x, bool* sawNan) {
+#if defined(__x86_64__)
+  return cpuHasAvx512() ? extremeValue512<Max>(n, x, sawNan) : extremeValue<Max>(n, x, sawNan);
+#else
+  return extremeValue<Max>(n, x, sawNan);
+#endif
+}
+
 template <bool Max, bool Skip>
 double dExtremum(uint32_t n, const double* x, Unit) {
   if (n == 0) return std::numeric_limits<double>::quiet_NaN();
   bool nan;
-#if defined(__x86_64__)
-  double r = cpuHasAvx512() ? extremeValue512<Max>(n, x, &nan) : extremeValue<Max>(n, x, &nan);
-#else
-  double r = extremeValue<Max>(n, x, &nan);
-#endif
+  double r = widestExtremeValue<Max>(n, x, &nan);
   if (!Skip && nan) {
     for (uint32_t i = n; i-- > 0;)
       if (isNan(x[i])) return x[i];  // the last NaN is the one the rule keeps
@@ -411,8 +417,11 @@ ALWAYS_INLINE void extremeColumns(uint32_t r, uint32_t c, const double* x, doubl
 
 // Compensated sums of every column of a block of up to kBlock columns, walking rows: each
 // column keeps its running sum, the exact errors of its additions and the sum of its
-// magnitudes. A column that is not finite, or cancels far, is summed again on its own.
-constexpr uint32_t kBlock = 512;
+// magnitudes. A column that is not finite, or cancels far, is summed again on its own. The
+// block spans whole rows of a matrix up to 4096 wide (its three sums then 96 KiB, within the
+// second-level cache), so the matrix is read in its storage order: blocks of 512 read 4 KiB of
+// each row and jumped, and the reads waited on memory (a 3000 x 3000 sum took 1.25 times as long).
+constexpr uint32_t kBlock = 4096;
 
 template <bool Skip>
 ALWAYS_INLINE void columnStep(double& s, double& e, double& a, double x) {
@@ -423,25 +432,33 @@ ALWAYS_INLINE void columnStep(double& s, double& e, double& a, double x) {
   a += std::fabs(v);
 }
 
-// Four rows at a time keep each column's three sums in registers across them; the steps, and
+// Eight rows at a time keep each column's three sums in registers across them; the steps, and
 // so the bits, are those of one row at a time.
 template <bool Skip>
 ALWAYS_INLINE void compensatedColumns(uint32_t r, uint32_t c, const double* __restrict x, uint32_t width,
                                       double* __restrict s, double* __restrict e, double* __restrict a) {
   for (uint32_t j = 0; j < width; ++j) s[j] = e[j] = a[j] = 0.0;
   uint32_t i = 0;
-  for (; i + 4 <= r; i += 4) {
+  for (; i + 8 <= r; i += 8) {
     pollEvery(i);
     const double* __restrict r0 = x + size_t(i) * c;
     const double* __restrict r1 = r0 + c;
     const double* __restrict r2 = r1 + c;
     const double* __restrict r3 = r2 + c;
+    const double* __restrict r4 = r3 + c;
+    const double* __restrict r5 = r4 + c;
+    const double* __restrict r6 = r5 + c;
+    const double* __restrict r7 = r6 + c;
     for (uint32_t j = 0; j < width; ++j) {
       double sj = s[j], ej = e[j], aj = a[j];
       columnStep<Skip>(sj, ej, aj, r0[j]);
       columnStep<Skip>(sj, ej, aj, r1[j]);
       columnStep<Skip>(sj, ej, aj, r2[j]);
       columnStep<Skip>(sj, ej, aj, r3[j]);
+      columnStep<Skip>(sj, ej, aj, r4[j]);
+      columnStep<Skip>(sj, ej, aj, r5[j]);
+      columnStep<Skip>(sj, ej, aj, r6[j]);
+      columnStep<Skip>(sj, ej, aj, r7[j]);
       s[j] = sj;
       e[j] = ej;
       a[j] = aj;
@@ -460,7 +477,9 @@ WIDE_CLONES void columnSumsBlock(bool skip, uint32_t r, uint32_t c, const double
 
 // Column sums (mean: over each column's count) of an r x c row-major matrix into out.
 void columnSums(uint32_t r, uint32_t c, const double* x, double* out, bool skip, bool mean) {
-  double s[kBlock], e[kBlock], a[kBlock];
+  const uint32_t most = c < kBlock ? c : kBlock;
+  std::vector<double> sums(3 * size_t(most));
+  double *s = sums.data(), *e = s + most, *a = e + most;
   for (uint32_t j0 = 0; j0 < c; j0 += kBlock) {
     pollInterrupt();
     const uint32_t width = c - j0 < kBlock ? c - j0 : kBlock;
@@ -475,6 +494,56 @@ void columnSums(uint32_t r, uint32_t c, const double* x, double* out, bool skip,
       }
     }
   }
+}
+
+// The masks and the NaN search go through the elements by blocks of the poll period; each
+// test is comparisons only, which the compiler vectorizes for the width of the clone that runs.
+template <class Test>
+ALWAYS_INLINE void maskBlocks(uint32_t n, int32_t* __restrict out, Test test) {
+  for (uint32_t k0 = 0; k0 < n; k0 += kPollPeriod) {
+    pollInterrupt();
+    const uint32_t k1 = n - k0 < kPollPeriod ? n : k0 + kPollPeriod;
+    for (uint32_t k = k0; k < k1; ++k) out[k] = test(k);
+  }
+}
+
+ALWAYS_INLINE int32_t nanOf(double v) { return v != v; }
+// Finite: a magnitude at most the largest double; NaN counts when nanFinite (a NaN is not
+// infinite) and does not otherwise.
+ALWAYS_INLINE int32_t finiteOf(double v, bool nanFinite) {
+  const double m = std::fabs(v);
+  return nanFinite ? m != std::numeric_limits<double>::infinity() : m <= std::numeric_limits<double>::max();
+}
+
+WIDE_CLONES void nanMask(uint32_t n, const double* __restrict x, int32_t* __restrict out) {
+  maskBlocks(n, out, [x](uint32_t k) { return nanOf(x[k]); });
+}
+WIDE_CLONES void finiteMask(uint32_t n, const double* __restrict x, int32_t* __restrict out, bool nanFinite) {
+  if (nanFinite)
+    maskBlocks(n, out, [x](uint32_t k) { return finiteOf(x[k], true); });
+  else
+    maskBlocks(n, out, [x](uint32_t k) { return finiteOf(x[k], false); });
+}
+WIDE_CLONES void nanMaskPair(uint32_t n, const double* __restrict re, const double* __restrict im,
+                             int32_t* __restrict out) {
+  maskBlocks(n, out, [re, im](uint32_t k) { return nanOf(re[k]) | nanOf(im[k]); });
+}
+WIDE_CLONES void finiteMaskPair(uint32_t n, const double* __restrict re, const double* __restrict im,
+                                int32_t* __restrict out, bool nanFinite) {
+  if (nanFinite)
+    maskBlocks(n, out, [re, im](uint32_t k) { return finiteOf(re[k], true) & finiteOf(im[k], true); });
+  else
+    maskBlocks(n, out, [re, im](uint32_t k) { return finiteOf(re[k], false) & finiteOf(im[k], false); });
+}
+WIDE_CLONES bool anyNanIn(uint32_t n, const double* __restrict x) {
+  for (uint32_t k0 = 0; k0 < n; k0 += kPollPeriod) {
+    pollInterrupt();
+    const uint32_t k1 = n - k0 < kPollPeriod ? n : k0 + kPollPeriod;
+    int32_t any = 0;
+    for (uint32_t k = k0; k < k1; ++k) any |= nanOf(x[k]);
+    if (any) return true;
+  }
+  return false;
 }
 
 template <class T>
@@ -502,19 +571,23 @@ uint8_t bMin(uint32_t n, const uint8_t* p) { return tExtremum<false>(n, p, Unit{
 uint8_t bMaxInc(uint32_t n, const uint8_t* p, uint32_t stride) { return tExtremum<true>(n, p, Strided{stride}); }
 uint8_t bMinInc(uint32_t n, const uint8_t* p, uint32_t stride) { return tExtremum<false>(n, p, Strided{stride}); }
 
+// Element by element, the extremes start at the first element and move only to a strictly
+// smaller (larger) one, and the first NaN ends the walk as both. So the two values read
+// branch-free give both but for a zero, which is the first zero of either sign, and a NaN,
+// which is the first NaN.
 void dMinMax(uint32_t n, const double* x, double* min, double* max, int) {
   if (n == 0) return;
-  double lo = x[0], hi = x[0];
-  if (!isNan(lo)) {
-    for (uint32_t i = 1; i < n; ++i) {
-      double v = x[i];
-      if (lo > v) lo = v;
-      if (v > hi) hi = v;
-      if (isNan(v)) {
-        lo = hi = v;
-        break;
-      }
-    }
+  bool nanLo = false, nanHi = false;
+  double lo = widestExtremeValue<false>(n, x, &nanLo), hi = widestExtremeValue<true>(n, x, &nanHi);
+  if (nanLo || nanHi) {
+    uint32_t k = 0;
+    while (!isNan(x[k])) ++k;
+    lo = hi = x[k];
+  } else if (lo == 0 || hi == 0) {
+    uint32_t k = 0;
+    while (x[k] != 0) ++k;
+    if (lo == 0) lo = x[k];
+    if (hi == 0) hi = x[k];
   }
   *min = lo;
   *max = hi;
@@ -633,3 +706,11 @@ void breverse(uint8_t* a, uint32_t n) { reverse(a, n); }
 void ireverse(int32_t* a, uint32_t n) { reverse(a, n); }
 void dreverse(double* a, uint32_t n) { reverse(a, n); }
 void mreverse(Value** a, uint32_t n) { reverse(a, n); }
+
+void dNanMask(uint32_t n, const double* x, int32_t* out) { nanMask(n, x, out); }
+void dFiniteMask(uint32_t n, const double* x, int32_t* out, bool nanFinite) { finiteMask(n, x, out, nanFinite); }
+void dNanMaskPair(uint32_t n, const double* re, const double* im, int32_t* out) { nanMaskPair(n, re, im, out); }
+void dFiniteMaskPair(uint32_t n, const double* re, const double* im, int32_t* out, bool nanFinite) {
+  finiteMaskPair(n, re, im, out, nanFinite);
+}
+bool dAnyNan(uint32_t n, const double* x) { return anyNanIn(n, x); }

@@ -83,3 +83,13 @@ void breverse(uint8_t* a, uint32_t n);
 void ireverse(int32_t* a, uint32_t n);
 void dreverse(double* a, uint32_t n);
 void mreverse(Value** a, uint32_t n);
+
+// Element masks, 1 where the test holds and 0 elsewhere: NaN; finite, where nanFinite says
+// whether a NaN counts as finite (the programs differ). The pair forms test the two parts of
+// a complex element: NaN when either part is, finite when both are.
+void dNanMask(uint32_t n, const double* x, int32_t* out);
+void dFiniteMask(uint32_t n, const double* x, int32_t* out, bool nanFinite);
+void dNanMaskPair(uint32_t n, const double* re, const double* im, int32_t* out);
+void dFiniteMaskPair(uint32_t n, const double* re, const double* im, int32_t* out, bool nanFinite);
+// Whether any of n doubles is NaN.
+bool dAnyNan(uint32_t n, const double* x);

@@ -1,5 +1,6 @@
 // The element predicates isnan, isfinite and hasnan.
 #include <cmath>
+#include "kernels/elements/vecelem.h"
 #include "library/builtins/compact_builtins.h"
 #include "library/builtins/matdata_bf.h"
 #include "platform/finite_test.h"
@@ -14,15 +15,15 @@ bool nanTest(double v) { return v != v; }
 bool finiteTest(double v) { return !vIsInf(v); }
 
 // The two predicates differ in their element test, in what the exact kinds (which cannot be
-// NaN or infinite) answer, and in how the parts of a complex element combine.
+// NaN or infinite) answer, and in how the parts of a complex element combine (the kernels:
+// NaN when either part is, finite when both are).
 struct ElementPredicate {
-  const char* name;
   bool (*test)(double);
   double exactAnswer;
-  bool bothParts;  // complex: both parts must pass (finite) rather than either (NaN)
+  bool finite;
 };
-const ElementPredicate kIsNan = {"isnan", nanTest, 0.0, false};
-const ElementPredicate kIsFinite = {"isfinite", finiteTest, 1.0, true};
+const ElementPredicate kIsNan = {nanTest, 0.0, false};
+const ElementPredicate kIsFinite = {finiteTest, 1.0, true};
 
 Value* filledReal(uint32_t rows, uint32_t cols, double v) {
   Value* m = allocRealMat(rows * cols, rows, cols);
@@ -30,22 +31,24 @@ Value* filledReal(uint32_t rows, uint32_t cols, double v) {
   return m;
 }
 
-Value* elementMask(Value* x, const ElementPredicate& p, PcNode* node) {
+Value* elementMask(Value* x, const ElementPredicate& p) {
+  const bool nanFinite = !vIsInf(NAN);
   switch (x->l2type) {
     case L2_INT_MATRIX: case L2_RANGE: case L2_INT_SCALAR: case L2_BYTE_MATRIX:
       return filledReal(x->nrows, x->ncols, p.exactAnswer);
     case L2_REAL_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
     case L2_REAL_SCALAR: {
       Value* m = newIntMat(x->nrows, x->ncols);
-      for (uint32_t i = 0; i < x->len; ++i) intData(m)[i] = p.test(x->rdata[i]);
+      if (p.finite) dFiniteMask(x->len, x->rdata, intData(m), nanFinite);
+      else dNanMask(x->len, x->rdata, intData(m));
       return m;
     }
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: {
       const double* re = compParts(x)->re->rdata;
       const double* im = compParts(x)->im->rdata;
       Value* m = newIntMat(x->nrows, x->ncols);
-      for (uint32_t i = 0; i < x->len; ++i)
-        intData(m)[i] = p.bothParts ? p.test(re[i]) && p.test(im[i]) : p.test(re[i]) || p.test(im[i]);
+      if (p.finite) dFiniteMaskPair(x->len, re, im, intData(m), nanFinite);
+      else dNanMaskPair(x->len, re, im, intData(m));
       return m;
     }
     case L2_BAND: case L2_SPARSE:
@@ -55,24 +58,18 @@ Value* elementMask(Value* x, const ElementPredicate& p, PcNode* node) {
   }
 }
 
-bool anyNan(const double* x, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i)
-    if (x[i] != x[i]) return true;
-  return false;
-}
-
 }  // namespace
 
-Value* isnan_bf(Value* x, Vector*, PcNode* node) { return elementMask(x, kIsNan, node); }
-Value* isfinite_bf(Value* x, Vector*, PcNode* node) { return elementMask(x, kIsFinite, node); }
+Value* isnan_bf(Value* x, Vector*, PcNode*) { return elementMask(x, kIsNan); }
+Value* isfinite_bf(Value* x, Vector*, PcNode*) { return elementMask(x, kIsFinite); }
 
-Value* hasnan_bf(Value* x, Vector*, PcNode* node) {
+Value* hasnan_bf(Value* x, Vector*, PcNode*) {
   switch (x->l2type) {
     case L2_REAL_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED:
     case L2_REAL_SCALAR:
-      return newIntScalarMat(anyNan(x->rdata, x->len));
+      return newIntScalarMat(dAnyNan(x->len, x->rdata));
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
-      return newIntScalarMat(anyNan(compParts(x)->re->rdata, x->len) || anyNan(compParts(x)->im->rdata, x->len));
+      return newIntScalarMat(dAnyNan(x->len, compParts(x)->re->rdata) || dAnyNan(x->len, compParts(x)->im->rdata));
     case L2_BAND: case L2_SPARSE:
       return newIntScalarMat(compactHasNan(x));
     default:

@@ -1,5 +1,7 @@
 // The string builtins trim, ltrim, rtrim, split and strcmp.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include "library/support/bfargs.h"
 #include "library/builtins/text_bf.h"
@@ -27,12 +29,20 @@ const char* stringOr(Value* x, PcNode* node, const char* name) {
 
 // The difference of the first bytes that differ, as unsigned bytes: the C library's strcmp
 // gives only its sign for certain, and its size changes with the build.
+// The difference of the first unequal bytes, a terminator among them: the texts are compared
+// eight bytes a word up to the end of the shorter, and the first unequal byte found in the
+// word that differs.
 int byteDifference(const char* a, const char* b) {
-  const auto* p = reinterpret_cast<const unsigned char*>(a);
-  const auto* q = reinterpret_cast<const unsigned char*>(b);
-  for (; *p && *p == *q; ++p, ++q) {
+  const size_t n = std::min(std::strlen(a), std::strlen(b));
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    uint64_t u, v;
+    std::memcpy(&u, a + k, 8);
+    std::memcpy(&v, b + k, 8);
+    if (u != v) break;
   }
-  return int{*p} - int{*q};
+  while (k < n && a[k] == b[k]) ++k;
+  return int{static_cast<unsigned char>(a[k])} - int{static_cast<unsigned char>(b[k])};
 }
 
 // A regexp builtin used as a separator: its third attribute value is the compiled pattern.

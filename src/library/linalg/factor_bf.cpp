@@ -406,11 +406,12 @@ Value* eigNotFinite(uint32_t n, bool complexValues) {
 
 Value* eig_bf(Value* args, Vector* attrs, PcNode* node) {
   Value* a = bfArgItem(args, 0);
-  if (a->l2type >= L2_LIST || a->l2type == L2_RANGE || a->l2type == L2_BIGINT || a->l2type == L2_MPF ||
-      !isFilledSquare(a))
+  if (a->l2type >= L2_LIST || a->l2type == L2_BIGINT || a->l2type == L2_MPF || !isFilledSquare(a))
     error_bf_arg_domain(node, "eig");
   const uint32_t n = a->nrows;
-  if (isIntegerDense(a) || a->l2type == L2_SPARSE || a->l2type == L2_BAND) {
+  // A square even-spaced value is a constant block (ones(n, n) and its multiples are stored so):
+  // a plain symmetric matrix whose spectrum the dense routines give.
+  if (isIntegerDense(a) || a->l2type == L2_RANGE || a->l2type == L2_SPARSE || a->l2type == L2_BAND) {
     Value* copy = convToDb(a);
     Value* r = eig_bf(copy, attrs, node);
     releaseMat(copy);
