@@ -35,6 +35,7 @@ STAMPS = os.path.join(ROOT, "tools", "generated_stamps.txt")
 GENERATED = [
     (["tests/unit/extreme_args_rows.inc"], ["tools/extreme_args.py"], "rerun", []),
     (["tests/unit/wrong_calls_rows.inc"], ["tools/wrong_calls.py"], "rerun", []),
+    (["tests/unit/help_claims_rows.inc"], ["tools/help_claims.py"], "rerun", []),
     (["tests/unit/interrupt_kinds_rows.inc"],
      ["bench/scaling.py", "--interrupt-test", "tests/unit/interrupt_kinds_rows.inc"], "rerun", []),
     (["tests/unit/regex_python_rows.inc"], ["tests/unit/regex_python_rows.py"], "rerun", []),
