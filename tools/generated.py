@@ -41,8 +41,7 @@ STAMPS = os.path.join(ROOT, "tools", "generated_stamps.txt")
 GENERATED = [
     (["tests/unit/extreme_args_rows.inc"], ["tools/extreme_args.py"], "rerun", []),
     (["tests/unit/wrong_calls_rows.inc"], ["tools/wrong_calls.py"], "rerun", []),
-    (["tests/unit/interrupt_kinds_rows.inc"],
-     ["bench/scaling.py", "--interrupt-test", "tests/unit/interrupt_kinds_rows.inc"], "rerun", []),
+    (["tests/unit/interrupt_kinds_rows.inc"], ["tools/interrupt_kinds.py"], "rerun", []),
     (["tests/unit/regex_python_rows.inc"], ["tests/unit/regex_python_rows.py"], "rerun", []),
     (["tests/unit/band_reads_rows.inc"], ["tools/band_reads_reference.py"], "rerun", []),
     (["tests/unit/factorial_reference_rows.inc"], ["tools/factorial_reference.py"], "rerun", []),
