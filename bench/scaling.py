@@ -22,10 +22,8 @@ numbers (to_set) may be flagged on a busy machine: each member lands at a random
 table that outgrows the caches, and std::unordered_set grows as fast (bench/hash_c.cpp).
 
 With --doubling the sizes are n, 2n, 4n, 8n and 16n, each while the one before took under 2 s.
-With --interrupt-test FILE it writes the rows of the interrupt test generated from the kind rows
-(tests/unit/interrupt_kinds_rows.inc) instead, timing nothing and running no interpreter: the
-rows INTERRUPT_ROWS names, each at a size from its base size and growth. With
---interrupt-test-check FILE it fails where FILE is not what that writes now (tools/setup.sh test).
+The interrupt test's rows (tests/unit/interrupt_kinds_rows.inc) are some of the kind rows below,
+written by tools/interrupt_kinds.py, which imports them from here.
 
 With --texts it runs only the text rows timed beside Python's (TEXT_ROWS below); a whole run
 prints them last.
@@ -35,10 +33,9 @@ displayed line and per typed character in a tmux pane, beside cat's.
 
 usage: bench/scaling.py [--cpu K] [--only SUBSTRING[,SUBSTRING...]] [--doubling] [--kinds] [--texts] [--console]
                         [path/to/velmo]
-       bench/scaling.py --interrupt-test FILE | --interrupt-test-check FILE
        (default build/velmo; prints one line per row, flagged rows last)
 """
-import difflib, math, os, re, subprocess, sys, tempfile
+import math, os, re, subprocess, sys, tempfile
 from benchlib import run_script_on, take_flag, take_option
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tools"))
 from builtin_list import builtin_names
@@ -51,10 +48,6 @@ only = take_option(args, "--only", "")
 # --doubling: sizes n, 2n ... 16n, each while the one before took under 2 s, instead of n, 10n, 100n.
 DOUBLING = take_flag(args, "--doubling")
 SCALES = (1, 2, 4, 8, 16) if DOUBLING else (1, 10, 100)
-# --interrupt-test FILE: write the rows of the generated interrupt test, and nothing else;
-# --interrupt-test-check FILE: fail, showing the difference, where FILE is not what it writes.
-interrupt_test = take_option(args, "--interrupt-test", "")
-interrupt_check = take_option(args, "--interrupt-test-check", "")
 # --kinds: the kind rows alone.
 KINDS_ONLY = take_flag(args, "--kinds")
 # --texts: the text rows beside Python's alone.
@@ -814,100 +807,7 @@ def text_block():
                                                 "%.3f" % p[1] if len(p) > 1 else ""))
 
 
-# ---- the interrupt test generated from the kind rows ----
-# The kind rows of INTERRUPT_ROWS, each of one expression (a loop of statements may stop between
-# them), at a size that follows from declared data alone: the row's base size and the exponent of
-# its algorithm, grown until it does the work of INTERRUPT_WORK elements of a linear pass, and at
-# most INTERRUPT_MAX_N elements, the memory a test may take. Nothing is timed, so the rows are the
-# same whichever machine writes them, and the check below finds a file that is not. The test
-# raises the interrupt at a counted poll and checks that its variable and inputs are as they were.
-# The work over n elements polls once every POLL_PERIOD of them (kPollPeriod, src/core/exits.h)
-# in each pass, the sorts and sparse operations more often: the interrupt comes half-way through
-# one pass, past the few polls that start the command (under ten), and a row whose pass polls
-# too seldom for that to be clear of them cannot be named.
-# The rows named are those whose command at that size runs long enough to be worth stopping (a
-# twentieth of a second and more); the others end within milliseconds. The sizes keep the test
-# within a minute or two of the checked build, several times slower.
-INTERRUPT_ROWS = ("dense toM", "band toS", "sparse +", "multiprecision toD", "big integer toD",
-                  "list of numbers unique", "list of numbers sort", "list of texts unique",
-                  "list of texts sort", "list of vectors unique", "set meet")
-INTERRUPT_WORK = 1e6
-INTERRUPT_MAX_N = 1000000
-POLL_PERIOD = 4096
-INTERRUPT_MIN_POLLS = 50
-
-
-def interrupt_names(text):
-    text = re.sub(r"\bsc_(\w+)", r"ir_\1", text)
-    return re.sub(r"\b(K2|K|E)\b", r"ir_\1", text)
-
-
-def interrupt_row(r):
-    """The test's row for the kind row r: what, setup, command, intact, polls let by."""
-    if "for " in r["expr"] or "ir_dir" in interrupt_names(r["make_text"]) or r["expect"] < 0.5:
-        sys.exit("INTERRUPT_ROWS names %s, which is not one expression over values made in memory" % r["name"])
-    base = r["n"]
-    n = min(base * (INTERRUPT_WORK / base) ** (1.0 / r["expect"]), INTERRUPT_MAX_N)
-    digits = 10 ** max(len(str(int(n))) - 2, 0)
-    n = int(n) // digits * digits
-    after = n // POLL_PERIOD // 2
-    if after < INTERRUPT_MIN_POLLS:
-        sys.exit("INTERRUPT_ROWS names %s, whose pass of %d elements polls too seldom" % (r["name"], n))
-    expr = interrupt_names(r["expr"])
-    if ";" in expr:  # a copy first, then a method that changes it in place
-        first, last = [p.strip() for p in expr.split(";", 1)]
-        command, intact = "%s; %s;" % (first, last), "length(ir_x) == ir_len && length(ir_K) == ir_len"
-    else:
-        command, intact = "ir_r = %s;" % expr, "length(ir_K) == ir_len"
-    # The second value only for the rows that read it.
-    made = [r["make_one"].replace("{v}", "K")] + ([r["make_one"].replace("{v}", "K2")] if "K2" in r["expr"] else [])
-    made.append("E = %s;" % r["element"])
-    setup = "ir_n = %d; %s ir_len = length(ir_K); ir_x = ir_K;" % (n, interrupt_names(" ".join(made)))
-    return r["name"], setup, command, intact, after
-
-
-def cxx_string(text):
-    return '"%s"' % text.replace("\\", "\\\\").replace('"', '\\"')
-
-
-def interrupt_text():
-    """The text of the interrupt test's rows, from INTERRUPT_ROWS and the kind rows."""
-    by_name = {r["name"]: r for r in kind_rows()}
-    lines = ["// Generated by bench/scaling.py --interrupt-test from the kind rows it names in",
-             "// INTERRUPT_ROWS, each at the size their base size and growth give (nothing timed).",
-             "// Do not edit; run it again. what | setup | command | intact | polls the interrupt lets by"]
-    for name in INTERRUPT_ROWS:
-        if name not in by_name:
-            sys.exit("INTERRUPT_ROWS names %s, which the kind rows lack" % name)
-        row = interrupt_row(by_name[name])
-        lines.append("{%s, %d}," % (", ".join(cxx_string(x) for x in row[:4]), row[4]))
-    return "\n".join(lines) + "\n"
-
-
-def interrupt_file(path, check):
-    """Writes the rows to path, or with check says whether path holds them as written now."""
-    text = interrupt_text()
-    if not check:
-        with open(path, "w") as fh:
-            fh.write(text)
-        print("interrupt rows written to %s: %d" % (path, len(INTERRUPT_ROWS)))
-        return 0
-    try:
-        with open(path) as fh:
-            held = fh.read()
-    except OSError as e:
-        held = "(%s)" % e
-    if held == text:
-        return 0
-    sys.stdout.writelines(difflib.unified_diff(held.splitlines(True), text.splitlines(True),
-                                               path, "bench/scaling.py --interrupt-test"))
-    print("%s is stale: run bench/scaling.py --interrupt-test %s" % (path, path))
-    return 1
-
-
 def main():
-    if interrupt_test or interrupt_check:
-        sys.exit(interrupt_file(interrupt_test or interrupt_check, bool(interrupt_check)))
     if TEXTS_ONLY:
         text_block()
         return

@@ -19,6 +19,7 @@ import pathlib
 import mpmath as mp
 import numpy as np
 from scipy import stats
+from generated import peers_note
 
 ALPHA = 1e-6
 DRAWS = 100000
@@ -204,6 +205,7 @@ with open(out, "w") as fh:
     fh.write("// Written by tools/distribution_bins.py from SciPy's distribution functions (mpmath for\n")
     fh.write("// frv[0.001, 0.001]): what, command, draws, the inner bin edges, the bin probabilities,\n")
     fh.write("// whether the draws are whole numbers, the chi-square threshold (p = 1e-6).\n")
+    fh.write(peers_note("//", "scipy", "numpy", "mpmath") + "\n")
     for what, command, draws, edges, probs, whole, threshold in ROWS:
         cmd = command.replace('"', '\\"')
         e = ", ".join(num(x) for x in edges)

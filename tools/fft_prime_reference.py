@@ -21,6 +21,7 @@ inputs) y_k = ((k^2 + 5k) mod 13) - 6 - (k mod 2) / 2, k counting from 0.
 import pathlib
 import mpmath
 import numpy as np
+from generated import peers_note
 
 mpmath.mp.dps = 30
 
@@ -73,7 +74,7 @@ def places(n):
 
 
 lines = ["// Written by tools/fft_prime_reference.py from exact transforms summed in extended precision;",
-         "// do not edit.", "const FftPrimeCase kFftPrimeCases[] = {"]
+         "// do not edit.", peers_note("//", "numpy", "mpmath"), "const FftPrimeCase kFftPrimeCases[] = {"]
 rows = []
 for n, cplx, inverse in CASES:
     y = exact_dft(input_of(n, cplx), inverse)

@@ -13,6 +13,7 @@ from 0 through the elements in storage order (row by row); a matrix is that row 
 """
 import pathlib
 import numpy as np
+from generated import peers_note
 
 LENGTHS = [1, 2, 3, 4, 5, 7, 8, 11, 13, 16, 17, 30, 64, 97, 143, 360, 1000, 1024, 2173, 3816, 4093, 4096,
            9152]
@@ -71,6 +72,7 @@ for r, c in MATRICES:
 out = pathlib.Path(__file__).resolve().parent.parent / "tests" / "unit" / "fft_numpy_rows.inc"
 with open(out, "w") as f:
     f.write("// Written by tools/fft_reference.py from NumPy's np.fft; do not edit.\n")
+    f.write(peers_note("//", "numpy") + "\n")
     for setup, k, re, im, scale in ROWS:
         f.write('{"%s", %d, %r, %r, %r},\n' % (setup, k, re, im, scale))
 print("%d rows written to %s" % (len(ROWS), out))

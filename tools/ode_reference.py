@@ -21,6 +21,7 @@ component within a multiple of abstol + reltol |y| that it states.
 import math
 import pathlib
 import mpmath as mp
+from generated import peers_note
 
 mp.mp.dps = 100
 ROWS = []
@@ -113,6 +114,7 @@ out = pathlib.Path(__file__).resolve().parent.parent / "tests/unit/ode_reference
 with open(out, "w") as fh:
     fh.write("// Written by tools/ode_reference.py from the closed-form solutions at 100 digits (mpmath):\n")
     fh.write("// command, reference components, reltol, abstol.\n")
+    fh.write(peers_note("//", "mpmath") + "\n")
     for command, ref, rtol, atol in ROWS:
         cmd = command.replace('"', '\\"')
         refs = ", ".join(num(v) for v in ref)
@@ -242,6 +244,7 @@ with open(out, "w") as fh:
     fh.write("// Written by tools/ode_reference.py: dsolve's interpolant between its steps against the closed forms\n")
     fh.write("// (mpmath) and SciPy's Radau at rtol 1e-13; command (it sets ode_v, points by components), components,\n")
     fh.write("// points, reltol, abstol, SciPy's own dense-output error in tolerance units, reference values.\n")
+    fh.write(peers_note("//", "scipy", "numpy", "mpmath") + "\n")
     for command, n, p, rtol, atol, scipy_units, ref in INTERIOR:
         cmd = command.replace('"', '\\"')
         refs = ", ".join(num(v) for v in ref)

@@ -10,6 +10,7 @@ format. Each range is searched for every one of its elements and for values betw
 """
 import pathlib
 import numpy as np
+from generated import peers_note
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "tests/unit/range_search_rows.inc"
 ROWS = []
@@ -59,7 +60,8 @@ def main():
             add(make, n, "find(rs_r, %s)" % text(v), first)
             add(make, n, "findall(rs_r, {%s})" % text(v), hit)
     head = ["// Written by tools/range_search_reference.py from NumPy: the command that makes the range",
-            "// rs_r, its number of elements, the search, the 1-based positions found."]
+            "// rs_r, its number of elements, the search, the 1-based positions found.",
+            peers_note("//", "numpy")]
     OUT.write_text("\n".join(head + ROWS) + "\n")
     print("%d rows to %s" % (len(ROWS), OUT))
 

@@ -15,6 +15,7 @@ exactly when the value is 0 or inf, else to 1e-11 relative. An eigenvalue that i
 """
 import pathlib
 import numpy as np
+from generated import peers_note
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "tests/unit/singular_reference_rows.inc"
 
@@ -147,7 +148,7 @@ def main():
     det_rows("L2_REAL_MATRIX", "sg_A = 4 * identity(130) + ones(130, 130); sg_A[:, 5] = 0; sg_A[5, :] = 0;",
              symm_big)
     text = ["// Written by tools/singular_reference.py from NumPy: the kind made, the commands that",
-            "// make sg_A, the expression, NumPy's value."]
+            "// make sg_A, the expression, NumPy's value.", peers_note("//", "numpy")]
     OUT.write_text("\n".join(text + ROWS) + "\n")
     print("%d rows to %s" % (len(ROWS), OUT))
 

@@ -6,6 +6,7 @@ numbers, so each order-weighted sum the test prints is exact on both sides; a ze
 usage: python3 tools/sort_nan_reference.py > tests/scripts/general/sort_nan_numpy.vm
 """
 import numpy as np
+from generated import peers_note
 
 N, MUL, MOD, NAN_EVERY = 100000, 7919, 10007, 997
 R, C = 400, 250  # the same data as a matrix, row by row
@@ -33,6 +34,7 @@ def less(v):
 print("# Sorts of numbers with NaN among them keep the numbers in order: NaNs go after them going")
 print("# up, before them going down. Each line prints the order-weighted sum of the numbers less")
 print("# NumPy's (np.sort of the same numbers; written by tools/sort_nan_reference.py), 0 on a match.")
+print(peers_note("#", "numpy"))
 print(">> sn_n = %d; sn_x = ((1:sn_n) * %d) %% %d - 5000; sn_x[%d:%d:sn_n] = nan;" % (N, MUL, MOD, NAN_EVERY, NAN_EVERY))
 print(">> sn_m = %d; sn_w = 1:sn_m;" % m)
 print(">> sn_s = sort(sn_x); [sum(sn_s[1:sn_m] .* sn_w) %s, sum(isnan(sn_s[sn_m+1:sn_n]))]" % less(up))

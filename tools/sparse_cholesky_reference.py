@@ -15,6 +15,7 @@ sums are shown to 11 digits: rounding moves them in the 15th.
 import pathlib
 import numpy as np
 from scipy.linalg import cholesky
+from generated import peers_note
 
 OUT = pathlib.Path(__file__).resolve().parent.parent / "tests/scripts/sparse/cholesky_factor.vm"
 
@@ -71,6 +72,7 @@ def main():
     lines = [
         "# Written by tools/sparse_cholesky_reference.py: cholesky of the 2-D Poisson matrix of g x g",
         "# points in the natural order, each route to the factor against SciPy's (the factor is unique).",
+        peers_note("#", "scipy", "numpy"),
     ]
     for g in (12, 40):
         e = expected(g)

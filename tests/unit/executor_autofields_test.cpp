@@ -18,11 +18,11 @@ class AutoFieldsTest : public ::testing::Test {
   void SetUp() override { initVelmoForTests(); }
 };
 
-// The field's value for v; the caller releases it.
+// The field's value for v, as field access reads it; the caller releases it.
 Value* field(Value* v, int f) {
-  MatFieldFn fn = matFieldRoutine(v->l2type, f);
-  EXPECT_NE(fn, nullptr);
-  return fn ? fn(v, nullptr) : theDneMat();
+  Value* r = lookupAutoField(v, f, nullptr);
+  EXPECT_NE(r, theDneMat());
+  return r;
 }
 
 std::vector<double> reals(Value* m) { return std::vector<double>(m->rdata, m->rdata + m->len); }

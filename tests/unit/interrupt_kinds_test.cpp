@@ -1,7 +1,7 @@
 // Ctrl-C over the kind rows of the scaling bench: each row's command, interrupted at a counted
 // poll half-way through its first pass over the elements, assigns nothing, leaves its inputs as
 // they were, and the console takes the next command. The rows are written by
-// bench/scaling.py --interrupt-test.
+// tools/interrupt_kinds.py.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

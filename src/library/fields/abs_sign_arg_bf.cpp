@@ -1,9 +1,7 @@
 // The builtins abs, sign and arg: element-wise, but each with its own rule per kind.
 #include <cmath>
 #include <cstdint>
-#include "library/fields/autofields.h"
 #include "runtime/frames/errors.h"
-#include "frontend/start_tables.h"
 #include "kernels/elements/complex_fn.h"
 #include "kernels/numeric/mpf_elementary.h"
 #include "library/math/elementary_bf.h"
@@ -11,6 +9,7 @@
 #include "values/bigint.h"
 #include "values/construct.h"
 #include "values/payload.h"
+#include "values/structured_copies.h"
 #include "values/convert.h"
 #include "values/pools.h"
 
@@ -67,6 +66,24 @@ Value* realMap(Value* x, F f) {
 
 }  // namespace
 
+// Band and sparse values keep their pattern, as their "abs" field does.
+Value* absBand(Value* x, PcNode*) {
+  BandDescriptor* d = static_cast<BandDescriptor*>(x->xdata);
+  uint32_t kl = static_cast<uint32_t>(-d->lower), ku = static_cast<uint32_t>(d->upper);
+  Value* m = newBandMat(x->nrows, kl, ku);
+  size_t slots = (size_t(kl) + ku + 1) * x->nrows;
+  for (size_t i = 0; i < slots; ++i) m->rdata[i] = std::fabs(x->rdata[i]);
+  return m;
+}
+
+Value* absSparse(Value* x, PcNode*) {
+  Value* m = copySparseMat(x, 1.0);
+  SparseMatrix* sp = static_cast<SparseMatrix*>(m->xdata);
+  for (uint32_t line = 0; line < sp->nlines; ++line)
+    for (uint32_t e = 0; e < sp->counts[line]; ++e) sp->values[line][e] = std::fabs(sp->values[line][e]);
+  return m;
+}
+
 Value* abs_bf(Value* x, Vector* attrs, PcNode* node) {
   if (ISEMPTY(x)) error_bf_arg_domain(node, "abs");
   switch (x->l2type) {
@@ -111,10 +128,10 @@ Value* abs_bf(Value* x, Vector* attrs, PcNode* node) {
       for (uint32_t k = 0, n = x->len; k < n; ++k) mp_int_abs(in[k], o[k]);
       return out;
     }
-    case L2_BAND: case L2_SPARSE:
-      // The kind's own "abs" field: band and sparse values keep their pattern.
-      if (MatFieldFn field = matFieldRoutine(x->l2type, startTables().FIELD_INDEX_ABS)) return field(x, node);
-      error_bf_arg_domain(node, "abs");
+    case L2_BAND:
+      return absBand(x, node);
+    case L2_SPARSE:
+      return absSparse(x, node);
     case L2_MPF:
       return mpfElementwise("abs", x);
     default:

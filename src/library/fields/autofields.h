@@ -23,9 +23,6 @@ void setMatFieldFunc();
 // access consults it (the hook set at start-up) for what a kind does not hold itself.
 Value* lookupAutoField(Value* v, int field, PcNode* node);
 
-// The routine of v's kind (or the kind given) for field f; null when there is none.
-MatFieldFn matFieldRoutine(unsigned kind, int field);
-
 // ---- routines shared with the reduction builtins ----
 
 // Lists: the largest or smallest item (each read as one number; skipnan passes NaN items

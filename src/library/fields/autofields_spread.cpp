@@ -142,23 +142,6 @@ Value* absRM(Value* x, PcNode*) {
   return m;
 }
 
-Value* absBand(Value* x, PcNode*) {
-  BandDescriptor* d = static_cast<BandDescriptor*>(x->xdata);
-  uint32_t kl = static_cast<uint32_t>(-d->lower), ku = static_cast<uint32_t>(d->upper);
-  Value* m = newBandMat(x->nrows, kl, ku);
-  size_t slots = (size_t(kl) + ku + 1) * x->nrows;
-  for (size_t i = 0; i < slots; ++i) m->rdata[i] = std::fabs(x->rdata[i]);
-  return m;
-}
-
-Value* absSparse(Value* x, PcNode*) {
-  Value* m = copySparseMat(x, 1.0);
-  SparseMatrix* sp = sparseOf(m);
-  for (uint32_t line = 0; line < sp->nlines; ++line)
-    for (uint32_t e = 0; e < sp->counts[line]; ++e) sp->values[line][e] = std::fabs(sp->values[line][e]);
-  return m;
-}
-
 Value* absGeneric(Value* x, PcNode* node) { return abs_bf(x, nullptr, node); }
 
 Value* absCS(Value* x, PcNode*) {

@@ -90,12 +90,13 @@ int reductionFieldIndex(ReductionField f) {
   return -1;
 }
 
-}  // namespace
-
+// The routine of the kind for field f; null when there is none.
 MatFieldFn matFieldRoutine(unsigned kind, int field) {
   if (kind >= static_cast<unsigned>(kMatFieldKinds) || field < 0 || field >= kAutoFieldCount) return nullptr;
   return matfieldfunc[kind][field];
 }
+
+}  // namespace
 
 void setMatFieldFunc() {
   for (auto& row : matfieldfunc)

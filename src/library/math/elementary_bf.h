@@ -7,6 +7,9 @@
 // Bodies with callers outside the builtin table: the "abs" field and the power x^0.5.
 Value* abs_bf(Value* x, Vector* attrs, PcNode* node);
 Value* sqrt_bf(Value* x, Vector* attrs, PcNode* node);
+// The absolute values of band and sparse values, the pattern kept: abs and the "abs" field.
+Value* absBand(Value* x, PcNode* node);
+Value* absSparse(Value* x, PcNode* node);
 
 // Bodies read by the unit tables.
 Value* sin_bf(Value* x, Vector* attrs, PcNode* node);
