@@ -524,6 +524,24 @@ TEST_F(PoolsTest, RoomOfFreedRecordsGoesBackAndAHeldRecordKeepsItsBlock) {
   EXPECT_EQ(realPoolStat(0).nonFreeOnStack, 0u);
 }
 
+// However many times a bucket grew, each growth's block goes back once its records are free:
+// the last growths are the largest, and a list of millions of small values kept a third of its
+// memory after it was dropped when the pools listed no more than 64 growths of a bucket.
+TEST_F(PoolsTest, EveryGrowthOfABucketGoesBackOnceItsRecordsAreFree) {
+  cleanTempMats();
+  releasePoolRoom();
+  constexpr int kBucket = 6;  // 1 KB records: some 15,000 take 68 growths from a handful
+  const PoolBucketStat start = gmatPoolStat(kBucket);
+  uint32_t afterGrowths = start.total;  // the records of the bucket after 67 growths
+  for (int i = 0; i < 67; ++i) afterGrowths += std::max(afterGrowths / 8, 1u);
+  for (uint32_t held = start.total - start.onStack; held <= afterGrowths; ++held)
+    allocGMat(1000)->l2type = L2_BYTE_MATRIX;
+  ASSERT_GT(gmatPoolStat(kBucket).total, afterGrowths);
+  cleanTempMats();
+  releasePoolRoom();
+  EXPECT_EQ(gmatPoolStat(kBucket).total, start.total);
+}
+
 // A value the sweep has still to visit keeps its record, free or not.
 TEST_F(PoolsTest, ARecordTheSweepStillNamesKeepsItsBlock) {
   cleanTempMats();
