@@ -769,7 +769,7 @@ void trimIdleRoom() {
   floor = idleRoom();
   // The C library keeps what it was given back, resident, where later blocks still hold the
   // heap's end; after a peak the pages go back to the system too.
-  if (given >= kIdleKeptAfterCommand / 2) malloc_trim(0);
+  if (given >= kIdleKeptAfterCommand / 4) malloc_trim(0);
 }
 }  // namespace
 

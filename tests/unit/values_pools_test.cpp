@@ -693,8 +693,8 @@ TEST_F(PoolsTest, AFreedSparseMatrixKeepsItsBlocksForTheNextOfItsSizesWithinTheB
 }
 
 // At the console: a matrix of 72 MB made and dropped leaves the count of allocated bytes as it
-// was; a set of a million members (a million small records, some 130 MB) leaves no more than
-// the pools keep idle between two commands.
+// was; a set of 1.5 million members (small records, some 200 MB) leaves no more than the pools
+// keep idle between two commands.
 TEST_F(PoolsTest, DroppingALargeValueGivesItsMemoryBack) {
   cleanTempMats();
   releasePoolRoom();
@@ -702,7 +702,7 @@ TEST_F(PoolsTest, DroppingALargeValueGivesItsMemoryBack) {
     const char* make;
     int64_t left;
   } cases[] = {{"pl_A = rand(3000, 3000);", int64_t{8} << 20},
-               {"pl_A = to_set(1:1000000);", int64_t(kIdleKeptAfterCommand) + (int64_t{8} << 20)}};
+               {"pl_A = to_set(1:1500000);", int64_t(kIdleKeptAfterCommand) + (int64_t{8} << 20)}};
   for (const Case& c : cases) {
     runConsole("pl_A = 0;\n");
     cleanTempMats();
