@@ -13,7 +13,12 @@ Rows:
 - a chain of 10^4 classes held: each class's base the one before, each setting one of three
   inherited fields; each class holds its own definition and shares its base's, so the chain
   costs some kilobytes a class (it held n^2 / 2 copies once: gigabytes);
-- after dropping the chain.
+- after dropping the chain;
+- two peaks of small values made and dropped, each a command of its own: a list of 3x10^6
+  small matrices ([k, k + 1]) and a table of 2x10^6 number keys each holding a small matrix,
+  some 350 MB each, resident while held and after dropping, beside Python's list and dict of
+  lists (the pools once kept up to 256 MB idle between commands, and never gave back the last
+  growths of a bucket that grew past 64 times: 111 MB of the list).
 
 Then the bytes an entry of a container takes, the resident growth over the entries, beside
 Python's dict and set of the same keys: a hash table of 10^6 number keys i*7 + 0.5 filled by
@@ -82,9 +87,25 @@ def velmo_rows():
     rows.append(("a chain of %d classes held" % CLASSES, resident_mb(pid)))
     run(fd, "mb_o = 0; mb_c = 0; 4100 + 143", "4243")
     rows.append(("after dropping the chain", resident_mb(pid)))
+    for name, make, drop, _ in PEAKS:
+        run(fd, make + "; 4100 + 144", "4244", 600)
+        rows.append((name + " held", resident_mb(pid)))
+        run(fd, drop + "; 4100 + 145", "4245")
+        rows.append((name + " dropped", resident_mb(pid)))
     end_console(pid, fd)
     return rows
 
+
+# Peaks of small values: the name, Velmo's command making it and the one dropping it, and the
+# same in Python.
+PEAKS = [
+    ("list of 3x10^6 [k, k + 1]",
+     "mb_L = newlist(0); for k = 1:3000000, mb_L.append([k, k + 1]); end", "mb_L = 0",
+     "v = []\nfor k in range(1, 3000001):\n    v.append([k, k + 1])\n"),
+    ("table of 2x10^6 keys => [k, k]",
+     "mb_T = {-1 => 0}; for k = 1:2000000, mb_T@(k + 0.5) = [k, k]; end", "mb_T = 0",
+     "v = {-1: 0}\nfor k in range(1, 2000001):\n    v[k + 0.5] = [k, k]\n"),
+]
 
 ENTRIES = 1000000
 CONTAINERS = [
@@ -207,8 +228,24 @@ def python_caught_rows():
     return {"peak during 10^6 caught errors": peak, "after the caught errors": after}
 
 
+def python_peak_rows():
+    rows = {}
+    for name, _, _, py in PEAKS:
+        code = ("def rss():\n"
+                "    for l in open('/proc/self/status'):\n"
+                "        if l.startswith('VmRSS:'): return int(l.split()[1]) / 1024.0\n" + py +
+                "held = rss()\nv = 0\nprint('%.1f %.1f' % (held, rss()))\n")
+        out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=600)
+        if out.returncode == 0:
+            held, dropped = (float(x) for x in out.stdout.split())
+            rows[name + " held"] = held
+            rows[name + " dropped"] = dropped
+    return rows
+
+
 peer = numpy_rows()
 pyrows = python_caught_rows()
+pyrows.update(python_peak_rows())
 for name, mb in velmo_rows():
     line = "%-36s velmo %8.1f MB resident" % (name, mb)
     if peer and name in peer:

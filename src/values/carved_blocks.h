@@ -8,9 +8,12 @@ struct CarvedBlock {
   size_t count;  // records carved from it
 };
 
-// Each growth carves half as many records again as were made, so this many blocks reach past
-// any memory; a block made past them is simply kept for good.
-constexpr int kMaxCarvedBlocks = 64;
+// A pool's bucket grows by an eighth of the records it has made (by one while that is none,
+// from two records), so about 180 growths reach the most records a bucket can count; the small
+// blocks grow by half. A block made past the list would be kept for good, and the last growths
+// are the largest: a list of three million small matrices kept a third of their memory after it
+// was dropped when the list held 64.
+constexpr int kMaxCarvedBlocks = 192;
 
 // The blocks of one pool's growths, in order of address. What start-up made is not listed: it
 // stays for the process.

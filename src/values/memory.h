@@ -25,6 +25,13 @@ void m_free(void* block, size_t size);
 // memory back.
 constexpr size_t kKeptBufferMax = size_t{64} << 20;
 constexpr size_t kKeptIdleBytes = size_t{256} << 20;
+// Between two commands the pools keep idle no more than this over the least they held since they
+// last gave room back (cleanTempMats, values/pools.h): what a command dropped after a peak goes
+// back to the system as it ends, rather than staying resident for the rest of the session. Not
+// less: the temporaries of a loop of a million passes (some 100 MB of records, freed only as its
+// command ends) are kept for the same command typed again, which would otherwise grow the pools
+// and fault their pages in anew each time (0.07 s became 0.45 s at 32 MB).
+constexpr size_t kIdleKeptAfterCommand = size_t{128} << 20;
 // Whether a pool may keep a freed buffer of this many bytes; if so it is counted as kept.
 bool keepIdleBuffer(size_t bytes);
 // A kept buffer of this many bytes is handed out again or given back.

@@ -764,12 +764,12 @@ void trimIdleRoom() {
   const uint64_t idle = idleRoom();
   uint64_t& floor = persistent().idleRoomFloor;
   if (idle < floor) floor = idle;
-  if (idle - floor <= kKeptIdleBytes) return;
+  if (idle - floor <= kIdleKeptAfterCommand) return;
   const size_t given = releasePoolRoom() + releaseMemBlockRoom();
   floor = idleRoom();
   // The C library keeps what it was given back, resident, where later blocks still hold the
-  // heap's end; after a peak this large the pages go back to the system too.
-  if (given >= kKeptIdleBytes / 4) malloc_trim(0);
+  // heap's end; after a peak the pages go back to the system too.
+  if (given >= kIdleKeptAfterCommand / 4) malloc_trim(0);
 }
 }  // namespace
 

@@ -36,9 +36,10 @@ void releaseMat(Value* m);
 void ucReleaseMat(Value* m);
 void ucFreeMatrix(void* m);  // ucReleaseMat as a one-argument callback for vector walkers
 // The sweep of temporaries, between commands. It ends by giving back room: once the free records,
-// small blocks and kept buffers have grown by more than kKeptIdleBytes (values/memory.h) over the
-// least they took since the pools last gave room back, the pools give back what they can (releasePoolRoom,
-// releaseMemBlockRoom), so a dropped structure of millions of records leaves no more idle.
+// small blocks and kept buffers have grown by more than kIdleKeptAfterCommand (values/memory.h)
+// over the least they took since the pools last gave room back, the pools give back what they
+// can (releasePoolRoom, releaseMemBlockRoom), and the C library its free pages, so a dropped
+// structure of millions of records leaves no more idle, nor resident.
 void cleanTempMats();
 // A caught error frees the temporaries of the statements it ended, as the sweep after a command
 // does, so that a loop catching an error each time round keeps no record of each pass. The

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Under a small stack limit the console starts, and recursion, values and commands nested past
-# what the stack holds are refused with their errors; the session goes on and ends cleanly.
+# what the stack holds are refused with their errors; a shell command run at the deepest level
+# of a recursion shows its output; the session goes on and ends cleanly.
 source "$(dirname "$0")/common.bash"
 
 # A command of 300 nested brackets: read and run on a stack of 1 MiB, refused on one of 256 KiB.
@@ -29,6 +30,14 @@ for kib in 1024 256; do
   else
     wait_for_line 'expression nested too deeply$' "the refused nested brackets"
   fi
+  # A shell command at the deepest level a recursion reaches: it and the console showing its
+  # output run in what the floor leaves.
+  for line in "sb_s = function (n) -> y" "y = n\;" "try" "y = this(n + 1)\;" "catch anything" \
+      "system \"echo sb-deep-$kib\"" "end" "end" "sb_d = sb_s(1)\;"; do
+    keys -l "$line"
+    keys Enter
+  done
+  wait_for_line "^sb-deep-$kib$" "the shell command's output at the deepest level"
   keys -l "[sb_f(20), 1 + 1]"
   keys Enter
   wait_for_line '^    20 +2$' "a command after the refusals"

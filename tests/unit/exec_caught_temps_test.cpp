@@ -2,14 +2,17 @@
 // pass, with values made earlier in the failing statement still pending, run their catches and
 // leave the pools as the sweep after a command expects (the checked build sees a record freed
 // twice or used after its catch freed it); a value made before the try, which the statement
-// around the try still holds, is never freed. The memory of many passes is measured by
-// bench/memory.py.
+// around the try still holds, is never freed: a loop of more passes leaves no more records in use
+// as its command ends, before the sweep after it would free what the catches kept. The memory of
+// many passes is measured by bench/memory.py.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
 #include <vector>
+#include "runtime/exec/repl.h"
 #include "runtime/frames/funcstack.h"
 #include "support/console_harness.h"
+#include "support/fake_terminal.h"
 #include "support/velmo_env.h"
 #include "values/pools.h"
 
@@ -52,6 +55,37 @@ std::string loopOf(const std::string& body, int passes) {
 
 constexpr int kPasses = 5;
 
+// Records in use in the three pools: the values held, and temporaries not yet swept.
+uint64_t caughtTestRecordsInUse() {
+  uint64_t used = 0;
+  auto add = [&used](PoolBucketStat s) { used += s.total - s.freeInAll; };
+  for (int b = 0; b < REAL_BUCKETS; ++b) add(realPoolStat(b));
+  for (int b = 0; b < GMAT_BUCKETS; ++b) add(gmatPoolStat(b));
+  add(barePoolStat());
+  return used;
+}
+
+// The records in use as a command ends: one step of the command loop reads and runs it, and the
+// sweep that the next step begins with has not run yet.
+uint64_t recordsInUseAfter(const std::string& command) {
+  testTerminal().type(command + "\n");
+  serviceStep();
+  const uint64_t used = caughtTestRecordsInUse();
+  runQueuedKeys();
+  dumpFuncStack();
+  cleanTempMats();
+  return used;
+}
+
+// A run of the loop checks its catches, and more passes must leave no more records in use (the
+// command is the loop of `passes` passes).
+template <class Command>
+void checkCaughtLoop(Command command) {
+  runCaughtLoop(command(kPasses));
+  EXPECT_EQ(recordsInUseAfter(command(3 + kPasses)), recordsInUseAfter(command(3))) << command(1);
+}
+
+
 const char* const kSetup =
     "ctF = function (x) -> y, y = [x, x, x]; end; ctG = function (a, b) -> y, y = {a, b}; end; "
     "ctE = function (x) -> y, t = {x, [x, 2]}; y = t#2 * [1, 2]; end; "
@@ -67,7 +101,7 @@ TEST(CaughtErrorTemps, GeneratedLoopBodiesCatchWithValuesPending) {
     for (const char* pending : kPending)
       for (const char* failing : kFailing) {
         const std::string body = bodyOf(statement, pending, failing);
-        runCaughtLoop(loopOf(body, kPasses));
+        checkCaughtLoop([&body](int passes) { return loopOf(body, passes); });
       }
 }
 
@@ -84,11 +118,11 @@ TEST(CaughtErrorTemps, ALoopInAFunctionOrANestedTryCatches) {
       "ctS = ctR(N)",
       "try\nfor k = 1:N\ntry\nctS = {[k, 1], ctE(k)};\ncatch anything\nctZ = 2;\nend\nend\ncatch anything\nctZ = 3;\nend",
   };
-  for (const char* shape : kLoops) {
-    std::string text = shape;
-    text.replace(text.find('N'), 1, std::to_string(kPasses));
-    runCaughtLoop(text);
-  }
+  for (const std::string shape : kLoops)
+    checkCaughtLoop([&shape](int passes) {
+      std::string text = shape;
+      return text.replace(text.find('N'), 1, std::to_string(passes));
+    });
 }
 
 // Values made before the try and pending around it survive its catch: the left side of an

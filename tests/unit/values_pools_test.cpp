@@ -524,6 +524,24 @@ TEST_F(PoolsTest, RoomOfFreedRecordsGoesBackAndAHeldRecordKeepsItsBlock) {
   EXPECT_EQ(realPoolStat(0).nonFreeOnStack, 0u);
 }
 
+// However many times a bucket grew, each growth's block goes back once its records are free:
+// the last growths are the largest, and a list of millions of small values kept a third of its
+// memory after it was dropped when the pools listed no more than 64 growths of a bucket.
+TEST_F(PoolsTest, EveryGrowthOfABucketGoesBackOnceItsRecordsAreFree) {
+  cleanTempMats();
+  releasePoolRoom();
+  constexpr int kBucket = 6;  // 1 KB records: some 15,000 take 68 growths from a handful
+  const PoolBucketStat start = gmatPoolStat(kBucket);
+  uint32_t afterGrowths = start.total;  // the records of the bucket after 67 growths
+  for (int i = 0; i < 67; ++i) afterGrowths += std::max(afterGrowths / 8, 1u);
+  for (uint32_t held = start.total - start.onStack; held <= afterGrowths; ++held)
+    allocGMat(1000)->l2type = L2_BYTE_MATRIX;
+  ASSERT_GT(gmatPoolStat(kBucket).total, afterGrowths);
+  cleanTempMats();
+  releasePoolRoom();
+  EXPECT_EQ(gmatPoolStat(kBucket).total, start.total);
+}
+
 // A value the sweep has still to visit keeps its record, free or not.
 TEST_F(PoolsTest, ARecordTheSweepStillNamesKeepsItsBlock) {
   cleanTempMats();
@@ -675,8 +693,8 @@ TEST_F(PoolsTest, AFreedSparseMatrixKeepsItsBlocksForTheNextOfItsSizesWithinTheB
 }
 
 // At the console: a matrix of 72 MB made and dropped leaves the count of allocated bytes as it
-// was; a set of three million members (millions of small records, some 400 MB) leaves no more
-// than the pools keep idle.
+// was; a set of 1.5 million members (small records, some 200 MB) leaves no more than the pools
+// keep idle between two commands.
 TEST_F(PoolsTest, DroppingALargeValueGivesItsMemoryBack) {
   cleanTempMats();
   releasePoolRoom();
@@ -684,7 +702,7 @@ TEST_F(PoolsTest, DroppingALargeValueGivesItsMemoryBack) {
     const char* make;
     int64_t left;
   } cases[] = {{"pl_A = rand(3000, 3000);", int64_t{8} << 20},
-               {"pl_A = to_set(1:3000000);", int64_t(kKeptIdleBytes) + (int64_t{8} << 20)}};
+               {"pl_A = to_set(1:1500000);", int64_t(kIdleKeptAfterCommand) + (int64_t{8} << 20)}};
   for (const Case& c : cases) {
     runConsole("pl_A = 0;\n");
     cleanTempMats();

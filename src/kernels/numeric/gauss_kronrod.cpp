@@ -63,18 +63,54 @@ constexpr double kRoundingSums = 50 * 2.220446049250313e-16;
 
 inline bool counts(double g) { return !vIsInf(g); }
 
-// Adds weight * g into the sums for every number that counts; false when one did not.
-inline bool addReal(uint32_t n, const double* g, double wk, double wg, bool gauss, double* K, double* G) {
-  bool all = true;
-  for (uint32_t i = 0; i < n; ++i) {
-    if (!counts(g[i])) {
-      all = false;
-      continue;
-    }
-    K[i] += wk * g[i];
-    if (gauss) G[i] += wg * g[i];
+// The numbers a pass over an integrand's values handles between two polls of the interrupt: an
+// integrand of millions of numbers takes many passes at each node, each of them long, and the
+// time between two polls must not grow with the count (a millisecond or so of the slowest pass).
+constexpr uint32_t kPollStride = uint32_t{1} << 16;
+
+// f(from, to) over [0, n) in strides, polling before each.
+template <class F>
+void inStrides(uint64_t n, F f) {
+  for (uint64_t from = 0; from < n; from += kPollStride) {
+    pollInterrupt();
+    f(from, std::min<uint64_t>(n, from + kPollStride));
   }
+}
+
+void clearPolled(double* v, uint64_t n) {
+  inStrides(n, [&](uint64_t from, uint64_t to) { std::memset(v + from, 0, (to - from) * sizeof(double)); });
+}
+
+void copyPolled(double* to, const double* from, uint64_t n) {
+  inStrides(n, [&](uint64_t lo, uint64_t hi) { std::memcpy(to + lo, from + lo, (hi - lo) * sizeof(double)); });
+}
+
+// Adds weight * g into the sums for every number that counts; false when one did not.
+bool addReal(uint32_t n, const double* g, double wk, double wg, bool gauss, double* K, double* G) {
+  bool all = true;
+  inStrides(n, [&](uint64_t from, uint64_t to) {
+    for (uint64_t i = from; i < to; ++i) {
+      if (!counts(g[i])) {
+        all = false;
+        continue;
+      }
+      K[i] += wk * g[i];
+      if (gauss) G[i] += wg * g[i];
+    }
+  });
   return all;
+}
+
+// Scales the values at a node by the substitution's factor; answers the largest |value| that
+// counts, or `largest` if more.
+double scaleTakingLargest(uint32_t n, double* v, double fac, double largest) {
+  inStrides(n, [&](uint64_t from, uint64_t to) {
+    for (uint64_t i = from; i < to; ++i) {
+      v[i] *= fac;
+      if (counts(v[i])) largest = std::fmax(largest, std::fabs(v[i]));
+    }
+  });
+  return largest;
 }
 
 // The size of an estimate's error, K - G or a change of K: |v| for one real number, the
@@ -82,7 +118,9 @@ inline bool addReal(uint32_t n, const double* g, double wk, double wg, bool gaus
 double estimateNorm(uint32_t n, bool complex, const double* v) {
   if (complex) return n == 1 ? std::hypot(v[0], v[1]) : cvecnorm(n, v, v + n, INFINITY);
   double e = 0;
-  for (uint32_t i = 0; i < n; ++i) e = std::fmax(e, std::fabs(v[i]));
+  inStrides(n, [&](uint64_t from, uint64_t to) {
+    for (uint64_t i = from; i < to; ++i) e = std::fmax(e, std::fabs(v[i]));
+  });
   return n == 1 ? std::fabs(v[0]) : e;
 }
 
@@ -136,8 +174,8 @@ double gkApply(const GkIntegrand& f, GkDriver d, double a, double b, double c, b
   double* re = work;
   double* im = work + n;
   double* G = work + 2 * n;  // 2n Gauss sums beside the Kronrod sums in est
-  std::memset(est, 0, 2 * n * sizeof(double));
-  std::memset(G, 0, 2 * n * sizeof(double));
+  clearPolled(est, 2 * uint64_t(n));
+  clearPolled(G, 2 * uint64_t(n));
   bool all = true;  // every number counted
   double weightedAbs = 0;
   for (int k = 0; k < 15; ++k) {
@@ -147,45 +185,42 @@ double gkApply(const GkIntegrand& f, GkDriver d, double a, double b, double c, b
     GkValue kind = f.eval(f.ctx, sub.phi(t, c), re, im);
     bool gauss = k & 1;
     double wk = weights15[k], wg = gauss ? weights7[k / 2] : 0.0;
-    double largest = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-      re[i] *= fac;
-      if (counts(re[i])) largest = std::fmax(largest, std::fabs(re[i]));
-    }
+    double largest = scaleTakingLargest(n, re, fac, 0);
     if (kind == GkValue::Real) {
       all = addReal(n, re, wk, wg, gauss, est, G) && all;
       weightedAbs += wk * largest;
       continue;
     }
     *complex = true;
-    for (uint32_t i = 0; i < n; ++i) {
-      im[i] *= fac;
-      if (counts(im[i])) largest = std::fmax(largest, std::fabs(im[i]));
-    }
+    largest = scaleTakingLargest(n, im, fac, largest);
     weightedAbs += wk * largest;
     if (kind == GkValue::ComplexMatrix && sub.partsApart) {
       all = addReal(n, re, wk, wg, gauss, est, G) && all;
       all = addReal(n, im, wk, wg, gauss, est + n, G + n) && all;
       continue;
     }
-    for (uint32_t i = 0; i < n; ++i) {
-      if (!counts(re[i]) || !counts(im[i])) {
-        all = false;
-        continue;
+    inStrides(n, [&](uint64_t from, uint64_t to) {
+      for (uint64_t i = from; i < to; ++i) {
+        if (!counts(re[i]) || !counts(im[i])) {
+          all = false;
+          continue;
+        }
+        est[i] += wk * re[i];
+        est[n + i] += wk * im[i];
+        if (gauss) {
+          G[i] += wg * re[i];
+          G[n + i] += wg * im[i];
+        }
       }
-      est[i] += wk * re[i];
-      est[n + i] += wk * im[i];
-      if (gauss) {
-        G[i] += wg * re[i];
-        G[n + i] += wg * im[i];
-      }
-    }
+    });
   }
   uint32_t w = *complex ? 2 * n : n;
-  for (uint32_t i = 0; i < w; ++i) {
-    est[i] *= hl;
-    G[i] = est[i] - G[i] * hl;  // K - G
-  }
+  inStrides(w, [&](uint64_t from, uint64_t to) {
+    for (uint64_t i = from; i < to; ++i) {
+      est[i] *= hl;
+      G[i] = est[i] - G[i] * hl;  // K - G
+    }
+  });
   if (absSum) *absSum = weightedAbs * std::fabs(hl);
   // A value left out of the sums leaves the estimate with an error no rule can tell.
   if (!all) return INFINITY;
@@ -227,13 +262,15 @@ GkOutcome quadgk_int(const GkIntegrand& f, GkDriver d, double a, double b, doubl
   auto follow = [&]() {
     if (complex && w == n) {
       tab.widen(n);
-      std::memset(S.data() + n, 0, n * sizeof(double));
+      clearPolled(S.data() + n, n);
       w = 2 * n;
     }
   };
   auto largestOfS = [&]() {
     double big = 0;
-    for (uint32_t i = 0; i < w; ++i) big = std::fmax(big, std::fabs(S[i]));
+    inStrides(w, [&](uint64_t from, uint64_t to) {
+      for (uint64_t i = from; i < to; ++i) big = std::fmax(big, std::fabs(S[i]));
+    });
     return big;
   };
 
@@ -245,8 +282,8 @@ GkOutcome quadgk_int(const GkIntegrand& f, GkDriver d, double a, double b, doubl
   tab.err[0] = e0;
   tab.change[0] = -1;
   tab.absSum[0] = abs0;
-  std::memcpy(tab.vec(0), L.data(), w * sizeof(double));
-  std::memcpy(S.data(), L.data(), w * sizeof(double));
+  copyPolled(tab.vec(0), L.data(), w);
+  copyPolled(S.data(), L.data(), w);
   double E = e0;
   tab.count = 1;
   double threshold = std::fmax(tol * largestOfS(), abstol);
@@ -273,26 +310,30 @@ GkOutcome quadgk_int(const GkIntegrand& f, GkDriver d, double a, double b, doubl
     // How much halving moved the estimate of interval j, beside how much the halving that made
     // interval j moved its parent's: the chain's error goes to the half with more error of its
     // own, where the trouble is.
-    for (uint32_t i = 0; i < w; ++i) work[i] = vj[i] - L[i] - R[i];
+    inStrides(w, [&](uint64_t from, uint64_t to) {
+      for (uint64_t i = from; i < to; ++i) work[i] = vj[i] - L[i] - R[i];
+    });
     double change = estimateNorm(n, complex, work.data());
     double chain = chainError(change, tab.change[j], kRoundingSums * tab.absSum[j]);
     if (eL >= eR) eL = std::fmax(eL, chain);
     else eR = std::fmax(eR, chain);
-    for (uint32_t i = 0; i < w; ++i) S[i] = S[i] - vj[i] + L[i] + R[i];
+    inStrides(w, [&](uint64_t from, uint64_t to) {
+      for (uint64_t i = from; i < to; ++i) S[i] = S[i] - vj[i] + L[i] + R[i];
+    });
     if (tab.count == tab.room) tab.reserve(tab.room * 2);
     vj = tab.vec(j);
     tab.right[j] = m;
     tab.err[j] = eL;
     tab.change[j] = change;
     tab.absSum[j] = absL;
-    std::memcpy(vj, L.data(), w * sizeof(double));
+    copyPolled(vj, L.data(), w);
     uint32_t k = tab.count++;
     tab.left[k] = m;
     tab.right[k] = hi;
     tab.err[k] = eR;
     tab.change[k] = change;
     tab.absSum[k] = absR;
-    std::memcpy(tab.vec(k), R.data(), w * sizeof(double));
+    copyPolled(tab.vec(k), R.data(), w);
     // Summed afresh: a running total keeps the rounding of the large errors it took back.
     E = 0;
     for (uint32_t q = 0; q < tab.count; ++q) E += tab.err[q];
@@ -300,12 +341,13 @@ GkOutcome quadgk_int(const GkIntegrand& f, GkDriver d, double a, double b, doubl
   } while (E > threshold && tab.count < maxIntervals);
 
   // Summed again from the table, which carries less cancellation than the running sum.
-  std::memcpy(sum, tab.vec(0), w * sizeof(double));
+  copyPolled(sum, tab.vec(0), w);
   for (uint32_t k = 1; k < tab.count; ++k) {
-    pollInterrupt();
     const double* v = tab.vec(k);
-    for (uint32_t i = 0; i < w; ++i) sum[i] += v[i];
+    inStrides(w, [&](uint64_t from, uint64_t to) {
+      for (uint64_t i = from; i < to; ++i) sum[i] += v[i];
+    });
   }
-  if (!complex) std::memset(sum + n, 0, n * sizeof(double));
+  if (!complex) clearPolled(sum + n, n);
   return {complex, !stuck && E <= threshold, tab.count, E};
 }

@@ -27,12 +27,15 @@ class WorkBuf {
   void resize(uint64_t count) {
     size_t bytes = m_size_mul(count ? count : 1, sizeof(T));
     if (bytes <= bytes_) return;
-    if (p_) {
-      p_ = static_cast<T*>(m_realloc(p_, bytes_, bytes));
-    } else {
-      p_ = static_cast<T*>(m_malloc(bytes));
+    if (!p_) {
+      // Zero from the system as it comes: an array of hundreds of megabytes (an integrand of
+      // millions of numbers) costs no pass to clear, which would run between two polls.
+      p_ = static_cast<T*>(m_calloc(bytes));
       ++workBufsLive;
+      bytes_ = bytes;
+      return;
     }
+    p_ = static_cast<T*>(m_realloc(p_, bytes_, bytes));
     std::memset(reinterpret_cast<char*>(p_) + bytes_, 0, bytes - bytes_);
     bytes_ = bytes;
   }

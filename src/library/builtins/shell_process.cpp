@@ -42,19 +42,25 @@ struct Stream {
     fd = -1;
   }
   // Reads what is there; every whole line goes on, the rest waits for its end. False at the end.
+  // The bytes are read onto the end of the pending part, on the heap: a buffer of this size on
+  // the stack would take a quarter of the smallest stack the console runs on.
   bool read(ShellLineSink onLine) {
-    char buf[65536];
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    constexpr size_t kReadBytes = 65536;
+    const size_t had = pending.size();
+    pending.resize(had + kReadBytes);
+    const ssize_t n = ::read(fd, pending.data() + had, kReadBytes);
+    const int reason = errno;
+    pending.resize(had + static_cast<size_t>(n > 0 ? n : 0));
+    if (n < 0 && (reason == EINTR || reason == EAGAIN)) return true;
     if (n <= 0) {
       if (!pending.empty()) onLine(pending.data(), pending.size(), error);
       pending.clear();
       close();
       return false;
     }
-    pending.append(buf, static_cast<size_t>(n));
     size_t from = 0;
-    for (size_t nl; (nl = pending.find('\n', from)) != std::string::npos; from = nl + 1)
+    // The part held before this read has no line end: the search starts at the new bytes.
+    for (size_t nl, look = had; (nl = pending.find('\n', look)) != std::string::npos; look = from = nl + 1)
       onLine(pending.data() + from, nl + 1 - from, error);
     pending.erase(0, from);
     return true;
