@@ -25,7 +25,8 @@ Python's dict and set of the same keys: a hash table of 10^6 number keys i*7 + 0
 a loop, and a set of those numbers filled by S.add; 10^6 small tables of two entries in a list
 (the bytes a table takes, beside Python's dict and Lua's table); and the bytes an object takes, beside Python's
 and Lua's: 10^6 objects of a class of three fields in a list, one field of each set to i + 0.5,
-and as many again whose class inherits the three fields through three levels of bases.
+as many made by a constructor given the three numbers (P.new(i, 2 * i, 3)), and as many again
+whose class inherits the three fields through three levels of bases.
 
 usage: bench/memory.py [path/to/velmo]   (default build/velmo)"""
 import os, shutil, subprocess, sys, tempfile
@@ -126,6 +127,13 @@ CONTAINERS = [
      "l = []\nfor i in range(1, %d + 1):\n    p = P()\n    p.y = i + 0.5\n    l.append(p)\n" % ENTRIES,
      "local P = {}\nP.__index = P\nlocal l = {}\nfor i = 1, %d do\n"
      "  local p = setmetatable({x = 0, y = 0, z = 0}, P)\n  p.y = i + 0.5\n  l[#l + 1] = p\nend\n" % ENTRIES),
+    ("object of 3 fields by its constructor",
+     "mb_P = class\n  x = 0\n  y = 0\n  z = 0\n  new = function (x, y, z) -> o\n  end\nend;\nmb_l = newlist(0);\n"
+     "for mb_i = 1:%d\n  mb_l.append(mb_P.new(mb_i, 2 * mb_i, 3));\nend\nmb_done = 4000 + 242\n" % ENTRIES,
+     "class P:\n    def __init__(self, x, y, z):\n        self.x = x\n        self.y = y\n        self.z = z\n"
+     "l = []\nfor i in range(1, %d + 1):\n    l.append(P(i, 2 * i, 3))\n" % ENTRIES,
+     "local P = {}\nP.__index = P\nfunction P.new(x, y, z) return setmetatable({x = x, y = y, z = z}, P) end\n"
+     "local l = {}\nfor i = 1, %d do\n  l[#l + 1] = P.new(i, 2 * i, 3)\nend\n" % ENTRIES),
     ("object of 3 fields, 3 bases up",
      "mb_B = class\n  x = 0\n  y = 0\n  z = 0\nend;\nmb_M = class\n  base = mb_B\nend;\n"
      "mb_U = class\n  base = mb_M\nend;\nmb_L = class\n  base = mb_U\nend;\nmb_l = newlist(0);\n"

@@ -90,4 +90,23 @@ TEST_F(FieldSiteRoutesTest, AClassMadeWhereADroppedOneWasHasItsOwnSlots) {
   }
 }
 
+// A loop making objects by a constructor given numbers, stopped by the interrupt: every object
+// the list holds is whole, its fields the numbers it was given (negative zero too), and a field
+// of one given another kind after changes that object alone.
+TEST_F(FieldSiteRoutesTest, AnInterruptedBuildByAConstructorLeavesWholeObjects) {
+  expectInterruptedBothWays(
+      "fsN = class\n  x = 0\n  y = 0\n  z = 0\n  new = function (x, y, z) -> o\n  end\nend;\n"
+      "fs_cl = newlist(0);",
+      "for fs_i = 1:1e15, fs_cl.append(fsN.new(fs_i, 2 * fs_i, -0)); end", kLoopStops, [](const Stopped& stopped) {
+        printed({"fs_n = length(fs_cl); fs_bad = 0; for fs_k = 1:fs_n, fs_o = fs_cl#fs_k; "
+                 "if fs_o.x != fs_k || fs_o.y != 2 * fs_k || 1 / fs_o.z != -inf, fs_bad = fs_bad + 1; end; end;",
+                 "fs_o = fs_cl#1; (fs_cl#1).y = \"text\"; fs_t = [fs_o.y, (fs_cl#fs_n).y - 2 * fs_n];"},
+                stopped.quick);
+        EXPECT_GT(topNumber("fs_n"), 0);
+        EXPECT_EQ(topNumber("fs_bad"), 0);
+        EXPECT_EQ(printed({"fs_t", "(fs_cl#1).y"}, stopped.quick),
+                  (std::vector<std::string>{"2 0", "text"}));
+      });
+}
+
 }  // namespace

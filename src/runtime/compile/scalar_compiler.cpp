@@ -441,6 +441,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
       return var(n->value);
     }
     if (body && n->opcode == OP_VAR && n->value < 64 && (recordLocals >> n->value & 1)) return var(n->value);
+    if (const PcNode* item = body ? itemOfInput(n) : nullptr) {
+      // L#i of a list input: the item's record, whatever its kind, unlinked (the list holds it).
+      listInputs |= 1ull << item->operands[0]->value;
+      uint32_t i = expr(item->operands[1]);
+      uint32_t t = temp();
+      emit(SC_LVAL, t, i, 0, 0, stop(), list(item->operands[0]->value, false));
+      return t;
+    }
     if (n->opcode == OP_FIELD && n->noperands == 1 && n->fn == pcOprn[OP_FIELD]) {
       uint32_t x = valueOperand(n->operands[0]);
       uint32_t t = temp();
@@ -457,16 +465,19 @@ struct Compiler : ScalarOperands<ScalarCode> {
     if (!body || n->opcode != OP_VAR || n->value >= 64) return false;
     return (recordLocals >> n->value & 1) || (n->value >= 1 && n->value <= nin && (valInputs >> n->value & 1));
   }
-  // x = L#i in a body, L an input and x a local (no input or output): the entry's node, else null.
-  const PcNode* itemOfListInput(const PcNode* s) const {
-    const PcNode* e = s->operands[0];
+  // L#i, L an input: the entry's node, else null.
+  static const PcNode* itemOfInput(const PcNode* e, uint32_t nin) {
     while (e->opcode == OP_LIST && e->noperands == 1) e = e->operands[0];
-    uint32_t firstLocal = nin + 1 + (nout > 1 ? nout : 0);
-    if (e->opcode != OP_LIST_ENTRY || e->noperands != 2 || e->fn != pcOprn[OP_LIST_ENTRY] || s->value < firstLocal ||
-        s->value >= 64 || s->value >= vars.size())
-      return nullptr;
+    if (e->opcode != OP_LIST_ENTRY || e->noperands != 2 || e->fn != pcOprn[OP_LIST_ENTRY]) return nullptr;
     const PcNode* l = e->operands[0];
     return l->opcode == OP_VAR && l->value >= 1 && l->value <= nin ? e : nullptr;
+  }
+  const PcNode* itemOfInput(const PcNode* e) const { return itemOfInput(e, nin); }
+  // x = L#i in a body, L an input and x a local (no input or output): the entry's node, else null.
+  const PcNode* itemOfListInput(const PcNode* s) const {
+    uint32_t firstLocal = nin + 1 + (nout > 1 ? nout : 0);
+    if (s->value < firstLocal || s->value >= 64 || s->value >= vars.size()) return nullptr;
+    return itemOfInput(s->operands[0]);
   }
   // Whether a loop region's assignment x = e moves a record: e a variable holding one, or a field
   // of one.
@@ -548,7 +559,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
     if (k <= 3) {
       const uint32_t records = recordInputsOf(n, kind);
       for (uint32_t i = 0; i < k; ++i) {
-        bool value = valueArgument(n->operands[i]) && (body || (records >> (i + 1) & 1));
+        // An item of a list input given to a function called by name goes as its record: a
+        // recursion down a chain of pairs hands on the rest (a callee reading a number reads the
+        // record's, as it would the item's).
+        bool value = (valueArgument(n->operands[i]) && (body || (records >> (i + 1) & 1))) ||
+                     (body && (kind == kCallGlobal || kind == kCallSelf) && itemOfInput(n->operands[i]));
         in[i] = value ? valueOperand(n->operands[i]) : expr(n->operands[i]);
         values |= static_cast<uint8_t>(value) << i;
       }

@@ -460,6 +460,13 @@ inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall
   return done;
 }
 
+// Whether a body may read l as the list input its container stands for: a list, or the empty
+// value where the body only reads it (#x is 0, and a read of an item stops the run, as for the
+// general route), the end of a chain of pairs a recursion walks down to.
+inline bool listStandIn(const ScalarContainer& c, const Value* l) {
+  return isList(l) || (l == theEmptyMat() && c.table == kContainerList && !c.changed && !c.itemsWritten);
+}
+
 // The same for a callee reading lists alone, at most two: stand-ins of its own, small, since a
 // recursion over nested lists keeps one per level on the stack.
 [[gnu::noinline]] bool enterBodyWithLists(ScalarProgram* q, double* regs, const double* in, double* result,
@@ -468,7 +475,7 @@ inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall
   Variable* containers[2];
   for (uint32_t i = 0; i < q->ncontainers; ++i) {
     Value* l = inputObject(in[q->containers()[i].slot - 1]);
-    if (!isList(l)) return false;
+    if (!listStandIn(q->containers()[i], l)) return false;
     lists[i] = Variable{0, l, nullptr, nullptr};
     containers[i] = &lists[i];
   }
@@ -924,7 +931,7 @@ bool ScalarInputViews::make(ScalarProgram* p, const double* inputs) {
   }
   for (uint32_t i = 0; i < p->ncontainers; ++i) {
     Value* l = inputObject(inputs[p->containers()[i].slot - 1]);
-    if (!isList(l)) return false;
+    if (!listStandIn(p->containers()[i], l)) return false;
     lists[i] = Variable{0, l, nullptr, nullptr};
     containers[i] = &lists[i];
   }

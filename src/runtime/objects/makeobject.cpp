@@ -30,7 +30,11 @@ Value* struct2obj(PcNode* node) {
     Value* domain = layerDef(layer)->domain;
     if (domain != theCompleteMat() && !memberOfSet(value, domain, node))
       error_obj_field_domain(node, field);
-    storeLayerValue(layer, value);
+    // The local holds its record until the frame ends, which lets it go: a number goes into
+    // the layer whatever its temporary mark (an argument computed by the call, 2 * i, has it),
+    // so an object made with numbers holds no record for each.
+    if (value->l2type == L2_REAL_SCALAR) storeLayerNumber(layer, value->rdata[0]);
+    else storeLayerValue(layer, value);
   }
   if (!validate_class_member(object, node)) error_obj_create(node);
   return theEmptyMat();
