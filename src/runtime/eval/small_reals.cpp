@@ -6,6 +6,7 @@
 #include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/variables.h"
 #include "frontend/globals.h"
+#include "frontend/start_tables.h"
 #include "values/builtin_record.h"
 #include "values/kinds.h"
 #include "values/pools.h"
@@ -56,9 +57,9 @@ bool elementWise(const SmallReal& a, const SmallReal& b, SmallReal* out, Op op) 
 
 // The builtin sum as started (skipnan 0) called with one argument.
 bool isPlainSum(const PcNode* n) {
-  static constexpr const char* kSum[] = {"sum"};
-  if (builtinNamed(n, kSum, 1) != 0) return false;
-  const Bfunc* b = bfOf(getGv(static_cast<int>(n->value)));
+  // By the name's symbol: asked at every run, where comparing texts would cost more than the sum.
+  const Bfunc* b = calledBuiltin(n);
+  if (!b || b->name != startTables().SYMBOL_INDEX_SUM) return false;
   if (!b->attrValues || b->attrValues->count == 0) return true;
   const Value* skip = static_cast<const Value*>(elementAt(b->attrValues, 0));
   return skip->l2type == L2_INT_SCALAR && static_cast<const int32_t*>(skip->xdata)[0] == 0;
