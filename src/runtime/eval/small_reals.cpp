@@ -69,21 +69,8 @@ bool evalBoth(const PcNode* n, SmallReal* a, SmallReal* b) {
   return evalSmallReal(n->operands[0], a) && evalSmallReal(n->operands[1], b);
 }
 
-}  // namespace
-
-bool maySmallRealTree(const PcNode* n) {
-  switch (n->opcode) {
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DOTMUL: case OP_NEG: return n->noperands >= 1;
-    case OP_BF_CALL: return n->noperands == 1 && isPlainSum(n);
-    default: return false;
-  }
-}
-
-bool evalSmallRealUpdate(const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out) {
-  SmallReal a, b;
-  return readSmall(x, &a) && evalSmallReal(e, &b) && combineSmallReals(opcode, a, b, out);
-}
-
+// a op b for op (the opcode) +, -, .* or *, as evalSmallReal evaluates the node; false where
+// the general route would not go element by element (or a row by a column).
 bool combineSmallReals(uint32_t opcode, const SmallReal& a, const SmallReal& b, SmallReal* out) {
   switch (opcode) {
     case OP_ADD: return elementWise(a, b, out, [](double x, double y) { return x + y; });
@@ -99,6 +86,16 @@ bool combineSmallReals(uint32_t opcode, const SmallReal& a, const SmallReal& b, 
       scalarInto(out, s);
       return true;
     }
+  }
+}
+
+}  // namespace
+
+bool maySmallRealTree(const PcNode* n) {
+  switch (n->opcode) {
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DOTMUL: case OP_NEG: return n->noperands >= 1;
+    case OP_BF_CALL: return n->noperands == 1 && isPlainSum(n);
+    default: return false;
   }
 }
 
@@ -157,4 +154,9 @@ bool storeSmallRealInto(Value* m, const SmallReal& r) {
   // r.x may be m's own elements (x = x'), read before written.
   for (uint32_t k = 0; k < r.len; ++k) m->rdata[k] = r.x[k];
   return true;
+}
+
+bool evalSmallRealUpdate(const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out) {
+  SmallReal a, b;
+  return readSmall(x, &a) && evalSmallReal(e, &b) && combineSmallReals(opcode, a, b, out);
 }

@@ -32,10 +32,6 @@ bool maySmallRealTree(const PcNode* n);
 // so the general route then evaluates the tree as it would have.
 bool evalSmallReal(const PcNode* n, SmallReal* out);
 
-// a op b of two such values for op (the opcode) +, -, .* or *, as evalSmallReal evaluates
-// the node; false where the general route would not go element by element (or a row by a
-// column).
-bool combineSmallReals(uint32_t opcode, const SmallReal& a, const SmallReal& b, SmallReal* out);
 // x op e of the value x and such a tree e, as evalSmallReal evaluates the node x op e.
 bool evalSmallRealUpdate(const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out);
 
