@@ -75,9 +75,12 @@ bool combineSmallReals(uint32_t opcode, const SmallReal& a, const SmallReal& b, 
   switch (opcode) {
     case OP_ADD: return elementWise(a, b, out, [](double x, double y) { return x + y; });
     case OP_SUB: return elementWise(a, b, out, [](double x, double y) { return x - y; });
-    case OP_DOTMUL: return elementWise(a, b, out, [](double x, double y) { return x * y; });
     default: {
-      if (a.len == 1 || b.len == 1) return elementWise(a, b, out, [](double x, double y) { return x * y; });
+      // The scalar leads, as in every scalar product of the product's kernel (.* with a scalar
+      // is that product).
+      auto times = [](double x, double y) { return x * y; };
+      if (a.len == 1 || b.len == 1) return elementWise(a.len == 1 ? a : b, a.len == 1 ? b : a, out, times);
+      if (opcode == OP_DOTMUL) return elementWise(a, b, out, times);
       // A row times a column of one length: summed from 0 in order, as the product's kernel
       // sums a matrix times a column.
       if (a.nrows != 1 || b.ncols != 1 || a.ncols != b.nrows) return false;
