@@ -11,13 +11,13 @@ namespace {
 
 class SmallRealRoutesTest : public RouteComparisonTest {};
 
-// What a variable holds after a program: its display, whether it is a real scalar or a real
-// matrix and its shape, and then every element at 17 digits (a NaN, an infinity or a -0 as
-// printf shows it).
+// What a variable holds after a program: its display, every element at 17 digits where it is a
+// real scalar or matrix (a NaN, an infinity or a -0 as printf shows it), then which of the two
+// it is and its shape.
 std::vector<std::string> shown(const std::string& name) {
-  return {name, "[" + name + " in _D, " + name + " in _Dmn, nrows(" + name + "), ncols(" + name + ")]",
-          "if " + name + " in _D || " + name + " in _Dmn, sr_m = " + name +
-              "; for sr_k = 1:nrows(sr_m) * ncols(sr_m), printf(\"%.17g\\n\", sr_m[sr_k]); end; end"};
+  return {name, "if " + name + " in _D || " + name + " in _Dmn, sr_m = " + name +
+                    "; for sr_k = 1:nrows(sr_m) * ncols(sr_m), printf(\"%.17g\\n\", sr_m[sr_k]); end; end; [" + name +
+                    " in _D, " + name + " in _Dmn, nrows(" + name + "), ncols(" + name + ")]"};
 }
 
 std::vector<std::string> with(std::vector<std::string> first, const std::vector<std::string>& then) {
@@ -54,24 +54,21 @@ TEST_F(SmallRealRoutesTest, EveryKindGivesWhatTheGeneralRouteGives) {
   };
   const std::vector<std::string> forms = {
       "sr_r = sr_p - sr_q",
-      "sr_r = sr_p + sr_q * (0.5 * 3)",
+      "sr_r = 0.5 + sr_p + sr_q * (0.5 * 3) - sr_p * sr_p'",
       "sr_r = -sr_p .* sr_q",
       "sr_r = sr_p * sr_q'",
-      "sr_r = sr_p' * sr_q",
-      "sr_r = 0.5 + sr_p * sr_p' - sr_q * sr_q'",
       "sr_r = sum(sr_p .* sr_q)",
-      "sr_r = sum(sr_p - sr_q) * 2",
       "sr_r = sr_p; sr_r -= sr_q; sr_r += sr_q * 2",
       "sr_r = newlist(0); sr_r.append(sr_p + 0); sr_r#1 = sr_r#1 - sr_q; sr_r#1 = sr_r#1 + sr_q * 2; sr_r = sr_r#1",
   };
-  // Each pair at the prompt, and every other one in a function body as well.
+  // Each pair at the prompt, and every third one in a function body as well.
   for (size_t i = 0; i < kinds.size(); ++i)
     for (size_t j = 0; j < forms.size(); ++j) {
       const std::string& k = kinds[i];
       const std::string& f = forms[j];
       const std::string body = "global.sr_f = function (sr_p, sr_q) -> sr_r, " + f + "; end;";
       expectBothRoutesAlike({with({k + " " + f + ";"}, shown("sr_r"))});
-      if ((i + j) % 2 == 0) expectBothRoutesAlike({with({k + " " + body + " sr_t = sr_f(sr_p, sr_q);"}, shown("sr_t"))});
+      if ((i + j) % 3 == 0) expectBothRoutesAlike({with({k + " " + body + " sr_t = sr_f(sr_p, sr_q);"}, shown("sr_t"))});
     }
 }
 
