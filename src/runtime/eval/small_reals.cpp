@@ -55,6 +55,17 @@ bool elementWise(const SmallReal& a, const SmallReal& b, SmallReal* out, Op op) 
   return true;
 }
 
+// f of each element of a, in room, as a value of the shape given.
+template <class F>
+bool elementsOf(const SmallReal& a, uint32_t nrows, uint32_t ncols, SmallReal* out, F f) {
+  for (uint32_t k = 0; k < a.len; ++k) out->room[k] = f(a.x[k]);
+  out->nrows = nrows;
+  out->ncols = ncols;
+  out->len = a.len;
+  out->x = out->room;
+  return true;
+}
+
 // The builtin sum as started (skipnan 0) called with one argument.
 bool isPlainSum(const PcNode* n) {
   // By the name's symbol: asked at every run, where comparing texts would cost more than the sum.
@@ -115,22 +126,11 @@ bool evalSmallReal(const PcNode* n, SmallReal* out) {
     case OP_ADD: case OP_SUB: case OP_DOTMUL: case OP_MUL:
       return evalBoth(n, &a, &b) && combineSmallReals(n->opcode, a, b, out);
     case OP_NEG:
-      if (!evalSmallReal(n->operands[0], &a)) return false;
-      for (uint32_t k = 0; k < a.len; ++k) out->room[k] = -a.x[k];
-      out->nrows = a.nrows;
-      out->ncols = a.ncols;
-      out->len = a.len;
-      out->x = out->room;
-      return true;
+      return evalSmallReal(n->operands[0], &a) && elementsOf(a, a.nrows, a.ncols, out, [](double x) { return -x; });
     case OP_TRANSPOSE:
       // A vector's elements keep their order; a matrix's would move.
-      if (!evalSmallReal(n->operands[0], &a) || (a.nrows != 1 && a.ncols != 1)) return false;
-      for (uint32_t k = 0; k < a.len; ++k) out->room[k] = a.x[k];
-      out->nrows = a.ncols;
-      out->ncols = a.nrows;
-      out->len = a.len;
-      out->x = out->room;
-      return true;
+      return evalSmallReal(n->operands[0], &a) && (a.nrows == 1 || a.ncols == 1) &&
+             elementsOf(a, a.ncols, a.nrows, out, [](double x) { return x; });
     case OP_BF_CALL:
       if (n->noperands != 1 || !isPlainSum(n) || !evalSmallReal(n->operands[0], &a)) return false;
       scalarInto(out, dsum(a.len, a.x, 0));
