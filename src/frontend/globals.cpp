@@ -142,15 +142,11 @@ Value* doGVarAsgn(PcNode* node) {
   return value;
 }
 
-namespace {
-// The builtin a call of one argument names, by the record its global holds now; null for any
-// other call.
 const Bfunc* calledBuiltin(const PcNode* n) {
   if (n->opcode != OP_BF_CALL || n->fn != pcOprn[OP_BF_CALL] || n->noperands != 1) return nullptr;
   const Value* g = getGv(static_cast<int>(n->value));
   return g->l2type == L2_BFUNC ? static_cast<const Bfunc*>(g->xdata) : nullptr;
 }
-}  // namespace
 
 int builtinNamed(const PcNode* n, const char* const* names, uint32_t count) {
   const Bfunc* b = calledBuiltin(n);

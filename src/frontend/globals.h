@@ -3,6 +3,8 @@
 #include "values/matrix.h"
 #include "values/vlfield.h"
 
+struct Bfunc;
+
 void initGlobalTable();
 int addGv(int symbol, Value* value);
 int addGvWithDomain(int symbol, Value* value, Value* domain);
@@ -25,6 +27,9 @@ Value* getGvar(PcNode* node);
 // "in" node declaring a domain), with the global's domain rules.
 Value* doGVarAsgn(PcNode* node);
 
+// The builtin a call of one argument names, by the record its global holds now; null for any
+// other call.
+const Bfunc* calledBuiltin(const PcNode* n);
 // Where the builtin a call of one argument names (by the record its global holds now) stands
 // in a list of names; -1 for any other call.
 int builtinNamed(const PcNode* n, const char* const* names, uint32_t count);

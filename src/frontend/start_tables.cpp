@@ -145,7 +145,7 @@ const NamedIndex kMemberSymbols[] = {
     {"put", &startTables().SYMBOL_INDEX_PUT},            {"states", &startTables().SYMBOL_INDEX_STATES},
     {"nports", &startTables().SYMBOL_INDEX_NPORTS},
     {"length", &startTables().SYMBOL_INDEX_LENGTH},      {"nrows", &startTables().SYMBOL_INDEX_NROWS},
-    {"ncols", &startTables().SYMBOL_INDEX_NCOLS},
+    {"ncols", &startTables().SYMBOL_INDEX_NCOLS},         {"sum", &startTables().SYMBOL_INDEX_SUM},
 };
 
 }  // namespace

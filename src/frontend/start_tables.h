@@ -126,8 +126,9 @@ struct StartTables {
   int SYMBOL_INDEX_APPLY, SYMBOL_INDEX_APPROVE, SYMBOL_INDEX_VALIDATE, SYMBOL_INDEX_WITHDRAW,
       SYMBOL_INDEX_AUTO_REAPPLY, SYMBOL_INDEX_GET, SYMBOL_INDEX_PUT, SYMBOL_INDEX_STATES,
       SYMBOL_INDEX_NPORTS;
-  // The names of the builtins that measure a value, which reads in doubles ask after.
-  int SYMBOL_INDEX_LENGTH, SYMBOL_INDEX_NROWS, SYMBOL_INDEX_NCOLS;
+  // The names of the builtins that measure a value, which reads in doubles ask after, and of
+  // the sum that small real values fuse with the operation inside it.
+  int SYMBOL_INDEX_LENGTH, SYMBOL_INDEX_NROWS, SYMBOL_INDEX_NCOLS, SYMBOL_INDEX_SUM;
   // The real-scalar class "_D", kept by the builtin registry; none until the registry exists.
   Value* Class_D = nullptr;
 };

@@ -251,10 +251,10 @@ CompensatedSum joinLanes(const Lanes& z) {
   return r;
 }
 
-}  // namespace
-
-CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const double* y, size_t step,
-                              double scale, double shift, bool skipNan) {
+// Every term into the lanes by the widest instruction set the processor has, then the lanes
+// joined.
+CompensatedSum laneSum(SumTerms terms, uint32_t n, const double* x, const double* y, size_t step, double scale,
+                       double shift, bool skipNan) {
   Lanes z;
   const bool unit = step == 1, shifted = scale != 1.0 || shift != 0.0;
   RunFn run = terms == SumTerms::Plain        ? pickRun<SumTerms::Plain>(skipNan, unit, shifted)
@@ -262,7 +262,43 @@ CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const
               : terms == SumTerms::Squares    ? pickRun<SumTerms::Squares>(skipNan, unit, shifted)
                                               : pickRun<SumTerms::Products>(false, unit, scale != 1.0);
   run(z, n, x, y, step, scale, shift);
-  CompensatedSum r = joinLanes(z);
+  return joinLanes(z);
+}
+
+// A plain sum of at most eight elements one apart, nothing shifted: one element to a lane, as
+// addRuns fills them, and the lanes joined, in scalars: the vector routine's call and the eight
+// lanes' chain cost more than the few elements. The operations are the lanes' own, one lane at
+// a time, so the bits are the same. A lane past n holds a zero that adds exactly nothing while
+// the running sum is finite (never -0: it starts at +0 and no lane holds -0); past an infinity
+// or a NaN it would turn the errors' sum into a NaN, so then the empty lanes are joined too.
+CompensatedSum smallPlainSum(uint32_t n, const double* x, bool skipNan) {
+  pollInterrupt();  // as the lanes' run polls at its start
+  CompensatedSum r;
+  double h = 0.0, l = 0.0;
+  for (uint32_t k = 0; k < uint32_t(kLanes); ++k) {
+    double u = k < n ? x[k] : 0.0;
+    if (skipNan && u != u) u = 0.0;
+    if (k >= n && std::isfinite(h)) break;
+    // The lane's one step from zeros, then its place in the join.
+    const double s = 0.0 + u, sbp = s - 0.0, c = 0.0 + ((0.0 - (s - sbp)) + (u - sbp));
+    const double t = h + s, bp = t - h, e = (h - (t - bp)) + (s - bp);
+    h = t;
+    l += e + c;
+    r.magnitudes += 0.0 + std::fabs(u);
+  }
+  r.hi = h + l;
+  r.lo = std::isfinite(r.hi) ? l - (r.hi - h) : 0.0;
+  return r;
+}
+
+}  // namespace
+
+CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const double* y, size_t step,
+                              double scale, double shift, bool skipNan) {
+  const bool unit = step == 1, shifted = scale != 1.0 || shift != 0.0;
+  CompensatedSum r = terms == SumTerms::Plain && unit && !shifted && n <= uint32_t(kLanes)
+                         ? smallPlainSum(n, x, skipNan)
+                         : laneSum(terms, n, x, y, step, scale, shift, skipNan);
   // The lanes' error bound grows with the terms' magnitudes over their sum; past 2^20 the
   // exact sum decides the last bit.
   if ((terms == SumTerms::Plain || terms == SumTerms::Products) && std::isfinite(r.hi) && std::isfinite(r.magnitudes) &&

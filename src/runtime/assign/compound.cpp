@@ -5,6 +5,8 @@
 #include "runtime/assign/assign.h"
 #include "runtime/assign/inplace.h"
 #include "runtime/eval/scalar_expr.h"
+#include "runtime/eval/small_reals.h"
+#include "runtime/frames/frame_state.h"
 #include "runtime/frames/errors.h"
 #include "runtime/frames/variables.h"
 #include "frontend/tree.h"
@@ -118,6 +120,14 @@ Value* compoundAsgnOf(PcNode* node) {
       (evalScalarOperand(node->operands[0], &y) || readMeasureCall(node->operands[0], &y))) {
     m->rdata[0] = apply<A>(m->rdata[0], y);
     return m;
+  }
+  if constexpr (A == Arith::Add || A == Arith::Sub) {
+    // A small real matrix and arithmetic over small real values (eval/small_reals.h): the
+    // elements where they lie when x alone holds them, the result's record otherwise.
+    SmallReal r;
+    if (!var->domain && m->l2type == L2_REAL_MATRIX && !frameState().g_doublesOff &&
+        evalSmallRealUpdate(m, A == Arith::Add ? OP_ADD : OP_SUB, node->operands[0], &r))
+      return storeSmallRealInto(m, r) ? m : updateVariable(var, newSmallRealValue(r));
   }
   return compoundAsgn(node, tableOf<A>());
 }

@@ -10,6 +10,9 @@
 #include "runtime/eval/index_eval.h"
 #include "runtime/eval/opnodes.h"
 #include "runtime/eval/scalar_expr.h"
+#include "runtime/eval/small_reals.h"
+#include "runtime/frames/frame_state.h"
+#include "runtime/frames/variables.h"
 #include "runtime/frames/errors.h"
 #include "frontend/tree.h"
 #include "kernels/linalg/band.h"
@@ -299,7 +302,28 @@ Value* doDiagAsgn(PcNode* node) {
   return finishAssignment(value, change, node);
 }
 
+namespace {
+// L#k = e of a list variable of no domain, k a whole position inside it, and e arithmetic over
+// small real values (eval/small_reals.h) of the shape of the item there: where the list and the
+// item are each held by one holder alone, the item takes the elements where it lies (a shared
+// list is copied and a shared item replaced by the general store). The list, as the general
+// store leaves it; null, with nothing changed, for anything else.
+Value* storeSmallRealItem(PcNode* node) {
+  PcNode* target = node->operands[0];
+  const PcNode* rhs = node->operands[1];
+  if (!maySmallRealTree(rhs) || target->operands[0]->opcode != OP_VAR || frameState().g_doublesOff) return nullptr;
+  const Value* list;
+  Value* const* at = variableListItem(target, &list);
+  SmallReal r;
+  if (!at || isShared(list) || getVar(target->operands[0]->value)->domain || !evalSmallReal(rhs, &r) ||
+      !storeSmallRealInto(*at, r))
+    return nullptr;
+  return const_cast<Value*>(list);
+}
+}  // namespace
+
 Value* doListAsgn(PcNode* node) {
+  if (Value* list = storeSmallRealItem(node)) return list;
   PcNode* target = node->operands[0];
   PcNode* indexNode = target->operands[1];
   HeldValue value(evalCub(node, 1));

@@ -5,6 +5,7 @@
 #include "runtime/assign/lvalue.h"
 #include "core/output.h"
 #include "runtime/eval/scalar_expr.h"
+#include "runtime/eval/small_reals.h"
 #include "runtime/frames/errors.h"
 #include "core/exits.h"
 #include "core/opcodes.h"
@@ -191,8 +192,27 @@ bool refillPair(PcNode* node) {
 }
 }  // namespace
 
+namespace {
+Value* storeDouble(Variable* var, double x);
+
+// x = e of arithmetic over small real values (eval/small_reals.h): a real matrix of the value's
+// shape that x alone holds takes the elements where it lies, as a real scalar takes a number
+// (storeDouble); else x takes the record the general route would make. Null, with nothing
+// changed or evaluated, for anything else.
+Value* storeSmallReal(PcNode* node) {
+  const PcNode* rhs = node->operands[0];
+  SmallReal r;
+  if (!maySmallRealTree(rhs) || frameState().g_doublesOff || !evalSmallReal(rhs, &r)) return nullptr;
+  Variable* var = getVar(node->value);
+  if (r.len == 1) return storeDouble(var, r.x[0]);
+  if (storeSmallRealInto(var->value, r)) return var->value;
+  return storeInVariable(var, newSmallRealValue(r));
+}
+}  // namespace
+
 Value* doVarAsgn(PcNode* node) {
   if (node->operands[0]->opcode == OP_REF && refillPair(node)) return getVarMat(node->value);
+  if (Value* v = storeSmallReal(node)) return v;
   Value* v = evalNode(node->operands[0]);
   return storeInVariable(getVar(node->value), v);
 }

@@ -333,18 +333,11 @@ bool evalOtherScalarOperand(const PcNode* node, double* out) {
     case OP_FIELD:
       return isVariableField(node) && readScalarField(node->operands[0]->value, static_cast<int>(node->value), out);
     case OP_LIST_ENTRY: {
-      // An item L#k of a list held in a variable, at a whole position inside it, read where it
-      // lies (a walk reading the parts of each pair h[i] it takes: e#1, e#2).
-      const PcNode* x = node->operands[0];
-      if (x->opcode != OP_VAR) return false;
-      const Value* v = getVarMat(x->value);
-      double p;
-      if (!isList(v) || !evalScalarOperand(node->operands[1], &p) || !(p >= 1 && p <= v->len) ||
-          p != static_cast<double>(static_cast<uint32_t>(p)))
-        return false;
-      const Value* item = static_cast<Value* const*>(v->xdata)[static_cast<uint32_t>(p) - 1];
-      if (item->l2type != L2_REAL_SCALAR) return false;
-      *out = item->rdata[0];
+      // An item L#k of a list held in a variable, read where it lies (a walk reading the parts
+      // of each pair h[i] it takes: e#1, e#2).
+      Value* const* at = variableListItem(node);
+      if (!at || (*at)->l2type != L2_REAL_SCALAR) return false;
+      *out = (*at)->rdata[0];
       return true;
     }
     case OP_GVAR: return node->noperands == 0 && readGlobalNumber(static_cast<int>(node->value), out);
@@ -362,6 +355,18 @@ bool evalOtherScalarOperand(const PcNode* node, double* out) {
       return false;
     default: return isScalarTreeRoutine(node->fn) && evalScalarTree(node, out);
   }
+}
+
+Value* const* variableListItem(const PcNode* entry, const Value** list) {
+  const PcNode* x = entry->operands[0];
+  if (x->opcode != OP_VAR) return nullptr;
+  const Value* v = getVarMat(x->value);
+  double p;
+  if (!isList(v) || !evalScalarOperand(entry->operands[1], &p) || !(p >= 1 && p <= v->len) ||
+      p != static_cast<double>(static_cast<uint32_t>(p)))
+    return nullptr;
+  if (list) *list = v;
+  return static_cast<Value* const*>(v->xdata) + (static_cast<uint32_t>(p) - 1);
 }
 
 bool readMeasureCall(const PcNode* node, double* out) {

@@ -95,6 +95,10 @@ inline Value* readCharElement(const PcNode* ref) {
   return theCharMat(strData(s)[k]);
 }
 
+// The place of the item L#k (an OP_LIST_ENTRY node) of a list held in a variable, at a whole
+// position inside it read as a double, and the list in *list when asked; null for anything else.
+Value* const* variableListItem(const PcNode* entry, const Value** list = nullptr);
+
 // A call of length, nrows or ncols of a variable (measureCall) read as the double that
 // arithmetic with a real number makes of its value: only where that is how the general route
 // reads it. False when the global holds another builtin now or the variable a kind whose

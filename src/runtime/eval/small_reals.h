@@ -1,0 +1,44 @@
+// Arithmetic over small real values (a 1 x 3 position, a 2 x 2 rotation) computed in a few
+// doubles on the stack, with no record per operation.
+#pragma once
+#include <cstdint>
+#include "frontend/tree.h"
+#include "values/matrix.h"
+
+// A real scalar (len 1) or a real matrix of up to kSmallRealMax elements, row by row: x points
+// at the elements where they lie (a variable's record, read while nothing runs) or at room.
+// Never copied: x may point into the record's own room.
+constexpr uint32_t kSmallRealMax = 8;
+struct SmallReal {
+  SmallReal() = default;
+  SmallReal(const SmallReal&) = delete;
+  SmallReal& operator=(const SmallReal&) = delete;
+  uint32_t nrows = 0, ncols = 0, len = 0;
+  const double* x = nullptr;
+  double room[kSmallRealMax];
+};
+
+// Whether a node's operator may root such a tree: a cheap test before evaluating it.
+bool maySmallRealTree(const PcNode* n);
+
+// The value of a tree of +, -, .*, unary minus and transposes of vectors, * by a scalar, a row
+// times a column of one length, and sum(x) of the builtin as started, over variables and list
+// items L#k of list variables holding real scalars or real matrices of up to kSmallRealMax
+// elements, literals, and any operand a tree over real scalars reads (eval/scalar_expr.h).
+// Every double is the one the general route's kernel gives: the element-wise operations element
+// by element, the row times the column summed from 0 in order as the product's kernel sums, and
+// sum's own compensated sum. False for anything else (other kinds, shapes the element-wise
+// rules refuse or broadcast, larger values, calls), with nothing changed: reading runs no code,
+// so the general route then evaluates the tree as it would have.
+bool evalSmallReal(const PcNode* n, SmallReal* out);
+
+// x op e of the value x and such a tree e, as evalSmallReal evaluates the node x op e.
+bool evalSmallRealUpdate(const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out);
+
+// The record the general route makes of such a value: a real scalar, or a real matrix.
+Value* newSmallRealValue(const SmallReal& r);
+
+// Writes the value into m where m is a real scalar or matrix of its shape that nothing else holds: the
+// store that would replace m by a new record of those elements keeps m instead. False, with m
+// unchanged, otherwise.
+bool storeSmallRealInto(Value* m, const SmallReal& r);

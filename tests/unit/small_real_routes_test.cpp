@@ -1,0 +1,140 @@
+// Arithmetic over small real values (a 1 x 3 position, a 2 x 2 block) computed on the stack:
+// x = e, x += e, x -= e and L#k = e writing into the record the target alone holds, d * d' and
+// sum(d .* d) fused. Each command runs both ways and the texts are compared, every element at
+// 17 digits, with the kinds and shapes the general route meets there.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "support/route_comparison.h"
+
+namespace {
+
+class SmallRealRoutesTest : public RouteComparisonTest {};
+
+// What a variable holds after a program: its display, every element at 17 digits where it is a
+// real scalar or matrix (a NaN, an infinity or a -0 as printf shows it), then which of the two
+// it is and its shape.
+std::vector<std::string> shown(const std::string& name) {
+  return {name, "if " + name + " in _D || " + name + " in _Dmn, sr_m = " + name +
+                    "; for sr_k = 1:nrows(sr_m) * ncols(sr_m), printf(\"%.17g\\n\", sr_m[sr_k]); end; end; [" + name +
+                    " in _D, " + name + " in _Dmn, nrows(" + name + "), ncols(" + name + ")]"};
+}
+
+std::vector<std::string> with(std::vector<std::string> first, const std::vector<std::string>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+// Every kind reaching each operation, in a function body and at the prompt: real rows, columns
+// and blocks, scalars, the values of NaN, infinities and -0, values of more elements than the
+// route takes, integers, complex values, truth values, texts, ranges, the empty value, a
+// triangular matrix, a list; and shapes the element-wise rules refuse.
+TEST_F(SmallRealRoutesTest, EveryKindGivesWhatTheGeneralRouteGives) {
+  const std::vector<std::string> kinds = {
+      "sr_p = [1.5, 2.25, -3]; sr_q = [0.5, -1, 2];",
+      "sr_p = [1.5; 2.25; -3]; sr_q = [0.1; -1; 2];",
+      "sr_p = [1.5, 2; -3, 0.7]; sr_q = [0.5, -1; 2, 1e-300];",
+      "sr_p = [1, 2, 3, 4, 5, 6, 7, 8] / 7; sr_q = [8, 7, 6, 5, 4, 3, 2, 1] * 1e16;",
+      "sr_p = 1:9; sr_p = sr_p / 3; sr_q = sr_p * 2;",
+      "sr_p = 2.5; sr_q = [1, -2, 3];",
+      "sr_p = [1, -2, 3]; sr_q = -0.25;",
+      "sr_p = [nan, inf, -0]; sr_q = [1, -inf, -0];",
+      "sr_p = [-0, -0]; sr_q = [1, 2];",
+      "sr_p = [1e308, -1e308, 3]; sr_q = [1e308, 1e308, -0];",
+      "sr_p = convert([1, 2, 3], \"Z\"); sr_q = [0.5, -1, 2];",
+      "sr_p = [1 + 2i, 3, 4]; sr_q = [0.5, -1, 2];",
+      "sr_p = [1, -2, 3] > 0; sr_q = [0.5, -1, 2];",
+      "sr_p = \"abc\"; sr_q = [0.5, -1, 2];",
+      "sr_p = 1:3; sr_q = [0.5, -1, 2];",
+      "sr_p = []; sr_q = [];",
+      "sr_p = upper(2); sr_p[1, 2] = 5; sr_q = [0.5, -1; 2, 1];",
+      "sr_p = (1, 2, 3); sr_q = [0.5, -1, 2];",
+      "sr_p = [1, 2, 3]; sr_q = [1; 2; 3];",
+      "sr_p = [1, 2, 3]; sr_q = [1, 2];",
+  };
+  const std::vector<std::string> forms = {
+      "sr_r = sr_p - sr_q",
+      "sr_r = 0.5 + sr_p + sr_q * (0.5 * 3) - sr_p * sr_p'",
+      "sr_r = -sr_p .* sr_q",
+      "sr_r = sr_p * sr_q'",
+      "sr_r = sum(sr_p .* sr_q)",
+      "sr_r = sr_p; sr_r -= sr_q; sr_r += sr_q * 2",
+      "sr_r = newlist(0); sr_r.append(sr_p + 0); sr_r#1 = sr_r#1 - sr_q; sr_r#1 = sr_r#1 + sr_q * 2; sr_r = sr_r#1",
+  };
+  // Each pair at the prompt, and every third one in a function body as well.
+  for (size_t i = 0; i < kinds.size(); ++i)
+    for (size_t j = 0; j < forms.size(); ++j) {
+      const std::string& k = kinds[i];
+      const std::string& f = forms[j];
+      const std::string body = "global.sr_f = function (sr_p, sr_q) -> sr_r, " + f + "; end;";
+      expectBothRoutesAlike({with({k + " " + f + ";"}, shown("sr_r"))});
+      if ((i + j) % 3 == 0) expectBothRoutesAlike({with({k + " " + body + " sr_t = sr_f(sr_p, sr_q);"}, shown("sr_t"))});
+    }
+}
+
+// A name's value changing mid-loop: the operand turning integer, complex, text or larger, the
+// target taking another shape or kind between passes, sum given another function as a variable
+// and as the global.
+TEST_F(SmallRealRoutesTest, ValuesChangingMidLoopAreReadAsTheyStand) {
+  expectBothRoutesAlike({
+      with({"sr_p = [1, 2, 3]; sr_q = [3, 1, 2]; for i = 1:5, sr_r = sr_p - sr_q; if i == 2, sr_p = convert(sr_p, \"Z\"); "
+            "elseif i == 3, sr_p = [1, 2, 3] + 1i; elseif i == 4, sr_p = \"xyz\"; end; end"},
+           shown("sr_r")),
+      with({"sr_p = [1, 2, 3]; for i = 1:4, sr_r = sr_p * 2; sr_r -= sr_p / 4; if i == 2, sr_p = 1:9; end; end"},
+           shown("sr_r")),
+      with({"sr_p = [1, 2, 3]; sr_r = 0; for i = 1:4, sr_r = sr_r + sr_p; if i == 2, sr_r = [1; 2; 3]; elseif i == 3, "
+            "sr_r = \"ab\"; end; end"},
+           shown("sr_r")),
+  });
+  // sum given another function, as a variable at the prompt and as the global a body calls:
+  // each route from the reset, where sum is the builtin again.
+  const std::vector<std::vector<std::string>> redefined = {
+      with({"sr_p = [1, 2, 3]; sr_g = function (x) -> y, y = 42; end; for i = 1:3, sr_r = sum(sr_p .* sr_p); "
+            "if i == 2, sum = sr_g; end; end"},
+           shown("sr_r")),
+      {"global.sr_p = [1, 2, 3]; global.sr_h = function (n) -> r, for i = 1:n, r = sum(sr_p .* sr_p); end; end; "
+       "sr_a = sr_h(2); global.sum = function (x) -> y, y = 7; end; sr_h(2)",
+       "sr_a"},
+  };
+  for (const auto& commands : redefined) {
+    resetToCommandStart();
+    std::vector<std::string> quick = printed(commands, true);
+    resetToCommandStart();
+    EXPECT_EQ(quick, printed(commands, false)) << commands.front();
+  }
+}
+
+// A value held in two places before the store: the other keeps its elements, whether the
+// variable, the list or the item is shared, and a list holding the list as an item.
+TEST_F(SmallRealRoutesTest, AValueSharedBeforeItsStoreIsCopied) {
+  const std::string d = "sr_d = [0.25, -1, 3];";
+  expectBothRoutesAlike({
+      with({d + " sr_v = [1, 2, 3]; sr_w = sr_v; sr_v = sr_v - sr_d; sr_v -= sr_d; sr_u = sr_v; sr_v += sr_d;"},
+           with(shown("sr_v"), with(shown("sr_w"), shown("sr_u")))),
+      with({d + " sr_L = newlist(0); sr_L.append([1, 2, 3]); sr_M = sr_L; sr_N = newlist(0); sr_N.append(sr_L); "
+                "for i = 1:2, sr_L#1 = sr_L#1 - sr_d; end; sr_a = sr_M#1; sr_b = (sr_N#1)#1; sr_c = sr_L#1;"},
+           with(shown("sr_a"), with(shown("sr_b"), shown("sr_c")))),
+      with({d + " sr_L = newlist(0); sr_L.append([1, 2, 3] + 0); sr_a = sr_L#1; sr_L#1 = sr_L#1 - sr_d; "
+                "sr_b = sr_L#1; sr_L#1 = sr_L#1 - sr_d; sr_c = sr_L#1;"},
+           with(shown("sr_a"), with(shown("sr_b"), shown("sr_c")))),
+      with({d + " sr_f = function (v) -> w, w = v; for i = 1:3, w = w - sr_d * i; end; end; sr_v = [1, 2, 3] + 0; "
+                "sr_w = sr_f(sr_v);"},
+           with(shown("sr_v"), shown("sr_w"))),
+  });
+}
+
+// Stopped by the interrupt in loops writing small values in place: every element holds the same
+// pass's value, as on the general route.
+TEST_F(SmallRealRoutesTest, AnInterruptLeavesTheValuesWhole) {
+  const uint64_t polls[] = {1, 3, 200};
+  const std::string check =
+      "sr_ok = sr_v[1] == sr_v[2] && sr_v[2] == sr_v[3] && (sr_L#1)[1] == (sr_L#1)[3] && sr_v[1] <= 0; sr_ok";
+  for (const std::string& loop : {std::string("for sr_i = 1:1e12, sr_v = sr_v - sr_d; sr_L#1 = sr_L#1 - sr_d; end;"),
+                                  std::string("for sr_i = 1:1e12, sr_v -= sr_d; sr_L#1 = sr_L#1 + -sr_d; end;")})
+    expectInterruptedBothWays("sr_d = [1, 1, 1]; sr_v = [0, 0, 0] + 0; sr_L = newlist(0); sr_L.append(sr_v + 0);", loop,
+                              polls, [&check](const Stopped& stopped) {
+                                EXPECT_EQ(printed({check}, stopped.quick), std::vector<std::string>({"1"}));
+                              });
+}
+
+}  // namespace
