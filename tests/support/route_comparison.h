@@ -13,6 +13,7 @@
 #include "runtime/frames/frame_state.h"
 #include "runtime/frames/funcstack.h"
 #include "values/pools.h"
+#include "support/checked_share.h"
 #include "support/console_harness.h"
 #include "support/interrupt_polls.h"
 #include "support/session_reset.h"
@@ -117,7 +118,8 @@ class RouteComparisonTest : public ::testing::Test {
     int compared = 0;        // the programs compared: every one, unless one printed otherwise
   };
 
-  // Writes `count` programs, each that make() gives, to a file of the test's directory (typed at
+  // Writes `count` programs (checkedRows(count) of them in the checked build), each that make()
+  // gives, to a file of the test's directory (typed at
   // the console, a long line costs more than it runs) and runs the commands that commands(path)
   // gives both ways, comparing the texts; stops at the first program printed otherwise, and checks the pools after each. With
   // `fromReset` each route starts from the interpreter's reset, so that a variable the program
@@ -126,6 +128,7 @@ class RouteComparisonTest : public ::testing::Test {
   static ProgramsCompared compareProgramsBothWays(int count, Make make, Commands commands, bool fromReset = false) {
     const std::string path = testDir() + "/program.vm";
     ProgramsCompared done;
+    count = checkedRows(count);
     for (int i = 0; i < count; ++i) {
       std::string program = make();
       FILE* f = fopen(path.c_str(), "w");

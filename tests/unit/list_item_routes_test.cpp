@@ -205,7 +205,7 @@ TEST_F(ListItemRoutesTest, RandomLoopsOverListItemsPrintWhatTheGeneralRoutePrint
     if (gen.held) commands.push_back("[li_o.x, li_o.v, li_o.hits]");
     return commands;
   });
-  EXPECT_GT(done.quickRuns, 60u);
+  EXPECT_GT(done.quickRuns, uint64_t(checkedRows(60)));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#include "support/checked_share.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
 #include "values/bigint.h"
@@ -231,9 +232,18 @@ int compareUnaryAt(int n, const std::vector<Argument>& args, bool skipPiMultiple
   return cases;
 }
 
+// The precisions compared, 64 to 16384 bits. The widest takes most of a test's time: the checked
+// build, several times slower, stops at 4096 bits, past every change of method below it.
+std::vector<int> comparedPrecisions(std::vector<int> narrow) {
+  std::vector<int> all = checkedSample(narrow);
+  all.push_back(4096);
+  if (kCheckedShare == 1) all.push_back(16384);
+  return all;
+}
+
 TEST_F(MpfMpfrReferenceTest, EveryFunctionTruncatesAsMpfrDoes) {
   int cases = 0;
-  for (int n : {64, 128, 256, 1024, 4096, 16384}) {
+  for (int n : comparedPrecisions({64, 128, 256, 1024})) {
     Draws d{88172645463325252ull + uint64_t(n)};
     cases += compareUnaryAt(n, argumentsAt(n, d), true);
   }
@@ -288,11 +298,9 @@ std::vector<Argument> hugeArgumentsAt(int n, Draws& d) {
 }
 
 TEST_F(MpfMpfrReferenceTest, HugeArgumentsReduceAsMpfrDoes) {
-  std::vector<int> precisions;
-  for (int n = 64; n <= 1024; n += 32) precisions.push_back(n);
-  precisions.push_back(4096);
-  precisions.push_back(16384);
-  for (int n : precisions) {
+  std::vector<int> narrow;
+  for (int n = 64; n <= 1024; n += 32) narrow.push_back(n);
+  for (int n : comparedPrecisions(narrow)) {
     Draws d{0x5851f42d4c957f2dull + uint64_t(n)};
     std::vector<Argument> args = hugeArgumentsAt(n, d);
     runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
@@ -381,7 +389,7 @@ TEST_F(MpfMpfrReferenceTest, PowersTruncateAsMpfrDoes) {
       {"2L^300 + 1L", "-0.5M"}, {"3L^200", "-1.5M"}, {"1.5M", "2M^30 + 0.5M"}, {"3M", "-(2M^29 + 0.25M)"},
       {"0.75M", "-(2M^31 + 0.125M)"},
   };
-  for (int n : {64, 128, 256, 1024, 4096, 16384}) {
+  for (int n : comparedPrecisions({64, 128, 256, 1024})) {
     runConsole("global.mpf_ndigits = " + std::to_string(n) + ";\n");
     for (const auto& p : kPairs) comparePower(n, p[0], p[1]);
   }

@@ -121,9 +121,9 @@ TEST_F(NestedLoopRoutesTest, RandomNestsOfSteppedLoopsPrintWhatTheGeneralRoutePr
         return commands;
       },
       true);
-  EXPECT_EQ(done.compared, 600);
+  EXPECT_EQ(done.compared, checkedRows(600));
   // Nearly every program runs its loops in doubles.
-  EXPECT_GT(done.quickRuns, 500u);
+  EXPECT_GT(done.quickRuns, uint64_t(checkedRows(500)));
 }
 
 // Stopped by the interrupt, a nest with a stepped loop inside ends on both routes with no frame

@@ -6,6 +6,7 @@
 // same both ways.
 #include <string>
 #include <vector>
+#include "support/checked_share.h"
 #include "support/route_comparison.h"
 #include "support/script_runner.h"
 
@@ -70,6 +71,8 @@ TEST_F(NumberFieldRoutesTest, EveryReaderSeesWhatEveryWriterWroteLast) {
       const uint64_t runsBefore = scalarRunsMade();
       for (size_t w = 0; w < writers; ++w)
         for (size_t r = 0; r < readers; ++r) {
+          // The checked build takes a diagonal share of the pairs, each writer and reader still among them.
+          if ((w + r) % kCheckedShare != 0) continue;
           runConsole(std::string("nr_o = ") + cls + ".new();\n");
           const size_t steps[3][2] = {{w, r}, {(w + 1) % writers, (r + 1) % readers}, {w, r}};
           for (int k = 1; k <= 3; ++k) {

@@ -165,7 +165,7 @@ TEST_F(OutputRoutesTest, RandomLoopsOfSeveralOutputsPrintWhatTheGeneralRoutePrin
     commands.push_back("sprintf(\"%.17g %.17g %.17g %.17g %.17g\", or_a, or_b, or_c, or_d, or_i)");
     return commands;
   });
-  EXPECT_GT(done.quickRuns, 140u);
+  EXPECT_GT(done.quickRuns, uint64_t(checkedRows(140)));
 }
 
 }  // namespace

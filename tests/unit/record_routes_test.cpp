@@ -122,7 +122,7 @@ TEST_F(RecordRoutesTest, RandomWalksOfTreesPrintWhatTheGeneralRoutePrints) {
   ProgramsCompared done = compareProgramsBothWays(60, make, [](const std::string& path) {
     return std::vector<std::string>{"run(\"" + path + "\")", "[rt_s, rt_k, rt_n]", "rt_x in _obj && rt_x.key"};
   });
-  EXPECT_GT(done.quickRuns, 50u);
+  EXPECT_GT(done.quickRuns, uint64_t(checkedRows(50)));
 }
 
 }  // namespace

@@ -425,7 +425,7 @@ TEST_F(ScalarRoutesTest, RandomLoopNestsPrintWhatTheGeneralRoutePrints) {
                                     "sr_qv4", "size(sr_qa)", everyDigit("sr_qa")};
   });
   // Most programs run a loop in doubles, at least for a while.
-  EXPECT_GT(done.quickRuns, 100u);
+  EXPECT_GT(done.quickRuns, uint64_t(checkedRows(100)));
 }
 
 // The runner hands the last result straight to the operation after it: where paths meet with

@@ -105,7 +105,7 @@ TEST_F(TruthValueRoutesTest, RandomLoopsOfTruthsPrintWhatTheGeneralRoutePrints) 
     return commands;
   });
   // Every loop runs in doubles, at least until a value it cannot hold.
-  EXPECT_GT(done.quickRuns, 140u);
+  EXPECT_GT(done.quickRuns, uint64_t(checkedRows(140)));
 }
 
 }  // namespace
