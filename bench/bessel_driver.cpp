@@ -10,7 +10,7 @@
 #include <vector>
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/special_fast.h"
-#include "platform/cephes.h"
+#include "kernels/special/cephes.h"
 
 namespace {
 

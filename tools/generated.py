@@ -54,7 +54,7 @@ GENERATED = [
     (["tests/unit/complex_reference_rows.inc"], ["tools/complex_reference.py"], "stamp", ["mpmath"]),
     (["tests/unit/special_reference_rows.inc"], ["tools/special_reference.py"], "stamp", ["mpmath"]),
     (["tests/unit/reduction_reference_rows.inc"], ["tools/reduction_reference.py"], "stamp", ["mpmath"]),
-    (["src/platform/temme_gamma_coefficients.inc"], ["tools/temme_gamma_coefficients.py"], "stamp", []),
+    (["src/kernels/special/temme_gamma_coefficients.inc"], ["tools/temme_gamma_coefficients.py"], "stamp", []),
     (["src/kernels/elements/powlog_tables.cpp"], [">", "tools/powlog_tables.py"], "stamp", ["mpmath"]),
     (["src/kernels/numeric/special_fast_coefficients.inc"], ["tools/special_fast_coefficients.py"], "stamp",
      ["mpmath"]),

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes src/platform/temme_gamma_coefficients.inc: the Taylor coefficients in eta of the
+"""Writes src/kernels/special/temme_gamma_coefficients.inc: the Taylor coefficients in eta of the
 functions c_k(eta) of the uniform expansion of the incomplete gamma functions for large a,
 
     Q(a, x) = erfc(eta sqrt(a/2)) / 2 + exp(-a eta^2 / 2) / sqrt(2 pi a) * sum_k c_k(eta) a^-k,
@@ -64,7 +64,7 @@ for k in range(1, ROWS):
     nxt = [deriv[n + 1] + g * inv_s[n + 1] for n in range(len(deriv) - 1)]
     c.append(nxt)
 
-out = pathlib.Path(__file__).resolve().parent.parent / "src/platform/temme_gamma_coefficients.inc"
+out = pathlib.Path(__file__).resolve().parent.parent / "src/kernels/special/temme_gamma_coefficients.inc"
 with open(out, "w") as f:
     f.write("// Taylor coefficients in eta of c_k(eta) of the large-a expansion of the incomplete gamma\n")
     f.write("// functions, row k, column n; written by tools/temme_gamma_coefficients.py.\n")

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include "core/output.h"
 #include "core/exits.h"
-#include "frontend/file_output.h"
+#include "values/file_output.h"
 #include "frontend/globals.h"
 #include "frontend/parse_errors.h"
 #include "frontend/parser_state.h"

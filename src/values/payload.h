@@ -23,7 +23,7 @@ struct FileRec {
   uint8_t open;       // 1 while the stream is open
   uint8_t way;        // FILE_WAY_*: whether the stream last read or wrote; 0 when neither
   uint32_t itemsize;  // item size of the file method read; 1 when the record is filled
-  // 1: written unbuffered, straight to the descriptor (frontend/file_output.h); 2: so, a pipe.
+  // 1: written unbuffered, straight to the descriptor (values/file_output.h); 2: so, a pipe.
   uint8_t direct = 0;
   FileRec* nextOpen = nullptr;  // the list of open files (values/payload.h), while open
   FileRec* prevOpen = nullptr;

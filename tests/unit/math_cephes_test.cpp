@@ -1,7 +1,7 @@
 // The special-function library against reference values, and its values at poles.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "platform/cephes.h"
+#include "kernels/special/cephes.h"
 
 namespace {
 

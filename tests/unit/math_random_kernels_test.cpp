@@ -7,7 +7,7 @@
 #include <vector>
 #include "kernels/numeric/densities.h"
 #include "kernels/numeric/urand.h"
-#include "platform/dcdflib.h"
+#include "kernels/special/dcdflib.h"
 #include "platform/ranlib.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 #include "kernels/elements/rounding_lanes.h"
 #include "kernels/elements/vector_math.h"
-#include "platform/cephes.h"
+#include "kernels/special/cephes.h"
 
 namespace {
 

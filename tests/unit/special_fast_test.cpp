@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 #include "kernels/numeric/gamma_bessel.h"
-#include "platform/cephes.h"
+#include "kernels/special/cephes.h"
 #include "support/command_fixtures.h"
 #include "support/console_harness.h"
 

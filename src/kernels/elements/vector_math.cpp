@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 #include "kernels/elements/vector_math_loops.h"
-#include "platform/cephes.h"
+#include "kernels/special/cephes.h"
 #include "platform/cpu_features.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include "kernels/numeric/gamma_bessel.h"
-#include "platform/cephes.h"
+#include "kernels/special/cephes.h"
 #include "platform/imath.h"
 #include "values/mpfconv.h"
 

@@ -2,8 +2,8 @@
 #include "kernels/numeric/gamma_bessel.h"
 #include <cmath>
 #include "kernels/numeric/factorial.h"
-#include "platform/cephes.h"
-#include "platform/cephes_large.h"
+#include "kernels/special/cephes.h"
+#include "kernels/special/cephes_large.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cmath>
 #include "kernels/numeric/gamma_bessel.h"
-#include "platform/cephes.h"
+#include "kernels/special/cephes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "console/display.h"
 #include "console/editor.h"
 #include "runtime/frames/errors.h"
-#include "frontend/file_output.h"
+#include "values/file_output.h"
 #include "frontend/input.h"
 #include "values/construct.h"
 #include "values/pools.h"

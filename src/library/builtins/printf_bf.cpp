@@ -11,7 +11,7 @@
 #include "console/display.h"
 #include "core/exits.h"
 #include "runtime/frames/errors.h"
-#include "frontend/file_output.h"
+#include "values/file_output.h"
 #include "frontend/input.h"
 #include "values/construct.h"
 #include "values/convert.h"

@@ -5,7 +5,7 @@
 #include <vector>
 #include "core/exits.h"
 #include "runtime/frames/errors.h"
-#include "platform/fftn.h"
+#include "kernels/fft/fftn.h"
 #include "values/clone.h"
 #include "values/construct.h"
 #include "values/convert.h"

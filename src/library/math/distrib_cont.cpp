@@ -4,7 +4,7 @@
 #include "library/math/distrib.h"
 #include "library/math/random_bf.h"
 #include "kernels/numeric/urand.h"
-#include "platform/dcdflib.h"
+#include "kernels/special/dcdflib.h"
 #include "platform/ranlib.h"
 
 namespace {

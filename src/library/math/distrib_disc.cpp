@@ -3,7 +3,7 @@
 #include "kernels/numeric/densities.h"
 #include "library/math/distrib.h"
 #include "library/math/random_bf.h"
-#include "platform/dcdflib.h"
+#include "kernels/special/dcdflib.h"
 #include "platform/ranlib.h"
 #include "values/convert.h"
 

@@ -13,7 +13,7 @@
 #include "kernels/elements/vector_math.h"
 #include "kernels/numeric/mpf_elementary.h"
 #include "library/math/spfun_args.h"
-#include "platform/cephes.h"
+#include "kernels/special/cephes.h"
 #include "values/construct.h"
 #include "values/payload.h"
 #include "values/convert.h"

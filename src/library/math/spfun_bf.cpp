@@ -3,7 +3,7 @@
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/special_fast.h"
 #include "library/math/spfun_args.h"
-#include "platform/cephes.h"
+#include "kernels/special/cephes.h"
 
 // Each line is one builtin: its name, the routine applied to each element and, for the
 // parameter-list builtins, the count of numbers and how the first one is read.

@@ -7,7 +7,7 @@
 #include "kernels/numeric/gamma_bessel.h"
 #include "library/math/spfun_args.h"
 #include "library/math/spfun_bf.h"
-#include "platform/cephes.h"
+#include "kernels/special/cephes.h"
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/extract.h"

@@ -9,7 +9,7 @@
 #include "core/output.h"
 #include "runtime/frames/errors.h"
 #include "library/methods/file_methods.h"
-#include "frontend/file_output.h"
+#include "values/file_output.h"
 #include "frontend/input.h"
 #include "frontend/tree.h"
 #include "values/construct.h"

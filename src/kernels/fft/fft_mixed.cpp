@@ -1,6 +1,6 @@
 // Mixed-radix Cooley-Tukey transforms of one dimension: passes of 4, 2, 3 and 5 points and one
 // for any odd prime, which takes the points in pairs (j, p - j).
-#include "platform/fft_mixed.h"
+#include "kernels/fft/fft_mixed.h"
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include <vector>
 #include "platform/cpu_features.h"
 #define FFT_ODD_PASS_BODY
-#include "platform/fft_odd_pass.h"
+#include "kernels/fft/fft_odd_pass.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <boost/math/special_functions/airy.hpp>
 #include <boost/math/special_functions/sin_pi.hpp>
 #include <boost/math/special_functions/cos_pi.hpp>
-#include "platform/cephes_large.h"
+#include "kernels/special/cephes_large.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The special-function library: real routines over Boost.Math and our own code.
-#include "platform/cephes.h"
-#include "platform/cephes_large.h"
-#include "platform/two_double.h"
+#include "kernels/special/cephes.h"
+#include "kernels/special/cephes_large.h"
+#include "kernels/special/two_double.h"
 #include <gmp.h>
 #include <cmath>
 #include <complex>

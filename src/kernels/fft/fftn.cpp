@@ -1,12 +1,12 @@
 // Multidimensional discrete Fourier transforms in place on split real and imaginary arrays.
-#include "platform/fftn.h"
+#include "kernels/fft/fftn.h"
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <fftw3.h>
 #include <vector>
-#include "platform/fft_mixed.h"
+#include "kernels/fft/fft_mixed.h"
 
 namespace {
 

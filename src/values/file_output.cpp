@@ -1,5 +1,5 @@
 // File writes as whole pieces: buffered for files on disk, straight to the descriptor otherwise.
-#include "frontend/file_output.h"
+#include "values/file_output.h"
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/uio.h>

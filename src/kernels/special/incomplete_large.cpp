@@ -2,8 +2,8 @@
 // asymptotic expansions: the general routines lose all accuracy there once a passes about 1e11.
 #include <cmath>
 #include <boost/math/special_functions/erf.hpp>
-#include "platform/cephes_large.h"
-#include "platform/two_double.h"
+#include "kernels/special/cephes_large.h"
+#include "kernels/special/two_double.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ using cephes::TwoDouble;
 using cephes::twoProduct;
 using cephes::twoSum;
 
-#include "platform/temme_gamma_coefficients.inc"
+#include "kernels/special/temme_gamma_coefficients.inc"
 
 constexpr double kEps = 1.1102230246251565e-16;
 constexpr double kTwoPi = 6.283185307179586;

@@ -1,7 +1,7 @@
 // Cumulative distribution functions and their inverses over the Boost special functions,
 // with a policy that returns NaN or an infinity where Boost would throw.
-#include "platform/dcdflib.h"
-#include "platform/cephes_large.h"
+#include "kernels/special/dcdflib.h"
+#include "kernels/special/cephes_large.h"
 #include <cmath>
 #include <cstdint>
 #include <exception>
