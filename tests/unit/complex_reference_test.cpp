@@ -74,7 +74,7 @@ Parts partsAt(const char* name, uint32_t k) {
   return {NAN, NAN};
 }
 
-bool sameBits(double a, double b) {
+bool sameValueOrNan(double a, double b) {
   return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
 }
 
@@ -147,7 +147,7 @@ TEST_F(ComplexReference, EveryPartWithinFourUlps) {
     if (binary) run(right + "];");
     for (size_t k = 0; k < rows.size(); ++k) {
       Parts a = partsAt("cr_m", static_cast<uint32_t>(k));
-      ASSERT_TRUE(sameBits(a.re, rows[k]->x) && sameBits(a.im, rows[k]->y)) << complexText(rows[k]->x, rows[k]->y);
+      ASSERT_TRUE(sameValueOrNan(a.re, rows[k]->x) && sameValueOrNan(a.im, rows[k]->y)) << complexText(rows[k]->x, rows[k]->y);
     }
     run(binary ? "cr_a = cr_m " + op->second.first + " cr_n;" : "cr_a = " + fn + "(cr_m);");
     for (size_t k = 0; k < rows.size(); ++k) {
@@ -156,7 +156,7 @@ TEST_F(ComplexReference, EveryPartWithinFourUlps) {
       run(binary ? "cr_s = cr_m[" + at + "] " + op->second.second + " cr_n[" + at + "];"
                  : "cr_s = " + fn + "(cr_m[" + at + "]);");
       Parts s = partsAt("cr_s", 0), m = partsAt("cr_a", static_cast<uint32_t>(k));
-      EXPECT_TRUE(sameBits(s.re, m.re) && sameBits(s.im, m.im))
+      EXPECT_TRUE(sameValueOrNan(s.re, m.re) && sameValueOrNan(s.im, m.im))
           << rowText(r, binary) << ": scalar (" << s.re << ", " << s.im << "), matrix element (" << m.re << ", "
           << m.im << ")";
       std::string got = rowText(r, binary) + ", got " + pairText(s);
@@ -324,7 +324,7 @@ TEST_F(ComplexReference, SpecialValuesAtZerosInfinitiesAndNaN) {
     const std::string what = binary ? z + " " + fn + " " + w : fn + z;
     EXPECT_TRUE(specialMatches(s.re, r.re, r.signs) && specialMatches(s.im, r.im, r.signs))
         << what << " = " << pairText(s) << ", expected " << pairText({r.re, r.im});
-    EXPECT_TRUE(sameBits(s.re, m.re) && sameBits(s.im, m.im)) << what << ": matrix element " << pairText(m);
+    EXPECT_TRUE(sameValueOrNan(s.re, m.re) && sameValueOrNan(s.im, m.im)) << what << ": matrix element " << pairText(m);
   }
 }
 
@@ -391,12 +391,12 @@ TEST_F(ComplexReference, MultidimensionalProductsAndQuotientsAreTheScalars) {
     for (const char* op : {"*", "/"}) {
       run(std::string("cr_p = cr_d .") + op + " cr_e; cr_s = cr_z " + op + " cr_w;");
       const Parts a = partsAt("cr_p", 1), s = partsAt("cr_s", 0);
-      EXPECT_TRUE(sameBits(a.re, s.re) && sameBits(a.im, s.im))
+      EXPECT_TRUE(sameValueOrNan(a.re, s.re) && sameValueOrNan(a.im, s.im))
           << z << " " << op << " " << w << ": array element " << pairText(a) << ", scalar " << pairText(s);
     }
     run("cr_p = 2 ./ cr_e; cr_s = 2 / cr_w;");
     const Parts a = partsAt("cr_p", 1), s = partsAt("cr_s", 0);
-    EXPECT_TRUE(sameBits(a.re, s.re) && sameBits(a.im, s.im)) << "2 / " << w << ": array element " << pairText(a)
+    EXPECT_TRUE(sameValueOrNan(a.re, s.re) && sameValueOrNan(a.im, s.im)) << "2 / " << w << ": array element " << pairText(a)
                                                                << ", scalar " << pairText(s);
   }
 }

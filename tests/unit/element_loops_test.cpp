@@ -12,6 +12,7 @@
 #include "platform/finite_test.h"
 #include "platform/ranlib.h"
 #include "support/console_harness.h"
+#include "support/real_elements.h"
 #include "support/velmo_env.h"
 #include "values/matrix.h"
 #include "values/payload.h"
@@ -22,24 +23,6 @@ class ElementLoopsTest : public ::testing::Test {
  protected:
   void SetUp() override { initVelmoForTests(); }
 };
-
-bool sameBitsEl(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-std::string numberText(double v) {
-  if (std::isnan(v)) return "nan";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buf[40];
-  snprintf(buf, sizeof buf, "%.17g", v);
-  return std::string(buf) == "-0" ? "-0.0" : buf;
-}
-
-// The elements of a real value a command-line variable holds, in storage order.
-std::vector<double> realElements(const char* name) {
-  const Value* v = topValue(name);
-  EXPECT_TRUE(v != nullptr) << name;
-  if (!v) return {};
-  return std::vector<double>(v->rdata, v->rdata + v->len);
-}
 
 // An order or equality test of two values of many elements holds for every pair or for none
 // of them: == fails on a NaN, the orders never do; > and >= are < and <= turned round.
@@ -64,7 +47,7 @@ TEST_F(ElementLoopsTest, OrderAndEqualityOverManyPairsHoldAsEveryPairDoes) {
       for (double v : {0.25, 0.5, 0.75, double(NAN), -0.0}) {
         const std::string base = v == 0 ? "0" : "0.5";
         runConsole("el_x = rand(1, " + std::to_string(n) + ") * 0 + " + base + "; el_y = el_x; el_x[" +
-                   std::to_string(at) + "] = " + numberText(v) + ";\n");
+                   std::to_string(at) + "] = " + exactNumberText(v) + ";\n");
         const std::vector<double> x = realElements("el_x"), y = realElements("el_y");
         ASSERT_EQ(x.size(), n);
         for (int op = 0; op < 6; ++op) {
@@ -146,7 +129,7 @@ TEST_F(ElementLoopsTest, DiffAndReversalsAreTheirElementFormulas) {
           }
       const std::vector<double> gotD = anyElements("el_d");
       ASSERT_EQ(gotD.size(), d.size()) << "diff " << where;
-      for (size_t k = 0; k < d.size(); ++k) EXPECT_TRUE(sameBitsEl(gotD[k], d[k])) << "diff " << where << " at " << k;
+      for (size_t k = 0; k < d.size(); ++k) EXPECT_TRUE(sameBits(gotD[k], d[k])) << "diff " << where << " at " << k;
       // The reversals: all elements, within each row, the order of the rows.
       std::vector<double> all, inRows, ofRows;
       for (size_t p = 0; p < parts && len; ++p)
@@ -159,7 +142,7 @@ TEST_F(ElementLoopsTest, DiffAndReversalsAreTheirElementFormulas) {
       for (auto [name, want] : {std::pair{"el_a", &all}, {"el_b", &inRows}, {"el_c", &ofRows}}) {
         const std::vector<double> got = anyElements(name);
         ASSERT_EQ(got.size(), want->size()) << name << " " << where;
-        for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(sameBitsEl(got[k], (*want)[k])) << name << " " << where << " at " << k;
+        for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(sameBits(got[k], (*want)[k])) << name << " " << where << " at " << k;
       }
     }
 }
@@ -195,10 +178,10 @@ TEST_F(ElementLoopsTest, ColumnSumsAndMeansAreTheirColumnsSums) {
             ++count;
           }
         }
-        EXPECT_TRUE(sameBitsEl(s[j], all)) << where << " sum of column " << j << ": " << s[j] << " " << all;
-        EXPECT_TRUE(sameBitsEl(t[j], kept)) << where << " kept sum of column " << j;
-        EXPECT_TRUE(sameBitsEl(u[j], all / rows)) << where << " mean of column " << j;
-        EXPECT_TRUE(sameBitsEl(w[j], kept / count)) << where << " kept mean of column " << j;
+        EXPECT_TRUE(sameBits(s[j], all)) << where << " sum of column " << j << ": " << s[j] << " " << all;
+        EXPECT_TRUE(sameBits(t[j], kept)) << where << " kept sum of column " << j;
+        EXPECT_TRUE(sameBits(u[j], all / rows)) << where << " mean of column " << j;
+        EXPECT_TRUE(sameBits(w[j], kept / count)) << where << " kept mean of column " << j;
       }
     }
 }
@@ -269,9 +252,9 @@ TEST_F(ElementLoopsTest, RangeIsTheElementWalk) {
       };
       const auto [lo, hi] = walk(x);
       const auto [rlo, rhi] = walk(std::vector<double>(x.rbegin(), x.rend()));
-      EXPECT_TRUE(sameBitsEl(r[0], lo) && sameBitsEl(r[1], hi)) << where << ": " << r[0] << " " << r[1];
-      EXPECT_TRUE(sameBitsEl(w[0], lo) && sameBitsEl(w[1], hi)) << where << " rowrange";
-      EXPECT_TRUE(sameBitsEl(w[2], rlo) && sameBitsEl(w[3], rhi)) << where << " rowrange reversed";
+      EXPECT_TRUE(sameBits(r[0], lo) && sameBits(r[1], hi)) << where << ": " << r[0] << " " << r[1];
+      EXPECT_TRUE(sameBits(w[0], lo) && sameBits(w[1], hi)) << where << " rowrange";
+      EXPECT_TRUE(sameBits(w[2], rlo) && sameBits(w[3], rhi)) << where << " rowrange reversed";
     }
 }
 
@@ -292,7 +275,7 @@ TEST_F(ElementLoopsTest, ConversionToIntegersTruncatesWithinTheRange) {
     for (uint32_t k = 0; k < n; ++k) {
       const long double v = x[k];
       const int32_t want = v > -2147483649.0L && v < 2147483648.0L ? static_cast<int32_t>(v) : INT32_MIN;
-      EXPECT_EQ(z[k], want) << len << " at " << k << ": " << numberText(x[k]);
+      EXPECT_EQ(z[k], want) << len << " at " << k << ": " << exactNumberText(x[k]);
     }
   }
 }
@@ -336,7 +319,7 @@ TEST_F(ElementLoopsTest, TransposeIsItsElementFormula) {
         for (uint32_t i = 0; i < cols; ++i)
           for (uint32_t j = 0; j < rows; ++j) {
             const double want = p ? -x[p * len + size_t(j) * cols + i] : x[size_t(j) * cols + i];
-            ASSERT_TRUE(sameBitsEl(got[p * len + size_t(i) * rows + j], want)) << kind << " " << shape << " " << i << " " << j;
+            ASSERT_TRUE(sameBits(got[p * len + size_t(i) * rows + j], want)) << kind << " " << shape << " " << i << " " << j;
           }
     }
 }
@@ -369,7 +352,7 @@ TEST_F(ElementLoopsTest, StridedBlocksReadAndStoreTheirPositions) {
           for (int j : s.c) want.push_back(x[p * 63 + size_t(i - 1) * 9 + size_t(j - 1)]);
       std::vector<double> got = anyElements("el_s");
       ASSERT_EQ(got.size(), want.size()) << where;
-      for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(sameBitsEl(got[k], want[k])) << "read " << where << " at " << k;
+      for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(sameBits(got[k], want[k])) << "read " << where << " at " << k;
       // Stored back negated into a copy: the selected places change, no other.
       runConsole(std::string("el_t = el_m; el_t[") + s.rows + ", " + s.cols + "] = -el_s; el_u = el_m; el_u[" + s.rows +
                  ", " + s.cols + "] = 7;\n");
@@ -386,10 +369,10 @@ TEST_F(ElementLoopsTest, StridedBlocksReadAndStoreTheirPositions) {
         }
       got = anyElements("el_t");
       ASSERT_EQ(got.size(), t.size()) << where;
-      for (size_t q = 0; q < got.size(); ++q) EXPECT_TRUE(sameBitsEl(got[q], t[q])) << "store " << where << " at " << q;
+      for (size_t q = 0; q < got.size(); ++q) EXPECT_TRUE(sameBits(got[q], t[q])) << "store " << where << " at " << q;
       got = anyElements("el_u");
       ASSERT_EQ(got.size(), u.size()) << where;
-      for (size_t q = 0; q < got.size(); ++q) EXPECT_TRUE(sameBitsEl(got[q], u[q])) << "store one " << where << " at " << q;
+      for (size_t q = 0; q < got.size(); ++q) EXPECT_TRUE(sameBits(got[q], u[q])) << "store one " << where << " at " << q;
     }
 }
 
@@ -409,7 +392,7 @@ TEST_F(ElementLoopsTest, BulkUniformDrawsAreTheDrawsOneByOne) {
     const std::vector<double> got = realElements(("el_r" + std::to_string(c)).c_str());
     for (size_t k = 0; k < got.size(); ++k) {
       const double want = genunf(bounds[c].first, bounds[c].second);
-      ASSERT_TRUE(sameBitsEl(got[k], want)) << calls[c] << " at " << k << ": " << got[k] << " " << want;
+      ASSERT_TRUE(sameBits(got[k], want)) << calls[c] << " at " << k << ": " << got[k] << " " << want;
     }
   }
 }

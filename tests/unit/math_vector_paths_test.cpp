@@ -3,6 +3,7 @@
 // results bit for bit those of the C library, and a scalar equal to its element in any array;
 // the same for the power by one exponent and of two arrays, and the rounding to whole numbers.
 #include <gtest/gtest.h>
+#include "support/real_elements.h"
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -114,7 +115,6 @@ double ulps(double r, long double ref) {
   return static_cast<double>(std::fabs(static_cast<long double>(r) - ref) / std::ldexp(1.0L, e));
 }
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // One element through the kernel, as the builtins map a single number.
 double mapOne(VecFn f, double x) {

@@ -14,6 +14,7 @@
 #include "kernels/special/cephes.h"
 #include "support/command_fixtures.h"
 #include "support/console_harness.h"
+#include "support/real_elements.h"
 
 namespace {
 
@@ -35,28 +36,12 @@ const FastBuiltin kFastBuiltins[] = {
 // A few units in the last place: the forms' own error and the accurate routine's together.
 constexpr double kFastTolerance = 8e-16;
 
-std::string sfNumberText(double v) {
-  if (std::isnan(v)) return "nan";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return std::string(buf) == "-0" ? "-0.0" : buf;
-}
-
 std::string sfVectorText(const std::vector<double>& xs) {
   std::string s = "[";
-  for (size_t k = 0; k < xs.size(); ++k) s += (k ? ", " : "") + sfNumberText(xs[k]);
+  for (size_t k = 0; k < xs.size(); ++k) s += (k ? ", " : "") + exactNumberText(xs[k]);
   return s + "]";
 }
 
-std::vector<double> sfElements(const char* name) {
-  const Value* v = topValue(name);
-  EXPECT_TRUE(v != nullptr) << name;
-  if (!v) return {};
-  return std::vector<double>(v->rdata, v->rdata + v->len);
-}
-
-bool sfSameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The arguments where the accurate routine answers alone, and those at the ends of the pieces
 // and of the forms' ranges.
@@ -74,7 +59,7 @@ const std::vector<double> kEdges = {
 TEST_F(SpecialFastTest, EdgesAsTheAccurateRoutineAndScalarsAsArrays) {
   for (const FastBuiltin& f : kFastBuiltins) {
     runConsole(std::string("sf_r = ") + f.name + "(" + sfVectorText(kEdges) + ");\n");
-    const std::vector<double> r = sfElements("sf_r");
+    const std::vector<double> r = realElements("sf_r");
     ASSERT_EQ(r.size(), kEdges.size()) << f.name;
     for (size_t k = 0; k < kEdges.size(); ++k) {
       const double x = kEdges[k], want = f.accurate(x);
@@ -82,14 +67,14 @@ TEST_F(SpecialFastTest, EdgesAsTheAccurateRoutineAndScalarsAsArrays) {
       const bool accurateAlone = !std::isfinite(x) || a < 0x1p-1000 || a > 30 || std::isnan(want);
       if (!accurateAlone) {
         EXPECT_NEAR(r[k], want, kFastTolerance * std::fmax(std::fabs(want), f.oscillates ? 0.1 : 0.0))
-            << f.name << "(" << sfNumberText(x) << ")";
+            << f.name << "(" << exactNumberText(x) << ")";
       } else {
-        EXPECT_TRUE(sfSameBits(r[k], want) || (std::isnan(r[k]) && std::isnan(want)))
-            << f.name << "(" << sfNumberText(x) << ") = " << r[k] << ", accurate " << want;
+        EXPECT_TRUE(sameBits(r[k], want) || (std::isnan(r[k]) && std::isnan(want)))
+            << f.name << "(" << exactNumberText(x) << ") = " << r[k] << ", accurate " << want;
       }
-      runConsole(std::string("sf_s = ") + f.name + "(" + sfNumberText(x) + ");\n");
+      runConsole(std::string("sf_s = ") + f.name + "(" + exactNumberText(x) + ");\n");
       const double s = topNumber("sf_s");
-      EXPECT_TRUE(sfSameBits(s, r[k]) || (std::isnan(s) && std::isnan(r[k]))) << f.name << " scalar " << sfNumberText(x);
+      EXPECT_TRUE(sameBits(s, r[k]) || (std::isnan(s) && std::isnan(r[k]))) << f.name << " scalar " << exactNumberText(x);
     }
   }
 }
@@ -109,16 +94,16 @@ TEST_F(SpecialFastTest, ArraysAcrossThePiecesAndBlocks) {
     }
     for (const FastBuiltin& f : kFastBuiltins) {
       runConsole(std::string("sf_r = ") + f.name + "(" + sfVectorText(xs) + ");\n");
-      const std::vector<double> r = sfElements("sf_r");
+      const std::vector<double> r = realElements("sf_r");
       ASSERT_EQ(r.size(), n) << f.name;
       for (size_t k = 0; k < n; ++k) {
         const double want = f.accurate(xs[k]);
         if (!std::isfinite(want) || want == 0 || std::isnan(xs[k])) {
-          EXPECT_TRUE(sfSameBits(r[k], want) || (std::isnan(r[k]) && std::isnan(want))) << f.name << " " << xs[k];
+          EXPECT_TRUE(sameBits(r[k], want) || (std::isnan(r[k]) && std::isnan(want))) << f.name << " " << xs[k];
           continue;
         }
         const double scale = f.oscillates ? std::fmin(1.0, std::sqrt(2 / (M_PI * std::fabs(xs[k])))) : 0.0;
-        ASSERT_NEAR(r[k], want, kFastTolerance * std::fmax(std::fabs(want), scale)) << f.name << "(" << sfNumberText(xs[k]) << ")";
+        ASSERT_NEAR(r[k], want, kFastTolerance * std::fmax(std::fabs(want), scale)) << f.name << "(" << exactNumberText(xs[k]) << ")";
       }
     }
   }
@@ -132,9 +117,9 @@ TEST_F(SpecialFastTest, OtherKindsAsBefore) {
     runConsole("sf_a = " + name + "(convert([3, -2, 0], \"Z\")); sf_b = " + name + "([3, -2, 0]); sf_c = " + name +
                "(1:4); sf_d = " + name + "([1, 2, 3, 4]);\n");
     for (auto [p, q] : {std::pair{"sf_a", "sf_b"}, std::pair{"sf_c", "sf_d"}}) {
-      const std::vector<double> got = sfElements(p), want = sfElements(q);
+      const std::vector<double> got = realElements(p), want = realElements(q);
       ASSERT_EQ(got.size(), want.size()) << name;
-      for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(sfSameBits(got[k], want[k])) << name << " " << p << " " << k;
+      for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(sameBits(got[k], want[k])) << name << " " << p << " " << k;
     }
     std::string refused = commandError(name + "([1 + 2i, 3]);");
     ASSERT_FALSE(refused.empty()) << name;
