@@ -204,6 +204,16 @@ void* m_calloc(size_t size) {
   return taken(calloc(size ? size : 1, 1), size);
 }
 
+void* m_regrow(void* block, size_t oldsize, size_t newsize) {
+#ifdef VELMO_CHECKED_BLOCKS
+  void* p = m_malloc(newsize);  // first, so that a refusal leaves the old block as it was
+  m_free(block, oldsize);
+  return p;
+#else
+  return m_realloc(block, oldsize, newsize);
+#endif
+}
+
 void* m_realloc(void* block, size_t oldsize, size_t newsize) {
   if (newsize > oldsize) refuseFoldGrowth(newsize - oldsize);
   if (newsize > machineMemory()) allocFailed(newsize);

@@ -17,6 +17,10 @@ void* m_malloc(size_t size);
 // large block costs no pass to clear it.
 void* m_calloc(size_t size);
 void* m_realloc(void* block, size_t oldsize, size_t newsize);
+// A free record's buffer made room for newsize bytes whose old contents nobody reads: as
+// m_realloc, except that the checked build frees and allocates anew, since its realloc copies
+// every old byte (hundreds of megabytes for the largest values) where the system's moves pages.
+void* m_regrow(void* block, size_t oldsize, size_t newsize);
 void m_free(void* block, size_t size);
 // The large buffers a freed value leaves (a big matrix's elements, a long text's bytes, a big
 // table's slots) stay with their free records for the next value that needs one, as long as

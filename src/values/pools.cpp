@@ -618,7 +618,7 @@ Value* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols) {
   // Grow before popping, so a failed request leaves the record on its stack.
   if (bi == kBigBucket && m->cap < len) {
     m->rdata = static_cast<double*>(
-        m_realloc(m->rdata, size_t(m->cap) * sizeof(double), m_size_mul(len, sizeof(double))));
+        m_regrow(m->rdata, size_t(m->cap) * sizeof(double), m_size_mul(len, sizeof(double))));
     m->cap = len;
   }
   if (bi == kBigBucket) dropIdleBuffer(kept);
@@ -669,7 +669,7 @@ Value* allocGMat(uint64_t bytes) {
   const size_t kept = bi == kBigBucket ? bigBufferBytes(gmatPool, m) : 0;
   if (bi == kBigBucket && m->cap < bytes) {
     if (bytes > UINT32_MAX) allocFailed(bytes);
-    m->xdata = m_realloc(m->xdata, m->cap, bytes);
+    m->xdata = m_regrow(m->xdata, m->cap, bytes);
     m->cap = static_cast<uint32_t>(bytes);
   }
   if (bi == kBigBucket) dropIdleBuffer(kept);

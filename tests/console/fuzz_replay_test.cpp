@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "support/checked_share.h"
 #include "support/console_harness.h"
 #include "support/fuzz_input.h"
 #include "support/session_reset.h"
@@ -20,14 +21,19 @@ namespace fs = std::filesystem;
 fs::path fuzzDir() { return fs::path(VELMO_SCRIPT_TEST_DIR).parent_path() / "fuzz"; }
 
 // Paths relative to the fuzz folder: corpus/NAME and findings/NAME (open/ holds reproducers of
-// faults not yet mended, which are not replayed).
+// faults not yet mended, which are not replayed). The checked build replays every finding and a
+// share of the corpus, whose inputs the fuzzer ran under the same sanitizers as it found them.
 std::vector<std::string> replayedInputs() {
   std::vector<std::string> files;
   for (const char* sub : {"corpus", "findings"}) {
+    std::vector<std::string> found;
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(fuzzDir() / sub, ec))
       if (e.is_regular_file() && e.path().filename().string()[0] != '.')
-        files.push_back(std::string(sub) + "/" + e.path().filename().string());
+        found.push_back(std::string(sub) + "/" + e.path().filename().string());
+    std::sort(found.begin(), found.end());
+    if (std::string(sub) == "corpus") found = checkedSample(found);
+    files.insert(files.end(), found.begin(), found.end());
   }
   std::sort(files.begin(), files.end());
   return files;

@@ -16,6 +16,17 @@ inline constexpr int kCheckedShare = 1;
 // How many of n generated rows this build runs (at least one).
 constexpr int checkedRows(int n) { return n / kCheckedShare > 0 ? n / kCheckedShare : 1; }
 
+// Whether this build runs row `row` of a table that one of several cases walks: each case
+// (offset) takes another share, so that across the cases every row still runs somewhere.
+constexpr bool checkedTakes(size_t row, size_t offset) { return (row + offset) % kCheckedShare == 0; }
+
+// A case's offset for checkedTakes, from its name.
+inline size_t checkedOffset(const char* name) {
+  size_t sum = 0;
+  for (const char* c = name; *c; ++c) sum += static_cast<unsigned char>(*c);
+  return sum;
+}
+
 // The rows of a table this build runs: every kCheckedShare-th, the first and the last among them
 // (a table's ends are its extremes).
 template <class T>

@@ -93,24 +93,26 @@ TEST_F(InterruptConsoleReachTest, EachLongLoopStopsAndLeavesItsInputs) {
   for (const ReachRow& row : kReachRows) expectStopsWithInputsIntact(row);
 }
 
-// Draws of a hundred million numbers, from every family: the interrupt comes some 400,000 draws
-// in (a poll every 4,096), long before the end.
+// Draws of ten million numbers, from every family: the interrupt comes some 400,000 draws in (a
+// poll every 4,096), long before the end. (Ten times more would only make the checked build
+// mark hundreds of megabytes of its shadow for each.)
 const ReachRow kDrawRows[] = {
-    {"uniform draws", "ir_x = 1;", "ir_r = rand(1e4, 1e4);", "ir_x == 1"},
-    {"uniform integers", "ir_x = 1;", "ir_r = rand(1e4, 1e4, _Z);", "ir_x == 1"},
-    {"normal draws", "ir_x = 1;", "ir_r = gauss(1e4, 1e4);", "ir_x == 1"},
-    {"normal family", "ir_x = 1;", "ir_r = normal(1e4, 1e4);", "ir_x == 1"},
-    {"gamma family", "ir_x = 1;", "ir_r = gammarv(1e4, 1e4);", "ir_x == 1"},
-    {"beta family", "ir_x = 1;", "ir_r = betarv(1e4, 1e4);", "ir_x == 1"},
-    {"chi-square family", "ir_x = 1;", "ir_r = chi(1e4, 1e4);", "ir_x == 1"},
-    {"F family", "ir_x = 1;", "ir_r = frv(1e4, 1e4);", "ir_x == 1"},
-    {"Student family", "ir_x = 1;", "ir_r = student(1e4, 1e4);", "ir_x == 1"},
-    {"binomial family", "ir_x = 1;", "ir_r = binomial(1e4, 1e4);", "ir_x == 1"},
-    {"Poisson family", "ir_x = 1;", "ir_r = poisson(1e4, 1e4);", "ir_x == 1"},
-    {"geometric family", "ir_x = 1;", "ir_r = geometric(1e4, 1e4);", "ir_x == 1"},
-    {"hypergeometric family", "ir_x = 1;", "ir_r = hypergeom(1e4, 1e4);", "ir_x == 1"},
+    {"uniform draws", "ir_x = 1;", "ir_r = rand(1e4, 1e3);", "ir_x == 1"},
+    {"uniform integers", "ir_x = 1;", "ir_r = rand(1e4, 1e3, _Z);", "ir_x == 1"},
+    {"normal draws", "ir_x = 1;", "ir_r = gauss(1e4, 1e3);", "ir_x == 1"},
+    {"normal family", "ir_x = 1;", "ir_r = normal(1e4, 1e3);", "ir_x == 1"},
+    {"gamma family", "ir_x = 1;", "ir_r = gammarv(1e4, 1e3);", "ir_x == 1"},
+    {"beta family", "ir_x = 1;", "ir_r = betarv(1e4, 1e3);", "ir_x == 1"},
+    {"chi-square family", "ir_x = 1;", "ir_r = chi(1e4, 1e3);", "ir_x == 1"},
+    {"F family", "ir_x = 1;", "ir_r = frv(1e4, 1e3);", "ir_x == 1"},
+    {"Student family", "ir_x = 1;", "ir_r = student(1e4, 1e3);", "ir_x == 1"},
+    {"binomial family", "ir_x = 1;", "ir_r = binomial(1e4, 1e3);", "ir_x == 1"},
+    {"Poisson family", "ir_x = 1;", "ir_r = poisson(1e4, 1e3);", "ir_x == 1"},
+    {"geometric family", "ir_x = 1;", "ir_r = geometric(1e4, 1e3);", "ir_x == 1"},
+    {"hypergeometric family", "ir_x = 1;", "ir_r = hypergeom(1e4, 1e3);", "ir_x == 1"},
     {"multinomial rows", "ir_x = 1;", "ir_r = multinomial(1e8);", "ir_x == 1"},
-    // Constant arguments: the value is built as the statement runs, not as it is read.
+    // Constant arguments: the value is built as the statement runs, not as it is read. These
+    // poll once a stretch of bytes, so they stay large enough to pass the polls let by.
     {"binary matrix of constant size", "ir_x = 1;", "ir_r = binary(2e4, 2e4);", "ir_x == 1"},
     {"byte ones of constant size", "ir_x = 1;", "ir_r = ones(2e4, 2e4, _B);", "ir_x == 1"},
     {"integer zeros of constant size", "ir_x = 1;", "ir_r = zeros(1e4, 1e4, _Z);", "ir_x == 1"},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include "support/builtin_names.h"
+#include "support/checked_share.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
 #include "values/convert.h"
@@ -943,6 +944,7 @@ TEST_P(KindAxisFormsTest, EveryCallAnswersAsTheDenseRealTwin) {
   const char* what[] = {"", " then a store into the result and one into a shared copy"};
   const std::vector<KaCall> calls = kaCalls();
   for (size_t c = part; c < calls.size(); c += kKaParts) {
+    if (!checkedTakes(c / kKaParts, checkedOffset(value.what))) continue;
     const KaCall& call = calls[c];
     const bool mask = builtinDrawsRandomNumbers(call.name);
     const std::vector<KaOutcome> dense = kaRun("kaT0", call.command, mask);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "support/builtin_names.h"
+#include "support/checked_share.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
 #include "values/matrix.h"
@@ -153,7 +154,9 @@ void expectFormsAlike(const FormPair& pair) {
   const Value* made = topValue("kfX");
   ASSERT_TRUE(made && made->l2type == pair.otherKind) << pair.what << " makes another kind";
   int differing = 0;
+  size_t row = 0;
   for (const std::string& name : formsBuiltinNames()) {
+    if (!checkedTakes(row++, checkedOffset(pair.what))) continue;
     if (formsDifferenceIsTheLanguages(name, pair.otherKind)) continue;
     bool random = builtinDrawsRandomNumbers(name);
     for (const std::string& call : formsCalls(name)) {
@@ -199,7 +202,9 @@ std::vector<std::string> formsSnapTiny(std::vector<std::string> lines) {
 // Two indices outside a range name the index; outside a real matrix, the kind.
 void expectOperatorFormsAlike(const FormPair& pair) {
   int differing = 0;
+  size_t row = 0;
   for (const std::string& command : formsOperatorCommands()) {
+    if (!checkedTakes(row++, checkedOffset(pair.what))) continue;
     if (pair.otherKind == L2_RANGE && command == "kfX[2, 1]") continue;  // messages of their own, below
     std::vector<std::string> plain = formsSnapTiny(formsCallOutput(pair.plain, command, false, pair.otherKind));
     std::vector<std::string> other = formsSnapTiny(formsCallOutput(pair.other, command, false, pair.otherKind));
