@@ -26,7 +26,8 @@ The table runs in bounded time: its rows go in groups of --group rows (default 2
 and then to a Python of their own (so that both sides meet about the same load), each ended
 once a row has run for --row-limit seconds (default 30) without finishing; that row is written
 as "timeout" and the group goes on from the next row in a new one. Each row is timed once alone first; where
-that took over a quarter of a second it is the row's time, and a run of repetitions that took
+that took over a quarter of a second it is timed once more (the first call of a large result may
+meet the system clearing fresh pages, on either side) and the lesser is the row's time, and a run of repetitions that took
 as long is not repeated, so no row of the sizes above takes more than a few seconds. Each
 side's time of each row is appended to the --out file as it is measured (default a file in a
 scratch directory); given the file of an unfinished run, the table runs only the rows it lacks.
@@ -254,11 +255,13 @@ def velmo_script(out, rows):
     for name, reps, expr, _ in rows:
         # One call first, which is the time where it took longer than a run may.
         timed = ("lb_t0 = clock(); lb_s = %s; lb_best = clock() - lb_t0; lb_go = lb_best < %g; "
+                 "if !lb_go, lb_s = 0; lb_t0 = clock(); lb_s = %s; lb_d = clock() - lb_t0; "
+                 "if lb_d < lb_best, lb_best = lb_d; end; end; "
                  "for lb_r = 1:%d, if lb_go, lb_t0 = clock(); "
                  "for lb_k = 1:%d, lb_s = %s; end; lb_d = clock() - lb_t0; lb_go = lb_d < %g; "
                  "lb_d = lb_d / %d; if lb_d < lb_best, lb_best = lb_d; end; end; end; "
                  'fprintf(lb_f, "%s %%.6f\\n", lb_best * 0.001); lb_s = 0;'
-                 % (expr, REPEAT_BELOW * 1e6, runs, reps, expr, REPEAT_BELOW * 1e6, reps,
+                 % (expr, REPEAT_BELOW * 1e6, expr, runs, reps, expr, REPEAT_BELOW * 1e6, reps,
                     ("velmo " if table else "") + name))
         if table:
             # Each row is appended as it ends, so that a console ended on a row keeps the rows
@@ -351,6 +354,11 @@ def numpy_group(out, rows):
             "    t0 = time.process_time()\n"
             "    s = %s\n"
             "    best = time.process_time() - t0\n"
+            "    if best >= %g:\n"
+            "        s = None\n"
+            "        t0 = time.process_time()\n"
+            "        s = %s\n"
+            "        best = min(best, time.process_time() - t0)\n"
             "    for _r in range(%d if best < %g else 0):\n"
             "        t0 = time.process_time()\n"
             "        for _k in range(%d): s = %s\n"
@@ -360,8 +368,8 @@ def numpy_group(out, rows):
             "    s = None\n"
             "    out.write('numpy %%s %%f\\n' %% (%r, best * 1000))\n"
             "except Exception:\n"
-            "    out.write('numpy %%s nan\\n' %% %r)" % (expr, runs, REPEAT_BELOW, reps, expr, reps, REPEAT_BELOW,
-                                                        name, name))
+            "    out.write('numpy %%s nan\\n' %% %r)" % (expr, REPEAT_BELOW, expr, runs, REPEAT_BELOW, reps, expr,
+                                                        reps, REPEAT_BELOW, name, name))
     def start():
         proc = subprocess.Popen(["taskset", "-c", str(cpu), python, "-c", "\n".join(body)], env=numpy_env(),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
