@@ -120,7 +120,47 @@ void svdQRIteration(lapack_int M, lapack_int N, double* copy, double* s, double*
   dgesvd_("A", "A", &M, &N, copy, &M, s, U, &M, v, &N, work.data(), &lwork, info, 1, 1);
 }
 
+// The singular values alone of the column-major M x N copy (destroyed) into s, by dgesdd asked
+// for no vectors, or dgesvd's where the other's workspace is past a 32-bit count.
+void svdValuesOnly(lapack_int M, lapack_int N, double* copy, double* s, lapack_int* info) {
+  lapack_int k = M < N ? M : N, lwork = -1, one = 1;
+  double query = 0.0, none = 0.0;
+  IntScratch iwork(8ull * uint64_t(k));
+  dgesdd_("N", &M, &N, copy, &M, s, &none, &one, &none, &one, &query, &lwork, iwork.data(), info, 1);
+  blasThreadsFor(uint64_t(M) * uint64_t(N) * uint64_t(k));
+  if (*info == 0 && workFits(query)) {
+    lwork = askedWork(query, 1);
+    Scratch work{uint64_t(lwork)};
+    dgesdd_("N", &M, &N, copy, &M, s, &none, &one, &none, &one, work.data(), &lwork, iwork.data(), info, 1);
+    return;
+  }
+  lwork = -1;
+  dgesvd_("N", "N", &M, &N, copy, &M, s, &none, &one, &none, &one, &query, &lwork, info, 1, 1);
+  lapack_int big = M > N ? M : N, floor = 5 * k > 3 * k + big ? 5 * k : 3 * k + big;
+  lwork = askedWork(query, floor > 0 ? floor : 1);
+  Scratch work{uint64_t(lwork)};
+  dgesvd_("N", "N", &M, &N, copy, &M, s, &none, &one, &none, &one, work.data(), &lwork, info, 1, 1);
+}
+
 }  // namespace
+
+Value* svdValues_rm(Value* a) {
+  ProcessedMatrix* pm = cacheOf(a);
+  if (pm && pm->s) return a;
+  Value* c = cacheHolder(a);
+  pm = cacheOf(c);
+  uint32_t m = c->nrows, n = c->ncols, k = m < n ? m : n;
+  // The row-major elements read column-major are the transpose, whose singular values are the
+  // same: they are copied as they lie.
+  Scratch copy(c->len);
+  dcopy(c->len, c->rdata, copy.data());
+  Value* s = allocRealMat(k, k, 1);
+  lapack_int M = lapack_int(n), N = lapack_int(m), info = 0;
+  svdValuesOnly(M, N, copy.data(), s->rdata, &info);
+  if (info != 0) fillNaN(s);  // no convergence (or a NaN refused)
+  pm->s = linkMat(s);
+  return c;
+}
 
 Value* svd_rm(Value* a) {
   ProcessedMatrix* pm = cacheOf(a);
@@ -144,6 +184,7 @@ Value* svd_rm(Value* a) {
     fillNaN(v);
   }
   pm->u = linkMat(u);
+  if (pm->s) ucReleaseMat(pm->s);  // values made alone before give way to the whole decomposition's
   pm->s = linkMat(s);
   pm->v = linkMat(v);
   return c;
