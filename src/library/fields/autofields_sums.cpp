@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <type_traits>
 #include "runtime/arith/operator_entries.h"
 #include "runtime/assign/growth.h"
@@ -149,6 +150,15 @@ Value* denseRangeLines(Value* x, PcNode*) {
   T* o = ReduceOut<T>::data(m);
   if (Rows) {
     for (uint32_t i = 0; i < r; ++i) Ops<T>::minMax(c, p + size_t(i) * c, &o[2 * size_t(i)], &o[2 * size_t(i) + 1]);
+  } else if constexpr (std::is_same_v<T, double>) {
+    // The column kernels walk the rows as they lie, every column at once, where a walk down
+    // each column in turn jumps a row's length per element. They keep the first of equal
+    // extremes as the strided walk does (a zero's sign alike) and a column's first NaN, which
+    // the strided walk gives as the quiet NaN: the same bits in the end.
+    dMinColumns(r, c, p, o, 0);
+    dMaxColumns(r, c, p, o + c, 0);
+    for (size_t k = 0; k < 2 * size_t(c); ++k)
+      if (std::isnan(o[k])) o[k] = std::numeric_limits<double>::quiet_NaN();
   } else {
     for (uint32_t j = 0; j < c; ++j) Ops<T>::minMaxInc(r, c, p + j, &o[j], &o[size_t(c) + j]);
   }
