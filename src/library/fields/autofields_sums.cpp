@@ -54,9 +54,6 @@ template <> struct Ops<double> {
   static double min(uint32_t n, const double* p) { return dMin(n, p, 0); }
   static double minInc(uint32_t n, uint32_t s, const double* p) { return dMinInc(n, p, s, 0); }
   static void minMax(uint32_t n, const double* p, double* lo, double* hi) { dMinMax(n, p, lo, hi, 0); }
-  static void minMaxInc(uint32_t n, uint32_t s, const double* p, double* lo, double* hi) {
-    dMinMaxInc(n, s, p, lo, hi, 0);
-  }
 };
 template <> struct Ops<int32_t> {
   using Sum = int32_t;
