@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes tests/unit/singular_reference_rows.inc: det and cond of singular and regular matrices,
+"""Writes tests/unit/singular_reference_rows.inc: det, cond and rank of singular and regular matrices,
 each matrix made as every kind that can hold it (real, integer, triangular, symmetric, band,
 sparse, complex), and the eigenvalues of the symmetric ones and of constant blocks (which
 ones(m, n) stores as an even-spaced value), with the values NumPy gives.
@@ -112,6 +112,17 @@ def cond_rows(kind, setup, a):
                 add(kind, setup, "cond(sg_A%s)" % text, c)
 
 
+def rank_rows(kind, setup, a):
+    """rank, where NumPy's answer does not hang on its tolerance (the largest singular value
+    times the longer side times eps) against Velmo's (the largest times eps): no singular value
+    lies between the two."""
+    s = np.linalg.svd(a, compute_uv=False)
+    top = s.max() if s.size else 0.0
+    eps = np.finfo(float).eps
+    if not any(top * eps < v <= top * max(a.shape) * eps for v in s):
+        add(kind, setup, "rank(sg_A)", np.linalg.matrix_rank(a))
+
+
 def eig_rows(kind, setup, a):
     """Each eigenvalue of a real symmetric matrix, ascending as both programs give them."""
     setup += " [sg_W, sg_V] = eig(sg_A);"
@@ -121,6 +132,18 @@ def eig_rows(kind, setup, a):
         else:
             add(kind, setup, "sg_W[%d]" % (k + 1), w)
 
+
+# Matrices of more rows than columns and the other way, for rank and the 2-norm condition,
+# which take any shape: the singular values alone are found, of the matrix read in either order.
+RECTANGLES = [
+    ("one row", [[3, 4, 5, 6, 7]]),
+    ("one column", [[3], [4], [5], [6], [7]]),
+    ("wide rank one", [[1, 2, 3], [2, 4, 6]]),
+    ("tall rank one", [[1, 2], [2, 4], [3, 6]]),
+    ("wide regular", [[1, 2, 3, 4], [0, 1, 0, 2], [5, 1, 1, 0]]),
+    ("tall regular", [[1, 2], [3, 4], [5, 6.5]]),
+    ("tall zero column", [[1, 0, 2], [3, 0, 4], [5, 0, 7], [1, 0, 1]]),
+]
 
 # Constant blocks: ones(m, n) and its multiples are even-spaced values of step 0.
 CONSTANT_BLOCKS = [("0.5 * ones(4, 4)", 0.5, 4), ("ones(3, 3)", 1.0, 3), ("-2 * ones(5, 5)", -2.0, 5)]
@@ -133,8 +156,21 @@ def main():
             det_rows(kind, setup, a)
             if not np.iscomplexobj(a):
                 cond_rows(kind, setup, a)
+                if kind not in ("L2_UPPER", "L2_LOWER", "L2_SYMM"):  # rank refuses those kinds
+                    rank_rows(kind, setup, a)
                 if (a == a.T).all():
                     eig_rows(kind, setup, a)
+    for _, m in RECTANGLES:
+        a = np.array(m, dtype=float)
+        for kind, setup in (("L2_REAL_MATRIX", "sg_A = %s;" % literal(m)),
+                            ("L2_INT_MATRIX", 'sg_A = convert(%s, "Z");' % literal(m))):
+            if kind == "L2_INT_MATRIX" and (a != np.round(a)).any():
+                continue
+            with np.errstate(all="ignore"):
+                c = np.linalg.cond(a)
+            if np.isinf(c) or c < 1e12:
+                add(kind, setup, "cond(sg_A)", c)
+            rank_rows(kind, setup, a)
     for text, c, n in CONSTANT_BLOCKS:
         eig_rows("L2_RANGE", "sg_A = %s;" % text, c * np.ones((n, n)))
     # Order 130: the eliminations hand over to the library's LU from order 128.

@@ -372,9 +372,9 @@ static void freeProcessedMatrix(ProcessedMatrix* pm) {
   }
   if (pm->u) {
     dropLink(pm->u);
-    dropLink(pm->s);
     dropLink(pm->v);
   }
+  dropLink(pm->s);  // also held alone, without the vectors
   m_free(pm, sizeof(ProcessedMatrix));
 }
 

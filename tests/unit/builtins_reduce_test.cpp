@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -180,6 +181,44 @@ TEST_F(ReductionTest, ShapeRuleReturnsTheValueItself) {
   Value* crow = newCompMat(vt::realMat(1, 2, {1, 2}), vt::realMat(1, 2, {3, 4}));
   EXPECT_EQ(crow, columnsum_bf(crow, attrs, nullptr));
   EXPECT_NE(c, rowsum_bf(c, attrs, nullptr));
+}
+
+// columnrange of a real matrix, to the bit, against each column walked element by element:
+// the extremes start at its first element and move only to a strictly smaller (larger) one,
+// so the first of equal ones stays (a zero's sign alike), and a NaN anywhere gives the quiet
+// NaN, whatever its sign. Shapes whose rows are not a multiple of the kernel's four, and
+// whose columns are not of the vector width.
+TEST_F(ReductionTest, ColumnRangeKeepsTheColumnWalksBits) {
+  const double pool[] = {0.0, -0.0, 1.5, -2.0, std::numeric_limits<double>::infinity(), 3.0, -0.0, 7.25, 1.5, -NaN};
+  auto bits = [](double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  for (uint32_t r : {1u, 2u, 5u, 9u})
+    for (uint32_t c : {2u, 3u, 9u, 17u}) {
+      Value* x = allocRealMat(r * c, r, c);
+      // The largest has no NaN; the others have the negative one, some the positive one too.
+      const bool withNaN = r * c < 9 * 17;
+      for (uint32_t k = 0; k < r * c; ++k) x->rdata[k] = pool[(k * 7 + r) % (withNaN ? 10 : 5)];
+      if (withNaN && r * c > 13) x->rdata[13] = NaN;
+      Value* got = columnrange_bf(x, attrs, nullptr);
+      ASSERT_EQ(2u, got->nrows);
+      ASSERT_EQ(c, got->ncols);
+      for (uint32_t j = 0; j < c; ++j) {
+        double lo = x->rdata[j], hi = lo;
+        bool nan = false;
+        for (uint32_t i = 0; i < r; ++i) {
+          const double v = x->rdata[size_t(i) * c + j];
+          nan |= std::isnan(v);
+          if (v < lo || std::isnan(lo)) lo = v;
+          if (v > hi || std::isnan(hi)) hi = v;
+        }
+        if (nan) lo = hi = NaN;
+        EXPECT_EQ(bits(lo), bits(got->rdata[j])) << r << "x" << c << " column " << j;
+        EXPECT_EQ(bits(hi), bits(got->rdata[c + j])) << r << "x" << c << " column " << j;
+      }
+    }
 }
 
 TEST_F(ReductionTest, UnhandledKindsNameTheBuiltin) {

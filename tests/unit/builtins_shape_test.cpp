@@ -1,12 +1,14 @@
 // Norm walks, element predicates by kind, the Hermitian layout, and the checked element
 // counts of results sized by the user.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 #include "library/builtins/matdata_bf.h"
 #include "kernels/linalg/norms.h"
+#include "support/real_elements.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "values/construct.h"
@@ -163,6 +165,44 @@ TEST_F(ShapeBuiltinsTest, ReptileRefusesListsAndTilesEveryDenseKindAsReal) {
   Value* rng = reptile_bf(vt::listOf({newRngMat(1, 2, 5, 1), newIntScalarMat(2), newIntScalarMat(1)}), nullptr,
                            nullptr);
   EXPECT_EQ((std::vector<double>{5, 6, 5, 6}), vt::doubles(rng));
+}
+
+// Each element of the tiling is the source's at (i mod r, j mod c), bit for bit (NaN and -0
+// among them), for sources of one row, one column and several of both, real and complex.
+TEST_F(ShapeBuiltinsTest, ReptileCopiesEachElementFromItsPlaceInTheSource) {
+  const double nan = kShapeNaN;
+  auto realFrom = [](uint32_t r, uint32_t c, const std::vector<double>& x) {
+    Value* v = allocRealMat(uint32_t(x.size()), r, c);
+    std::copy(x.begin(), x.end(), v->rdata);
+    return v;
+  };
+  struct Source {
+    uint32_t r, c;
+    std::vector<double> x;
+  } sources[] = {{1, 3, {1, -0.0, nan}}, {3, 1, {4, 5, -6}}, {3, 2, {1, 2, nan, -0.0, 5, 6}}};
+  for (const Source& src : sources)
+    for (uint32_t m : {1u, 2u, 3u})
+      for (uint32_t n : {1u, 2u, 3u}) {
+        std::vector<double> im(src.x.size());
+        for (size_t k = 0; k < im.size(); ++k) im[k] = 10.0 + double(k);
+        Value* real = reptile_bf(vt::listOf({realFrom(src.r, src.c, src.x), newIntScalarMat(int32_t(m)),
+                                             newIntScalarMat(int32_t(n))}),
+                                 nullptr, nullptr);
+        Value* cx = reptile_bf(vt::listOf({newCompMat(realFrom(src.r, src.c, src.x), realFrom(src.r, src.c, im)),
+                                           newIntScalarMat(int32_t(m)),
+                                           newIntScalarMat(int32_t(n))}),
+                               nullptr, nullptr);
+        ASSERT_EQ(src.r * m, real->nrows);
+        ASSERT_EQ(src.c * n, real->ncols);
+        std::vector<double> re = vt::doubles(real), cre = vt::reParts(cx), cim = vt::imParts(cx);
+        for (uint32_t i = 0; i < src.r * m; ++i)
+          for (uint32_t j = 0; j < src.c * n; ++j) {
+            const size_t at = size_t(i) * src.c * n + j, from = size_t(i % src.r) * src.c + j % src.c;
+            EXPECT_TRUE(sameBits(src.x[from], re[at])) << src.r << "x" << src.c << " " << i << "," << j;
+            EXPECT_TRUE(sameBits(src.x[from], cre[at]));
+            EXPECT_EQ(im[from], cim[at]);
+          }
+      }
 }
 
 TEST_F(ShapeBuiltinsTest, ReshapeKeepsKindsAndPads) {

@@ -239,12 +239,6 @@ TEST(ElementKernelsTest, MinMaxTogetherAnyNanGivesNan) {
     dMinMax(n, c.x.data(), &lo, &hi, 0);
     expectSame(c.lo, lo, "dMinMax min");
     expectSame(c.hi, hi, "dMinMax max");
-    std::vector<double> spread(2 * n, 99.0);
-    for (uint32_t i = 0; i < n; ++i) spread[2 * i] = c.x[i];
-    lo = hi = 0;
-    dMinMaxInc(n, 2, spread.data(), &lo, &hi, 0);
-    expectSame(c.lo, lo, "dMinMaxInc min");
-    expectSame(c.hi, hi, "dMinMaxInc max");
   }
 }
 

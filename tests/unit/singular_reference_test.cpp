@@ -1,7 +1,7 @@
-// det and cond of singular and regular matrices of every kind that can hold them, and the
-// eigenvalues of the symmetric ones and of constant blocks, against a table written by
-// tools/singular_reference.py from NumPy: 0 exactly, +inf as inf or past 1/eps, the rest to
-// 1e-11 relative.
+// det, cond and rank of singular and regular matrices of every kind that can hold them (rank and
+// cond of rectangular ones too), and the eigenvalues of the symmetric ones and of constant blocks,
+// against a table written by tools/singular_reference.py from NumPy: 0 exactly, +inf as inf or past
+// 1/eps, the rest to 1e-11 relative.
 #include <gtest/gtest.h>
 #include <cfloat>
 #include <cmath>

@@ -593,32 +593,6 @@ void dMinMax(uint32_t n, const double* x, double* min, double* max, int) {
   *max = hi;
 }
 
-void dMinMaxInc(uint32_t n, uint32_t stride, const double* x, double* min, double* max, int) {
-  uint32_t nans = 0, i = 0;
-  size_t k = 0;
-  while (i < n && isNan(x[k])) {
-    ++nans;
-    ++i;
-    k += stride;
-  }
-  double lo = std::numeric_limits<double>::quiet_NaN(), hi = lo;
-  if (i < n) {
-    lo = hi = x[k];
-    for (++i, k += stride; i < n; ++i, k += stride) {
-      double v = x[k];
-      if (isNan(v)) {
-        ++nans;
-        continue;
-      }
-      if (lo > v) lo = v;
-      if (v > hi) hi = v;
-    }
-  }
-  if (nans > 0) lo = hi = std::numeric_limits<double>::quiet_NaN();
-  *min = lo;
-  *max = hi;
-}
-
 void iMinMax(uint32_t n, const int32_t* p, int32_t* min, int32_t* max) { tMinMax(n, p, Unit{}, min, max); }
 void iMinMaxInc(uint32_t n, uint32_t stride, const int32_t* p, int32_t* min, int32_t* max) {
   tMinMax(n, p, Strided{stride}, min, max);

@@ -24,7 +24,6 @@ uint8_t bMinInc(uint32_t n, const uint8_t* p, uint32_t stride);
 
 // Both extremes at once; any NaN element gives NaN for both (skipnan is always 0 here).
 void dMinMax(uint32_t n, const double* x, double* min, double* max, int skipnan);
-void dMinMaxInc(uint32_t n, uint32_t stride, const double* x, double* min, double* max, int skipnan);
 void iMinMax(uint32_t n, const int32_t* p, int32_t* min, int32_t* max);
 void iMinMaxInc(uint32_t n, uint32_t stride, const int32_t* p, int32_t* min, int32_t* max);
 void bMinMax(uint32_t n, const uint8_t* p, uint8_t* min, uint8_t* max);

@@ -90,37 +90,75 @@ Value* qr_rm(Value* a) {
 
 namespace {
 
-// dgesdd's decomposition into the column-major U (m x m) and the row-major V (n x n, which is
-// V' column-major), from the column-major copy; false where its workspace is past a 32-bit
-// count, before anything is touched.
-bool svdDivideAndConquer(lapack_int M, lapack_int N, double* copy, double* s, double* U, double* v,
+// Where an SVD puts the singular vectors: job "A" all of U (m x m, column-major) and of V'
+// (n x n, column-major, which is V row-major), job "N" none (U and v then one dummy element).
+struct SvdVectors {
+  const char* job;
+  double* U;
+  lapack_int ldu;
+  double* v;
+  lapack_int ldv;
+};
+
+// The work of a decomposition, for the number of threads to give it.
+uint64_t svdWork(const SvdVectors& out, lapack_int M, lapack_int N, lapack_int k) {
+  return (out.job[0] == 'A' ? 4 : 1) * uint64_t(M) * uint64_t(N) * uint64_t(k);
+}
+
+// dgesdd's decomposition of the column-major copy (destroyed); false where its workspace is past
+// a 32-bit count, before anything is touched.
+bool svdDivideAndConquer(lapack_int M, lapack_int N, double* copy, double* s, const SvdVectors& out,
                          lapack_int* info) {
   lapack_int k = M < N ? M : N, lwork = -1;
   double query = 0.0;
   IntScratch iwork(8ull * uint64_t(k));
-  dgesdd_("A", &M, &N, copy, &M, s, U, &M, v, &N, &query, &lwork, iwork.data(), info, 1);
+  dgesdd_(out.job, &M, &N, copy, &M, s, out.U, &out.ldu, out.v, &out.ldv, &query, &lwork, iwork.data(), info, 1);
   if (*info != 0 || !workFits(query)) return false;
   lwork = askedWork(query, 1);
   Scratch work{uint64_t(lwork)};
-  blasThreadsFor(4 * uint64_t(M) * uint64_t(N) * uint64_t(k));
-  dgesdd_("A", &M, &N, copy, &M, s, U, &M, v, &N, work.data(), &lwork, iwork.data(), info, 1);
+  blasThreadsFor(svdWork(out, M, N, k));
+  dgesdd_(out.job, &M, &N, copy, &M, s, out.U, &out.ldu, out.v, &out.ldv, work.data(), &lwork, iwork.data(), info,
+          1);
   return true;
 }
 
 // dgesvd's, for a matrix too large for the other's workspace: it needs only a few columns.
-void svdQRIteration(lapack_int M, lapack_int N, double* copy, double* s, double* U, double* v,
-                    lapack_int* info) {
+void svdQRIteration(lapack_int M, lapack_int N, double* copy, double* s, const SvdVectors& out, lapack_int* info) {
   lapack_int k = M < N ? M : N, lwork = -1, big = M > N ? M : N;
   double query = 0.0;
-  dgesvd_("A", "A", &M, &N, copy, &M, s, U, &M, v, &N, &query, &lwork, info, 1, 1);
+  dgesvd_(out.job, out.job, &M, &N, copy, &M, s, out.U, &out.ldu, out.v, &out.ldv, &query, &lwork, info, 1, 1);
   lapack_int floor = 5 * k > 3 * k + big ? 5 * k : 3 * k + big;
   lwork = askedWork(query, floor > 0 ? floor : 1);
   Scratch work{uint64_t(lwork)};
-  blasThreadsFor(4 * uint64_t(M) * uint64_t(N) * uint64_t(k));
-  dgesvd_("A", "A", &M, &N, copy, &M, s, U, &M, v, &N, work.data(), &lwork, info, 1, 1);
+  blasThreadsFor(svdWork(out, M, N, k));
+  dgesvd_(out.job, out.job, &M, &N, copy, &M, s, out.U, &out.ldu, out.v, &out.ldv, work.data(), &lwork, info, 1, 1);
+}
+
+// The decomposition of the column-major M x N copy (destroyed) into s and out's places.
+void decompose(lapack_int M, lapack_int N, double* copy, double* s, const SvdVectors& out, lapack_int* info) {
+  if (!svdDivideAndConquer(M, N, copy, s, out, info)) svdQRIteration(M, N, copy, s, out, info);
 }
 
 }  // namespace
+
+Value* svdValues_rm(Value* a) {
+  ProcessedMatrix* pm = cacheOf(a);
+  if (pm && pm->s) return a;
+  Value* c = cacheHolder(a);
+  pm = cacheOf(c);
+  uint32_t m = c->nrows, n = c->ncols, k = m < n ? m : n;
+  // The row-major elements read column-major are the transpose, whose singular values are the
+  // same: they are copied as they lie.
+  Scratch copy(c->len);
+  dcopy(c->len, c->rdata, copy.data());
+  Value* s = allocRealMat(k, k, 1);
+  lapack_int M = lapack_int(n), N = lapack_int(m), info = 0;
+  double none = 0.0;
+  decompose(M, N, copy.data(), s->rdata, {"N", &none, 1, &none, 1}, &info);
+  if (info != 0) fillNaN(s);  // no convergence (or a NaN refused)
+  pm->s = linkMat(s);
+  return c;
+}
 
 Value* svd_rm(Value* a) {
   ProcessedMatrix* pm = cacheOf(a);
@@ -134,8 +172,7 @@ Value* svd_rm(Value* a) {
   Value* s = allocRealMat(k, k, 1);
   Value* v = allocRealMat(checkedLen(n, n), n, n);
   lapack_int M = lapack_int(m), N = lapack_int(n), info = 0;
-  if (!svdDivideAndConquer(M, N, copy.data(), s->rdata, U.data(), v->rdata, &info))
-    svdQRIteration(M, N, copy.data(), s->rdata, U.data(), v->rdata, &info);
+  decompose(M, N, copy.data(), s->rdata, {"A", U.data(), M, v->rdata, N}, &info);
   Value* u = allocRealMat(checkedLen(m, m), m, m);
   transpose(m, m, U.data(), u->rdata);  // column-major U read back row by row
   if (info != 0) {  // no convergence (or a NaN refused): the factors would be meaningless
@@ -144,6 +181,7 @@ Value* svd_rm(Value* a) {
     fillNaN(v);
   }
   pm->u = linkMat(u);
+  if (pm->s) ucReleaseMat(pm->s);  // values made alone before give way to the whole decomposition's
   pm->s = linkMat(s);
   pm->v = linkMat(v);
   return c;

@@ -23,6 +23,10 @@ Value* qr_rm(Value* a);
 // u (m x m), s (min(m, n) x 1, decreasing) and v (n x n), all row-major. An SVD that fails
 // to converge (NaN among the elements) leaves NaN in all three.
 Value* svd_rm(Value* a);
+// s alone, which is all rank, cond and the 2-norm read: LAPACK's drivers asked for no vectors
+// skip forming them, a fraction of the whole decomposition's work. Its values are within
+// rounding of svd_rm's, which replaces them when the whole is asked for later.
+Value* svdValues_rm(Value* a);
 
 // New value lists of explicit factors: [L, U, P] (square a; P 1-based, row i of L U is row
 // P[i] of a) and the economy [Q, R] (Q m x min(m, n), R min(m, n) x n).

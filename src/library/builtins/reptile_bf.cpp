@@ -1,9 +1,12 @@
 // The builtin reptile, which tiles a value m by n times.
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include "library/builtins/elemcount.h"
 #include "library/builtins/matdata_bf.h"
 #include "library/support/dimargs.h"
 #include "core/exits.h"
+#include "core/polled_copy.h"
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/element.h"
@@ -26,19 +29,24 @@ struct TilePolls {
   }
 };
 
-// Element (i, j) of the tiled part is element (i mod r, j mod c) of the source part.
+// Element (i, j) of the tiled part is element (i mod r, j mod c) of the source part: the first
+// r rows are their source rows copied over and over, and each later block of r rows the block
+// before it, one stretch of memory. Plain copies, with no division per element.
 void tile(const double* src, uint32_t r, uint32_t c, double* dst, uint32_t rows, uint32_t cols) {
-  constexpr uint32_t piece = kPollPeriod * 64;
+  const uint32_t first = std::min(r, rows);
   TilePolls polls;
-  for (uint32_t i = 0; i < rows; ++i) {
-    const double* srow = src + size_t(i % r) * c;
+  for (uint32_t i = 0; i < first; ++i) {
+    const double* srow = src + size_t(i) * c;
     double* drow = dst + size_t(i) * cols;
-    for (uint32_t j0 = 0; j0 < cols; j0 += piece) {
-      uint32_t j1 = cols - j0 > piece ? j0 + piece : cols;
-      polls.wrote(j1 - j0);
-      for (uint32_t j = j0; j < j1; ++j) drow[j] = srow[j % c];
+    for (uint32_t j = 0; j < cols; j += c) {
+      const uint32_t n = std::min(c, cols - j);
+      std::memcpy(drow + j, srow, size_t(n) * sizeof(double));
+      polls.wrote(n);
     }
   }
+  const size_t block = size_t(first) * cols, total = size_t(rows) * cols;
+  for (size_t done = block; done < total; done += block)
+    copyPolled(dst + done, dst + done - block, std::min(block, total - done) * sizeof(double));
 }
 
 }  // namespace

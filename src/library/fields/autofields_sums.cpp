@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <type_traits>
 #include "runtime/arith/operator_entries.h"
 #include "runtime/assign/growth.h"
@@ -53,9 +54,6 @@ template <> struct Ops<double> {
   static double min(uint32_t n, const double* p) { return dMin(n, p, 0); }
   static double minInc(uint32_t n, uint32_t s, const double* p) { return dMinInc(n, p, s, 0); }
   static void minMax(uint32_t n, const double* p, double* lo, double* hi) { dMinMax(n, p, lo, hi, 0); }
-  static void minMaxInc(uint32_t n, uint32_t s, const double* p, double* lo, double* hi) {
-    dMinMaxInc(n, s, p, lo, hi, 0);
-  }
 };
 template <> struct Ops<int32_t> {
   using Sum = int32_t;
@@ -149,6 +147,15 @@ Value* denseRangeLines(Value* x, PcNode*) {
   T* o = ReduceOut<T>::data(m);
   if (Rows) {
     for (uint32_t i = 0; i < r; ++i) Ops<T>::minMax(c, p + size_t(i) * c, &o[2 * size_t(i)], &o[2 * size_t(i) + 1]);
+  } else if constexpr (std::is_same_v<T, double>) {
+    // The column kernels walk the rows as they lie, every column at once, where a walk down
+    // each column in turn jumps a row's length per element. They keep the first of equal
+    // extremes as the strided walk does (a zero's sign alike) and a column's first NaN, which
+    // the strided walk gives as the quiet NaN: the same bits in the end.
+    dMinColumns(r, c, p, o, 0);
+    dMaxColumns(r, c, p, o + c, 0);
+    for (size_t k = 0; k < 2 * size_t(c); ++k)
+      if (std::isnan(o[k])) o[k] = std::numeric_limits<double>::quiet_NaN();
   } else {
     for (uint32_t j = 0; j < c; ++j) Ops<T>::minMaxInc(r, c, p + j, &o[j], &o[size_t(c) + j]);
   }

@@ -50,7 +50,9 @@ void requireOneOrTwo(Value* args, PcNode* node, const char* name) {
 
 // The LAPACK SVD of a real value, held in the cache of the value that carries it (the value
 // itself, or a processed copy for a real scalar); returns that carrier.
-Value* singularValues(Value* a) { return svd_rm(a); }
+Value* decomposition(Value* a) { return svd_rm(a); }
+// Its singular values alone, kept the same way, for rank and cond.
+Value* singularValues(Value* a) { return svdValues_rm(a); }
 
 }  // namespace
 
@@ -177,7 +179,7 @@ Value* svd_bf(Value* args, Vector*, PcNode* node) {
     if (work != a) releaseMat(work);
     return theEmptyMat();
   }
-  return singularValues(work);
+  return decomposition(work);
 }
 
 Value* SVD_bf(Value* args, Vector* attrs, PcNode* node) {

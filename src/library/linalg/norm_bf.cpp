@@ -62,7 +62,7 @@ double vectorNorm(Value* x, double p, const NormKernels& k) {
 // The largest singular value, from the factorization cache of x.
 double twoNorm(Value* x) {
   // A scalar comes back as a processed copy carrying the factors; anything else is x itself.
-  Value* carrier = svd_rm(x);
+  Value* carrier = svdValues_rm(x);
   double d = cacheOf(carrier)->s->rdata[0];
   if (carrier != x) releaseMat(carrier);
   return d;
