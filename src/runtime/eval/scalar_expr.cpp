@@ -140,7 +140,7 @@ double runStep(const ScalarStep* n) {
 }
 
 // The routine of each operation by operator (+ - * / %) and operand kinds.
-using RunRow = std::array<ScalarRun, kKinds>;
+using RunRow = std::array<ScalarStepRun, kKinds>;
 template <uint32_t OP, Kind A>
 constexpr RunRow runsWith() {
   return {runStep<OP, A, K_STEP>, runStep<OP, A, K_VAR>, runStep<OP, A, K_CONST>,

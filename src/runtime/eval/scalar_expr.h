@@ -12,9 +12,9 @@
 // The tree runs as small routines, one per operation (scalar_expr.cpp); the root's comes
 // first in the node's compiled block, so that callers reach it without a call of their own.
 struct ScalarStep;
-using ScalarRun = double (*)(const ScalarStep*);
+using ScalarStepRun = double (*)(const ScalarStep*);
 struct ScalarStep {
-  ScalarRun run;
+  ScalarStepRun run;
   union Operand {
     const ScalarStep* step;
     uint32_t slot;
