@@ -19,6 +19,8 @@ struct Avx512 {
   static constexpr Fn2 atan2 = SLEEF_AVX512(atan2), pow = powlogPowAvx512;
   static V load(const double* p) { return _mm512_loadu_pd(p); }
   static V broadcast(double v) { return _mm512_set1_pd(v); }
+  static V sub(V a, V b) { return _mm512_sub_pd(a, b); }
+  static V div(V a, V b) { return _mm512_div_pd(a, b); }
   // The zero-masked forms: the plain ones read an undefined register GCC warns of.
   static V min(V a, V b) { return _mm512_maskz_min_pd(0xff, a, b); }
   static V sqrt(V v) { return _mm512_maskz_sqrt_pd(0xff, v); }

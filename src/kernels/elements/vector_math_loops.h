@@ -240,8 +240,40 @@ double sinCosMap(typename T::Fn1 lib, const double* x, double* out, size_t n, Ve
   return l.nan ? __builtin_nan("") : l.value;
 }
 
+// cot, sec or csc in one pass: the tangent kernel of pi/2 - x, or one over the kernel of cos or
+// sin, the lanes taken by libm those the kernel's own map would give to the C library (its
+// argument outside [small, big] or NaN, or a NaN result), so that each element is what the
+// kernel's map and the reciprocal or the complement after it would give.
+template <class T>
+double formMap(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+  using V = typename T::V;
+  auto outside = [=](V a) { return T::outside(T::abs(a), small, big); };
+  auto nan = [](V r) { return T::nan(r); };
+  Least l{};
+  if (f == VecFn::Cot) {
+    const typename T::Fn1 tan = T::fns[static_cast<size_t>(VecFn::Tan)];
+    const V half = T::broadcast(kVecHalfPi);
+    l = mapLanes<T>([=](V v) { return tan(T::sub(half, v)); }, [=](V v) { return outside(T::sub(half, v)); }, nan,
+                    libm, x, out, n);
+    return l.nan ? __builtin_nan("") : l.value;
+  }
+  const bool cos = f == VecFn::Sec;
+  const typename T::Fn1 lib = T::fns[static_cast<size_t>(cos ? VecFn::Cos : VecFn::Sin)];
+  const V one = T::broadcast(1.0);
+  if constexpr (TrigLanes<T::lanes>::defined) {
+    // As sinCosMap: finite arguments give finite values, so the results are not checked.
+    auto none = [](V) { return 0u; };
+    l = cos ? mapLanes<T>([=](V v) { return T::div(one, sinCosLanes<true, T::lanes>(v, lib)); }, outside, none, libm, x, out, n)
+            : mapLanes<T>([=](V v) { return T::div(one, sinCosLanes<false, T::lanes>(v, lib)); }, outside, none, libm, x, out, n);
+  } else {
+    l = mapLanes<T>([=](V v) { return T::div(one, lib(v)); }, outside, nan, libm, x, out, n);
+  }
+  return l.nan ? __builtin_nan("") : l.value;
+}
+
 template <class T>
 double mapOn(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+  if (static_cast<size_t>(f) >= kVecKernelCount) return formMap<T>(f, x, out, n, libm, small, big);
   const typename T::Fn1 lib = T::fns[static_cast<size_t>(f)];
   if constexpr (TrigLanes<T::lanes>::defined) {
     if (f == VecFn::Sin) return sinCosMap<T, false>(lib, x, out, n, libm, small, big);
@@ -263,7 +295,7 @@ double powPairsOn(const double* x, size_t sx, const double* e, size_t se, double
 }
 template <class T>
 constexpr VecPathKernels kernelsOn() {
-  static_assert(sizeof T::fns / sizeof T::fns[0] == static_cast<size_t>(VecFn::Count));
+  static_assert(sizeof T::fns / sizeof T::fns[0] == kVecKernelCount);
   return {mapOn<T>, atan2On<T>, powOn<T>, powPairsOn<T>};
 }
 
