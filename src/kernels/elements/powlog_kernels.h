@@ -13,7 +13,9 @@ namespace powlog {
 // fma(a, b, c) = a * b + c rounded once, abs, bits and fromBits (the same bits as the other
 // type), iadd, iand, ior, srl<n> and sll<n> (logical shifts), lookup(table, I): the entries
 // of a table of 16 at the indices in the lanes' low four bits (the rest ignored), and
-// nanUnlessLess(v, a, b): v in the lanes where a < b, NaN in the rest (a NaN among them).
+// nanUnlessLess(v, a, b): v in the lanes where a < b, NaN in the rest (a NaN among them);
+// div, sqrt, fms(a, b, c) = a * b - c and fnma(a, b, c) = c - a * b rounded once, and
+// lessThen(a, b, yes, no): yes in the lanes where a < b, no in the rest.
 // The kernels take positive normal arguments and leave their other lanes NaN or garbage for
 // the caller's fall-back.
 
@@ -119,6 +121,86 @@ inline void logParts(typename S::V x, typename S::V& hi, typename S::V& lo) {
   const V sum = S::add(errs, small);
   hi = S::add(v, sum);
   lo = S::add(S::sub(v, hi), sum);
+}
+
+// log(hi + lo) for a positive normal hi and lo within about an ulp of it, in two parts: log hi
+// in two parts plus lo / hi, the next term, (lo / hi)^2 / 2, lying below 2^-103 of one.
+template <class S>
+inline void logOfParts(typename S::V hi, typename S::V lo, typename S::V& rh, typename S::V& rl) {
+  logParts<S>(hi, rh, rl);
+  rl = S::add(rl, S::div(lo, hi));
+}
+
+// r with the sign of x, r not negative.
+template <class S>
+inline typename S::V withSignOf(typename S::V r, typename S::V x) {
+  return S::fromBits(S::ior(S::bits(r), S::iand(S::bits(x), S::seti(0x8000000000000000ull))));
+}
+
+// The inverse hyperbolic functions as logs of arguments formed in two parts, so that the log's
+// argument carries about 2^-104 of error: their results within about half an ulp (for the
+// smallest results, of |x| near 2^-26, the two parts' error is 2^-78 of them). Below 2^-26 the
+// first two terms of the series, x -+ x^3 / 6 or x + x^3 / 3, are exact to 2^-104. The lanes
+// outside their domains (|x| >= 1 for atanh, x <= 1 for acosh) are NaN; the caller takes
+// subnormals, zeros, infinities and, for asinh and acosh, magnitudes beyond 1e150.
+constexpr double kSeriesBelow = 0x1p-26;
+
+// atanh x = log((1 + a) / (1 - a)) / 2 with the sign of x, a = |x|: 1 + a and 1 - a are sums
+// of two parts exactly (|a| < 1), their quotient in two parts by one correction.
+template <class S>
+inline typename S::V atanh(typename S::V x) {
+  using V = typename S::V;
+  const V a = S::abs(x), one = S::set(1.0);
+  const V nh = S::add(one, a), nl = S::add(S::sub(one, nh), a);
+  const V dh = S::sub(one, a), dl = S::sub(S::sub(one, dh), a);
+  const V q = S::div(nh, dh);
+  const V ql = S::div(S::fnma(q, dl, S::add(S::fnma(q, dh, nh), nl)), dh);
+  V lh, ll;
+  logOfParts<S>(q, ql, lh, ll);
+  const V big = S::mul(S::set(0.5), S::add(lh, ll));
+  const V small = S::fma(S::mul(S::mul(a, a), S::set(1.0 / 3)), a, a);
+  return S::nanUnlessLess(withSignOf<S>(S::lessThen(a, S::set(kSeriesBelow), small, big), x), a, one);
+}
+
+// asinh x = log(a + sqrt(a^2 + 1)) with the sign of x, a = |x|: a^2 + 1 in two parts, its
+// square root in two by one correction, and a added.
+template <class S>
+inline typename S::V asinh(typename S::V x) {
+  using V = typename S::V;
+  const V a = S::abs(x), one = S::set(1.0);
+  const V p = S::mul(a, a);
+  const V sh = S::add(p, one);
+  const V b = S::sub(sh, p);
+  const V sl = S::add(S::add(S::sub(p, S::sub(sh, b)), S::sub(one, b)), S::fms(a, a, p));
+  const V t = S::sqrt(sh);
+  const V tl = S::div(S::add(S::fnma(t, t, sh), sl), S::add(t, t));
+  const V uh = S::add(t, a);  // t > a
+  const V ul = S::add(S::sub(a, S::sub(uh, t)), tl);
+  V lh, ll;
+  logOfParts<S>(uh, ul, lh, ll);
+  const V small = S::fma(S::mul(p, S::set(-1.0 / 6)), a, a);
+  return withSignOf<S>(S::lessThen(a, S::set(kSeriesBelow), small, S::add(lh, ll)), x);
+}
+
+// acosh x = log(x + sqrt((x - 1)(x + 1))), both factors and their product in two parts, so
+// that near 1 the product keeps its relative precision.
+template <class S>
+inline typename S::V acosh(typename S::V x) {
+  using V = typename S::V;
+  const V one = S::set(1.0);
+  const V dh = S::sub(x, one), eh = S::add(x, one);
+  const V db = S::sub(dh, x), eb = S::sub(eh, x);
+  const V dl = S::add(S::sub(x, S::sub(dh, db)), S::sub(S::set(-1.0), db));
+  const V el = S::add(S::sub(x, S::sub(eh, eb)), S::sub(one, eb));
+  const V sh = S::mul(dh, eh);
+  const V sl = S::add(S::fms(dh, eh, sh), S::fma(dh, el, S::mul(dl, eh)));
+  const V t = S::sqrt(sh);  // NaN below 1
+  const V tl = S::div(S::add(S::fnma(t, t, sh), sl), S::add(t, t));
+  const V uh = S::add(x, t);  // x > t
+  const V ul = S::add(S::sub(t, S::sub(uh, x)), tl);
+  V lh, ll;
+  logOfParts<S>(uh, ul, lh, ll);
+  return S::nanUnlessLess(S::add(lh, ll), one, x);
 }
 
 // e^(hi + lo), lo below an ulp of hi: 2^(n / kExpN) from the table times e^r's series,

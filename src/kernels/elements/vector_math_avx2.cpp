@@ -14,8 +14,11 @@ struct Avx2 {
   using Fn1 = decltype(&Sleef_sind4_u10avx2);  // the library declares its results const
   using Fn2 = decltype(&Sleef_atan2d4_u10avx2);
   static constexpr unsigned lanes = 4;
-  // The log and the power are our own table-driven kernels, faster than the library's.
-  static constexpr auto fns = withOwnKernel(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX2)), VecFn::Log, powlogLogAvx2);
+  // The log, the inverse hyperbolic functions and the power are our own kernels on the
+  // table-driven log, faster than the library's.
+  static constexpr auto fns = withOwnKernels(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX2)),
+                                             {{VecFn::Log, powlogLogAvx2}, {VecFn::Atanh, powlogAtanhAvx2},
+                                              {VecFn::Asinh, powlogAsinhAvx2}, {VecFn::Acosh, powlogAcoshAvx2}});
   static constexpr Fn2 atan2 = SLEEF_AVX2(atan2), pow = powlogPowAvx2;
   static V load(const double* p) { return _mm256_loadu_pd(p); }
   static V broadcast(double v) { return _mm256_set1_pd(v); }

@@ -3,6 +3,8 @@
 // alone with the vector math library's, so no code of another set's width leaks into the rest.
 #pragma once
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <cstddef>
 #include "kernels/elements/vector_math.h"
 
@@ -34,10 +36,10 @@ extern const VecPathKernels kVecAvx512Kernels;
   {S(sin),   S(cos),   S(tan),  S(asin),  S(acos), S(atan),  S(sinh), S(cosh), S(tanh),        \
    S(asinh), S(acosh), S(atanh), S(exp),  S(log),  S(log10), S(log2), S(cbrt)}
 
-// A set's list of kernels with the one of f replaced by a kernel of our own.
+// A set's list of kernels with those of some functions replaced by kernels of our own.
 template <class Fn, size_t n>
-constexpr std::array<Fn, n> withOwnKernel(std::array<Fn, n> fns, VecFn f, Fn own) {
-  fns[static_cast<size_t>(f)] = own;
+constexpr std::array<Fn, n> withOwnKernels(std::array<Fn, n> fns, std::initializer_list<std::pair<VecFn, Fn>> own) {
+  for (const auto& [f, k] : own) fns[static_cast<size_t>(f)] = k;
   return fns;
 }
 
