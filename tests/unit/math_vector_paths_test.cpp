@@ -87,6 +87,10 @@ std::vector<double> hardArguments() {
       v.push_back(std::nextafter(b, kVecInf));
       v.push_back(std::nextafter(b, 0.0));
     }
+  // Where kernels of our own change their route: the series of asinh and atanh below 2^-26,
+  // of sinh below 1/2, e^-|x| taken at 30 by cosh and sinh; and cubes.
+  for (double b : {0x1p-26, -0x1p-26, 0.5, -0.5, 30.0, -30.0, 27.0, -8.0, 1e-300 * 1e-9, 0x1p-1074 * 27})
+    for (double c : {b, std::nextafter(b, kVecInf), std::nextafter(b, -kVecInf)}) v.push_back(c);
   for (double d : {0x1p-5, 0x1p-6, 0x1p-7, 0x1p-8, 0x1p-9})
     for (double b : {1 + d, 1 - d}) {
       v.push_back(std::nextafter(b, kVecInf));
@@ -182,6 +186,23 @@ TEST(VectorMathPaths, WithinOneUlpOnEveryPathAndEdgesUnchanged) {
         EXPECT_LE(std::fabs(a - b), apart * std::fabs(std::nextafter(a, b) - a)) << c.name << "(" << x[k] << ") paths " << a << " " << b;
       }
   }
+}
+
+// The cube root of a cube is exact (the kernels round once, from within far less than half an
+// ulp), down to the subnormal ones.
+TEST(VectorMathPaths, CubeRootsOfCubesAreExact) {
+  std::vector<double> x, root;
+  for (int k = 1; k <= 300; ++k)
+    for (int e : {0, -358, -100, 200}) {
+      const double sign = e == 200 ? -1 : 1;
+      root.push_back(sign * std::ldexp(k, e));
+      x.push_back(sign * std::ldexp(static_cast<double>(k) * k * k, 3 * e));
+    }
+  onEveryPath([&](VecPath p) {
+    std::vector<double> r(x.size());
+    vecMap(VecFn::Cbrt, x.data(), r.data(), x.size());
+    for (size_t k = 0; k < x.size(); ++k) ASSERT_EQ(r[k], root[k]) << "cbrt(" << x[k] << ") on " << vecPathName(p);
+  });
 }
 
 // cot, sec and csc, formed in the kernel's pass, are bit for bit the tangent of pi/2 - x and one

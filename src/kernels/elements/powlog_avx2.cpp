@@ -45,3 +45,6 @@ const __m256d powlogPowAvx2(__m256d x, __m256d e) { return powlog::pow<Avx2Ops>(
 const __m256d powlogAtanhAvx2(__m256d x) { return powlog::atanh<Avx2Ops>(x); }
 const __m256d powlogAsinhAvx2(__m256d x) { return powlog::asinh<Avx2Ops>(x); }
 const __m256d powlogAcoshAvx2(__m256d x) { return powlog::acosh<Avx2Ops>(x); }
+const __m256d powlogSinhAvx2(__m256d x) { return powlog::sinh<Avx2Ops>(x); }
+const __m256d powlogCoshAvx2(__m256d x) { return powlog::cosh<Avx2Ops>(x); }
+const __m256d powlogCbrtAvx2(__m256d x) { return powlog::cbrt<Avx2Ops>(x); }

@@ -38,3 +38,6 @@ const __m512d powlogPowAvx512(__m512d x, __m512d e) { return powlog::pow<Avx512O
 const __m512d powlogAtanhAvx512(__m512d x) { return powlog::atanh<Avx512Ops>(x); }
 const __m512d powlogAsinhAvx512(__m512d x) { return powlog::asinh<Avx512Ops>(x); }
 const __m512d powlogAcoshAvx512(__m512d x) { return powlog::acosh<Avx512Ops>(x); }
+const __m512d powlogSinhAvx512(__m512d x) { return powlog::sinh<Avx512Ops>(x); }
+const __m512d powlogCoshAvx512(__m512d x) { return powlog::cosh<Avx512Ops>(x); }
+const __m512d powlogCbrtAvx512(__m512d x) { return powlog::cbrt<Avx512Ops>(x); }

@@ -203,10 +203,16 @@ inline typename S::V acosh(typename S::V x) {
   return S::nanUnlessLess(S::add(lh, ll), one, x);
 }
 
-// e^(hi + lo), lo below an ulp of hi: 2^(n / kExpN) from the table times e^r's series,
-// |r| <= log 2 / (2 kExpN). NaN where |hi| > kExpLimit.
+// e^(hi + lo), lo below an ulp of hi, before its scaling: 2^(n / kExpN) from the table as
+// tHi + tLo times e^r's series, |r| <= log 2 / (2 kExpN), is 2^(n div kExpN) (mHi + mLo).
 template <class S>
-inline typename S::V expParts(typename S::V hi, typename S::V lo) {
+struct ExpStart {
+  typename S::I n;
+  typename S::V mHi, mLo;
+};
+
+template <class S>
+inline ExpStart<S> expStart(typename S::V hi, typename S::V lo) {
   using V = typename S::V;
   using I = typename S::I;
   const V shifted = S::fma(hi, S::set(kInvLn2N), S::set(kRoundShift));
@@ -220,12 +226,112 @@ inline typename S::V expParts(typename S::V hi, typename S::V lo) {
   const V r2 = S::mul(r, r);
   const V powers[] = {r, r2, S::mul(r2, r2)};
   const V p = S::fma(r2, series<S, 6>(powers, kExpSeries), r);
-  const V m = S::add(tHi, S::fma(tHi, p, tLo));
-  // n / kExpN rounded down into the exponent field; shifting left keeps the sign of a
-  // negative n in two's complement, and the bits of the shift fall off the top.
-  const I scale = S::template sll<52 - 4>(S::iand(n, S::seti(~static_cast<uint64_t>(kExpN - 1))));
-  const V result = S::fromBits(S::iadd(S::bits(m), scale));
+  return {n, tHi, S::fma(tHi, p, tLo)};
+}
+
+// n / kExpN rounded down, shifted into the exponent field; shifting left keeps the sign of a
+// negative n in two's complement, and the bits of the shift fall off the top.
+template <class S>
+inline typename S::I expScaleBits(typename S::I n) {
+  return S::template sll<52 - 4>(S::iand(n, S::seti(~static_cast<uint64_t>(kExpN - 1))));
+}
+
+// e^(hi + lo), lo below an ulp of hi. NaN where |hi| > kExpLimit.
+template <class S>
+inline typename S::V expParts(typename S::V hi, typename S::V lo) {
+  using V = typename S::V;
+  const ExpStart<S> e = expStart<S>(hi, lo);
+  const V m = S::add(e.mHi, e.mLo);
+  const V result = S::fromBits(S::iadd(S::bits(m), expScaleBits<S>(e.n)));
   return S::nanUnlessLess(result, S::abs(hi), S::set(kExpLimit));
+}
+
+// e^y as rh + rl for |y| <= 709, whose scale 2^(n div kExpN) is a normal double.
+template <class S>
+inline void expInParts(typename S::V y, typename S::V& rh, typename S::V& rl) {
+  using V = typename S::V;
+  const ExpStart<S> e = expStart<S>(y, S::set(0.0));
+  const V scale = S::fromBits(S::iadd(expScaleBits<S>(e.n), S::seti(0x3ff0000000000000ull)));
+  rh = S::mul(e.mHi, scale);
+  rl = S::mul(e.mLo, scale);
+}
+
+// cosh x = (e^a + e^-a) / 2, a = |x| <= 709, both exponentials in two parts and added with
+// one rounding; e^-a beyond a = 30 is below 2^-86 of the sum and taken at 30.
+template <class S>
+inline typename S::V cosh(typename S::V x) {
+  using V = typename S::V;
+  const V a = S::abs(x);
+  V eh, el, fh, fl;
+  expInParts<S>(a, eh, el);
+  expInParts<S>(S::sub(S::set(0.0), S::lessThen(a, S::set(30.0), a, S::set(30.0))), fh, fl);
+  const V s = S::add(eh, fh);  // eh >= fh
+  const V err = S::sub(fh, S::sub(s, eh));
+  return S::mul(S::set(0.5), S::add(s, S::add(err, S::add(el, fl))));
+}
+
+// sinh x with the sign of x, a = |x| <= 709: (e^a - e^-a) / 2 as cosh's from a = 1/2, where
+// the difference keeps all but 2^-58 of the parts' precision (e^-a <= e^a / e); below, a + a^3 P(a^2), the
+// series to a^17 (its next term lies below 2^-64 of the result).
+template <class S>
+inline typename S::V sinh(typename S::V x) {
+  using V = typename S::V;
+  const V a = S::abs(x);
+  V eh, el, fh, fl;
+  expInParts<S>(a, eh, el);
+  expInParts<S>(S::sub(S::set(0.0), S::lessThen(a, S::set(30.0), a, S::set(30.0))), fh, fl);
+  const V d = S::sub(eh, fh);
+  const V err = S::sub(S::sub(eh, d), fh);  // eh > fh
+  const V big = S::mul(S::set(0.5), S::add(d, S::add(err, S::sub(el, fl))));
+  static constexpr double kSinhSeries[] = {1.0 / 6,         1.0 / 120,        1.0 / 5040,        1.0 / 362880,
+                                           1.0 / 39916800,  1.0 / 6227020800, 1.0 / 1307674368000, 1.0 / 355687428096000};
+  const V a2 = S::mul(a, a);
+  const V a4 = S::mul(a2, a2);
+  const V powers[] = {a2, a4, S::mul(a4, a4)};
+  const V small = S::fma(S::mul(a2, a), series<S, 8>(powers, kSinhSeries), a);
+  return withSignOf<S>(S::lessThen(a, S::set(0.5), small, big), x);
+}
+
+// cbrt x with the sign of x, a = |x| = 2^(3q + r) m, m in [1, 2), r in {0, 1, 2}: the root of
+// v = 2^r m by Newton's steps on its reciprocal, z <- z + z (1 - v z^3) / 3, which divide by
+// nothing, from a cubic in m (within 5e-4; a least-squares fit of m^(-1/3) on [1, 2) by
+// Chebyshev polynomials) times 2^(-r/3): after two the error is below 1e-12, and one step
+// of y = v z^2 with its residual v - y^3 in two parts leaves 1e-24 before the one rounding,
+// so exact cubes come out exact. A subnormal a is scaled by 2^54 first and its root by 2^-18.
+template <class S>
+inline typename S::V cbrt(typename S::V x) {
+  using V = typename S::V;
+  using I = typename S::I;
+  const V a0 = S::abs(x), one = S::set(1.0);
+  const V tiny = S::set(0x1p-1022);
+  const V a = S::lessThen(a0, tiny, S::mul(a0, S::set(0x1p54)), a0);
+  const I b = S::bits(a);
+  const V m = S::fromBits(S::ior(S::iand(b, S::seti(0x000fffffffffffffull)), S::seti(0x3ff0000000000000ull)));
+  const V e = S::sub(S::fromBits(S::ior(S::template srl<52>(b), S::seti(0x4330000000000000ull))), S::set(0x1p52 + 1023));
+  // q = floor(e / 3): e / 3 less a third lies within 1e-13 of a whole number, which the
+  // shift rounds it to and keeps in the low bits.
+  const V shifted = S::add(S::fma(e, S::set(1.0 / 3), S::set(-1.0 / 3)), S::set(kRoundShift));
+  const V q = S::sub(shifted, S::set(kRoundShift));
+  const V r = S::fnma(q, S::set(3.0), e);
+  const V half = S::set(0.5), threeHalves = S::set(1.5);
+  const V v = S::mul(m, S::lessThen(r, half, one, S::lessThen(r, threeHalves, S::set(2.0), S::set(4.0))));
+  const V start = S::fma(S::fma(S::fma(S::set(-0.04909974450309997), m, S::set(0.3129672262211377)), m,
+                                S::set(-0.8013667168305645)),
+                         m, S::set(1.537018854519082));
+  V z = S::mul(start, S::lessThen(r, half, one, S::lessThen(r, threeHalves, S::set(0x1.965fea53d6e3dp-1), S::set(0x1.428a2f98d728bp-1))));
+  const V third = S::set(1.0 / 3);
+  for (int k = 0; k < 2; ++k) z = S::fma(S::mul(z, S::fnma(v, S::mul(S::mul(z, z), z), one)), third, z);
+  const V z2 = S::mul(z, z);
+  const V y = S::mul(v, z2);
+  const V y2 = S::mul(y, y);
+  const V y3 = S::mul(y2, y);
+  const V y3Err = S::fma(S::fms(y, y, y2), y, S::fms(y2, y, y3));
+  const V residual = S::sub(S::sub(v, y3), y3Err);  // v - y3 exact: y3 lies within 1e-11 of v
+  const V root = S::fma(residual, S::mul(z2, third), y);
+  // 2^q from q + 1023 in the exponent field.
+  const V scale = S::fromBits(S::template sll<52>(S::iadd(S::bits(shifted), S::seti(1023 - 0x4338000000000000ull))));
+  const V result = S::mul(root, scale);
+  return withSignOf<S>(S::lessThen(a0, tiny, S::mul(result, S::set(0x1p-18)), result), x);
 }
 
 // x^e = e^(e log x), the product in two parts.

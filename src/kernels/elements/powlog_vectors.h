@@ -12,6 +12,9 @@ const __m256d powlogPowAvx2(__m256d x, __m256d e);
 const __m256d powlogAtanhAvx2(__m256d x);
 const __m256d powlogAsinhAvx2(__m256d x);
 const __m256d powlogAcoshAvx2(__m256d x);
+const __m256d powlogSinhAvx2(__m256d x);
+const __m256d powlogCoshAvx2(__m256d x);
+const __m256d powlogCbrtAvx2(__m256d x);
 #endif
 #ifdef __AVX512F__
 const __m512d powlogLogAvx512(__m512d x);
@@ -19,4 +22,7 @@ const __m512d powlogPowAvx512(__m512d x, __m512d e);
 const __m512d powlogAtanhAvx512(__m512d x);
 const __m512d powlogAsinhAvx512(__m512d x);
 const __m512d powlogAcoshAvx512(__m512d x);
+const __m512d powlogSinhAvx512(__m512d x);
+const __m512d powlogCoshAvx512(__m512d x);
+const __m512d powlogCbrtAvx512(__m512d x);
 #endif
