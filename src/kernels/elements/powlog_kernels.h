@@ -334,6 +334,37 @@ inline typename S::V cbrt(typename S::V x) {
   return withSignOf<S>(S::lessThen(a0, tiny, S::mul(result, S::set(0x1p-18)), result), x);
 }
 
+#include "kernels/elements/atan_coefficients.inc"
+
+// atan x with the sign of x, a = |x|: atan c + atan((a - c) / (1 + c a)) for c = 0, 1/2, 1,
+// 3/2 or infinity by the interval of a (cut at 7/16, 11/16, 19/16 and 39/16), which leaves
+// |t| <= 7/16 with a numerator that is exact; atan t = t - t^3 Q(t^2), and atan c in two parts
+// added last, the small terms first.
+template <class S>
+inline typename S::V atan(typename S::V x) {
+  using V = typename S::V;
+  const V a = S::abs(x);
+  // The value of the interval of a among five.
+  auto pick = [&](double c0, double c1, double c2, double c3, double c4) {
+    return S::lessThen(a, S::set(7.0 / 16), S::set(c0),
+                       S::lessThen(a, S::set(11.0 / 16), S::set(c1),
+                                   S::lessThen(a, S::set(19.0 / 16), S::set(c2),
+                                               S::lessThen(a, S::set(39.0 / 16), S::set(c3), S::set(c4)))));
+  };
+  // t = (p a + q) / (r a + s): a, (2a - 1) / (a + 2), (a - 1) / (a + 1), (a - 3/2) / (3a/2 + 1), -1 / a.
+  const V num = S::fma(pick(1, 2, 1, 1, 0), a, pick(0, -1, -1, -1.5, -1));
+  const V den = S::fma(pick(0, 1, 1, 1.5, 1), a, pick(1, 2, 1, 1, 0));
+  const V t = S::div(num, den);
+  const V z = S::mul(t, t);
+  const V z2 = S::mul(z, z);
+  const V z4 = S::mul(z2, z2);
+  const V powers[] = {z, z2, z4, S::mul(z4, z4)};
+  const V tail = S::mul(t, S::mul(z, series<S, 12>(powers, kAtanSeries)));
+  const V hi = pick(kAtanHi[0], kAtanHi[1], kAtanHi[2], kAtanHi[3], kAtanHi[4]);
+  const V lo = pick(kAtanLo[0], kAtanLo[1], kAtanLo[2], kAtanLo[3], kAtanLo[4]);
+  return withSignOf<S>(S::sub(hi, S::sub(S::sub(tail, lo), t)), x);
+}
+
 // x^e = e^(e log x), the product in two parts.
 template <class S>
 inline typename S::V pow(typename S::V x, typename S::V e) {
