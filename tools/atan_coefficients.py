@@ -7,7 +7,8 @@ usage: tools/atan_coefficients.py > src/kernels/elements/atan_coefficients.inc
 The kernel reduces |x| to t, |t| <= 7/16, and takes atan t = t - t^3 Q(t^2). Q, of degree 11 in
 z = t^2 on [0, (7/16)^2], is mpmath's Chebyshev fit of (t - atan t) / t^3 at 60 digits, its
 coefficients rounded to doubles: its error, times z <= 0.19, lies below 2^-60 of atan t. The
-reduction adds atan c for c = 1/2, 1, 3/2 and infinity, each the sum of two doubles.
+reduction adds atan c for c = 1/2, 1, 3/2 and infinity, each the sum of two doubles, and
+atan2 left of the axis pi - atan c.
 """
 import mpmath
 from mpmath import mp, mpf
@@ -38,8 +39,10 @@ def main():
     for k in range(0, TERMS, 3):
         print("    " + " ".join("%s," % c.hex() for c in coefficients[k:k + 3]))
     print("};")
-    print("// atan c as high and low parts for c = 0, 1/2, 1, 3/2 and infinity.")
+    print("// atan c as high and low parts for c = 0, 1/2, 1, 3/2 and infinity; then pi - atan c, the")
+    print("// angles of atan2 left of the axis.")
     values = [mpf(0), mpmath.atan(mpf(1) / 2), mpmath.atan(1), mpmath.atan(mpf(3) / 2), mpmath.pi / 2]
+    values += [mpmath.pi - v for v in values]
     his, los = zip(*(parts(v) for v in values))
     print("constexpr double kAtanHi[] = {%s};" % ", ".join(h.hex() for h in his))
     print("constexpr double kAtanLo[] = {%s};" % ", ".join(l.hex() for l in los))

@@ -336,33 +336,70 @@ inline typename S::V cbrt(typename S::V x) {
 
 #include "kernels/elements/atan_coefficients.inc"
 
-// atan x with the sign of x, a = |x|: atan c + atan((a - c) / (1 + c a)) for c = 0, 1/2, 1,
-// 3/2 or infinity by the interval of a (cut at 7/16, 11/16, 19/16 and 39/16), which leaves
-// |t| <= 7/16 with a numerator that is exact; atan t = t - t^3 Q(t^2), and atan c in two parts
-// added last, the small terms first.
+// The interval of atan's reduction: c = 0, 1/2, 1, 3/2 or infinity as a = n / d lies below
+// 7/16, 11/16, 19/16, 39/16 or beyond (d times the cut, exact unless d is subnormal).
 template <class S>
-inline typename S::V atan(typename S::V x) {
+struct AtanInterval {
+  typename S::V n, d;
+  // The value of the interval among five.
+  typename S::V pick(double c0, double c1, double c2, double c3, double c4) const {
+    return S::lessThen(S::mul(d, S::set(7.0 / 16)), n, S::lessThen(S::mul(d, S::set(11.0 / 16)), n,
+                       S::lessThen(S::mul(d, S::set(19.0 / 16)), n, S::lessThen(S::mul(d, S::set(39.0 / 16)), n,
+                       S::set(c4), S::set(c3)), S::set(c2)), S::set(c1)), S::set(c0));
+  }
+};
+
+// atan(n / d) less atan c for n, d >= 0 as t + tLo, t = (n - c d) / (d + c n), |t| <= 7/16: the
+// numerator one rounding (or none), the quotient's rounding error in tLo; and atan t as
+// t - tail, tail = t^3 Q(t^2). The sign of the numerator is flipped by sign = -1.
+template <class S>
+inline void atanReduced(const AtanInterval<S>& in, typename S::V sign, typename S::V& t, typename S::V& tLo,
+                        typename S::V& tail) {
   using V = typename S::V;
-  const V a = S::abs(x);
-  // The value of the interval of a among five.
-  auto pick = [&](double c0, double c1, double c2, double c3, double c4) {
-    return S::lessThen(a, S::set(7.0 / 16), S::set(c0),
-                       S::lessThen(a, S::set(11.0 / 16), S::set(c1),
-                                   S::lessThen(a, S::set(19.0 / 16), S::set(c2),
-                                               S::lessThen(a, S::set(39.0 / 16), S::set(c3), S::set(c4)))));
-  };
-  // t = (p a + q) / (r a + s): a, (2a - 1) / (a + 2), (a - 1) / (a + 1), (a - 3/2) / (3a/2 + 1), -1 / a.
-  const V num = S::fma(pick(1, 2, 1, 1, 0), a, pick(0, -1, -1, -1.5, -1));
-  const V den = S::fma(pick(0, 1, 1, 1.5, 1), a, pick(1, 2, 1, 1, 0));
-  const V t = S::div(num, den);
+  // t = (p n + q d) / (p d + s n): n / d, (2n - d) / (2d + n), (n - d) / (d + n),
+  // (n - 3d/2) / (d + 3n/2), -d / n; p n and p d are exact.
+  const V p = in.pick(1, 2, 1, 1, 0);
+  const V num = S::mul(S::fma(in.pick(0, -1, -1, -1.5, -1), in.d, S::mul(p, in.n)), sign);
+  const V den = S::fma(in.pick(0, 1, 1, 1.5, 1), in.n, S::mul(p, in.d));
+  t = S::div(num, den);
+  tLo = S::div(S::fnma(t, den, num), den);
   const V z = S::mul(t, t);
   const V z2 = S::mul(z, z);
   const V z4 = S::mul(z2, z2);
   const V powers[] = {z, z2, z4, S::mul(z4, z4)};
-  const V tail = S::mul(t, S::mul(z, series<S, 12>(powers, kAtanSeries)));
-  const V hi = pick(kAtanHi[0], kAtanHi[1], kAtanHi[2], kAtanHi[3], kAtanHi[4]);
-  const V lo = pick(kAtanLo[0], kAtanLo[1], kAtanLo[2], kAtanLo[3], kAtanLo[4]);
-  return withSignOf<S>(S::sub(hi, S::sub(S::sub(tail, lo), t)), x);
+  tail = S::mul(t, S::mul(z, series<S, 12>(powers, kAtanSeries)));
+  // atan(t + tLo) = atan t + tLo / (1 + t^2), the quotient to z^3 of tLo.
+  tLo = S::mul(tLo, S::add(S::sub(S::set(1.0), z), z2));
+}
+
+// atan x with the sign of x: atan c + atan t for a = |x| (atanReduced), atan c in two parts
+// added last, the small terms first.
+template <class S>
+inline typename S::V atan(typename S::V x) {
+  using V = typename S::V;
+  const AtanInterval<S> in{S::abs(x), S::set(1.0)};
+  V t, tLo, tail;
+  atanReduced<S>(in, S::set(1.0), t, tLo, tail);
+  const V hi = in.pick(kAtanHi[0], kAtanHi[1], kAtanHi[2], kAtanHi[3], kAtanHi[4]);
+  const V lo = in.pick(kAtanLo[0], kAtanLo[1], kAtanLo[2], kAtanLo[3], kAtanLo[4]);
+  return withSignOf<S>(S::sub(hi, S::sub(S::sub(tail, S::add(lo, tLo)), t)), x);
+}
+
+// atan2(y, x) with the sign of y: atan c + atan t for |y| / |x| as atan's, and left of the axis
+// (x < 0) pi - atan c - atan t, the reduced part's numerator negated; the caller takes zeros,
+// infinities, NaN and the smallest results.
+template <class S>
+inline typename S::V atan2(typename S::V y, typename S::V x) {
+  using V = typename S::V;
+  const AtanInterval<S> in{S::abs(y), S::abs(x)};
+  const V zero = S::set(0.0);
+  V t, tLo, tail;
+  atanReduced<S>(in, S::lessThen(x, zero, S::set(-1.0), S::set(1.0)), t, tLo, tail);
+  const V hi = S::lessThen(x, zero, in.pick(kAtanHi[5], kAtanHi[6], kAtanHi[7], kAtanHi[8], kAtanHi[9]),
+                           in.pick(kAtanHi[0], kAtanHi[1], kAtanHi[2], kAtanHi[3], kAtanHi[4]));
+  const V lo = S::lessThen(x, zero, in.pick(kAtanLo[5], kAtanLo[6], kAtanLo[7], kAtanLo[8], kAtanLo[9]),
+                           in.pick(kAtanLo[0], kAtanLo[1], kAtanLo[2], kAtanLo[3], kAtanLo[4]));
+  return withSignOf<S>(S::sub(hi, S::sub(S::sub(tail, S::add(lo, tLo)), t)), y);
 }
 
 // x^e = e^(e log x), the product in two parts.

@@ -16,6 +16,7 @@ const __m256d powlogSinhAvx2(__m256d x);
 const __m256d powlogCoshAvx2(__m256d x);
 const __m256d powlogCbrtAvx2(__m256d x);
 const __m256d powlogAtanAvx2(__m256d x);
+const __m256d powlogAtan2Avx2(__m256d y, __m256d x);
 #endif
 #ifdef __AVX512F__
 const __m512d powlogLogAvx512(__m512d x);
@@ -27,4 +28,5 @@ const __m512d powlogSinhAvx512(__m512d x);
 const __m512d powlogCoshAvx512(__m512d x);
 const __m512d powlogCbrtAvx512(__m512d x);
 const __m512d powlogAtanAvx512(__m512d x);
+const __m512d powlogAtan2Avx512(__m512d y, __m512d x);
 #endif

@@ -21,7 +21,7 @@ struct Avx2 {
                                               {VecFn::Asinh, powlogAsinhAvx2}, {VecFn::Acosh, powlogAcoshAvx2},
                                               {VecFn::Sinh, powlogSinhAvx2}, {VecFn::Cosh, powlogCoshAvx2},
                                               {VecFn::Cbrt, powlogCbrtAvx2}, {VecFn::Atan, powlogAtanAvx2}});
-  static constexpr Fn2 atan2 = SLEEF_AVX2(atan2), pow = powlogPowAvx2;
+  static constexpr Fn2 atan2 = powlogAtan2Avx2, pow = powlogPowAvx2;
   static V load(const double* p) { return _mm256_loadu_pd(p); }
   static V broadcast(double v) { return _mm256_set1_pd(v); }
   static V sub(V a, V b) { return _mm256_sub_pd(a, b); }

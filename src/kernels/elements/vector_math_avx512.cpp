@@ -21,7 +21,7 @@ struct Avx512 {
                                               {VecFn::Asinh, powlogAsinhAvx512}, {VecFn::Acosh, powlogAcoshAvx512},
                                               {VecFn::Sinh, powlogSinhAvx512}, {VecFn::Cosh, powlogCoshAvx512},
                                               {VecFn::Cbrt, powlogCbrtAvx512}, {VecFn::Atan, powlogAtanAvx512}});
-  static constexpr Fn2 atan2 = SLEEF_AVX512(atan2), pow = powlogPowAvx512;
+  static constexpr Fn2 atan2 = powlogAtan2Avx512, pow = powlogPowAvx512;
   static V load(const double* p) { return _mm512_loadu_pd(p); }
   static V broadcast(double v) { return _mm512_set1_pd(v); }
   static V sub(V a, V b) { return _mm512_sub_pd(a, b); }

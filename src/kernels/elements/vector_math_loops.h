@@ -204,8 +204,7 @@ template <class T>
 void atan2Loop(typename T::Fn2 f, const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm) {
   constexpr size_t L = T::lanes;
   double by[L], bx[L], br[L];
-  size_t k = 0;
-  for (; k < n; k += L) {
+  for (size_t k = 0; k < n; k += L) {
     const bool full = k + L <= n;
     for (size_t j = 0; !full && j < L; ++j) {
       const size_t at = k + (k + j < n ? j : 0);
@@ -219,6 +218,10 @@ void atan2Loop(typename T::Fn2 f, const double* y, const double* x, double* out,
     // (the SSE2 one misses by up to 1.6 ulp below 2^-1020), is taken again too.
     unsigned m = T::outside(T::abs(vy), small, big) | T::outside(T::abs(vx), small, big) |
                  T::outside(T::abs(r), 0x1p-1019, big);
+    if (full && !m) {
+      T::store(out + k, r);  // out may be y or x: their lanes are read already
+      continue;
+    }
     T::store(by, vy);
     T::store(bx, vx);
     T::store(br, r);
