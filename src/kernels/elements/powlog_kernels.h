@@ -1,6 +1,8 @@
 // The log and the power by one exponent as table-driven vector kernels, written once over the
 // operations of an instruction set: each within about half an ulp of the exact value, the
-// power through a log in two doubles and an exponential of two doubles.
+// power through a log in two doubles and an exponential of two doubles. On the same log and
+// exponential, the inverse hyperbolic functions and sinh and cosh; and the cube root and the
+// arctangents, each within 0.8 ulp.
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -256,30 +258,35 @@ inline void expInParts(typename S::V y, typename S::V& rh, typename S::V& rl) {
   rl = S::mul(e.mLo, scale);
 }
 
-// cosh x = (e^a + e^-a) / 2, a = |x| <= 709, both exponentials in two parts and added with
-// one rounding; e^-a beyond a = 30 is below 2^-86 of the sum and taken at 30.
+// e^a and e^-a for 0 <= a <= 709, each in two parts; e^-a beyond a = 30, below 2^-86 of
+// e^a, is taken at 30.
+template <class S>
+inline void expPair(typename S::V a, typename S::V& eh, typename S::V& el, typename S::V& fh, typename S::V& fl) {
+  expInParts<S>(a, eh, el);
+  expInParts<S>(S::sub(S::set(0.0), S::lessThen(a, S::set(30.0), a, S::set(30.0))), fh, fl);
+}
+
+// cosh x = (e^a + e^-a) / 2, a = |x| <= 709, the exponentials in two parts added with one
+// rounding.
 template <class S>
 inline typename S::V cosh(typename S::V x) {
   using V = typename S::V;
-  const V a = S::abs(x);
   V eh, el, fh, fl;
-  expInParts<S>(a, eh, el);
-  expInParts<S>(S::sub(S::set(0.0), S::lessThen(a, S::set(30.0), a, S::set(30.0))), fh, fl);
+  expPair<S>(S::abs(x), eh, el, fh, fl);
   const V s = S::add(eh, fh);  // eh >= fh
   const V err = S::sub(fh, S::sub(s, eh));
   return S::mul(S::set(0.5), S::add(s, S::add(err, S::add(el, fl))));
 }
 
 // sinh x with the sign of x, a = |x| <= 709: (e^a - e^-a) / 2 as cosh's from a = 1/2, where
-// the difference keeps all but 2^-58 of the parts' precision (e^-a <= e^a / e); below, a + a^3 P(a^2), the
-// series to a^17 (its next term lies below 2^-64 of the result).
+// the difference keeps all but 2^-58 of the parts' precision (e^-a <= e^a / e); below,
+// a + a^3 P(a^2), the series to a^17 (its next term lies below 2^-64 of the result).
 template <class S>
 inline typename S::V sinh(typename S::V x) {
   using V = typename S::V;
   const V a = S::abs(x);
   V eh, el, fh, fl;
-  expInParts<S>(a, eh, el);
-  expInParts<S>(S::sub(S::set(0.0), S::lessThen(a, S::set(30.0), a, S::set(30.0))), fh, fl);
+  expPair<S>(a, eh, el, fh, fl);
   const V d = S::sub(eh, fh);
   const V err = S::sub(S::sub(eh, d), fh);  // eh > fh
   const V big = S::mul(S::set(0.5), S::add(d, S::add(err, S::sub(el, fl))));
