@@ -206,6 +206,20 @@ TEST(VectorMathPaths, CubeRootsOfCubesAreExact) {
   });
 }
 
+// The logs of powers of their base are whole numbers exactly.
+TEST(VectorMathPaths, LogsOfPowersOfTheBaseAreExact) {
+  std::vector<double> tens, twos;
+  for (int k = 0; k <= 22; ++k) tens.push_back(std::pow(10.0, k));
+  for (int k = -1022; k <= 1023; ++k) twos.push_back(std::ldexp(1.0, k));
+  onEveryPath([&](VecPath p) {
+    std::vector<double> r(twos.size());
+    vecMap(VecFn::Log10, tens.data(), r.data(), tens.size());
+    for (size_t k = 0; k < tens.size(); ++k) ASSERT_EQ(r[k], static_cast<double>(k)) << "log10 of 1e" << k << " on " << vecPathName(p);
+    vecMap(VecFn::Log2, twos.data(), r.data(), twos.size());
+    for (size_t k = 0; k < twos.size(); ++k) ASSERT_EQ(r[k], static_cast<double>(k) - 1022) << "log2 on " << vecPathName(p);
+  });
+}
+
 // cot, sec and csc, formed in the kernel's pass, are bit for bit the tangent of pi/2 - x and one
 // over the cosine and sine that the kernels map, edges and tails among them.
 TEST(VectorMathPaths, CotSecCscAreTheirKernelsFormulas) {

@@ -48,5 +48,7 @@ const __m256d powlogAcoshAvx2(__m256d x) { return powlog::acosh<Avx2Ops>(x); }
 const __m256d powlogSinhAvx2(__m256d x) { return powlog::sinh<Avx2Ops>(x); }
 const __m256d powlogCoshAvx2(__m256d x) { return powlog::cosh<Avx2Ops>(x); }
 const __m256d powlogCbrtAvx2(__m256d x) { return powlog::cbrt<Avx2Ops>(x); }
+const __m256d powlogLog10Avx2(__m256d x) { return powlog::log10<Avx2Ops>(x); }
+const __m256d powlogLog2Avx2(__m256d x) { return powlog::log2<Avx2Ops>(x); }
 const __m256d powlogAtanAvx2(__m256d x) { return powlog::atan<Avx2Ops>(x); }
 const __m256d powlogAtan2Avx2(__m256d y, __m256d x) { return powlog::atan2<Avx2Ops>(y, x); }

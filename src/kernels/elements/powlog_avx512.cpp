@@ -41,5 +41,7 @@ const __m512d powlogAcoshAvx512(__m512d x) { return powlog::acosh<Avx512Ops>(x);
 const __m512d powlogSinhAvx512(__m512d x) { return powlog::sinh<Avx512Ops>(x); }
 const __m512d powlogCoshAvx512(__m512d x) { return powlog::cosh<Avx512Ops>(x); }
 const __m512d powlogCbrtAvx512(__m512d x) { return powlog::cbrt<Avx512Ops>(x); }
+const __m512d powlogLog10Avx512(__m512d x) { return powlog::log10<Avx512Ops>(x); }
+const __m512d powlogLog2Avx512(__m512d x) { return powlog::log2<Avx512Ops>(x); }
 const __m512d powlogAtanAvx512(__m512d x) { return powlog::atan<Avx512Ops>(x); }
 const __m512d powlogAtan2Avx512(__m512d y, __m512d x) { return powlog::atan2<Avx512Ops>(y, x); }

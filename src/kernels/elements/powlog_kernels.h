@@ -1,4 +1,4 @@
-// The log and the power by one exponent as table-driven vector kernels, written once over the
+// The logs and the power by one exponent as table-driven vector kernels, written once over the
 // operations of an instruction set: each within about half an ulp of the exact value, the
 // power through a log in two doubles and an exponential of two doubles. On the same log and
 // exponential, the inverse hyperbolic functions and sinh and cosh; and the cube root and the
@@ -77,21 +77,47 @@ inline LogStart<S> logStart(typename S::V x) {
   return {r, k, w, S::fma(k, S::set(kLn2Lo), S::lookup(kPowLogTables.logcLo, index))};
 }
 
-// log x = w + r + r^2 (-1/2 + ...), the series to r^12 (|r| < 2^-4.8 leaves 2^-67). w + r is
-// exact in two parts (|w| > |r| by the table's choice, or w = 0); the rest is below 2^-10,
-// where its rounding costs a few hundredths of an ulp.
+// log x = w + r + r^2 (-1/2 + ...), the series to r^12 (|r| < 2^-4.8 leaves 2^-67), as t + rest:
+// t = w + r rounded, which with the sum's error is exact (|w| > |r| by the table's choice, or
+// w = 0); the rest is below 2^-10, where its rounding costs a few hundredths of an ulp.
 template <class S>
-inline typename S::V log(typename S::V x) {
+inline void logSum(typename S::V x, typename S::V& t, typename S::V& rest) {
   using V = typename S::V;
   static constexpr LogSeries<11> kSeries;
   const LogStart<S> s = logStart<S>(x);
   const V r2 = S::mul(s.r, s.r);
   const V r4 = S::mul(r2, r2);
   const V powers[] = {s.r, r2, r4, S::mul(r4, r4)};
-  const V t = S::add(s.w, s.r);
+  t = S::add(s.w, s.r);
   const V small = S::add(S::add(S::sub(s.w, t), s.r), s.lo);
-  const V result = S::add(t, S::fma(r2, series<S, 11>(powers, kSeries.c), small));
+  rest = S::fma(r2, series<S, 11>(powers, kSeries.c), small);
+}
+
+template <class S>
+inline typename S::V log(typename S::V x) {
+  typename S::V t, rest;
+  logSum<S>(x, t, rest);
+  return S::nanUnlessLess(S::add(t, rest), S::set(0.0), x);
+}
+
+// log x / log b = (t + rest) (cHi + cLo), cHi + cLo = 1 / log b to 2^-106, rounded once:
+// within about half an ulp, and powers of the base come out exact.
+template <class S>
+inline typename S::V logBase(typename S::V x, double cHi, double cLo) {
+  typename S::V t, rest;
+  logSum<S>(x, t, rest);
+  const typename S::V result = S::fma(t, S::set(cHi), S::fma(t, S::set(cLo), S::mul(rest, S::set(cHi))));
   return S::nanUnlessLess(result, S::set(0.0), x);
+}
+
+template <class S>
+inline typename S::V log10(typename S::V x) {
+  return logBase<S>(x, 0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57);
+}
+
+template <class S>
+inline typename S::V log2(typename S::V x) {
+  return logBase<S>(x, 0x1.71547652b82fep+0, 0x1.777d0ffda0d24p-56);
 }
 
 // log x as hi + lo, within 2^-70 of it relative, for the power: as log, with the series to

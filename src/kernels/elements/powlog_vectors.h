@@ -15,6 +15,8 @@ const __m256d powlogAcoshAvx2(__m256d x);
 const __m256d powlogSinhAvx2(__m256d x);
 const __m256d powlogCoshAvx2(__m256d x);
 const __m256d powlogCbrtAvx2(__m256d x);
+const __m256d powlogLog10Avx2(__m256d x);
+const __m256d powlogLog2Avx2(__m256d x);
 const __m256d powlogAtanAvx2(__m256d x);
 const __m256d powlogAtan2Avx2(__m256d y, __m256d x);
 #endif
@@ -27,6 +29,8 @@ const __m512d powlogAcoshAvx512(__m512d x);
 const __m512d powlogSinhAvx512(__m512d x);
 const __m512d powlogCoshAvx512(__m512d x);
 const __m512d powlogCbrtAvx512(__m512d x);
+const __m512d powlogLog10Avx512(__m512d x);
+const __m512d powlogLog2Avx512(__m512d x);
 const __m512d powlogAtanAvx512(__m512d x);
 const __m512d powlogAtan2Avx512(__m512d y, __m512d x);
 #endif
