@@ -40,15 +40,8 @@ struct Avx2Ops : lanes::Avx2 {
 
 }  // namespace
 
-const __m256d powlogLogAvx2(__m256d x) { return powlog::log<Avx2Ops>(x); }
+#define POWLOG_DEFINE(Name, function) \
+  const __m256d powlog##Name##Avx2(__m256d x) { return powlog::function<Avx2Ops>(x); }
+POWLOG_UNARY_KERNELS(POWLOG_DEFINE)
 const __m256d powlogPowAvx2(__m256d x, __m256d e) { return powlog::pow<Avx2Ops>(x, e); }
-const __m256d powlogAtanhAvx2(__m256d x) { return powlog::atanh<Avx2Ops>(x); }
-const __m256d powlogAsinhAvx2(__m256d x) { return powlog::asinh<Avx2Ops>(x); }
-const __m256d powlogAcoshAvx2(__m256d x) { return powlog::acosh<Avx2Ops>(x); }
-const __m256d powlogSinhAvx2(__m256d x) { return powlog::sinh<Avx2Ops>(x); }
-const __m256d powlogCoshAvx2(__m256d x) { return powlog::cosh<Avx2Ops>(x); }
-const __m256d powlogCbrtAvx2(__m256d x) { return powlog::cbrt<Avx2Ops>(x); }
-const __m256d powlogLog10Avx2(__m256d x) { return powlog::log10<Avx2Ops>(x); }
-const __m256d powlogLog2Avx2(__m256d x) { return powlog::log2<Avx2Ops>(x); }
-const __m256d powlogAtanAvx2(__m256d x) { return powlog::atan<Avx2Ops>(x); }
 const __m256d powlogAtan2Avx2(__m256d y, __m256d x) { return powlog::atan2<Avx2Ops>(y, x); }

@@ -33,15 +33,8 @@ struct Avx512Ops : lanes::Avx512 {
 
 }  // namespace
 
-const __m512d powlogLogAvx512(__m512d x) { return powlog::log<Avx512Ops>(x); }
+#define POWLOG_DEFINE(Name, function) \
+  const __m512d powlog##Name##Avx512(__m512d x) { return powlog::function<Avx512Ops>(x); }
+POWLOG_UNARY_KERNELS(POWLOG_DEFINE)
 const __m512d powlogPowAvx512(__m512d x, __m512d e) { return powlog::pow<Avx512Ops>(x, e); }
-const __m512d powlogAtanhAvx512(__m512d x) { return powlog::atanh<Avx512Ops>(x); }
-const __m512d powlogAsinhAvx512(__m512d x) { return powlog::asinh<Avx512Ops>(x); }
-const __m512d powlogAcoshAvx512(__m512d x) { return powlog::acosh<Avx512Ops>(x); }
-const __m512d powlogSinhAvx512(__m512d x) { return powlog::sinh<Avx512Ops>(x); }
-const __m512d powlogCoshAvx512(__m512d x) { return powlog::cosh<Avx512Ops>(x); }
-const __m512d powlogCbrtAvx512(__m512d x) { return powlog::cbrt<Avx512Ops>(x); }
-const __m512d powlogLog10Avx512(__m512d x) { return powlog::log10<Avx512Ops>(x); }
-const __m512d powlogLog2Avx512(__m512d x) { return powlog::log2<Avx512Ops>(x); }
-const __m512d powlogAtanAvx512(__m512d x) { return powlog::atan<Avx512Ops>(x); }
 const __m512d powlogAtan2Avx512(__m512d y, __m512d x) { return powlog::atan2<Avx512Ops>(y, x); }

@@ -7,6 +7,8 @@
 
 namespace {
 
+// Our own kernel of VecFn::Name in the list of kernels.
+#define OWN_KERNEL_AVX2(Name, function) {VecFn::Name, powlog##Name##Avx2},
 #define SLEEF_AVX2(name) Sleef_##name##d4_u10avx2
 
 struct Avx2 {
@@ -16,12 +18,7 @@ struct Avx2 {
   static constexpr unsigned lanes = 4;
   // The logs, the hyperbolic functions and their inverses, the cube root, the arctangents and
   // the power are kernels of our own, faster than the library's.
-  static constexpr auto fns = withOwnKernels(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX2)),
-                                             {{VecFn::Log, powlogLogAvx2}, {VecFn::Atanh, powlogAtanhAvx2},
-                                              {VecFn::Asinh, powlogAsinhAvx2}, {VecFn::Acosh, powlogAcoshAvx2},
-                                              {VecFn::Sinh, powlogSinhAvx2}, {VecFn::Cosh, powlogCoshAvx2},
-                                              {VecFn::Cbrt, powlogCbrtAvx2}, {VecFn::Atan, powlogAtanAvx2},
-                                              {VecFn::Log10, powlogLog10Avx2}, {VecFn::Log2, powlogLog2Avx2}});
+  static constexpr auto fns = withOwnKernels(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX2)), {POWLOG_UNARY_KERNELS(OWN_KERNEL_AVX2)});
   static constexpr Fn2 atan2 = powlogAtan2Avx2, pow = powlogPowAvx2;
   static V load(const double* p) { return _mm256_loadu_pd(p); }
   static V broadcast(double v) { return _mm256_set1_pd(v); }

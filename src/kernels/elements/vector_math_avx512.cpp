@@ -7,6 +7,8 @@
 
 namespace {
 
+// Our own kernel of VecFn::Name in the list of kernels.
+#define OWN_KERNEL_AVX512(Name, function) {VecFn::Name, powlog##Name##Avx512},
 #define SLEEF_AVX512(name) Sleef_##name##d8_u10avx512f
 
 struct Avx512 {
@@ -16,12 +18,7 @@ struct Avx512 {
   static constexpr unsigned lanes = 8;
   // The logs, the hyperbolic functions and their inverses, the cube root, the arctangents and
   // the power are kernels of our own, faster than the library's.
-  static constexpr auto fns = withOwnKernels(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX512)),
-                                             {{VecFn::Log, powlogLogAvx512}, {VecFn::Atanh, powlogAtanhAvx512},
-                                              {VecFn::Asinh, powlogAsinhAvx512}, {VecFn::Acosh, powlogAcoshAvx512},
-                                              {VecFn::Sinh, powlogSinhAvx512}, {VecFn::Cosh, powlogCoshAvx512},
-                                              {VecFn::Cbrt, powlogCbrtAvx512}, {VecFn::Atan, powlogAtanAvx512},
-                                              {VecFn::Log10, powlogLog10Avx512}, {VecFn::Log2, powlogLog2Avx512}});
+  static constexpr auto fns = withOwnKernels(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX512)), {POWLOG_UNARY_KERNELS(OWN_KERNEL_AVX512)});
   static constexpr Fn2 atan2 = powlogAtan2Avx512, pow = powlogPowAvx512;
   static V load(const double* p) { return _mm512_loadu_pd(p); }
   static V broadcast(double v) { return _mm512_set1_pd(v); }
