@@ -5,7 +5,11 @@ processor has, on random and hard arguments, in units in the last place of the e
 usage: bench/vecmath_accuracy.py [--points N] [--jobs J] [build-dir]
        (default: about 1.1 million points in all, spread over the functions; build/)
 
-The power by a scalar is checked on runs of one exponent each, as arrays are mapped.
+The power by a scalar is checked on runs of one exponent each, as arrays are mapped. cot is
+checked against the tangent of the double nearest pi/2 less x, which is how it is defined
+(tan(1.5707963267948966 - x)); sec and csc against the exact secant and cosecant, though as
+one over a rounded cosine or sine they reach about an ulp and a half (the C library's 1 / cos
+x as well).
 
 It links bench/vecmath_driver.cpp against the build's core library, runs it once per path and
 function, and reports per function the largest error over all paths, how many results are
@@ -65,7 +69,7 @@ EXP_EDGES = near(709.782712893384, 6) + near(-708.3964185322641, 3) + near(-745.
 # name: (mpmath function, how to draw its arguments)
 def draw(name, rng, n):
     q = n // 3
-    if name in ("sin", "cos", "tan"):
+    if name in ("sin", "cos", "tan", "cot", "sec", "csc"):
         return HARD_COMMON + pi_multiples(rng) + uniform(rng, -10, 10, q) + spread(rng, -1074, 1024, q) + spread(rng, -30, 60, q)
     if name in ("asin", "acos", "atanh"):
         return HARD_COMMON + near(1.0, 5) + near(-1.0, 5) + near(0.5, 3) + uniform(rng, -1, 1, q) + \
@@ -106,6 +110,7 @@ MPF = {"sin": mpmath.sin, "cos": mpmath.cos, "tan": mpmath.tan, "asin": mpmath.a
        "atan": mpmath.atan, "sinh": mpmath.sinh, "cosh": mpmath.cosh, "tanh": mpmath.tanh,
        "asinh": mpmath.asinh, "acosh": mpmath.acosh, "atanh": mpmath.atanh, "exp": mpmath.exp,
        "log": mpmath.ln, "log10": mpmath.log10, "log2": lambda v: mpmath.log(v, 2), "cbrt": mpmath.cbrt,
+       "cot": lambda v: mpmath.tan(mpf(1.5707963267948966 - float(v))), "sec": mpmath.sec, "csc": mpmath.csc,
        "atan2": mpmath.atan2, "pow": mpmath.power}
 
 def ulp_of(v):
@@ -173,7 +178,7 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         drv = os.path.join(tmp, "driver")
         subprocess.run(["g++", "-O2", "-std=c++20", "-I", os.path.join(here, "..", "src"),
-                        os.path.join(here, "vecmath_driver.cpp"), core, "-lsleef", "-lm", "-o", drv], check=True)
+                        os.path.join(here, "vecmath_driver.cpp"), core, "-lsleef", "-lgmp", "-lm", "-o", drv], check=True)
         names = list(MPF)
         per = max(1000, total // len(names))
         rng = random.Random(48)

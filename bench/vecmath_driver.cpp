@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
   if (argc != 5) return 2;
   const char* names[] = {"sin", "cos", "tan", "asin", "acos", "atan", "sinh", "cosh", "tanh", "asinh",
-                         "acosh", "atanh", "exp", "log", "log10", "log2", "cbrt"};
+                         "acosh", "atanh", "exp", "log", "log10", "log2", "cbrt", "cot", "sec", "csc"};
   int path = -1;
   for (int p = 0; p < static_cast<int>(VecPath::Count); ++p)
     if (std::strcmp(argv[1], vecPathName(static_cast<VecPath>(p))) == 0) path = p;

@@ -49,6 +49,7 @@ GENERATED = [
     (["tests/unit/line_bytes_rows.inc"], ["tools/line_bytes_reference.py"], "rerun", []),
     (["tests/unit/density_reference_rows.inc"], ["tools/density_reference.py"], "rerun", ["mpmath"]),
     (["tests/unit/int1d_reference_rows.inc"], ["tools/int1d_reference.py"], "rerun", ["mpmath"]),
+    (["src/kernels/elements/atan_coefficients.inc"], [">", "tools/atan_coefficients.py"], "rerun", ["mpmath"]),
     # mpmath at high precision over many points: minutes of processor time.
     (["tests/unit/binomial_reference_rows.inc"], ["tools/binomial_reference.py"], "stamp", ["mpmath"]),
     (["tests/unit/complex_reference_rows.inc"], ["tools/complex_reference.py"], "stamp", ["mpmath"]),

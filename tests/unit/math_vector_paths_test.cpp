@@ -23,6 +23,9 @@ struct FnCase {
   long double (*ref)(long double);
   double (*edge)(double);  // what the function gave at the edges before the vector kernels
   double lo, hi;           // the range of the uniform sample (the spread sample covers the rest)
+  // The largest error allowed, in ulps: one, but for sec and csc, one over a rounded cosine or
+  // sine, whose second rounding takes them to an ulp and a half (as the C library's 1 / cos x).
+  double ulpsAllowed = 1.001;
 };
 
 const FnCase kCases[] = {
@@ -43,6 +46,11 @@ const FnCase kCases[] = {
     {VecFn::Log10, "log10", log10l, [](double x) { return std::log10(x); }, 0, 4},
     {VecFn::Log2, "log2", log2l, [](double x) { return cephes::log2(x); }, 0, 4},
     {VecFn::Cbrt, "cbrt", cbrtl, [](double x) { return cephes::cbrt(x); }, -10, 10},
+    // cot is defined as the tangent of the double nearest pi/2 less x.
+    {VecFn::Cot, "cot", [](long double x) { return tanl(kVecHalfPi - static_cast<double>(x)); },
+     [](double x) { return std::tan(kVecHalfPi - x); }, -10, 10},
+    {VecFn::Sec, "sec", [](long double x) { return 1 / cosl(x); }, [](double x) { return 1 / std::cos(x); }, -10, 10, 1.6},
+    {VecFn::Csc, "csc", [](long double x) { return 1 / sinl(x); }, [](double x) { return 1 / std::sin(x); }, -10, 10, 1.6},
 };
 
 const double kEdges[] = {0.0, -0.0, kVecInf, -kVecInf, NAN, -NAN};
@@ -79,6 +87,11 @@ std::vector<double> hardArguments() {
       v.push_back(std::nextafter(b, kVecInf));
       v.push_back(std::nextafter(b, 0.0));
     }
+  // Where kernels of our own change their route: the series of asinh and atanh below 2^-26,
+  // of sinh below 1/2, e^-|x| taken at 30 by cosh and sinh, the intervals of atan; and cubes.
+  for (double b : {0x1p-26, -0x1p-26, 0.5, -0.5, 30.0, -30.0, 27.0, -8.0, 1e-300 * 1e-9, 0x1p-1074 * 27, 7.0 / 16,
+                   11.0 / 16, -19.0 / 16, 39.0 / 16, 1.5})
+    for (double c : {b, std::nextafter(b, kVecInf), std::nextafter(b, -kVecInf)}) v.push_back(c);
   for (double d : {0x1p-5, 0x1p-6, 0x1p-7, 0x1p-8, 0x1p-9})
     for (double b : {1 + d, 1 - d}) {
       v.push_back(std::nextafter(b, kVecInf));
@@ -156,7 +169,7 @@ TEST(VectorMathPaths, WithinOneUlpOnEveryPathAndEdgesUnchanged) {
       vecMap(c.fn, x.data(), r.data(), x.size());
       for (size_t k = 0; k < x.size(); ++k) {
         const double e = ulps(r[k], c.ref(x[k]));
-        EXPECT_LE(e, 1.001) << c.name << "(" << x[k] << ") on " << vecPathName(p) << " = " << r[k];
+        EXPECT_LE(e, c.ulpsAllowed) << c.name << "(" << x[k] << ") on " << vecPathName(p) << " = " << r[k];
       }
       for (double v : kEdges)
         EXPECT_TRUE(sameBits(mapOne(c.fn, v), c.edge(v))) << c.name << "(" << v << ") on " << vecPathName(p);
@@ -169,9 +182,66 @@ TEST(VectorMathPaths, WithinOneUlpOnEveryPathAndEdgesUnchanged) {
           EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << c.name << "(" << x[k] << ") paths " << a << " " << b;
           continue;
         }
-        EXPECT_LE(std::fabs(a - b), std::fabs(std::nextafter(a, b) - a)) << c.name << "(" << x[k] << ") paths " << a << " " << b;
+        // A reciprocal of kernels an ulp apart may lie two apart.
+        const double apart = c.ulpsAllowed > 1.001 ? 2 : 1;
+        EXPECT_LE(std::fabs(a - b), apart * std::fabs(std::nextafter(a, b) - a)) << c.name << "(" << x[k] << ") paths " << a << " " << b;
       }
   }
+}
+
+// The cube root of a cube is exact (the kernels round once, from within far less than half an
+// ulp), down to the subnormal ones.
+TEST(VectorMathPaths, CubeRootsOfCubesAreExact) {
+  std::vector<double> x, root;
+  for (int k = 1; k <= 300; ++k)
+    for (int e : {0, -358, -100, 200}) {
+      const double sign = e == 200 ? -1 : 1;
+      root.push_back(sign * std::ldexp(k, e));
+      x.push_back(sign * std::ldexp(static_cast<double>(k) * k * k, 3 * e));
+    }
+  onEveryPath([&](VecPath p) {
+    std::vector<double> r(x.size());
+    vecMap(VecFn::Cbrt, x.data(), r.data(), x.size());
+    for (size_t k = 0; k < x.size(); ++k) ASSERT_EQ(r[k], root[k]) << "cbrt(" << x[k] << ") on " << vecPathName(p);
+  });
+}
+
+// The logs of powers of their base are whole numbers exactly.
+TEST(VectorMathPaths, LogsOfPowersOfTheBaseAreExact) {
+  std::vector<double> tens, twos;
+  for (int k = 0; k <= 22; ++k) tens.push_back(std::pow(10.0, k));
+  for (int k = -1022; k <= 1023; ++k) twos.push_back(std::ldexp(1.0, k));
+  onEveryPath([&](VecPath p) {
+    std::vector<double> r(twos.size());
+    vecMap(VecFn::Log10, tens.data(), r.data(), tens.size());
+    for (size_t k = 0; k < tens.size(); ++k) ASSERT_EQ(r[k], static_cast<double>(k)) << "log10 of 1e" << k << " on " << vecPathName(p);
+    vecMap(VecFn::Log2, twos.data(), r.data(), twos.size());
+    for (size_t k = 0; k < twos.size(); ++k) ASSERT_EQ(r[k], static_cast<double>(k) - 1022) << "log2 on " << vecPathName(p);
+  });
+}
+
+// cot, sec and csc, formed in the kernel's pass, are bit for bit the tangent of pi/2 - x and one
+// over the cosine and sine that the kernels map, edges and tails among them.
+TEST(VectorMathPaths, CotSecCscAreTheirKernelsFormulas) {
+  std::vector<double> x = sample(kCases[0]);
+  for (double e : kEdges) x.push_back(e);
+  onEveryPath([&](VecPath p) {
+    for (size_t n : {x.size(), x.size() - 1, size_t{3}}) {
+      std::vector<double> complement(n), tan(n), cos(n), sin(n), cot(n), sec(n), csc(n);
+      for (size_t k = 0; k < n; ++k) complement[k] = kVecHalfPi - x[k];
+      vecMap(VecFn::Tan, complement.data(), tan.data(), n);
+      vecMap(VecFn::Cos, x.data(), cos.data(), n);
+      vecMap(VecFn::Sin, x.data(), sin.data(), n);
+      vecMap(VecFn::Cot, x.data(), cot.data(), n);
+      vecMap(VecFn::Sec, x.data(), sec.data(), n);
+      vecMap(VecFn::Csc, x.data(), csc.data(), n);
+      for (size_t k = 0; k < n; ++k) {
+        ASSERT_TRUE(sameBits(cot[k], tan[k])) << "cot(" << x[k] << ") on " << vecPathName(p);
+        ASSERT_TRUE(sameBits(sec[k], 1 / cos[k])) << "sec(" << x[k] << ") on " << vecPathName(p);
+        ASSERT_TRUE(sameBits(csc[k], 1 / sin[k])) << "csc(" << x[k] << ") on " << vecPathName(p);
+      }
+    }
+  });
 }
 
 TEST(VectorMathPaths, Atan2WithinOneUlpAndEdgesUnchanged) {

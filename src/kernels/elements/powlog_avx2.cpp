@@ -31,11 +31,17 @@ struct Avx2Ops : lanes::Avx2 {
     const V bit2 = _mm256_castsi256_pd(_mm256_slli_epi64(index, 61)), bit3 = _mm256_castsi256_pd(_mm256_slli_epi64(index, 60));
     return _mm256_blendv_pd(_mm256_blendv_pd(part(0), part(1), bit2), _mm256_blendv_pd(part(2), part(3), bit2), bit3);
   }
+  static V div(V a, V b) { return _mm256_div_pd(a, b); }
+  static V sqrt(V v) { return _mm256_sqrt_pd(v); }
+  static V lessThen(V a, V b, V yes, V no) { return _mm256_blendv_pd(no, yes, _mm256_cmp_pd(a, b, _CMP_LT_OQ)); }
   // All ones, a NaN, where a < b fails.
   static V nanUnlessLess(V v, V a, V b) { return _mm256_or_pd(v, _mm256_cmp_pd(a, b, _CMP_NLT_UQ)); }
 };
 
 }  // namespace
 
-const __m256d powlogLogAvx2(__m256d x) { return powlog::log<Avx2Ops>(x); }
+#define POWLOG_DEFINE(Name, function) \
+  const __m256d powlog##Name##Avx2(__m256d x) { return powlog::function<Avx2Ops>(x); }
+POWLOG_UNARY_KERNELS(POWLOG_DEFINE)
 const __m256d powlogPowAvx2(__m256d x, __m256d e) { return powlog::pow<Avx2Ops>(x, e); }
+const __m256d powlogAtan2Avx2(__m256d y, __m256d x) { return powlog::atan2<Avx2Ops>(y, x); }

@@ -23,6 +23,9 @@ struct Avx512Ops : lanes::Avx512 {
   static V lookup(const double* table, I index) {
     return _mm512_permutex2var_pd(_mm512_load_pd(table), index, _mm512_load_pd(table + 8));
   }
+  static V div(V a, V b) { return _mm512_div_pd(a, b); }
+  static V sqrt(V v) { return _mm512_maskz_sqrt_pd(0xff, v); }
+  static V lessThen(V a, V b, V yes, V no) { return _mm512_mask_blend_pd(_mm512_cmp_pd_mask(a, b, _CMP_LT_OQ), no, yes); }
   static V nanUnlessLess(V v, V a, V b) {
     return _mm512_mask_mov_pd(v, _mm512_cmp_pd_mask(a, b, _CMP_NLT_UQ), _mm512_set1_pd(__builtin_nan("")));
   }
@@ -30,5 +33,8 @@ struct Avx512Ops : lanes::Avx512 {
 
 }  // namespace
 
-const __m512d powlogLogAvx512(__m512d x) { return powlog::log<Avx512Ops>(x); }
+#define POWLOG_DEFINE(Name, function) \
+  const __m512d powlog##Name##Avx512(__m512d x) { return powlog::function<Avx512Ops>(x); }
+POWLOG_UNARY_KERNELS(POWLOG_DEFINE)
 const __m512d powlogPowAvx512(__m512d x, __m512d e) { return powlog::pow<Avx512Ops>(x, e); }
+const __m512d powlogAtan2Avx512(__m512d y, __m512d x) { return powlog::atan2<Avx512Ops>(y, x); }

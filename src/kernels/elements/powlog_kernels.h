@@ -1,6 +1,8 @@
-// The log and the power by one exponent as table-driven vector kernels, written once over the
+// The logs and the power by one exponent as table-driven vector kernels, written once over the
 // operations of an instruction set: each within about half an ulp of the exact value, the
-// power through a log in two doubles and an exponential of two doubles.
+// power through a log in two doubles and an exponential of two doubles. On the same log and
+// exponential, the inverse hyperbolic functions and sinh and cosh; and the cube root and the
+// arctangents, each within 0.8 ulp.
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -13,7 +15,9 @@ namespace powlog {
 // fma(a, b, c) = a * b + c rounded once, abs, bits and fromBits (the same bits as the other
 // type), iadd, iand, ior, srl<n> and sll<n> (logical shifts), lookup(table, I): the entries
 // of a table of 16 at the indices in the lanes' low four bits (the rest ignored), and
-// nanUnlessLess(v, a, b): v in the lanes where a < b, NaN in the rest (a NaN among them).
+// nanUnlessLess(v, a, b): v in the lanes where a < b, NaN in the rest (a NaN among them);
+// div, sqrt, fms(a, b, c) = a * b - c and fnma(a, b, c) = c - a * b rounded once, and
+// lessThen(a, b, yes, no): yes in the lanes where a < b, no in the rest.
 // The kernels take positive normal arguments and leave their other lanes NaN or garbage for
 // the caller's fall-back.
 
@@ -73,21 +77,47 @@ inline LogStart<S> logStart(typename S::V x) {
   return {r, k, w, S::fma(k, S::set(kLn2Lo), S::lookup(kPowLogTables.logcLo, index))};
 }
 
-// log x = w + r + r^2 (-1/2 + ...), the series to r^12 (|r| < 2^-4.8 leaves 2^-67). w + r is
-// exact in two parts (|w| > |r| by the table's choice, or w = 0); the rest is below 2^-10,
-// where its rounding costs a few hundredths of an ulp.
+// log x = w + r + r^2 (-1/2 + ...), the series to r^12 (|r| < 2^-4.8 leaves 2^-67), as t + rest:
+// t = w + r rounded, which with the sum's error is exact (|w| > |r| by the table's choice, or
+// w = 0); the rest is below 2^-10, where its rounding costs a few hundredths of an ulp.
 template <class S>
-inline typename S::V log(typename S::V x) {
+inline void logSum(typename S::V x, typename S::V& t, typename S::V& rest) {
   using V = typename S::V;
   static constexpr LogSeries<11> kSeries;
   const LogStart<S> s = logStart<S>(x);
   const V r2 = S::mul(s.r, s.r);
   const V r4 = S::mul(r2, r2);
   const V powers[] = {s.r, r2, r4, S::mul(r4, r4)};
-  const V t = S::add(s.w, s.r);
+  t = S::add(s.w, s.r);
   const V small = S::add(S::add(S::sub(s.w, t), s.r), s.lo);
-  const V result = S::add(t, S::fma(r2, series<S, 11>(powers, kSeries.c), small));
+  rest = S::fma(r2, series<S, 11>(powers, kSeries.c), small);
+}
+
+template <class S>
+inline typename S::V log(typename S::V x) {
+  typename S::V t, rest;
+  logSum<S>(x, t, rest);
+  return S::nanUnlessLess(S::add(t, rest), S::set(0.0), x);
+}
+
+// log x / log b = (t + rest) (cHi + cLo), cHi + cLo = 1 / log b to 2^-106, rounded once:
+// within about half an ulp, and powers of the base come out exact.
+template <class S>
+inline typename S::V logBase(typename S::V x, double cHi, double cLo) {
+  typename S::V t, rest;
+  logSum<S>(x, t, rest);
+  const typename S::V result = S::fma(t, S::set(cHi), S::fma(t, S::set(cLo), S::mul(rest, S::set(cHi))));
   return S::nanUnlessLess(result, S::set(0.0), x);
+}
+
+template <class S>
+inline typename S::V log10(typename S::V x) {
+  return logBase<S>(x, 0x1.bcb7b1526e50ep-2, 0x1.95355baaafad3p-57);
+}
+
+template <class S>
+inline typename S::V log2(typename S::V x) {
+  return logBase<S>(x, 0x1.71547652b82fep+0, 0x1.777d0ffda0d24p-56);
 }
 
 // log x as hi + lo, within 2^-70 of it relative, for the power: as log, with the series to
@@ -121,10 +151,96 @@ inline void logParts(typename S::V x, typename S::V& hi, typename S::V& lo) {
   lo = S::add(S::sub(v, hi), sum);
 }
 
-// e^(hi + lo), lo below an ulp of hi: 2^(n / kExpN) from the table times e^r's series,
-// |r| <= log 2 / (2 kExpN). NaN where |hi| > kExpLimit.
+// log(hi + lo) for a positive normal hi and lo within about an ulp of it, in two parts: log hi
+// in two parts plus lo / hi, the next term, (lo / hi)^2 / 2, lying below 2^-103 of one.
 template <class S>
-inline typename S::V expParts(typename S::V hi, typename S::V lo) {
+inline void logOfParts(typename S::V hi, typename S::V lo, typename S::V& rh, typename S::V& rl) {
+  logParts<S>(hi, rh, rl);
+  rl = S::add(rl, S::div(lo, hi));
+}
+
+// r with the sign of x, r not negative.
+template <class S>
+inline typename S::V withSignOf(typename S::V r, typename S::V x) {
+  return S::fromBits(S::ior(S::bits(r), S::iand(S::bits(x), S::seti(0x8000000000000000ull))));
+}
+
+// The inverse hyperbolic functions as logs of arguments formed in two parts, so that the log's
+// argument carries about 2^-104 of error: their results within about half an ulp (for the
+// smallest results, of |x| near 2^-26, the two parts' error is 2^-78 of them). Below 2^-26 the
+// first two terms of the series, x -+ x^3 / 6 or x + x^3 / 3, are exact to 2^-104. The lanes
+// outside their domains (|x| >= 1 for atanh, x <= 1 for acosh) are NaN; the caller takes
+// subnormals, zeros, infinities and, for asinh and acosh, magnitudes beyond 1e150.
+constexpr double kSeriesBelow = 0x1p-26;
+
+// atanh x = log((1 + a) / (1 - a)) / 2 with the sign of x, a = |x|: 1 + a and 1 - a are sums
+// of two parts exactly (|a| < 1), their quotient in two parts by one correction.
+template <class S>
+inline typename S::V atanh(typename S::V x) {
+  using V = typename S::V;
+  const V a = S::abs(x), one = S::set(1.0);
+  const V nh = S::add(one, a), nl = S::add(S::sub(one, nh), a);
+  const V dh = S::sub(one, a), dl = S::sub(S::sub(one, dh), a);
+  const V q = S::div(nh, dh);
+  const V ql = S::div(S::fnma(q, dl, S::add(S::fnma(q, dh, nh), nl)), dh);
+  V lh, ll;
+  logOfParts<S>(q, ql, lh, ll);
+  const V big = S::mul(S::set(0.5), S::add(lh, ll));
+  const V small = S::fma(S::mul(S::mul(a, a), S::set(1.0 / 3)), a, a);
+  return S::nanUnlessLess(withSignOf<S>(S::lessThen(a, S::set(kSeriesBelow), small, big), x), a, one);
+}
+
+// asinh x = log(a + sqrt(a^2 + 1)) with the sign of x, a = |x|: a^2 + 1 in two parts, its
+// square root in two by one correction, and a added.
+template <class S>
+inline typename S::V asinh(typename S::V x) {
+  using V = typename S::V;
+  const V a = S::abs(x), one = S::set(1.0);
+  const V p = S::mul(a, a);
+  const V sh = S::add(p, one);
+  const V b = S::sub(sh, p);
+  const V sl = S::add(S::add(S::sub(p, S::sub(sh, b)), S::sub(one, b)), S::fms(a, a, p));
+  const V t = S::sqrt(sh);
+  const V tl = S::div(S::add(S::fnma(t, t, sh), sl), S::add(t, t));
+  const V uh = S::add(t, a);  // t > a
+  const V ul = S::add(S::sub(a, S::sub(uh, t)), tl);
+  V lh, ll;
+  logOfParts<S>(uh, ul, lh, ll);
+  const V small = S::fma(S::mul(p, S::set(-1.0 / 6)), a, a);
+  return withSignOf<S>(S::lessThen(a, S::set(kSeriesBelow), small, S::add(lh, ll)), x);
+}
+
+// acosh x = log(x + sqrt((x - 1)(x + 1))), both factors and their product in two parts, so
+// that near 1 the product keeps its relative precision.
+template <class S>
+inline typename S::V acosh(typename S::V x) {
+  using V = typename S::V;
+  const V one = S::set(1.0);
+  const V dh = S::sub(x, one), eh = S::add(x, one);
+  const V db = S::sub(dh, x), eb = S::sub(eh, x);
+  const V dl = S::add(S::sub(x, S::sub(dh, db)), S::sub(S::set(-1.0), db));
+  const V el = S::add(S::sub(x, S::sub(eh, eb)), S::sub(one, eb));
+  const V sh = S::mul(dh, eh);
+  const V sl = S::add(S::fms(dh, eh, sh), S::fma(dh, el, S::mul(dl, eh)));
+  const V t = S::sqrt(sh);  // NaN below 1
+  const V tl = S::div(S::add(S::fnma(t, t, sh), sl), S::add(t, t));
+  const V uh = S::add(x, t);  // x > t
+  const V ul = S::add(S::sub(t, S::sub(uh, x)), tl);
+  V lh, ll;
+  logOfParts<S>(uh, ul, lh, ll);
+  return S::nanUnlessLess(S::add(lh, ll), one, x);
+}
+
+// e^(hi + lo), lo below an ulp of hi, before its scaling: 2^(n / kExpN) from the table as
+// tHi + tLo times e^r's series, |r| <= log 2 / (2 kExpN), is 2^(n div kExpN) (mHi + mLo).
+template <class S>
+struct ExpStart {
+  typename S::I n;
+  typename S::V mHi, mLo;
+};
+
+template <class S>
+inline ExpStart<S> expStart(typename S::V hi, typename S::V lo) {
   using V = typename S::V;
   using I = typename S::I;
   const V shifted = S::fma(hi, S::set(kInvLn2N), S::set(kRoundShift));
@@ -138,12 +254,185 @@ inline typename S::V expParts(typename S::V hi, typename S::V lo) {
   const V r2 = S::mul(r, r);
   const V powers[] = {r, r2, S::mul(r2, r2)};
   const V p = S::fma(r2, series<S, 6>(powers, kExpSeries), r);
-  const V m = S::add(tHi, S::fma(tHi, p, tLo));
-  // n / kExpN rounded down into the exponent field; shifting left keeps the sign of a
-  // negative n in two's complement, and the bits of the shift fall off the top.
-  const I scale = S::template sll<52 - 4>(S::iand(n, S::seti(~static_cast<uint64_t>(kExpN - 1))));
-  const V result = S::fromBits(S::iadd(S::bits(m), scale));
+  return {n, tHi, S::fma(tHi, p, tLo)};
+}
+
+// n / kExpN rounded down, shifted into the exponent field; shifting left keeps the sign of a
+// negative n in two's complement, and the bits of the shift fall off the top.
+template <class S>
+inline typename S::I expScaleBits(typename S::I n) {
+  return S::template sll<52 - 4>(S::iand(n, S::seti(~static_cast<uint64_t>(kExpN - 1))));
+}
+
+// e^(hi + lo), lo below an ulp of hi. NaN where |hi| > kExpLimit.
+template <class S>
+inline typename S::V expParts(typename S::V hi, typename S::V lo) {
+  using V = typename S::V;
+  const ExpStart<S> e = expStart<S>(hi, lo);
+  const V m = S::add(e.mHi, e.mLo);
+  const V result = S::fromBits(S::iadd(S::bits(m), expScaleBits<S>(e.n)));
   return S::nanUnlessLess(result, S::abs(hi), S::set(kExpLimit));
+}
+
+// e^y as rh + rl for |y| <= 709, whose scale 2^(n div kExpN) is a normal double.
+template <class S>
+inline void expInParts(typename S::V y, typename S::V& rh, typename S::V& rl) {
+  using V = typename S::V;
+  const ExpStart<S> e = expStart<S>(y, S::set(0.0));
+  const V scale = S::fromBits(S::iadd(expScaleBits<S>(e.n), S::seti(0x3ff0000000000000ull)));
+  rh = S::mul(e.mHi, scale);
+  rl = S::mul(e.mLo, scale);
+}
+
+// e^a and e^-a for 0 <= a <= 709, each in two parts; e^-a beyond a = 30, below 2^-86 of
+// e^a, is taken at 30.
+template <class S>
+inline void expPair(typename S::V a, typename S::V& eh, typename S::V& el, typename S::V& fh, typename S::V& fl) {
+  expInParts<S>(a, eh, el);
+  expInParts<S>(S::sub(S::set(0.0), S::lessThen(a, S::set(30.0), a, S::set(30.0))), fh, fl);
+}
+
+// cosh x = (e^a + e^-a) / 2, a = |x| <= 709, the exponentials in two parts added with one
+// rounding.
+template <class S>
+inline typename S::V cosh(typename S::V x) {
+  using V = typename S::V;
+  V eh, el, fh, fl;
+  expPair<S>(S::abs(x), eh, el, fh, fl);
+  const V s = S::add(eh, fh);  // eh >= fh
+  const V err = S::sub(fh, S::sub(s, eh));
+  return S::mul(S::set(0.5), S::add(s, S::add(err, S::add(el, fl))));
+}
+
+// sinh x with the sign of x, a = |x| <= 709: (e^a - e^-a) / 2 as cosh's from a = 1/2, where
+// the difference keeps all but 2^-58 of the parts' precision (e^-a <= e^a / e); below,
+// a + a^3 P(a^2), the series to a^17 (its next term lies below 2^-64 of the result).
+template <class S>
+inline typename S::V sinh(typename S::V x) {
+  using V = typename S::V;
+  const V a = S::abs(x);
+  V eh, el, fh, fl;
+  expPair<S>(a, eh, el, fh, fl);
+  const V d = S::sub(eh, fh);
+  const V err = S::sub(S::sub(eh, d), fh);  // eh > fh
+  const V big = S::mul(S::set(0.5), S::add(d, S::add(err, S::sub(el, fl))));
+  static constexpr double kSinhSeries[] = {1.0 / 6,         1.0 / 120,        1.0 / 5040,        1.0 / 362880,
+                                           1.0 / 39916800,  1.0 / 6227020800, 1.0 / 1307674368000, 1.0 / 355687428096000};
+  const V a2 = S::mul(a, a);
+  const V a4 = S::mul(a2, a2);
+  const V powers[] = {a2, a4, S::mul(a4, a4)};
+  const V small = S::fma(S::mul(a2, a), series<S, 8>(powers, kSinhSeries), a);
+  return withSignOf<S>(S::lessThen(a, S::set(0.5), small, big), x);
+}
+
+// cbrt x with the sign of x, a = |x| = 2^(3q + r) m, m in [1, 2), r in {0, 1, 2}: the root of
+// v = 2^r m by Newton's steps on its reciprocal, z <- z + z (1 - v z^3) / 3, which divide by
+// nothing, from a cubic in m (within 5e-4; a least-squares fit of m^(-1/3) on [1, 2) by
+// Chebyshev polynomials) times 2^(-r/3): after two the error is below 1e-12, and one step
+// of y = v z^2 with its residual v - y^3 in two parts leaves 1e-24 before the one rounding,
+// so exact cubes come out exact. A subnormal a is scaled by 2^54 first and its root by 2^-18.
+template <class S>
+inline typename S::V cbrt(typename S::V x) {
+  using V = typename S::V;
+  using I = typename S::I;
+  const V a0 = S::abs(x), one = S::set(1.0);
+  const V tiny = S::set(0x1p-1022);
+  const V a = S::lessThen(a0, tiny, S::mul(a0, S::set(0x1p54)), a0);
+  const I b = S::bits(a);
+  const V m = S::fromBits(S::ior(S::iand(b, S::seti(0x000fffffffffffffull)), S::seti(0x3ff0000000000000ull)));
+  const V e = S::sub(S::fromBits(S::ior(S::template srl<52>(b), S::seti(0x4330000000000000ull))), S::set(0x1p52 + 1023));
+  // q = floor(e / 3): e / 3 less a third lies within 1e-13 of a whole number, which the
+  // shift rounds it to and keeps in the low bits.
+  const V shifted = S::add(S::fma(e, S::set(1.0 / 3), S::set(-1.0 / 3)), S::set(kRoundShift));
+  const V q = S::sub(shifted, S::set(kRoundShift));
+  const V r = S::fnma(q, S::set(3.0), e);
+  const V half = S::set(0.5), threeHalves = S::set(1.5);
+  const V v = S::mul(m, S::lessThen(r, half, one, S::lessThen(r, threeHalves, S::set(2.0), S::set(4.0))));
+  const V start = S::fma(S::fma(S::fma(S::set(-0.04909974450309997), m, S::set(0.3129672262211377)), m,
+                                S::set(-0.8013667168305645)),
+                         m, S::set(1.537018854519082));
+  V z = S::mul(start, S::lessThen(r, half, one, S::lessThen(r, threeHalves, S::set(0x1.965fea53d6e3dp-1), S::set(0x1.428a2f98d728bp-1))));
+  const V third = S::set(1.0 / 3);
+  for (int k = 0; k < 2; ++k) z = S::fma(S::mul(z, S::fnma(v, S::mul(S::mul(z, z), z), one)), third, z);
+  const V z2 = S::mul(z, z);
+  const V y = S::mul(v, z2);
+  const V y2 = S::mul(y, y);
+  const V y3 = S::mul(y2, y);
+  const V y3Err = S::fma(S::fms(y, y, y2), y, S::fms(y2, y, y3));
+  const V residual = S::sub(S::sub(v, y3), y3Err);  // v - y3 exact: y3 lies within 1e-11 of v
+  const V root = S::fma(residual, S::mul(z2, third), y);
+  // 2^q from q + 1023 in the exponent field.
+  const V scale = S::fromBits(S::template sll<52>(S::iadd(S::bits(shifted), S::seti(1023 - 0x4338000000000000ull))));
+  const V result = S::mul(root, scale);
+  return withSignOf<S>(S::lessThen(a0, tiny, S::mul(result, S::set(0x1p-18)), result), x);
+}
+
+#include "kernels/elements/atan_coefficients.inc"
+
+// The interval of atan's reduction: c = 0, 1/2, 1, 3/2 or infinity as a = n / d lies below
+// 7/16, 11/16, 19/16, 39/16 or beyond (d times the cut, exact unless d is subnormal).
+template <class S>
+struct AtanInterval {
+  typename S::V n, d;
+  // The value of the interval among five.
+  typename S::V pick(double c0, double c1, double c2, double c3, double c4) const {
+    return S::lessThen(S::mul(d, S::set(7.0 / 16)), n, S::lessThen(S::mul(d, S::set(11.0 / 16)), n,
+                       S::lessThen(S::mul(d, S::set(19.0 / 16)), n, S::lessThen(S::mul(d, S::set(39.0 / 16)), n,
+                       S::set(c4), S::set(c3)), S::set(c2)), S::set(c1)), S::set(c0));
+  }
+};
+
+// atan(n / d) less atan c for n, d >= 0 as t + tLo, t = (n - c d) / (d + c n), |t| <= 7/16: the
+// numerator one rounding (or none), the quotient's rounding error in tLo; and atan t as
+// t - tail, tail = t^3 Q(t^2). The sign of the numerator is flipped by sign = -1.
+template <class S>
+inline void atanReduced(const AtanInterval<S>& in, typename S::V sign, typename S::V& t, typename S::V& tLo,
+                        typename S::V& tail) {
+  using V = typename S::V;
+  // t = (p n + q d) / (p d + s n): n / d, (2n - d) / (2d + n), (n - d) / (d + n),
+  // (n - 3d/2) / (d + 3n/2), -d / n; p n and p d are exact.
+  const V p = in.pick(1, 2, 1, 1, 0);
+  const V num = S::mul(S::fma(in.pick(0, -1, -1, -1.5, -1), in.d, S::mul(p, in.n)), sign);
+  const V den = S::fma(in.pick(0, 1, 1, 1.5, 1), in.n, S::mul(p, in.d));
+  t = S::div(num, den);
+  tLo = S::div(S::fnma(t, den, num), den);
+  const V z = S::mul(t, t);
+  const V z2 = S::mul(z, z);
+  const V z4 = S::mul(z2, z2);
+  const V powers[] = {z, z2, z4, S::mul(z4, z4)};
+  tail = S::mul(t, S::mul(z, series<S, 12>(powers, kAtanSeries)));
+  // atan(t + tLo) = atan t + tLo / (1 + t^2), the quotient to z^3 of tLo.
+  tLo = S::mul(tLo, S::add(S::sub(S::set(1.0), z), z2));
+}
+
+// atan x with the sign of x: atan c + atan t for a = |x| (atanReduced), atan c in two parts
+// added last, the small terms first.
+template <class S>
+inline typename S::V atan(typename S::V x) {
+  using V = typename S::V;
+  const AtanInterval<S> in{S::abs(x), S::set(1.0)};
+  V t, tLo, tail;
+  atanReduced<S>(in, S::set(1.0), t, tLo, tail);
+  const V hi = in.pick(kAtanHi[0], kAtanHi[1], kAtanHi[2], kAtanHi[3], kAtanHi[4]);
+  const V lo = in.pick(kAtanLo[0], kAtanLo[1], kAtanLo[2], kAtanLo[3], kAtanLo[4]);
+  return withSignOf<S>(S::sub(hi, S::sub(S::sub(tail, S::add(lo, tLo)), t)), x);
+}
+
+// atan2(y, x) with the sign of y: atan c + atan t for |y| / |x| as atan's, and left of the axis
+// (x < 0) pi - atan c - atan t, the reduced part's numerator negated; the caller takes zeros,
+// infinities, NaN and the smallest results.
+template <class S>
+inline typename S::V atan2(typename S::V y, typename S::V x) {
+  using V = typename S::V;
+  const AtanInterval<S> in{S::abs(y), S::abs(x)};
+  const V zero = S::set(0.0);
+  V t, tLo, tail;
+  atanReduced<S>(in, S::lessThen(x, zero, S::set(-1.0), S::set(1.0)), t, tLo, tail);
+  const V hi = S::lessThen(x, zero, in.pick(kAtanHi[5], kAtanHi[6], kAtanHi[7], kAtanHi[8], kAtanHi[9]),
+                           in.pick(kAtanHi[0], kAtanHi[1], kAtanHi[2], kAtanHi[3], kAtanHi[4]));
+  const V lo = S::lessThen(x, zero, in.pick(kAtanLo[5], kAtanLo[6], kAtanLo[7], kAtanLo[8], kAtanLo[9]),
+                           in.pick(kAtanLo[0], kAtanLo[1], kAtanLo[2], kAtanLo[3], kAtanLo[4]));
+  return withSignOf<S>(S::sub(hi, S::sub(S::sub(tail, S::add(lo, tLo)), t)), y);
 }
 
 // x^e = e^(e log x), the product in two parts.

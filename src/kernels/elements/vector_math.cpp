@@ -32,6 +32,9 @@ double libLog(double x) { return std::log(x); }
 double libLog10(double x) { return std::log10(x); }
 double libLog2(double x) { return cephes::log2(x); }
 double libCbrt(double x) { return cephes::cbrt(x); }
+double libCot(double x) { return std::tan(kVecHalfPi - x); }
+double libSec(double x) { return 1 / std::cos(x); }
+double libCsc(double x) { return 1 / std::sin(x); }
 double libAtan2(double y, double x) { return std::atan2(y, x); }
 // A NaN base stays NaN whatever the exponent (pow would make NaN^0 one).
 double libPow(double b, double e) { return std::isnan(b) ? b : powElement(b, e); }
@@ -54,7 +57,10 @@ constexpr EdgeEntry kEdges[] = {
     {libSinh, kNormal, 709},    {libCosh, kNormal, 709},    {libTanh, kNormal, kAll},
     {libAsinh, kNormal, 1e150}, {libAcosh, kNormal, 1e150}, {libAtanh, kNormal, kAll},
     {libExp, kNormal, 709},     {libLog, kNormal, kAll},    {libLog10, kNormal, kAll},
-    {libLog2, kNormal, kAll},   {libCbrt, 0x1p-1074, kAll}};
+    {libLog2, kNormal, kAll},   {libCbrt, 0x1p-1074, kAll},
+    // The edges of cot, sec and csc: those of the kernel of tan, cos or sin, which lie in the
+    // tangent's argument pi/2 - x for cot.
+    {libCot, kNormal, kAll},    {libSec, kNormal, kAll},    {libCsc, kNormal, kAll}};
 static_assert(sizeof kEdges / sizeof kEdges[0] == static_cast<size_t>(VecFn::Count));
 
 struct PathEntry {

@@ -6,12 +6,18 @@
 #include <cstddef>
 #include <cstdint>
 
-// The functions of one argument, in the order of the kernel tables.
+// The functions of one argument, in the order of the kernel tables; cot, sec and csc come
+// last, formed in the same pass from the kernels of tan, cos and sin: cot x = tan(pi/2 - x)
+// (pi/2 the double nearest it), sec x = 1 / cos x, csc x = 1 / sin x.
 enum class VecFn : uint8_t {
   Sin, Cos, Tan, Asin, Acos, Atan, Sinh, Cosh, Tanh, Asinh, Acosh, Atanh,
   Exp, Log, Log10, Log2, Cbrt,
+  Cot, Sec, Csc,
   Count
 };
+// The functions with a kernel of their own: those before cot.
+constexpr size_t kVecKernelCount = static_cast<size_t>(VecFn::Cot);
+constexpr double kVecHalfPi = 1.5707963267948966;
 
 // The instruction sets a kernel runs on, narrowest first.
 enum class VecPath : uint8_t { Sse2, Avx2, Avx512, Count };

@@ -7,6 +7,8 @@
 
 namespace {
 
+// Our own kernel of VecFn::Name in the list of kernels.
+#define OWN_KERNEL_AVX2(Name, function) {VecFn::Name, powlog##Name##Avx2},
 #define SLEEF_AVX2(name) Sleef_##name##d4_u10avx2
 
 struct Avx2 {
@@ -14,11 +16,14 @@ struct Avx2 {
   using Fn1 = decltype(&Sleef_sind4_u10avx2);  // the library declares its results const
   using Fn2 = decltype(&Sleef_atan2d4_u10avx2);
   static constexpr unsigned lanes = 4;
-  // The log and the power are our own table-driven kernels, faster than the library's.
-  static constexpr auto fns = withOwnKernel(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX2)), VecFn::Log, powlogLogAvx2);
-  static constexpr Fn2 atan2 = SLEEF_AVX2(atan2), pow = powlogPowAvx2;
+  // The logs, the hyperbolic functions and their inverses, the cube root, the arctangents and
+  // the power are kernels of our own, faster than the library's.
+  static constexpr auto fns = withOwnKernels(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX2)), {POWLOG_UNARY_KERNELS(OWN_KERNEL_AVX2)});
+  static constexpr Fn2 atan2 = powlogAtan2Avx2, pow = powlogPowAvx2;
   static V load(const double* p) { return _mm256_loadu_pd(p); }
   static V broadcast(double v) { return _mm256_set1_pd(v); }
+  static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
+  static V div(V a, V b) { return _mm256_div_pd(a, b); }
   static V min(V a, V b) { return _mm256_min_pd(a, b); }
   static V abs(V v) { return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v); }
   static V sqrt(V v) { return _mm256_sqrt_pd(v); }

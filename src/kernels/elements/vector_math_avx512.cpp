@@ -7,6 +7,8 @@
 
 namespace {
 
+// Our own kernel of VecFn::Name in the list of kernels.
+#define OWN_KERNEL_AVX512(Name, function) {VecFn::Name, powlog##Name##Avx512},
 #define SLEEF_AVX512(name) Sleef_##name##d8_u10avx512f
 
 struct Avx512 {
@@ -14,11 +16,14 @@ struct Avx512 {
   using Fn1 = decltype(&Sleef_sind8_u10avx512f);  // the library declares its results const
   using Fn2 = decltype(&Sleef_atan2d8_u10avx512f);
   static constexpr unsigned lanes = 8;
-  // The log and the power are our own table-driven kernels, faster than the library's.
-  static constexpr auto fns = withOwnKernel(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX512)), VecFn::Log, powlogLogAvx512);
-  static constexpr Fn2 atan2 = SLEEF_AVX512(atan2), pow = powlogPowAvx512;
+  // The logs, the hyperbolic functions and their inverses, the cube root, the arctangents and
+  // the power are kernels of our own, faster than the library's.
+  static constexpr auto fns = withOwnKernels(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX512)), {POWLOG_UNARY_KERNELS(OWN_KERNEL_AVX512)});
+  static constexpr Fn2 atan2 = powlogAtan2Avx512, pow = powlogPowAvx512;
   static V load(const double* p) { return _mm512_loadu_pd(p); }
   static V broadcast(double v) { return _mm512_set1_pd(v); }
+  static V sub(V a, V b) { return _mm512_sub_pd(a, b); }
+  static V div(V a, V b) { return _mm512_div_pd(a, b); }
   // The zero-masked forms: the plain ones read an undefined register GCC warns of.
   static V min(V a, V b) { return _mm512_maskz_min_pd(0xff, a, b); }
   static V sqrt(V v) { return _mm512_maskz_sqrt_pd(0xff, v); }

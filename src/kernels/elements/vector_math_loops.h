@@ -3,6 +3,8 @@
 // alone with the vector math library's, so no code of another set's width leaks into the rest.
 #pragma once
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <cstddef>
 #include "kernels/elements/vector_math.h"
 
@@ -34,10 +36,10 @@ extern const VecPathKernels kVecAvx512Kernels;
   {S(sin),   S(cos),   S(tan),  S(asin),  S(acos), S(atan),  S(sinh), S(cosh), S(tanh),        \
    S(asinh), S(acosh), S(atanh), S(exp),  S(log),  S(log10), S(log2), S(cbrt)}
 
-// A set's list of kernels with the one of f replaced by a kernel of our own.
+// A set's list of kernels with those of some functions replaced by kernels of our own.
 template <class Fn, size_t n>
-constexpr std::array<Fn, n> withOwnKernel(std::array<Fn, n> fns, VecFn f, Fn own) {
-  fns[static_cast<size_t>(f)] = own;
+constexpr std::array<Fn, n> withOwnKernels(std::array<Fn, n> fns, std::initializer_list<std::pair<VecFn, Fn>> own) {
+  for (const auto& [f, k] : own) fns[static_cast<size_t>(f)] = k;
   return fns;
 }
 
@@ -202,8 +204,7 @@ template <class T>
 void atan2Loop(typename T::Fn2 f, const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm) {
   constexpr size_t L = T::lanes;
   double by[L], bx[L], br[L];
-  size_t k = 0;
-  for (; k < n; k += L) {
+  for (size_t k = 0; k < n; k += L) {
     const bool full = k + L <= n;
     for (size_t j = 0; !full && j < L; ++j) {
       const size_t at = k + (k + j < n ? j : 0);
@@ -217,6 +218,10 @@ void atan2Loop(typename T::Fn2 f, const double* y, const double* x, double* out,
     // (the SSE2 one misses by up to 1.6 ulp below 2^-1020), is taken again too.
     unsigned m = T::outside(T::abs(vy), small, big) | T::outside(T::abs(vx), small, big) |
                  T::outside(T::abs(r), 0x1p-1019, big);
+    if (full && !m) {
+      T::store(out + k, r);  // out may be y or x: their lanes are read already
+      continue;
+    }
     T::store(by, vy);
     T::store(bx, vx);
     T::store(br, r);
@@ -240,8 +245,40 @@ double sinCosMap(typename T::Fn1 lib, const double* x, double* out, size_t n, Ve
   return l.nan ? __builtin_nan("") : l.value;
 }
 
+// cot, sec or csc in one pass: the tangent kernel of pi/2 - x, or one over the kernel of cos or
+// sin, the lanes taken by libm those the kernel's own map would give to the C library (its
+// argument outside [small, big] or NaN, or a NaN result), so that each element is what the
+// kernel's map and the reciprocal or the complement after it would give.
+template <class T>
+double formMap(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+  using V = typename T::V;
+  auto outside = [=](V a) { return T::outside(T::abs(a), small, big); };
+  auto nan = [](V r) { return T::nan(r); };
+  Least l{};
+  if (f == VecFn::Cot) {
+    const typename T::Fn1 tan = T::fns[static_cast<size_t>(VecFn::Tan)];
+    const V half = T::broadcast(kVecHalfPi);
+    l = mapLanes<T>([=](V v) { return tan(T::sub(half, v)); }, [=](V v) { return outside(T::sub(half, v)); }, nan,
+                    libm, x, out, n);
+    return l.nan ? __builtin_nan("") : l.value;
+  }
+  const bool cos = f == VecFn::Sec;
+  const typename T::Fn1 lib = T::fns[static_cast<size_t>(cos ? VecFn::Cos : VecFn::Sin)];
+  const V one = T::broadcast(1.0);
+  if constexpr (TrigLanes<T::lanes>::defined) {
+    // As sinCosMap: finite arguments give finite values, so the results are not checked.
+    auto none = [](V) { return 0u; };
+    l = cos ? mapLanes<T>([=](V v) { return T::div(one, sinCosLanes<true, T::lanes>(v, lib)); }, outside, none, libm, x, out, n)
+            : mapLanes<T>([=](V v) { return T::div(one, sinCosLanes<false, T::lanes>(v, lib)); }, outside, none, libm, x, out, n);
+  } else {
+    l = mapLanes<T>([=](V v) { return T::div(one, lib(v)); }, outside, nan, libm, x, out, n);
+  }
+  return l.nan ? __builtin_nan("") : l.value;
+}
+
 template <class T>
 double mapOn(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+  if (static_cast<size_t>(f) >= kVecKernelCount) return formMap<T>(f, x, out, n, libm, small, big);
   const typename T::Fn1 lib = T::fns[static_cast<size_t>(f)];
   if constexpr (TrigLanes<T::lanes>::defined) {
     if (f == VecFn::Sin) return sinCosMap<T, false>(lib, x, out, n, libm, small, big);
@@ -263,7 +300,7 @@ double powPairsOn(const double* x, size_t sx, const double* e, size_t se, double
 }
 template <class T>
 constexpr VecPathKernels kernelsOn() {
-  static_assert(sizeof T::fns / sizeof T::fns[0] == static_cast<size_t>(VecFn::Count));
+  static_assert(sizeof T::fns / sizeof T::fns[0] == kVecKernelCount);
   return {mapOn<T>, atan2On<T>, powOn<T>, powPairsOn<T>};
 }
 

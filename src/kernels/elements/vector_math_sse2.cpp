@@ -17,6 +17,8 @@ struct Sse2 {
   static constexpr Fn2 atan2 = SLEEF_SSE2(atan2), pow = SLEEF_SSE2(pow);
   static V load(const double* p) { return _mm_loadu_pd(p); }
   static V broadcast(double v) { return _mm_set1_pd(v); }
+  static V sub(V a, V b) { return _mm_sub_pd(a, b); }
+  static V div(V a, V b) { return _mm_div_pd(a, b); }
   static V min(V a, V b) { return _mm_min_pd(a, b); }
   static V abs(V v) { return _mm_andnot_pd(_mm_set1_pd(-0.0), v); }
   static V sqrt(V v) { return _mm_sqrt_pd(v); }

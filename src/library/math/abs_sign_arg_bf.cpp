@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "runtime/frames/errors.h"
 #include "kernels/elements/complex_fn.h"
+#include "kernels/elements/vector_math.h"
 #include "kernels/numeric/mpf_elementary.h"
 #include "library/math/elementary_bf.h"
 #include "library/math/spfun_args.h"
@@ -177,7 +178,8 @@ Value* arg_bf(Value* x, Vector*, PcNode* node) {
     Value* out = allocRealMat(x->len, x->nrows, x->ncols);
     const double* re = compParts(x)->re->rdata;
     const double* im = compParts(x)->im->rdata;
-    for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = std::atan2(im[k], re[k]);
+    // The angle is atan2 of the parts, through the kernel of the builtin atan2.
+    vecAtan2(im, re, out->rdata, x->len);
     return out;
   }
   // The angle of zero is undefined; negative numbers and NaN lie on the negative axis.

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
 
 using RealFn = double (*)(double);
 using CmplFn = void (*)(const double*, const double*, double*, double*);
@@ -48,9 +47,6 @@ struct ElementaryFn {
   bool structured;      // takes the triangular, symmetric and processed kinds
 };
 
-double cotReal(double x) { return std::tan(kHalfPi - x); }
-double secReal(double x) { return 1 / std::cos(x); }
-double cscReal(double x) { return 1 / std::sin(x); }
 double libSqrt(double x) { return std::sqrt(x); }
 // The functions with a vector kernel read their elements through it; this one stands for them
 // in the element loop's template, which they never enter.
@@ -60,9 +56,9 @@ double viaVectorKernel(double x) { return x; }
 constexpr ElementaryFn kSin{"sin", viaVectorKernel, VecFn::Sin, cmpl_sin, nullptr, RealDomain::All, true};
 constexpr ElementaryFn kCos{"cos", viaVectorKernel, VecFn::Cos, cmpl_cos, nullptr, RealDomain::All, true};
 constexpr ElementaryFn kTan{"tan", viaVectorKernel, VecFn::Tan, cmpl_tan, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kCot{"cot", cotReal, kNoVec, cmpl_cot, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kSec{"sec", secReal, kNoVec, cmpl_sec, nullptr, RealDomain::All, true};
-constexpr ElementaryFn kCsc{"csc", cscReal, kNoVec, cmpl_csc, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kCot{"cot", viaVectorKernel, VecFn::Cot, cmpl_cot, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kSec{"sec", viaVectorKernel, VecFn::Sec, cmpl_sec, nullptr, RealDomain::All, true};
+constexpr ElementaryFn kCsc{"csc", viaVectorKernel, VecFn::Csc, cmpl_csc, nullptr, RealDomain::All, true};
 constexpr ElementaryFn kAsin{"asin", viaVectorKernel, VecFn::Asin, cmpl_asin, nullptr, RealDomain::All, true};
 constexpr ElementaryFn kAcos{"acos", viaVectorKernel, VecFn::Acos, cmpl_acos, nullptr, RealDomain::All, true};
 constexpr ElementaryFn kAtan{"atan", viaVectorKernel, VecFn::Atan, cmpl_atan, nullptr, RealDomain::All, true};
