@@ -821,6 +821,8 @@ ltake: {
   SET(d);
 }
 lset:
+  if (writeListItemInPlace(run.containers[o->x], regs[o->a], regs[o->c], run.recordsHeld)) [[likely]]
+    NEXT();
   if (!writeListItem(run.containers[o->x], regs[o->a], regs[o->c], run.recordsHeld)) return o;
   NEXT();
 lget2: {
