@@ -297,7 +297,8 @@ bool logElement(ScalarWrites& w, Value* m, size_t k) {
 }
 
 // The write above where it is plainly allowed: the global last written in place holds a real
-// matrix of its own with position i, has no domain (every global's is the complete one), and a body's first write of it kept it whole.
+// matrix of its own with position i, has no domain (the complete one stands for none), and a
+// body's first write of it kept it whole.
 inline bool writeGlobalElementAgain(int index, double i, double d, bool logged, const ScalarRun& run) {
   if (index != run.storedGlobal || run.recordsHeld || run.inputRecords) return false;
   const VLField* g = run.storedField;
