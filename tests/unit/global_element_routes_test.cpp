@@ -145,6 +145,16 @@ TEST_F(GlobalElementRoutesTest, AnInterruptLeavesTheRowWhole) {
                                           stopped.quick);
                               EXPECT_EQ(after, std::vector<std::string>({"1"})) << stopped.polls;
                             });
+  // The same row filled by a loop at the command line, made a matrix by its first write.
+  expectInterruptedBothWays("global.ge_v = zeros(1, 8);",
+                            "for ge_i = 1:1e12, for k = 1:8, global.ge_v[k] = ge_i; end; end;", polls,
+                            [](const Stopped& stopped) {
+                              std::vector<std::string> after =
+                                  printed({"ge_ok = 1; for k = 2:8, if ge_v[k] > ge_v[k - 1] || ge_v[1] - ge_v[k] > 1, "
+                                           "ge_ok = 0; end; end; ge_ok"},
+                                          stopped.quick);
+                              EXPECT_EQ(after, std::vector<std::string>({"1"})) << stopped.polls;
+                            });
 }
 
 }  // namespace
