@@ -157,12 +157,16 @@ int builtinNamed(const PcNode* n, const char* const* names, uint32_t count) {
   return -1;
 }
 
-int measureCall(const PcNode* n) {
-  while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
-  const Bfunc* b = calledBuiltin(n);
-  if (!b || n->operands[0]->opcode != OP_VAR) return -1;
+int measureOf(const Bfunc* b) {
   // By the names' symbols: reads in doubles ask at every run, where comparing texts would cost
   // more than the read.
   const StartTables& t = startTables();
   return b->name == t.SYMBOL_INDEX_LENGTH ? 0 : b->name == t.SYMBOL_INDEX_NROWS ? 1 : b->name == t.SYMBOL_INDEX_NCOLS ? 2 : -1;
+}
+
+int measureCall(const PcNode* n) {
+  while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+  const Bfunc* b = calledBuiltin(n);
+  if (!b || n->operands[0]->opcode != OP_VAR) return -1;
+  return measureOf(b);
 }

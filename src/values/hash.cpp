@@ -1005,6 +1005,11 @@ Value* findHashData(HashTable* table, Value* key) {
   return n ? nodeValue(n) : table->dflt;
 }
 
+const Value* peekHashEntry(HashTable* table, Value* key) {
+  HashNode* n = findNode(table, key);
+  return n ? n->value : table->dflt;
+}
+
 Value** findHashDataAddr(HashTable* table, Value* key) {
   HashNode* n = findNode(table, key);
   if (!n) return &table->dflt;

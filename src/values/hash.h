@@ -101,6 +101,9 @@ HashTable* copyHashTable(HashTable* table);
 void addHashData(HashTable* table, Value* key, Value* value);
 Value* findHashData(HashTable* table, Value* key);
 Value** findHashDataAddr(HashTable* table, Value* key);
+// The record under the key as it stands (the default when none), without making one: null where
+// the entry holds a number as its double.
+const Value* peekHashEntry(HashTable* table, Value* key);
 Value** findDfltHashDataAddr(HashTable* table);
 // The value under a key that is the real scalar `key` (the default when none), and the store of
 // a real scalar there, as findHashData and addHashData do with records of those numbers; a value

@@ -89,6 +89,40 @@ TEST_F(GlobalElementRoutesTest, WritesOfABodyThatGivesUpAreTakenBack) {
                        true);
 }
 
+// A row made by zeros(1, n) or 1:n is an even-spaced value until its first write makes it a
+// real matrix: written by an inner loop, the outer loop runs in doubles to its end (one run, not
+// one per pass), at the command line and in a body, the row shared, replaced by a callee or given
+// text between passes; a body that made it a matrix and then gives up gives the range back to
+// the general route.
+TEST_F(GlobalElementRoutesTest, ARangeGlobalWrittenByAnInnerLoopBecomesAMatrixOnce) {
+  for (const char* made : {"zeros(1, 5)", "1:5", "[1, 2, 3, 4, 5]"}) {
+    const std::string fill = "global.ge_v = " + std::string(made) + "; ";
+    uint64_t runs = 0;
+    std::vector<std::string> quick =
+        printed({fill + "for ge_i = 1:40, for ge_k = 1:5, global.ge_v[ge_k] = ge_v[ge_k] + ge_i / ge_k; end; end",
+                 everyDigit("ge_v")},
+                true, &runs);
+    EXPECT_EQ(runs, 1u) << made;
+    EXPECT_EQ(quick, printed({fill + "for ge_i = 1:40, for ge_k = 1:5, global.ge_v[ge_k] = ge_v[ge_k] + ge_i / ge_k; "
+                                     "end; end",
+                              everyDigit("ge_v")},
+                             false));
+    expectAlikeInDoubles({fill + "ge_keep = ge_v; ge_n = function (n) -> s, for i = 1:n, for k = 1:5, "
+                                 "global.ge_v[k] = i * k; end; end; s = ge_v[5]; end; ge_n(7)",
+                          "ge_keep", everyDigit("ge_v"), "ge_n(3)", "ge_v"},
+                         true);
+    expectAlikeInDoubles({fill + "ge_g = function (n) -> s, for k = 1:5, global.ge_v[k] = n + k; end; s = ge_v[n]; end; "
+                                 "ge_g(9)",
+                          "ge_v", "ge_g(2)", "ge_v"},
+                         true);
+  }
+  expectAlikeInDoubles({"global.ge_v = zeros(1, 3); ge_set = function (v) -> r, global.ge_v = v; r = 0; end; "
+                        "for ge_i = 1:6, for ge_k = 1:3, global.ge_v[ge_k] = ge_i; end; if ge_i == 2, ge_set(1:3); end; "
+                        "if ge_i == 4, ge_set(\"xyz\"); end; end",
+                        "ge_v"},
+                       true);
+}
+
 // A body given a row as its argument while it writes the global holding the same row: the
 // argument keeps the numbers it was given.
 TEST_F(GlobalElementRoutesTest, AnArgumentHoldingTheGlobalsRowKeepsItsNumbers) {
@@ -105,6 +139,16 @@ TEST_F(GlobalElementRoutesTest, AnInterruptLeavesTheRowWhole) {
   expectInterruptedBothWays("global.ge_v = zeros(1, 8); ge_w = function (i) -> s, for k = 1:8, global.ge_v[k] = i; end; "
                             "s = ge_v[8]; end;",
                             "for ge_i = 1:1e12, ge_w(ge_i); end;", polls, [](const Stopped& stopped) {
+                              std::vector<std::string> after =
+                                  printed({"ge_ok = 1; for k = 2:8, if ge_v[k] > ge_v[k - 1] || ge_v[1] - ge_v[k] > 1, "
+                                           "ge_ok = 0; end; end; ge_ok"},
+                                          stopped.quick);
+                              EXPECT_EQ(after, std::vector<std::string>({"1"})) << stopped.polls;
+                            });
+  // The same row filled by a loop at the command line, made a matrix by its first write.
+  expectInterruptedBothWays("global.ge_v = zeros(1, 8);",
+                            "for ge_i = 1:1e12, for k = 1:8, global.ge_v[k] = ge_i; end; end;", polls,
+                            [](const Stopped& stopped) {
                               std::vector<std::string> after =
                                   printed({"ge_ok = 1; for k = 2:8, if ge_v[k] > ge_v[k - 1] || ge_v[1] - ge_v[k] > 1, "
                                            "ge_ok = 0; end; end; ge_ok"},

@@ -53,6 +53,11 @@ TEST_F(ListItemStoreRoutesTest, AListSharedBeforeItsStoreIsCopied) {
                         "li_N.append(li_L); for k = 1:3, li_L#k = k * 10; end",
                         "li_L", "li_M", "li_N#1"},
                        true);
+  // An item's number held by a variable too, and by an item of another list: each keeps it.
+  expectAlikeInDoubles({"li_L = newlist(0); for k = 1:3, li_L.append(k / 4); end; li_x = li_L#2; li_P = newlist(0); "
+                        "li_P.append(li_L#3); for i = 1:3, for k = 1:3, li_L#k = i * k; end; end",
+                        "li_L", "li_x", "li_P"},
+                       true);
 }
 
 // Stopped by the interrupt in a loop writing items: each item holds the pass's number or the

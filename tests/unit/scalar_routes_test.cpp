@@ -829,6 +829,20 @@ TEST_F(ScalarRoutesTest, TableEntriesOnTheGeneralRoutePrintWhatItPrints) {
        "te_x = 5; te_x@\"a\" = te_x@\"a\" + 1", "te_e = []; te_e@\"a\" = 2; te_e@\"a\" = te_e@\"a\" * 3; te_e@\"a\"",
        "te_c = {\"x\" => 0}; te_c@default = 0; te_s = \"xyzzy\"; for te_i = 1:length(te_s), te_ch = te_s[te_i]; "
        "te_c@te_ch = te_c@te_ch + 1; te_c@te_ch *= 1; end; [te_c@\"x\", te_c@\"z\", te_c@\"q\", length(te_c)]"},
+      // A measure of an entry added up (s += length(t@k)), measured where it lies: every kind
+      // of entry, a number key, an absent key with and without a default, a table that is none,
+      // entries and the table replaced between passes, in a body.
+      {"te_m = {\"s\" => \"text\", \"n\" => 2.5, \"i\" => 7Z, \"m\" => [1, 2, 3; 4, 5, 6], 3 => \"abc\", "
+       "\"e\" => \"\", \"l\" => (1, 2)}; te_s = 0; te_k = 3; for te_i = 1:2, te_s += length(te_m@\"s\"); "
+       "te_s += length(te_m@\"n\") + nrows(te_m@\"m\"); te_s = te_s + ncols(te_m@\"m\") + length(te_m@\"i\"); "
+       "te_s += length(te_m@te_k) * 10 + length(te_m@\"e\") + length(te_m@3); end; te_s",
+       "te_s += length(te_m@\"l\"); te_s", "te_s += length(te_m@\"absent\")",
+       "te_m@default = [1, 2]; te_s += length(te_m@\"absent\"); te_s", "te_x = 4; te_s += length(te_x@\"s\")",
+       "te_s = 0; for te_i = 1:4, te_s += length(te_m@\"s\"); te_m@\"s\" = te_m@\"s\" + \"x\"; "
+       "if te_i == 2, te_m = {\"s\" => 12}; end; end; te_s",
+       "te_f = function (t, n) -> s, s = 0; for i = 1:n, s += length(t@\"s\"); end; end; "
+       "te_a = {\"s\" => \"ab\"}; te_b = {\"s\" => [1, 2, 3, 4, 5]}; [te_f(te_a, 3), te_f(te_b, 2)]", "te_f({\"s\" => newlist(3)}, 2)",
+       "te_f({\"t\" => 1}, 2)"},
   };
   expectBothRoutesAlike(cases);
 }

@@ -83,6 +83,15 @@ inline bool readListRecord(Variable* v, double i, Value** item) {
 // when the list alone holds it and no record is held unlinked (which might be it), else a record
 // of its own put in the item's place. False, with nothing changed, where i names no item.
 bool writeListItem(Variable* v, double i, double d, bool recordsHeld);
+// Its common case, inline in the runner: the list and the item's real scalar its variable's alone.
+inline bool writeListItemInPlace(Variable* v, double i, double d, bool recordsHeld) {
+  Value* item;
+  if (recordsHeld || isShared(v->value) || !readListRecord(v, i, &item) || item->l2type != L2_REAL_SCALAR ||
+      isShared(item))
+    return false;
+  item->rdata[0] = d;
+  return true;
+}
 
 // The same when the item is a real scalar, as the general route reads it: its double.
 inline bool readListItem(Variable* v, double i, double* d) {

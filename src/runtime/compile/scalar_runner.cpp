@@ -242,8 +242,7 @@ namespace {
 bool logElement(ScalarWrites& w, Value* m, size_t k) {
   std::vector<ScalarTableWrite>& log = w.log;
   for (uint32_t j = 0; j < ScalarWrites::kSavedMatrices; ++j)
-    if (w.savedMatrix[j] == m && w.savedAt[j] >= w.statement && w.savedAt[j] < log.size() && log[w.savedAt[j]].made == m)
-      [[likely]] return true;
+    if (w.savedWhole(m, j)) [[likely]] return true;
   if (!w.makeRoom()) return false;
   if (m->len > ScalarWrites::kMostSavedNumbers) {
     if (!log.empty() && log.back().global == kElementWrite && log.back().made == m && log.back().from == k) return true;
@@ -271,12 +270,43 @@ bool logElement(ScalarWrites& w, Value* m, size_t k) {
   VLField* g = getGlobalVariable(index);
   Value* m = g->value;
   size_t k;
-  if (m->l2type != L2_REAL_MATRIX || (g->domain && g->domain != theCompleteMat()) || run.recordsHeld ||
-      run.inputRecords || !positionIn(i, m->len, &k))
+  if ((m->l2type != L2_REAL_MATRIX && m->l2type != L2_RANGE) || (g->domain && g->domain != theCompleteMat()) ||
+      run.recordsHeld || run.inputRecords || !positionIn(i, m->len, &k))
     return false;
-  // The copy is the global's own, the same numbers: a take-back restores them into it.
-  if (isShared(m)) m = updGv(index, cloneMatrix(m));
+  if (m->l2type == L2_RANGE) {
+    // The general store makes a row of zeros(1, n) or 1:n a real matrix at its first write: a
+    // loop whose inner loop filled it stopped there and ran every later pass the general way.
+    // A body's take-back gives the global its range again.
+    if (!logged) {
+      m = updGv(index, convToDb(m));
+    } else {
+      if (!run.writes.makeRoom()) return false;
+      Value* made = linkMat(convToDb(m));
+      run.writes.log.push_back({nullptr, {}, index, m, made, 0});
+      g->value = m = made;
+    }
+  } else if (isShared(m)) {
+    // The copy is the global's own, the same numbers: a take-back restores them into it.
+    m = updGv(index, cloneMatrix(m));
+  }
   if (logged && !logElement(run.writes, m, k)) return false;
+  m->rdata[k] = d;
+  run.storedGlobal = index;
+  run.storedField = g;
+  return true;
+}
+
+// The write above where it is plainly allowed: the global last written in place holds a real
+// matrix of its own with position i, has no domain (the complete one stands for none), and a
+// body's first write of it kept it whole.
+inline bool writeGlobalElementAgain(int index, double i, double d, bool logged, const ScalarRun& run) {
+  if (index != run.storedGlobal || run.recordsHeld || run.inputRecords) return false;
+  const VLField* g = run.storedField;
+  Value* m = g->value;
+  size_t k;
+  if (m->l2type != L2_REAL_MATRIX || g->domain != theCompleteMat() || isShared(m) || !positionIn(i, m->len, &k) ||
+      (logged && !run.writes.savedWhole(m, 0)))
+    return false;
   m->rdata[k] = d;
   return true;
 }
@@ -792,6 +822,8 @@ ltake: {
   SET(d);
 }
 lset:
+  if (writeListItemInPlace(run.containers[o->x], regs[o->a], regs[o->c], run.recordsHeld)) [[likely]]
+    NEXT();
   if (!writeListItem(run.containers[o->x], regs[o->a], regs[o->c], run.recordsHeld)) return o;
   NEXT();
 lget2: {
@@ -901,6 +933,8 @@ gload2: {
   SET(d);
 }
 gstore1:
+  if (writeGlobalElementAgain(static_cast<int>(regs[o->b]), regs[o->a], regs[o->c], o->x != 0, run)) [[likely]]
+    NEXT();
   if (!writeGlobalElement(static_cast<int>(regs[o->b]), regs[o->a], regs[o->c], o->x != 0, run)) [[unlikely]]
     return logFullOrStop(p, o, run);
   NEXT();

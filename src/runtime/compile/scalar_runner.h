@@ -106,6 +106,10 @@ struct ScalarWrites {
   Value* savedMatrix[kSavedMatrices] = {};
   size_t savedAt[kSavedMatrices] = {};
   std::vector<double> saved;
+  // Whether the nth matrix kept whole is m, kept since the statement's start: written freely.
+  bool savedWhole(const Value* m, uint32_t j) const {
+    return savedMatrix[j] == m && savedAt[j] >= statement && savedAt[j] < log.size() && log[savedAt[j]].made == m;
+  }
   // Takes back the writes from the nth on, the latest first.
   void undoFrom(size_t n);
   // Room for one more entry, made before the write it logs: once written, its entry must not
@@ -144,6 +148,10 @@ struct ScalarRun {
   // A body of the run reads records its inputs hold, unlinked: a global's matrix is not written
   // in place, since one of them might be it.
   bool inputRecords = false;
+  // The global the last element write in place went to (SC_GSTORE1), found again without a
+  // look-up: a global's record stays where it is while a run lasts.
+  int storedGlobal = -1;
+  VLField* storedField = nullptr;
   ScalarWrites writes;
   uint64_t number;                          // the run's own, for the callees it looked up
   ScalarRun();

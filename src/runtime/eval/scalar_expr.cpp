@@ -369,15 +369,37 @@ Value* const* variableListItem(const PcNode* entry, const Value** list) {
   return static_cast<Value* const*>(v->xdata) + (static_cast<uint32_t>(p) - 1);
 }
 
+namespace {
+// Measure m of an entry T@k of a table a variable holds, under a text or real scalar key (of a
+// variable or a literal): the entry measured where it lies, as the general route measures what it
+// reads (`#t.name` in a loop copied the text and called the builtin). False for anything else,
+// which the general route reads and refuses as it does.
+[[gnu::noinline]] bool readEntryMeasure(int m, const PcNode* entry, double* out) {
+  if (entry->noperands != 2 || entry->operands[0]->opcode != OP_VAR) return false;
+  Value* t = getVarMat(entry->operands[0]->value);
+  const PcNode* keyNode = entry->operands[1];
+  Value* k = keyNode->opcode == OP_VAR ? getVarMat(keyNode->value) : keyNode->literal;
+  if (t->l2type != L2_HASH || !k || (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR)) return false;
+  const Value* v = peekHashEntry(hashTableOf(t), k);
+  if (!v) {  // a number held as its double: one element
+    *out = 1;
+    return true;
+  }
+  return measureOfValue(m, v, out);
+}
+}  // namespace
+
 bool readMeasureCall(const PcNode* node, double* out) {
   // Only a builtin's call, or one in parentheses, can be one (an operand of another kind asks at each run).
   if (node->opcode != OP_BF_CALL && node->opcode != OP_LIST) return false;
   if (frameState().g_doublesOff) [[unlikely]] return false;
-  int m = measureCall(node);
+  while (node->opcode == OP_LIST && node->noperands == 1) node = node->operands[0];
+  const Bfunc* b = calledBuiltin(node);
+  int m = b ? measureOf(b) : -1;
   if (m < 0) return false;
-  node = unwrap(node);
-  const Value* v = getVarMat(node->operands[0]->value);
-  return measureOfValue(m, v, out);
+  const PcNode* a = node->operands[0];
+  if (a->opcode == OP_VAR) return measureOfValue(m, getVarMat(a->value), out);
+  return a->opcode == OP_HASH_ENTRY && readEntryMeasure(m, a, out);
 }
 
 Value* getTreeScalarExpr(PcNode* node) {
