@@ -39,6 +39,9 @@ struct PcNode {
   void* scalarCode;
 };
 
+// A node's value: what its compiled function makes of it.
+inline Value* evalNode(PcNode* n) { return n->fn(n); }
+
 // What the `value` of a `^` node holds: the exponent written as the literal 2, 3 or 0.5, which
 // the node runs as a square, a cube or the builtin square root, without the general power
 // (NO_VALUE for any other exponent).

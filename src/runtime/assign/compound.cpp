@@ -18,8 +18,6 @@
 
 namespace {
 
-inline Value* evalNode(PcNode* node) { return node->fn(node); }
-
 bool isSingleton(const Value* m) {
   for (const Value* s : {&g_emptyMat, &g_nullMat, &g_dneMat, &g_trueMat, &g_falseMat, &g_negOneMat,
                           &g_nanMat, &g_infMat, &g_completeMat, &g_rng0Mat, &g_emptyStrMat})

@@ -19,7 +19,6 @@
 #include "values/setmember.h"
 
 namespace {
-inline Value* evalNode(PcNode* n) { return n->fn(n); }
 
 bool inDomain(Value* v, Value* d, PcNode* node) {
   return d == theCompleteMat() || memberOfSet(v, d, node);

@@ -32,8 +32,6 @@ namespace {
 // The parent slot is returned as it is. Errors are raised before anything changes.
 Value** uniquelize(PcNode* node, int* flag, int32_t depth, Value** rollback);
 
-inline Value* evalNode(PcNode* node) { return node->fn(node); }
-
 // The variable an address refers to while the frame it was taken in is alive, else null.
 Variable* liveAddressTarget(Value* addr) {
   LocalAddr* a = static_cast<LocalAddr*>(addr->xdata);

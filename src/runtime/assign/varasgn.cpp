@@ -28,8 +28,6 @@
 
 namespace {
 
-inline Value* evalNode(PcNode* node) { return node->fn(node); }
-
 // One link held on a value for the length of a statement, so that the assignments it makes
 // cannot free the value while it is still read; dropping the link frees a temporary.
 struct Held {

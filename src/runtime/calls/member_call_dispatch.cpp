@@ -26,8 +26,6 @@
 
 namespace {
 
-Value* evalNode(PcNode* n) { return n->fn(n); }
-
 // A field that does not hold a function, "called": its product with the evaluated arguments
 // (the empty value for none).
 Value* doPseudoFuncCall(Value* value, PcNode* args, PcNode* node) {

@@ -18,7 +18,6 @@
 #include "values/pools.h"
 
 namespace {
-inline Value* evalNode(PcNode* n) { return n->fn(n); }
 
 // A member that holds no function, "called": its product with the arguments.
 Value* productCall(Value* value, Value* args, PcNode* node) {

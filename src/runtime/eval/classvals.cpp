@@ -12,7 +12,6 @@
 #include "values/setmember.h"
 
 namespace {
-inline Value* evalNode(PcNode* n) { return n->fn(n); }
 
 // A field item is a list node with the access, value and domain operands.
 bool isFieldItem(const PcNode* n) { return n && n->noperands == 3; }

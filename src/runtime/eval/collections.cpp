@@ -9,10 +9,6 @@
 #include "values/pools.h"
 #include "values/setmember.h"
 
-namespace {
-inline Value* evalNode(PcNode* n) { return n->fn(n); }
-}  // namespace
-
 Value* buildVList(PcNode* node) {
   if (node->noperands == 0) return theEmptyMat();
   // The last child is the "~" that ends the literal.

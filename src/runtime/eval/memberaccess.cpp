@@ -23,7 +23,6 @@
 #include "values/vlfield.h"
 
 namespace {
-inline Value* evalNode(PcNode* n) { return n->fn(n); }
 
 bool isListKind(const Value* m) { return m->l2type == L2_LIST || m->l2type == L2_VLIST; }
 

@@ -9,7 +9,6 @@
 #include "values/pools.h"
 
 namespace {
-inline Value* evalNode(PcNode* n) { return n->fn(n); }
 
 // An argument goes with the call unless the member answered with it.
 void releaseArgument(Value* arg, Value* result) {
