@@ -2,6 +2,7 @@
 // variates built on it. Two prime-modulus generators combined by difference give a long
 // period from two 31-bit seeds; all arithmetic stays exact in 64-bit integers.
 #include "platform/ranlib.h"
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,31 +25,177 @@ constexpr double kInversionLimit = 30.0;
 // spacing of the doubles around it.
 constexpr double kNormalLimit = 1e15;
 
-double snorm();
-double sgamma(double a);
-
-// ln of a gamma deviate of shape a: small shapes underflow in the deviate itself, and a beta
-// deviate needs only the difference of two of these.
-double lsgamma(double a) {
-  if (a >= 1.0) return std::log(sgamma(a));
-  return std::log(sgamma(a + 1.0)) + std::log(ranf()) / a;
-}
-
-// Binomial count by inversion for n * min(p, 1 - p) small: counts from the likelier end.
-double binomialInversion(double n, double p) {
-  if (n <= 0.0 || p <= 0.0) return 0.0;
-  if (p >= 1.0) return n;
-  if (p > 0.5) return n - binomialInversion(n, 1.0 - p);
-  double q = 1.0 - p, r = p / q, f = std::pow(q, n), u = ranf(), k = 0.0;
-  while (u > f && k < n) {
-    u -= f;
-    k += 1.0;
-    f *= r * (n - k + 1.0) / k;
-    // Rounding can leave a sliver of u past the whole mass; it falls on the last count seen.
-    if (f <= 0.0) break;
+// A standard normal deviate, by the polar method.
+double snorm() {
+  if (normalCached) {
+    normalCached = false;
+    return normalSecond;
   }
-  return k;
+  double a, b, r;
+  do {
+    a = 2.0 * ranf() - 1.0;
+    b = 2.0 * ranf() - 1.0;
+    r = a * a + b * b;
+  } while (r >= 1.0 || r == 0.0);
+  double f = std::sqrt(-2.0 * std::log(r) / r);
+  normalSecond = a * f;
+  normalCached = true;
+  return b * f;
 }
+
+// Gamma deviates of one shape a and unit scale, the shape's constants worked out once.
+class GammaDraw {
+ public:
+  explicit GammaDraw(double a) {
+    if (!(a > 0.0) || std::isinf(a)) {
+      fixed_ = true;
+      value_ = a == 0.0 ? 0.0 : a > 0.0 ? a : NAN;
+      return;
+    }
+    // A deviate of shape a + 1 scaled by u^(1/a) has shape a.
+    small_ = a < 1.0;
+    double s = small_ ? a + 1.0 : a;
+    d_ = s - 1.0 / 3.0;
+    c_ = 1.0 / std::sqrt(9.0 * d_);
+    if (small_) inverse_ = 1.0 / a;
+  }
+  double operator()() const {
+    if (fixed_) return value_;
+    double g = cubedNormal();
+    return small_ ? g * std::pow(ranf(), inverse_) : g;
+  }
+
+ private:
+  // Squeeze and rejection on a cubed normal (Marsaglia and Tsang), for shapes from 1.
+  double cubedNormal() const {
+    for (;;) {
+      double x, v;
+      do {
+        x = snorm();
+        v = 1.0 + c_ * x;
+      } while (v <= 0.0);
+      v = v * v * v;
+      double u = ranf(), x2 = x * x;
+      if (u < 1.0 - 0.0331 * x2 * x2) return d_ * v;
+      if (std::log(u) < 0.5 * x2 + d_ * (1.0 - v + std::log(v))) return d_ * v;
+    }
+  }
+  bool fixed_ = false, small_ = false;
+  double value_ = 0.0, d_ = 0.0, c_ = 0.0, inverse_ = 0.0;
+};
+
+double sgamma(double a) { return GammaDraw(a)(); }
+
+// ln of gamma deviates of shape a: small shapes underflow in the deviate itself, and a beta
+// deviate needs only the difference of two of these.
+class LogGammaDraw {
+ public:
+  explicit LogGammaDraw(double a) : a_(a), small_(!(a >= 1.0)), gamma_(small_ ? a + 1.0 : a) {}
+  double operator()() const {
+    double g = std::log(gamma_());
+    return small_ ? g + std::log(ranf()) / a_ : g;
+  }
+
+ private:
+  double a_;
+  bool small_;
+  GammaDraw gamma_;
+};
+
+double lsgamma(double a) { return LogGammaDraw(a)(); }
+
+// Fills of fewer draws than this take them one by one: the tables below cost more to make
+// than a few draws save.
+constexpr size_t kTableFill = 32;
+// The longest table of probabilities kept; later terms go on by the recurrence.
+constexpr uint32_t kTableTerms = 128;
+
+// Binomial counts by inversion for n * min(p, 1 - p) small: counts from the likelier end.
+// Each probability is the one before times a ratio; the table holds those products as the
+// loop of one draw would make them, so that a draw only subtracts.
+class BinomialInversion {
+ public:
+  BinomialInversion(double n, double p, bool tabled) : n_(n) {
+    if (n <= 0.0 || p <= 0.0) {
+      fixed_ = true;
+      return;
+    }
+    if (p >= 1.0) {
+      fixed_ = true;
+      value_ = n;
+      return;
+    }
+    flipped_ = p > 0.5;
+    if (flipped_) p = 1.0 - p;
+    double q = 1.0 - p;
+    r_ = p / q;
+    terms_[0] = std::pow(q, n);
+    count_ = 1;
+    if (!tabled) return;
+    double f = terms_[0], k = 0.0;
+    while (count_ < kTableTerms && k < n && f > 0.0) {
+      k += 1.0;
+      f *= r_ * (n - k + 1.0) / k;
+      terms_[count_++] = f;
+    }
+  }
+  double operator()() const {
+    if (fixed_) return value_;
+    double n = n_, f = terms_[0], u = ranf(), k = 0.0;
+    uint32_t i = 0;
+    while (u > f && k < n) {
+      u -= f;
+      k += 1.0;
+      f = ++i < count_ ? terms_[i] : f * (r_ * (n - k + 1.0) / k);
+      // Rounding can leave a sliver of u past the whole mass; it falls on the last count seen.
+      if (f <= 0.0) break;
+    }
+    return flipped_ ? n - k : k;
+  }
+
+ private:
+  double n_, value_ = 0.0, r_ = 0.0;
+  bool fixed_ = false, flipped_ = false;
+  uint32_t count_ = 0;
+  double terms_[kTableTerms];
+};
+
+double binomialInversion(double n, double p) { return BinomialInversion(n, p, false)(); }
+
+// Poisson counts of a mean below kInversionLimit by inversion, the probabilities tabled as for
+// the binomial counts.
+class PoissonInversion {
+ public:
+  PoissonInversion(double mu, bool tabled) : mu_(mu) {
+    terms_[0] = std::exp(-mu);
+    count_ = 1;
+    if (!tabled) return;
+    double f = terms_[0], k = 0.0;
+    while (count_ < kTableTerms && f > 0.0) {
+      k += 1.0;
+      f *= mu / k;
+      terms_[count_++] = f;
+    }
+  }
+  double operator()() const { return countFrom(mu_, terms_[0], ranf(), terms_, count_); }
+  // The count below u from the first probability f on; terms holds the first ones made.
+  static double countFrom(double mu, double f, double u, const double* terms, uint32_t count) {
+    double k = 0.0;
+    uint32_t i = 0;
+    while (u > f) {
+      u -= f;
+      k += 1.0;
+      f = ++i < count ? terms[i] : f * (mu / k);
+      if (f <= 0.0) break;
+    }
+    return k;
+  }
+
+ private:
+  double mu_;
+  uint32_t count_ = 0;
+  double terms_[kTableTerms];
+};
 
 // Binomial count for a whole n >= 0 and 0 <= p <= 1, split by order statistics until the
 // mean is small enough for inversion (each split halves n).
@@ -90,20 +237,13 @@ void mixSeeds(uint64_t a, uint64_t b, int32_t* seed1, int32_t* seed2) {
 void setall(int32_t seed1, int32_t seed2) {
   s1 = reduceSeed(seed1, M1);
   s2 = reduceSeed(seed2, M2);
-  // A kept deviate belongs to the old stream; the same seeds must give the same variates.
+  // A kept deviate or a block made ahead belongs to the old stream; the same seeds must give
+  // the same variates.
   normalCached = false;
+  g_baseDraws.next = BaseDraws::kBlock;
 }
 
-// Uniform in the open interval (0, 1): logarithms of it are always finite.
-double ranf() { return static_cast<double>(ignlgi()) * 4.656613057391769e-10; }
-
-int32_t ignlgi() {
-  s1 = (s1 * A1) % M1;
-  s2 = (s2 * A2) % M2;
-  int64_t z = s1 - s2;
-  if (z < 1) z += M1 - 1;
-  return static_cast<int32_t>(z);
-}
+BaseDraws g_baseDraws;
 
 namespace {
 // a^k mod m, for the generators' steps taken several at a time.
@@ -113,38 +253,77 @@ constexpr int64_t powerMod(int64_t a, int k, int64_t m) {
   return r;
 }
 constexpr int kFillLanes = 4;
+
+// The next count draws of the generator (a multiple of kFillLanes), each handed to put(k, z)
+// in order, the state left after the last. Draw k + j of each generator is draw k times a^j:
+// kFillLanes chains a^kFillLanes apart, whose steps do not wait on one another, give the same
+// draws in the same order as one step after another. The states are positive and their
+// products stay below 2^62, so unsigned arithmetic gives the same remainders more cheaply.
+template <class Put>
+void stepLanes(size_t count, Put put) {
+  if (!count) return;
+  constexpr uint64_t m1 = M1, m2 = M2;
+  constexpr uint64_t a1 = powerMod(A1, kFillLanes, M1), a2 = powerMod(A2, kFillLanes, M2);
+  uint64_t x[kFillLanes], y[kFillLanes];
+  x[0] = static_cast<uint64_t>(s1 * A1 % M1);
+  y[0] = static_cast<uint64_t>(s2 * A2 % M2);
+  for (int j = 1; j < kFillLanes; ++j) {
+    x[j] = x[j - 1] * A1 % m1;
+    y[j] = y[j - 1] * A2 % m2;
+  }
+  for (size_t k = 0; k < count; k += kFillLanes) {
+    // The last chain holds the generator's state after this group's draws.
+    s1 = static_cast<int64_t>(x[kFillLanes - 1]);
+    s2 = static_cast<int64_t>(y[kFillLanes - 1]);
+    for (int j = 0; j < kFillLanes; ++j) {
+      // z = x - y, taken into 1 .. M1 - 1 (the combined generator's draw), without a branch
+      // that random draws would mispredict half the time.
+      int64_t z = static_cast<int64_t>(x[j]) - static_cast<int64_t>(y[j]);
+      z += (M1 - 1) & -static_cast<int64_t>(z < 1);
+      put(k + j, static_cast<int32_t>(z));
+      x[j] = x[j] * a1 % m1;
+      y[j] = y[j] * a2 % m2;
+    }
+  }
+}
+static_assert(BaseDraws::kBlock % kFillLanes == 0);
+
+// out[k] = uniformOf(z_k, lo, hi) with the test of the span made once.
+template <class Next>
+void putUniform(double lo, double hi, double* out, size_t n, Next next) {
+  const double span = hi - lo;
+  if (std::isfinite(span)) {
+    for (size_t k = 0; k < n; ++k) out[k] = lo + span * (static_cast<double>(next(k)) * 4.656613057391769e-10);
+  } else {
+    for (size_t k = 0; k < n; ++k) out[k] = uniformOf(next(k), lo, hi);
+  }
+}
 }  // namespace
 
+int32_t refillBaseDraws() {
+  BaseDraws& b = g_baseDraws;
+  stepLanes(BaseDraws::kBlock, [&b](size_t k, int32_t z) { b.draws[k] = z; });
+  b.next = 1;
+  return b.draws[0];
+}
+
 void genunfFill(double lo, double hi, double* out, size_t n) {
-  // Draw k + j of each generator is draw k times a^j: kFillLanes chains a^kFillLanes apart,
-  // whose steps do not wait on one another, give the same draws in the same order as one step
-  // after another. The states are positive and their products stay below 2^62, so unsigned
-  // arithmetic gives the same remainders more cheaply.
+  // The draws made ahead first, then whole groups straight from the generator, then the rest
+  // from a new block.
+  BaseDraws& b = g_baseDraws;
+  size_t ahead = std::min<size_t>(n, BaseDraws::kBlock - b.next);
+  putUniform(lo, hi, out, ahead, [&b](size_t k) { return b.draws[b.next + k]; });
+  b.next += static_cast<uint32_t>(ahead);
+  out += ahead;
+  n -= ahead;
   const size_t whole = n - n % kFillLanes;
-  if (whole) {
-    constexpr uint64_t m1 = M1, m2 = M2;
-    constexpr uint64_t a1 = powerMod(A1, kFillLanes, M1), a2 = powerMod(A2, kFillLanes, M2);
-    uint64_t x[kFillLanes], y[kFillLanes];
-    x[0] = static_cast<uint64_t>(s1 * A1 % M1);
-    y[0] = static_cast<uint64_t>(s2 * A2 % M2);
-    for (int j = 1; j < kFillLanes; ++j) {
-      x[j] = x[j - 1] * A1 % m1;
-      y[j] = y[j - 1] * A2 % m2;
-    }
-    for (size_t k = 0; k < whole; k += kFillLanes) {
-      // The last chain holds the generator's state after this group's draws.
-      s1 = static_cast<int64_t>(x[kFillLanes - 1]);
-      s2 = static_cast<int64_t>(y[kFillLanes - 1]);
-      for (int j = 0; j < kFillLanes; ++j) {
-        // z = x - y, taken into 1 .. M1 - 1 as ignlgi does, without a branch that random draws
-        // would mispredict half the time.
-        int64_t z = static_cast<int64_t>(x[j]) - static_cast<int64_t>(y[j]);
-        z += (M1 - 1) & -static_cast<int64_t>(z < 1);
-        out[k + j] = uniformOf(static_cast<int32_t>(z), lo, hi);
-        x[j] = x[j] * a1 % m1;
-        y[j] = y[j] * a2 % m2;
-      }
-    }
+  // Groups of draws go through a small buffer, so the conversion loop stays a plain loop.
+  constexpr size_t kChunk = 256;
+  int32_t z[kChunk];
+  for (size_t k = 0; k < whole; k += kChunk) {
+    size_t m = std::min(kChunk, whole - k);
+    stepLanes(m, [&z](size_t j, int32_t v) { z[j] = v; });
+    putUniform(lo, hi, out + k, m, [&z](size_t j) { return z[j]; });
   }
   for (size_t k = whole; k < n; ++k) out[k] = genunf(lo, hi);
 }
@@ -168,51 +347,6 @@ int32_t ignuin(int32_t lo, int32_t hi) {
 
 double sexpo() { return -std::log(ranf()); }
 
-namespace {
-
-// A standard normal deviate, by the polar method.
-double snorm() {
-  if (normalCached) {
-    normalCached = false;
-    return normalSecond;
-  }
-  double a, b, r;
-  do {
-    a = 2.0 * ranf() - 1.0;
-    b = 2.0 * ranf() - 1.0;
-    r = a * a + b * b;
-  } while (r >= 1.0 || r == 0.0);
-  double f = std::sqrt(-2.0 * std::log(r) / r);
-  normalSecond = a * f;
-  normalCached = true;
-  return b * f;
-}
-
-// A gamma deviate of shape a and unit scale.
-double sgamma(double a) {
-  if (!(a > 0.0)) return a == 0.0 ? 0.0 : NAN;
-  if (std::isinf(a)) return a;
-  if (a < 1.0) {
-    // A deviate of shape a + 1 scaled by u^(1/a) has shape a.
-    return sgamma(a + 1.0) * std::pow(ranf(), 1.0 / a);
-  }
-  // Squeeze and rejection on a cubed normal (Marsaglia and Tsang).
-  double d = a - 1.0 / 3.0, c = 1.0 / std::sqrt(9.0 * d);
-  for (;;) {
-    double x, v;
-    do {
-      x = snorm();
-      v = 1.0 + c * x;
-    } while (v <= 0.0);
-    v = v * v * v;
-    double u = ranf(), x2 = x * x;
-    if (u < 1.0 - 0.0331 * x2 * x2) return d * v;
-    if (std::log(u) < 0.5 * x2 + d * (1.0 - v + std::log(v))) return d * v;
-  }
-}
-
-}  // namespace
-
 double gengam(double a, double r) {
   if (!(a > 0.0)) return NAN;
   return sgamma(r) / a;
@@ -234,7 +368,8 @@ double genf(double dfn, double dfd) {
   if (!(dfn > 0.0) || !(dfd > 0.0)) return NAN;
   // In logarithms: at small degrees of freedom both chi-square parts underflow to 0, whose
   // quotient is NaN; a quotient past the doubles' range is its limit, 0 or inf.
-  return std::exp(lsgamma(dfn / 2.0) - lsgamma(dfd / 2.0) + std::log(dfd / dfn));
+  double ln = lsgamma(dfn / 2.0), ld = lsgamma(dfd / 2.0);
+  return std::exp(ln - ld + std::log(dfd / dfn));
 }
 
 double gent(double df) {
@@ -266,14 +401,86 @@ double ignpoi(double mu) {
     acc += m;
     mu -= x;
   }
-  double f = std::exp(-mu), u = ranf(), k = 0.0;
-  while (u > f) {
-    u -= f;
-    k += 1.0;
-    f *= mu / k;
-    if (f <= 0.0) break;
+  return acc + PoissonInversion(mu, false)();
+}
+
+namespace {
+// out[k] = value for every k.
+void fillWith(double value, double* out, size_t n) { std::fill(out, out + n, value); }
+}  // namespace
+
+void gengamFill(double a, double r, double* out, size_t n) {
+  if (!(a > 0.0)) return fillWith(NAN, out, n);
+  const GammaDraw gamma(r);
+  for (size_t k = 0; k < n; ++k) out[k] = gamma() / a;
+}
+
+void genbetFill(double a, double b, double* out, size_t n) {
+  if (!(a > 0.0) || !(b > 0.0) || std::isinf(a) || std::isinf(b)) return fillWith(genbet(a, b), out, n);
+  const LogGammaDraw first(a), second(b);
+  for (size_t k = 0; k < n; ++k) {
+    double lx = first(), ly = second();
+    out[k] = 1.0 / (1.0 + std::exp(ly - lx));
   }
-  return acc + k;
+}
+
+void genchiFill(double df, double* out, size_t n) {
+  if (!(df > 0.0)) return fillWith(NAN, out, n);
+  const GammaDraw gamma(df / 2.0);
+  for (size_t k = 0; k < n; ++k) out[k] = 2.0 * gamma();
+}
+
+void genfFill(double dfn, double dfd, double* out, size_t n) {
+  if (!(dfn > 0.0) || !(dfd > 0.0)) return fillWith(NAN, out, n);
+  const LogGammaDraw numerator(dfn / 2.0), denominator(dfd / 2.0);
+  const double ratio = std::log(dfd / dfn);
+  for (size_t k = 0; k < n; ++k) {
+    double ln = numerator(), ld = denominator();
+    out[k] = std::exp(ln - ld + ratio);
+  }
+}
+
+void gentFill(double df, double* out, size_t n) {
+  if (!(df > 0.0)) return fillWith(NAN, out, n);
+  const LogGammaDraw chi(df / 2.0);
+  const double half = std::log(df / 2.0);
+  for (size_t k = 0; k < n; ++k) {
+    double z = snorm();
+    out[k] = z == 0.0 ? 0.0 : z * std::exp(0.5 * (half - chi()));
+  }
+}
+
+void ignbinFill(int32_t n, double p, double* out, size_t count) {
+  // Splitting draws new beta deviates every time: only inversion from the start gains by a table.
+  if (n <= 0 || !(p > 0.0) || p >= 1.0 || count < kTableFill || n * std::fmin(p, 1.0 - p) >= kInversionLimit) {
+    for (size_t k = 0; k < count; ++k) out[k] = ignbin(n, p);
+    return;
+  }
+  const BinomialInversion inversion(n, p, true);
+  for (size_t k = 0; k < count; ++k) out[k] = static_cast<int32_t>(inversion());
+}
+
+void ignpoiFill(double mu, double* out, size_t n) {
+  if (!(mu > 0.0) || mu >= kInversionLimit || n < kTableFill) {
+    for (size_t k = 0; k < n; ++k) out[k] = ignpoi(mu);
+    return;
+  }
+  const PoissonInversion inversion(mu, true);
+  for (size_t k = 0; k < n; ++k) out[k] = inversion();
+}
+
+void igngeoFill(double p, double* out, size_t n) {
+  const double c = (1.0 - p) / p;
+  for (size_t k = 0; k < n; ++k) {
+    // ignpoi(mu) for the means inversion takes (finite, positive, below the splitting limit).
+    double mu = c * sexpo();
+    if (mu > 0.0 && mu < kInversionLimit) {
+      double f = std::exp(-mu);
+      out[k] = 1.0 + PoissonInversion::countFrom(mu, f, ranf(), nullptr, 0);
+    } else {
+      out[k] = 1.0 + ignpoi(mu);
+    }
+  }
 }
 
 void genmul(int32_t n, const double* p, int32_t ncat, int32_t* ix) {

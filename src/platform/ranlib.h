@@ -9,10 +9,24 @@ void setall(int32_t seed1, int32_t seed2);
 // either seed depending on every bit of both: the base generator's first draw moves only by
 // about 1e-5 between seeds one apart, so near readings must not give near seeds.
 void mixSeeds(uint64_t a, uint64_t b, int32_t* seed1, int32_t* seed2);
+// The base generator's next draws, made a block at a time (several steps at once, see
+// genunfFill) and handed out one by one: the same draws in the same order as one step after
+// another, for the price of reading an array. Setting the seeds drops the block.
+struct BaseDraws {
+  static constexpr uint32_t kBlock = 256;
+  uint32_t next = kBlock;  // kBlock: none made ahead
+  int32_t draws[kBlock];
+};
+extern BaseDraws g_baseDraws;
+// Makes the next block of draws and hands out its first.
+int32_t refillBaseDraws();
 // Next integer of the base generator, 1 .. 2147483562.
-int32_t ignlgi();
-// Uniform real in the open interval (0, 1).
-double ranf();
+inline int32_t ignlgi() {
+  BaseDraws& b = g_baseDraws;
+  return b.next < BaseDraws::kBlock ? b.draws[b.next++] : refillBaseDraws();
+}
+// Uniform real in the open interval (0, 1): logarithms of it are always finite.
+inline double ranf() { return static_cast<double>(ignlgi()) * 4.656613057391769e-10; }
 // The uniform real in [lo, hi] of the base generator's draw z.
 inline double uniformOf(int32_t z, double lo, double hi) {
   const double u = static_cast<double>(z) * 4.656613057391769e-10;
@@ -48,6 +62,21 @@ int32_t ignbin(int32_t n, double p);
 // Poisson deviate of mean mu. A double, because the mean of a nested draw can exceed what
 // any integer type holds.
 double ignpoi(double mu);
+
+// out[k] = the k-th of n draws of the variate named, the same draws in the same order as n
+// calls of its routine above: the constants of the family are worked out once and the draws
+// made in one loop.
+void gengamFill(double a, double r, double* out, size_t n);
+void genbetFill(double a, double b, double* out, size_t n);
+void genchiFill(double df, double* out, size_t n);
+void genfFill(double dfn, double dfd, double* out, size_t n);
+void gentFill(double df, double* out, size_t n);
+void ignbinFill(int32_t n, double p, double* out, size_t count);
+void ignpoiFill(double mu, double* out, size_t n);
+// Geometric deviates of success probability p, the trial of the first success (1, 2, ...):
+// 1 + ignpoi((1 - p) / p * sexpo()), failures before the first success being Poisson with an
+// exponentially distributed mean.
+void igngeoFill(double p, double* out, size_t n);
 // One multinomial draw of n items over ncat categories of probabilities p (the last one
 // taking the rest) into ix.
 void genmul(int32_t n, const double* p, int32_t ncat, int32_t* ix);

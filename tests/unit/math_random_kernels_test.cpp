@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 #include "kernels/numeric/densities.h"
@@ -319,6 +320,74 @@ TEST(Generators, MultinomialCountsSumAndFollowTheProbabilities) {
   genmul(9, endZero, 3, three);
   EXPECT_EQ(three[2], 0);
   EXPECT_EQ(three[0] + three[1], 9);
+}
+
+// Each fill gives, bit for bit and in order, the draws its routine gives one call at a time,
+// and leaves the stream where those calls leave it: across the base generator's blocks of
+// draws made ahead, with the constants of a family worked out once (shapes below and above 1,
+// inversion tables, splitting, parameters outside the family).
+struct FillCase {
+  const char* what;
+  std::function<double()> one;
+  std::function<void(double*, size_t)> fill;
+};
+
+TEST(Generators, FillsGiveTheDrawsOfOneCallAtATime) {
+  const FillCase cases[] = {
+      {"genunf(-3, 5)", [] { return genunf(-3, 5); }, [](double* o, size_t n) { genunfFill(-3, 5, o, n); }},
+      {"genunf(-1e308, 1e308)", [] { return genunf(-1e308, 1e308); },
+       [](double* o, size_t n) { genunfFill(-1e308, 1e308, o, n); }},
+      {"gengam(2, 0.3)", [] { return gengam(2, 0.3); }, [](double* o, size_t n) { gengamFill(2, 0.3, o, n); }},
+      {"gengam(1, 7.5)", [] { return gengam(1, 7.5); }, [](double* o, size_t n) { gengamFill(1, 7.5, o, n); }},
+      {"gengam(0, 2)", [] { return gengam(0, 2); }, [](double* o, size_t n) { gengamFill(0, 2, o, n); }},
+      {"genbet(0.2, 3)", [] { return genbet(0.2, 3); }, [](double* o, size_t n) { genbetFill(0.2, 3, o, n); }},
+      {"genbet(inf, 2)", [] { return genbet(HUGE_VAL, 2); }, [](double* o, size_t n) { genbetFill(HUGE_VAL, 2, o, n); }},
+      {"genchi(0.5)", [] { return genchi(0.5); }, [](double* o, size_t n) { genchiFill(0.5, o, n); }},
+      {"genf(0.3, 9)", [] { return genf(0.3, 9); }, [](double* o, size_t n) { genfFill(0.3, 9, o, n); }},
+      {"gent(1.5)", [] { return gent(1.5); }, [](double* o, size_t n) { gentFill(1.5, o, n); }},
+      {"gent(1e6)", [] { return gent(1e6); }, [](double* o, size_t n) { gentFill(1e6, o, n); }},
+      {"ignbin(10, .3)", [] { return double(ignbin(10, 0.3)); }, [](double* o, size_t n) { ignbinFill(10, 0.3, o, n); }},
+      {"ignbin(40, .8)", [] { return double(ignbin(40, 0.8)); }, [](double* o, size_t n) { ignbinFill(40, 0.8, o, n); }},
+      {"ignbin(10^9, 1e-8)", [] { return double(ignbin(1000000000, 1e-8)); },
+       [](double* o, size_t n) { ignbinFill(1000000000, 1e-8, o, n); }},
+      {"ignbin(1000, .5)", [] { return double(ignbin(1000, 0.5)); }, [](double* o, size_t n) { ignbinFill(1000, 0.5, o, n); }},
+      {"ignpoi(4)", [] { return ignpoi(4); }, [](double* o, size_t n) { ignpoiFill(4, o, n); }},
+      {"ignpoi(29.9)", [] { return ignpoi(29.9); }, [](double* o, size_t n) { ignpoiFill(29.9, o, n); }},
+      {"ignpoi(300)", [] { return ignpoi(300); }, [](double* o, size_t n) { ignpoiFill(300, o, n); }},
+      {"geometric(.3)", [] { return 1.0 + ignpoi((1.0 - 0.3) / 0.3 * sexpo()); }, [](double* o, size_t n) { igngeoFill(0.3, o, n); }},
+      {"geometric(.02)", [] { return 1.0 + ignpoi((1.0 - 0.02) / 0.02 * sexpo()); },
+       [](double* o, size_t n) { igngeoFill(0.02, o, n); }},
+  };
+  // 300 draws from a stream already 7 into a block: the fill starts inside one and crosses
+  // into the next; the draw after shows where each left the stream.
+  constexpr size_t kDraws = 300;
+  for (const FillCase& c : cases) {
+    setall(31, 32);
+    for (int i = 0; i < 7; ++i) ignlgi();
+    std::vector<double> one(kDraws), filled(kDraws);
+    for (double& x : one) x = c.one();
+    int32_t afterOne = ignlgi();
+    setall(31, 32);
+    for (int i = 0; i < 7; ++i) ignlgi();
+    c.fill(filled.data(), kDraws);
+    EXPECT_EQ(ignlgi(), afterOne) << c.what;
+    for (size_t k = 0; k < kDraws; ++k) {
+      ASSERT_EQ(std::memcmp(&one[k], &filled[k], sizeof(double)), 0) << c.what << " draw " << k << ": " << one[k] << " against " << filled[k];
+    }
+  }
+  // gaussnFill hands out a kept deviate first and keeps the second of its last pair.
+  setall(41, 42);
+  gaussnForget();
+  double single[7];
+  for (double& x : single) x = gaussn();
+  setall(41, 42);
+  gaussnForget();
+  double pieces[7];
+  pieces[0] = gaussn();
+  gaussnFill(pieces + 1, 3);
+  gaussnFill(pieces + 4, 3);
+  EXPECT_EQ(std::memcmp(single, pieces, sizeof single), 0);
+  gaussnForget();
 }
 
 // urandn and gaussn draw from the base generator, like every other variate.

@@ -1,18 +1,14 @@
 // Uniform and standard normal numbers drawn from the base generator.
 #include "kernels/numeric/urand.h"
 #include <cmath>
-#include "platform/ranlib.h"
 #include "values/value_state.h"
 
 // One stream for every variate, seeded once: the C library's rand() (in glibc each number the
 // sum of the 3rd and 31st before it) showed its correlations in sequential sampling.
-double urandn() { return ranf(); }
 
-double gaussn() {
-  if (valueState().gaussCached) {
-    valueState().gaussCached = 0;
-    return valueState().gaussSecond;
-  }
+namespace {
+// A polar pair: b * f is handed out first, a * f kept for the next call.
+inline void polarPair(double* first, double* second) {
   double a, b, r;
   do {
     a = 2.0 * urandn() - 1.0;
@@ -20,9 +16,36 @@ double gaussn() {
     r = a * a + b * b;
   } while (r >= 1.0 || r == 0.0);
   double f = std::sqrt(-2.0 * std::log(r) / r);
-  valueState().gaussSecond = a * f;
-  valueState().gaussCached = 1;
-  return b * f;
+  *second = a * f;
+  *first = b * f;
+}
+}  // namespace
+
+double gaussn() {
+  ValueState& st = valueState();
+  if (st.gaussCached) {
+    st.gaussCached = 0;
+    return st.gaussSecond;
+  }
+  double first;
+  polarPair(&first, &st.gaussSecond);
+  st.gaussCached = 1;
+  return first;
+}
+
+void gaussnFill(double* out, size_t n) {
+  if (!n) return;
+  ValueState& st = valueState();
+  size_t k = 0;
+  if (st.gaussCached) {
+    st.gaussCached = 0;
+    out[k++] = st.gaussSecond;
+  }
+  for (; k + 1 < n; k += 2) polarPair(&out[k], &out[k + 1]);
+  if (k < n) {
+    polarPair(&out[k], &st.gaussSecond);
+    st.gaussCached = 1;
+  }
 }
 
 void gaussnForget() { valueState().gaussCached = 0; }
