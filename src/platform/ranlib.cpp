@@ -4,11 +4,21 @@
 #include "platform/ranlib.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+#include "platform/cpu_features.h"
 
 namespace {
 constexpr int64_t M1 = 2147483563, A1 = 40014;
 constexpr int64_t M2 = 2147483399, A2 = 40692;
 int64_t s1 = 1234567890, s2 = 123456789;
+// Whether blocks of draws are made four lanes to a vector register: where the processor has
+// them, unless VELMO_SIMD=sse2 holds the kernels to the baseline; chosen as the seeds are set.
+// Both give the same draws.
+bool wideLanes = false;
 // The second normal deviate of the last polar pair, waiting for the next call.
 bool normalCached = false;
 double normalSecond = 0.0;
@@ -241,6 +251,8 @@ void setall(int32_t seed1, int32_t seed2) {
   // the same variates.
   normalCached = false;
   g_baseDraws.next = BaseDraws::kBlock;
+  const char* cap = std::getenv("VELMO_SIMD");
+  wideLanes = cpuHasAvx2Fma() && !(cap && std::strcmp(cap, "sse2") == 0);
 }
 
 BaseDraws g_baseDraws;
@@ -252,39 +264,117 @@ constexpr int64_t powerMod(int64_t a, int k, int64_t m) {
   for (int j = 0; j < k; ++j) r = r * a % m;
   return r;
 }
-constexpr int kFillLanes = 4;
+constexpr int kFillLanes = 8;
+constexpr uint32_t kLow31 = (uint32_t{1} << 31) - 1;
 
-// The next count draws of the generator (a multiple of kFillLanes), each handed to put(k, z)
-// in order, the state left after the last. Draw k + j of each generator is draw k times a^j:
-// kFillLanes chains a^kFillLanes apart, whose steps do not wait on one another, give the same
-// draws in the same order as one step after another. The states are positive and their
-// products stay below 2^62, so unsigned arithmetic gives the same remainders more cheaply.
-template <class Put>
-void stepLanes(size_t count, Put put) {
-  if (!count) return;
-  constexpr uint64_t m1 = M1, m2 = M2;
-  constexpr uint64_t a1 = powerMod(A1, kFillLanes, M1), a2 = powerMod(A2, kFillLanes, M2);
-  uint64_t x[kFillLanes], y[kFillLanes];
-  x[0] = static_cast<uint64_t>(s1 * A1 % M1);
-  y[0] = static_cast<uint64_t>(s2 * A2 % M2);
-  for (int j = 1; j < kFillLanes; ++j) {
-    x[j] = x[j - 1] * A1 % m1;
-    y[j] = y[j - 1] * A2 % m2;
-  }
-  for (size_t k = 0; k < count; k += kFillLanes) {
-    // The last chain holds the generator's state after this group's draws.
-    s1 = static_cast<int64_t>(x[kFillLanes - 1]);
-    s2 = static_cast<int64_t>(y[kFillLanes - 1]);
+// x * a mod m for a modulus m = 2^31 - C and x, a below 2^31, in the operations a vector unit
+// has: the product's bits above the 31st count C times each (2^31 = C mod m), folded onto the
+// low ones twice, leave a number below m + 2^16, at most one m too large.
+template <uint32_t C>
+inline uint32_t mulMod(uint32_t x, uint32_t a) {
+  constexpr uint32_t m = (uint32_t{1} << 31) - C;
+  static_assert(C < 256);
+  const uint64_t p = uint64_t{x} * a;  // below 2^62
+  const uint64_t t = uint64_t{static_cast<uint32_t>(p >> 31)} * C + (p & kLow31);  // below 2^40
+  const uint32_t r = static_cast<uint32_t>(t >> 31) * C + static_cast<uint32_t>(t & kLow31);
+  return r >= m ? r - m : r;
+}
+static_assert((uint64_t{1} << 31) - 85 == M1 && (uint64_t{1} << 31) - 249 == M2);
+
+// count draws (a multiple of kFillLanes, at least one group) into out from the chains' states
+// x and y, lane j at draw j: kFillLanes chains a^kFillLanes apart, whose steps do not wait on
+// one another, give the same draws in the same order as one step after another. The chains
+// are left at the last group's states.
+constexpr uint32_t kLaneA1 = powerMod(A1, kFillLanes, M1), kLaneA2 = powerMod(A2, kFillLanes, M2);
+
+void laneDraws(uint32_t* x, uint32_t* y, int32_t* out, size_t count) {
+  for (size_t k = 0;; k += kFillLanes) {
     for (int j = 0; j < kFillLanes; ++j) {
-      // z = x - y, taken into 1 .. M1 - 1 (the combined generator's draw), without a branch
-      // that random draws would mispredict half the time.
-      int64_t z = static_cast<int64_t>(x[j]) - static_cast<int64_t>(y[j]);
-      z += (M1 - 1) & -static_cast<int64_t>(z < 1);
-      put(k + j, static_cast<int32_t>(z));
-      x[j] = x[j] * a1 % m1;
-      y[j] = y[j] * a2 % m2;
+      // The combined generator's draw x - y, taken into 1 .. M1 - 1 (the difference fits 32 bits).
+      int32_t z = static_cast<int32_t>(x[j]) - static_cast<int32_t>(y[j]);
+      z += static_cast<int32_t>(M1 - 1) & -static_cast<int32_t>(z < 1);
+      out[k + j] = z;
+    }
+    if (k + kFillLanes == count) return;
+    for (int j = 0; j < kFillLanes; ++j) {
+      x[j] = mulMod<85>(x[j], kLaneA1);
+      y[j] = mulMod<249>(y[j], kLaneA2);
     }
   }
+}
+
+#if defined(__x86_64__) && !defined(__clang__)
+// mulMod of four lanes held in 64 bits each, below 2^31.
+template <uint32_t C>
+__attribute__((target("avx2"))) inline __m256i mulMod4(__m256i x, __m256i a) {
+  const __m256i low31 = _mm256_set1_epi64x(kLow31), c = _mm256_set1_epi64x(C);
+  const __m256i m = _mm256_set1_epi64x((int64_t{1} << 31) - C);
+  __m256i p = _mm256_mul_epu32(x, a);
+  __m256i t = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(p, 31), c), _mm256_and_si256(p, low31));
+  __m256i r = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(t, 31), c), _mm256_and_si256(t, low31));
+  return _mm256_blendv_epi8(_mm256_sub_epi64(r, m), r, _mm256_cmpgt_epi64(m, r));
+}
+
+// The combined draws of four lanes, x - y taken into 1 .. M1 - 1, as 64-bit numbers.
+__attribute__((target("avx2"))) inline __m256i combined4(__m256i x, __m256i y) {
+  __m256i z = _mm256_sub_epi64(x, y);
+  __m256i below = _mm256_cmpgt_epi64(_mm256_set1_epi64x(1), z);
+  return _mm256_add_epi64(z, _mm256_and_si256(below, _mm256_set1_epi64x(M1 - 1)));
+}
+
+// Four 32-bit lanes into 64 bits each, and back (evens: the permutation that puts the low
+// halves first).
+__attribute__((target("avx2"))) inline __m256i widen4(const uint32_t* v) {
+  return _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)));
+}
+__attribute__((target("avx2"))) inline void narrow4(uint32_t* v, __m256i w, __m256i evens) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(v), _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(w, evens)));
+}
+
+// laneDraws with four lanes to a vector register, two registers for each generator.
+__attribute__((target("avx2"))) void laneDrawsAvx2(uint32_t* x, uint32_t* y, int32_t* out, size_t count) {
+  static_assert(kFillLanes == 8);
+  const __m256i a1 = _mm256_set1_epi64x(kLaneA1), a2 = _mm256_set1_epi64x(kLaneA2);
+  // The even 32-bit words (the low halves) of a register first.
+  const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  __m256i x0 = widen4(x), x1 = widen4(x + 4), y0 = widen4(y), y1 = widen4(y + 4);
+  for (size_t k = 0;; k += kFillLanes) {
+    __m256i z0 = _mm256_permutevar8x32_epi32(combined4(x0, y0), evens);
+    __m256i z1 = _mm256_permutevar8x32_epi32(combined4(x1, y1), evens);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_permute2x128_si256(z0, z1, 0x20));
+    if (k + kFillLanes == count) break;
+    x0 = mulMod4<85>(x0, a1);
+    x1 = mulMod4<85>(x1, a1);
+    y0 = mulMod4<249>(y0, a2);
+    y1 = mulMod4<249>(y1, a2);
+  }
+  narrow4(x, x0, evens);
+  narrow4(x + 4, x1, evens);
+  narrow4(y, y0, evens);
+  narrow4(y + 4, y1, evens);
+}
+#endif
+
+// The next count draws of the generator (a multiple of kFillLanes) into out, the state left
+// after the last.
+void stepLanes(size_t count, int32_t* out) {
+  if (!count) return;
+  uint32_t x[kFillLanes], y[kFillLanes];
+  x[0] = static_cast<uint32_t>(s1 * A1 % M1);
+  y[0] = static_cast<uint32_t>(s2 * A2 % M2);
+  for (int j = 1; j < kFillLanes; ++j) {
+    x[j] = static_cast<uint32_t>(x[j - 1] * uint64_t{A1} % M1);
+    y[j] = static_cast<uint32_t>(y[j - 1] * uint64_t{A2} % M2);
+  }
+#if defined(__x86_64__) && !defined(__clang__)
+  if (wideLanes) laneDrawsAvx2(x, y, out, count);
+  else laneDraws(x, y, out, count);
+#else
+  laneDraws(x, y, out, count);
+#endif
+  // The last lane holds the state of the last draw.
+  s1 = x[kFillLanes - 1];
+  s2 = y[kFillLanes - 1];
 }
 static_assert(BaseDraws::kBlock % kFillLanes == 0);
 
@@ -302,7 +392,7 @@ void putUniform(double lo, double hi, double* out, size_t n, Next next) {
 
 int32_t refillBaseDraws() {
   BaseDraws& b = g_baseDraws;
-  stepLanes(BaseDraws::kBlock, [&b](size_t k, int32_t z) { b.draws[k] = z; });
+  stepLanes(BaseDraws::kBlock, b.draws);
   b.next = 1;
   return b.draws[0];
 }
@@ -322,7 +412,7 @@ void genunfFill(double lo, double hi, double* out, size_t n) {
   int32_t z[kChunk];
   for (size_t k = 0; k < whole; k += kChunk) {
     size_t m = std::min(kChunk, whole - k);
-    stepLanes(m, [&z](size_t j, int32_t v) { z[j] = v; });
+    stepLanes(m, z);
     putUniform(lo, hi, out + k, m, [&z](size_t j) { return z[j]; });
   }
   for (size_t k = whole; k < n; ++k) out[k] = genunf(lo, hi);
@@ -469,14 +559,37 @@ void ignpoiFill(double mu, double* out, size_t n) {
   for (size_t k = 0; k < n; ++k) out[k] = inversion();
 }
 
+namespace {
+// PoissonInversion's count with no table, for a mean of its own: the first two ratios mu / 1
+// and mu / 2 are mu and mu * 0.5 exactly, so the likeliest counts take no division.
+double poissonCount(double mu) {
+  double f = std::exp(-mu), u = ranf();
+  if (!(u > f)) return 0.0;
+  u -= f;
+  f *= mu;
+  if (f <= 0.0) return 1.0;
+  if (!(u > f)) return 1.0;
+  u -= f;
+  f *= mu * 0.5;
+  if (f <= 0.0) return 2.0;
+  double k = 2.0;
+  while (u > f) {
+    u -= f;
+    k += 1.0;
+    f *= mu / k;
+    if (f <= 0.0) break;
+  }
+  return k;
+}
+}  // namespace
+
 void igngeoFill(double p, double* out, size_t n) {
   const double c = (1.0 - p) / p;
   for (size_t k = 0; k < n; ++k) {
     // ignpoi(mu) for the means inversion takes (finite, positive, below the splitting limit).
     double mu = c * sexpo();
     if (mu > 0.0 && mu < kInversionLimit) {
-      double f = std::exp(-mu);
-      out[k] = 1.0 + PoissonInversion::countFrom(mu, f, ranf(), nullptr, 0);
+      out[k] = 1.0 + poissonCount(mu);
     } else {
       out[k] = 1.0 + ignpoi(mu);
     }

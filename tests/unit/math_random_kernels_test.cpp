@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 #include "kernels/numeric/densities.h"
 #include "kernels/numeric/urand.h"
@@ -388,6 +389,35 @@ TEST(Generators, FillsGiveTheDrawsOfOneCallAtATime) {
   gaussnFill(pieces + 4, 3);
   EXPECT_EQ(std::memcmp(single, pieces, sizeof single), 0);
   gaussnForget();
+}
+
+// The base generator is L'Ecuyer's combined generator: its draws, handed out one by one or
+// filled in bulk, made with vector lanes or with the baseline's (VELMO_SIMD=sse2, read as the
+// seeds are set), are those of the recurrence stepped one draw at a time.
+TEST(Generators, BaseDrawsAreTheCombinedRecurrenceOnEveryPath) {
+  // setall(5, 6) starts the two generators at 6 and 7 (a seed s at s mod (m - 1) + 1).
+  int64_t x = 6, y = 7;
+  std::vector<int32_t> want(1300);
+  for (int32_t& z : want) {
+    x = x * 40014 % 2147483563;
+    y = y * 40692 % 2147483399;
+    z = static_cast<int32_t>(x - y < 1 ? x - y + 2147483562 : x - y);
+  }
+  const char* before = std::getenv("VELMO_SIMD");
+  const std::string kept = before ? before : "";
+  for (const char* cap : {"", "sse2"}) {
+    setenv("VELMO_SIMD", cap, 1);
+    setall(5, 6);
+    std::vector<int32_t> got;
+    for (int i = 0; i < 300; ++i) got.push_back(ignlgi());  // through a block and into the next
+    std::vector<double> u(1000);
+    genunfFill(0, 2147483563, u.data(), 1000);  // the uniforms are the draws scaled
+    for (double v : u) got.push_back(static_cast<int32_t>(std::lround(v)));
+    EXPECT_EQ(got, want) << "VELMO_SIMD=" << cap;
+  }
+  if (before) setenv("VELMO_SIMD", kept.c_str(), 1);
+  else unsetenv("VELMO_SIMD");
+  setall(5, 6);
 }
 
 // urandn and gaussn draw from the base generator, like every other variate.
