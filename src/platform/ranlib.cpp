@@ -560,19 +560,21 @@ void ignpoiFill(double mu, double* out, size_t n) {
 }
 
 namespace {
-// PoissonInversion's count with no table, for a mean of its own: the first two ratios mu / 1
-// and mu / 2 are mu and mu * 0.5 exactly, so the likeliest counts take no division.
+// PoissonInversion's count with no table, for a mean of its own. The first four steps are
+// taken whatever the count, and the count of them that go on is added up with no branch (a
+// count as likely small as not would mispredict one); the ratios mu / 1, mu / 2 are mu and
+// mu * 0.5 exactly. A step goes on while u exceeds the probability and that is positive (the
+// loop stops at a probability that underflowed).
 double poissonCount(double mu) {
-  double f = std::exp(-mu), u = ranf();
-  if (!(u > f)) return 0.0;
-  u -= f;
-  f *= mu;
-  if (f <= 0.0) return 1.0;
-  if (!(u > f)) return 1.0;
-  u -= f;
-  f *= mu * 0.5;
-  if (f <= 0.0) return 2.0;
-  double k = 2.0;
+  const double f0 = std::exp(-mu), u0 = ranf();
+  const double f1 = f0 * mu, u1 = u0 - f0;
+  const double f2 = f1 * (mu * 0.5), u2 = u1 - f1;
+  const double f3 = f2 * (mu / 3.0), u3 = u2 - f2;
+  const bool c0 = u0 > f0, c1 = c0 & (u1 > f1) & (f1 > 0.0), c2 = c1 & (u2 > f2) & (f2 > 0.0);
+  const bool c3 = c2 & (u3 > f3) & (f3 > 0.0);
+  if (!c3) return static_cast<double>(int{c0} + int{c1} + int{c2});
+  double u = u3 - f3, k = 4.0, f = f3 * (mu / k);
+  if (f <= 0.0) return k;
   while (u > f) {
     u -= f;
     k += 1.0;
