@@ -41,16 +41,10 @@ double snorm() {
     normalCached = false;
     return normalSecond;
   }
-  double a, b, r;
-  do {
-    a = 2.0 * ranf() - 1.0;
-    b = 2.0 * ranf() - 1.0;
-    r = a * a + b * b;
-  } while (r >= 1.0 || r == 0.0);
-  double f = std::sqrt(-2.0 * std::log(r) / r);
-  normalSecond = a * f;
+  double first;
+  polarPair(&first, &normalSecond);
   normalCached = true;
-  return b * f;
+  return first;
 }
 
 // Gamma deviates of one shape a and unit scale, the shape's constants worked out once.

@@ -27,6 +27,18 @@ inline int32_t ignlgi() {
 }
 // Uniform real in the open interval (0, 1): logarithms of it are always finite.
 inline double ranf() { return static_cast<double>(ignlgi()) * 4.656613057391769e-10; }
+// Two standard normal deviates by the polar method, the one to hand out first in *first.
+inline void polarPair(double* first, double* second) {
+  double a, b, r;
+  do {
+    a = 2.0 * ranf() - 1.0;
+    b = 2.0 * ranf() - 1.0;
+    r = a * a + b * b;
+  } while (r >= 1.0 || r == 0.0);
+  double f = std::sqrt(-2.0 * std::log(r) / r);
+  *second = a * f;
+  *first = b * f;
+}
 // The uniform real in [lo, hi] of the base generator's draw z.
 inline double uniformOf(int32_t z, double lo, double hi) {
   const double u = static_cast<double>(z) * 4.656613057391769e-10;

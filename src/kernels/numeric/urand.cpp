@@ -6,21 +6,6 @@
 // One stream for every variate, seeded once: the C library's rand() (in glibc each number the
 // sum of the 3rd and 31st before it) showed its correlations in sequential sampling.
 
-namespace {
-// A polar pair: b * f is handed out first, a * f kept for the next call.
-inline void polarPair(double* first, double* second) {
-  double a, b, r;
-  do {
-    a = 2.0 * urandn() - 1.0;
-    b = 2.0 * urandn() - 1.0;
-    r = a * a + b * b;
-  } while (r >= 1.0 || r == 0.0);
-  double f = std::sqrt(-2.0 * std::log(r) / r);
-  *second = a * f;
-  *first = b * f;
-}
-}  // namespace
-
 double gaussn() {
   ValueState& st = valueState();
   if (st.gaussCached) {
