@@ -201,6 +201,8 @@ class PoissonInversion {
   double terms_[kTableTerms];
 };
 
+double genbet(double a, double b);
+
 // Binomial count for a whole n >= 0 and 0 <= p <= 1, split by order statistics until the
 // mean is small enough for inversion (each split halves n).
 double binomialDraw(double n, double p) {
@@ -429,13 +431,11 @@ int32_t ignuin(int32_t lo, int32_t hi) {
   return static_cast<int32_t>(static_cast<int64_t>(lo) + static_cast<int64_t>(k % span));
 }
 
+namespace {
+// A standard exponential deviate.
 double sexpo() { return -std::log(ranf()); }
 
-double gengam(double a, double r) {
-  if (!(a > 0.0)) return NAN;
-  return sgamma(r) / a;
-}
-
+// Beta deviate with parameters a and b.
 double genbet(double a, double b) {
   if (!(a > 0.0) || !(b > 0.0)) return NAN;
   if (std::isinf(a) || std::isinf(b)) return std::isinf(b) ? (std::isinf(a) ? NAN : 0.0) : 1.0;
@@ -443,32 +443,15 @@ double genbet(double a, double b) {
   return 1.0 / (1.0 + std::exp(ly - lx));
 }
 
-double genchi(double df) {
-  if (!(df > 0.0)) return NAN;
-  return 2.0 * sgamma(df / 2.0);
-}
-
-double genf(double dfn, double dfd) {
-  if (!(dfn > 0.0) || !(dfd > 0.0)) return NAN;
-  // In logarithms: at small degrees of freedom both chi-square parts underflow to 0, whose
-  // quotient is NaN; a quotient past the doubles' range is its limit, 0 or inf.
-  double ln = lsgamma(dfn / 2.0), ld = lsgamma(dfd / 2.0);
-  return std::exp(ln - ld + std::log(dfd / dfn));
-}
-
-double gent(double df) {
-  if (!(df > 0.0)) return NAN;
-  double z = snorm();
-  // The chi-square part in logarithms, as in genf: it underflows at small df.
-  return z == 0.0 ? 0.0 : z * std::exp(0.5 * (std::log(df / 2.0) - lsgamma(df / 2.0)));
-}
-
+// Binomial deviate: successes in n trials of probability p.
 int32_t ignbin(int32_t n, double p) {
   if (n <= 0 || !(p > 0.0)) return 0;
   if (p >= 1.0) return n;
   return static_cast<int32_t>(binomialDraw(n, p));
 }
 
+// Poisson deviate of mean mu: a double, because the mean of a nested draw can exceed what
+// any integer type holds.
 double ignpoi(double mu) {
   if (std::isnan(mu)) return mu;
   if (!(mu > 0.0)) return 0.0;
@@ -488,7 +471,6 @@ double ignpoi(double mu) {
   return acc + PoissonInversion(mu, false)();
 }
 
-namespace {
 // out[k] = value for every k.
 void fillWith(double value, double* out, size_t n) { std::fill(out, out + n, value); }
 }  // namespace

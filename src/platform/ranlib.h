@@ -57,37 +57,28 @@ int32_t ignuin(int32_t lo, int32_t hi);
 // None of the variates below ends the process: a parameter outside its family gives NaN (or,
 // for the counts, 0) and an infinite one the family's limit.
 
-// Standard exponential deviate.
-double sexpo();
-// Gamma deviate of rate a and shape r: density a^r t^(r-1) e^(-a t) / Gamma(r).
-double gengam(double a, double r);
-// Beta deviate with parameters a and b.
-double genbet(double a, double b);
-// Chi-square deviate with df degrees of freedom.
-double genchi(double df);
-// F deviate with dfn and dfd degrees of freedom.
-double genf(double dfn, double dfd);
-// Student t deviate with df degrees of freedom.
-double gent(double df);
-// Binomial deviate: successes in n trials of probability p.
-int32_t ignbin(int32_t n, double p);
-// Poisson deviate of mean mu. A double, because the mean of a nested draw can exceed what
-// any integer type holds.
-double ignpoi(double mu);
-
-// out[k] = the k-th of n draws of the variate named, the same draws in the same order as n
-// calls of its routine above: the constants of the family are worked out once and the draws
-// made in one loop.
+// out[k] = the k-th of n variates of the family named, the draws of one after another: the
+// constants of the family are worked out once and the draws made in one loop, and a fill of
+// one is a single draw. The same draws come in the same order however the variates are split
+// among fills.
+// Gamma deviates of rate a and shape r: density a^r t^(r-1) e^(-a t) / Gamma(r).
 void gengamFill(double a, double r, double* out, size_t n);
+// Beta deviates with parameters a and b.
 void genbetFill(double a, double b, double* out, size_t n);
+// Chi-square deviates with df degrees of freedom.
 void genchiFill(double df, double* out, size_t n);
+// F deviates with dfn and dfd degrees of freedom.
 void genfFill(double dfn, double dfd, double* out, size_t n);
+// Student t deviates with df degrees of freedom.
 void gentFill(double df, double* out, size_t n);
+// Binomial deviates: successes in n trials of probability p.
 void ignbinFill(int32_t n, double p, double* out, size_t count);
+// Poisson deviates of mean mu (a count past any integer type's range for a mean as large).
 void ignpoiFill(double mu, double* out, size_t n);
 // Geometric deviates of success probability p, the trial of the first success (1, 2, ...):
-// 1 + ignpoi((1 - p) / p * sexpo()), failures before the first success being Poisson with an
-// exponentially distributed mean.
+// 1 plus a Poisson count whose mean is (1 - p) / p times a standard exponential deviate
+// (-ln u), failures before the first success being Poisson with an exponentially
+// distributed mean.
 void igngeoFill(double p, double* out, size_t n);
 // One multinomial draw of n items over ncat categories of probabilities p (the last one
 // taking the rest) into ix.

@@ -16,6 +16,50 @@ namespace {
 
 const double kRandomInf = HUGE_VAL;
 
+// Single variates: fills of one.
+double gengam(double a, double r) {
+  double x;
+  gengamFill(a, r, &x, 1);
+  return x;
+}
+double genbet(double a, double b) {
+  double x;
+  genbetFill(a, b, &x, 1);
+  return x;
+}
+double genchi(double df) {
+  double x;
+  genchiFill(df, &x, 1);
+  return x;
+}
+double genf(double dfn, double dfd) {
+  double x;
+  genfFill(dfn, dfd, &x, 1);
+  return x;
+}
+double gent(double df) {
+  double x;
+  gentFill(df, &x, 1);
+  return x;
+}
+int32_t ignbin(int32_t n, double p) {
+  double x;
+  ignbinFill(n, p, &x, 1);
+  return static_cast<int32_t>(x);
+}
+double ignpoi(double mu) {
+  double x;
+  ignpoiFill(mu, &x, 1);
+  return x;
+}
+double gaussn() {
+  double x;
+  gaussnFill(&x, 1);
+  return x;
+}
+// A standard exponential deviate, as the geometric variates take it.
+double sexpo() { return -std::log(ranf()); }
+
 // Equal within a relative tolerance, infinities and NaN by kind.
 void expectClose(double want, double got, double rel, const char* what) {
   if (std::isnan(want)) {
@@ -323,8 +367,8 @@ TEST(Generators, MultinomialCountsSumAndFollowTheProbabilities) {
   EXPECT_EQ(three[0] + three[1], 9);
 }
 
-// Each fill gives, bit for bit and in order, the draws its routine gives one call at a time,
-// and leaves the stream where those calls leave it: across the base generator's blocks of
+// Each fill gives, bit for bit and in order, the draws its fills of one give one after another
+// (a fill of one is a single draw, with no table), and leaves the stream where those leave it: across the base generator's blocks of
 // draws made ahead, with the constants of a family worked out once (shapes below and above 1,
 // inversion tables, splitting, parameters outside the family).
 struct FillCase {

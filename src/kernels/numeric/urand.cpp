@@ -6,18 +6,6 @@
 // One stream for every variate, seeded once: the C library's rand() (in glibc each number the
 // sum of the 3rd and 31st before it) showed its correlations in sequential sampling.
 
-double gaussn() {
-  ValueState& st = valueState();
-  if (st.gaussCached) {
-    st.gaussCached = 0;
-    return st.gaussSecond;
-  }
-  double first;
-  polarPair(&first, &st.gaussSecond);
-  st.gaussCached = 1;
-  return first;
-}
-
 void gaussnFill(double* out, size_t n) {
   if (!n) return;
   ValueState& st = valueState();

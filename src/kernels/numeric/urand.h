@@ -6,9 +6,8 @@
 
 // Uniform in the open interval (0, 1).
 inline double urandn() { return ranf(); }
-// A standard normal deviate: polar pairs, the second of each pair kept for the next call.
-double gaussn();
-// out[k] = the k-th of n calls of gaussn, made a pair at a time.
+// Standard normal deviates into out[0 .. n): polar pairs, the second of a pair that the fill
+// does not use kept for the next one.
 void gaussnFill(double* out, size_t n);
 // Drops a kept deviate, so that seeding again gives a repeatable stream (tests).
 void gaussnForget();
