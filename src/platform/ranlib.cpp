@@ -2,12 +2,23 @@
 // variates built on it. Two prime-modulus generators combined by difference give a long
 // period from two 31-bit seeds; all arithmetic stays exact in 64-bit integers.
 #include "platform/ranlib.h"
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+#include "platform/cpu_features.h"
 
 namespace {
 constexpr int64_t M1 = 2147483563, A1 = 40014;
 constexpr int64_t M2 = 2147483399, A2 = 40692;
 int64_t s1 = 1234567890, s2 = 123456789;
+// Whether blocks of draws are made four lanes to a vector register: where the processor has
+// them, unless VELMO_SIMD=sse2 holds the kernels to the baseline; chosen as the seeds are set.
+// Both give the same draws.
+bool wideLanes = false;
 // The second normal deviate of the last polar pair, waiting for the next call.
 bool normalCached = false;
 double normalSecond = 0.0;
@@ -24,31 +35,173 @@ constexpr double kInversionLimit = 30.0;
 // spacing of the doubles around it.
 constexpr double kNormalLimit = 1e15;
 
-double snorm();
-double sgamma(double a);
-
-// ln of a gamma deviate of shape a: small shapes underflow in the deviate itself, and a beta
-// deviate needs only the difference of two of these.
-double lsgamma(double a) {
-  if (a >= 1.0) return std::log(sgamma(a));
-  return std::log(sgamma(a + 1.0)) + std::log(ranf()) / a;
-}
-
-// Binomial count by inversion for n * min(p, 1 - p) small: counts from the likelier end.
-double binomialInversion(double n, double p) {
-  if (n <= 0.0 || p <= 0.0) return 0.0;
-  if (p >= 1.0) return n;
-  if (p > 0.5) return n - binomialInversion(n, 1.0 - p);
-  double q = 1.0 - p, r = p / q, f = std::pow(q, n), u = ranf(), k = 0.0;
-  while (u > f && k < n) {
-    u -= f;
-    k += 1.0;
-    f *= r * (n - k + 1.0) / k;
-    // Rounding can leave a sliver of u past the whole mass; it falls on the last count seen.
-    if (f <= 0.0) break;
+// A standard normal deviate, by the polar method.
+double snorm() {
+  if (normalCached) {
+    normalCached = false;
+    return normalSecond;
   }
-  return k;
+  double first;
+  polarPair(&first, &normalSecond);
+  normalCached = true;
+  return first;
 }
+
+// Gamma deviates of one shape a and unit scale, the shape's constants worked out once.
+class GammaDraw {
+ public:
+  explicit GammaDraw(double a) {
+    if (!(a > 0.0) || std::isinf(a)) {
+      fixed_ = true;
+      value_ = a == 0.0 ? 0.0 : a > 0.0 ? a : NAN;
+      return;
+    }
+    // A deviate of shape a + 1 scaled by u^(1/a) has shape a.
+    small_ = a < 1.0;
+    double s = small_ ? a + 1.0 : a;
+    d_ = s - 1.0 / 3.0;
+    c_ = 1.0 / std::sqrt(9.0 * d_);
+    if (small_) inverse_ = 1.0 / a;
+  }
+  double operator()() const {
+    if (fixed_) return value_;
+    double g = cubedNormal();
+    return small_ ? g * std::pow(ranf(), inverse_) : g;
+  }
+
+ private:
+  // Squeeze and rejection on a cubed normal (Marsaglia and Tsang), for shapes from 1.
+  double cubedNormal() const {
+    for (;;) {
+      double x, v;
+      do {
+        x = snorm();
+        v = 1.0 + c_ * x;
+      } while (v <= 0.0);
+      v = v * v * v;
+      double u = ranf(), x2 = x * x;
+      if (u < 1.0 - 0.0331 * x2 * x2) return d_ * v;
+      if (std::log(u) < 0.5 * x2 + d_ * (1.0 - v + std::log(v))) return d_ * v;
+    }
+  }
+  bool fixed_ = false, small_ = false;
+  double value_ = 0.0, d_ = 0.0, c_ = 0.0, inverse_ = 0.0;
+};
+
+double sgamma(double a) { return GammaDraw(a)(); }
+
+// ln of gamma deviates of shape a: small shapes underflow in the deviate itself, and a beta
+// deviate needs only the difference of two of these.
+class LogGammaDraw {
+ public:
+  explicit LogGammaDraw(double a) : a_(a), small_(!(a >= 1.0)), gamma_(small_ ? a + 1.0 : a) {}
+  double operator()() const {
+    double g = std::log(gamma_());
+    return small_ ? g + std::log(ranf()) / a_ : g;
+  }
+
+ private:
+  double a_;
+  bool small_;
+  GammaDraw gamma_;
+};
+
+double lsgamma(double a) { return LogGammaDraw(a)(); }
+
+// Fills of fewer draws than this take them one by one: the tables below cost more to make
+// than a few draws save.
+constexpr size_t kTableFill = 32;
+// The longest table of probabilities kept; later terms go on by the recurrence.
+constexpr uint32_t kTableTerms = 128;
+
+// Binomial counts by inversion for n * min(p, 1 - p) small: counts from the likelier end.
+// Each probability is the one before times a ratio; the table holds those products as the
+// loop of one draw would make them, so that a draw only subtracts.
+class BinomialInversion {
+ public:
+  BinomialInversion(double n, double p, bool tabled) : n_(n) {
+    if (n <= 0.0 || p <= 0.0) {
+      fixed_ = true;
+      return;
+    }
+    if (p >= 1.0) {
+      fixed_ = true;
+      value_ = n;
+      return;
+    }
+    flipped_ = p > 0.5;
+    if (flipped_) p = 1.0 - p;
+    double q = 1.0 - p;
+    r_ = p / q;
+    terms_[0] = std::pow(q, n);
+    count_ = 1;
+    if (!tabled) return;
+    double f = terms_[0], k = 0.0;
+    while (count_ < kTableTerms && k < n && f > 0.0) {
+      k += 1.0;
+      f *= r_ * (n - k + 1.0) / k;
+      terms_[count_++] = f;
+    }
+  }
+  double operator()() const {
+    if (fixed_) return value_;
+    double n = n_, f = terms_[0], u = ranf(), k = 0.0;
+    uint32_t i = 0;
+    while (u > f && k < n) {
+      u -= f;
+      k += 1.0;
+      f = ++i < count_ ? terms_[i] : f * (r_ * (n - k + 1.0) / k);
+      // Rounding can leave a sliver of u past the whole mass; it falls on the last count seen.
+      if (f <= 0.0) break;
+    }
+    return flipped_ ? n - k : k;
+  }
+
+ private:
+  double n_, value_ = 0.0, r_ = 0.0;
+  bool fixed_ = false, flipped_ = false;
+  uint32_t count_ = 0;
+  double terms_[kTableTerms];
+};
+
+double binomialInversion(double n, double p) { return BinomialInversion(n, p, false)(); }
+
+// Poisson counts of a mean below kInversionLimit by inversion, the probabilities tabled as for
+// the binomial counts.
+class PoissonInversion {
+ public:
+  PoissonInversion(double mu, bool tabled) : mu_(mu) {
+    terms_[0] = std::exp(-mu);
+    count_ = 1;
+    if (!tabled) return;
+    double f = terms_[0], k = 0.0;
+    while (count_ < kTableTerms && f > 0.0) {
+      k += 1.0;
+      f *= mu / k;
+      terms_[count_++] = f;
+    }
+  }
+  double operator()() const { return countFrom(mu_, terms_[0], ranf(), terms_, count_); }
+  // The count below u from the first probability f on; terms holds the first ones made.
+  static double countFrom(double mu, double f, double u, const double* terms, uint32_t count) {
+    double k = 0.0;
+    uint32_t i = 0;
+    while (u > f) {
+      u -= f;
+      k += 1.0;
+      f = ++i < count ? terms[i] : f * (mu / k);
+      if (f <= 0.0) break;
+    }
+    return k;
+  }
+
+ private:
+  double mu_;
+  uint32_t count_ = 0;
+  double terms_[kTableTerms];
+};
+
+double genbet(double a, double b);
 
 // Binomial count for a whole n >= 0 and 0 <= p <= 1, split by order statistics until the
 // mean is small enough for inversion (each split halves n).
@@ -90,20 +243,15 @@ void mixSeeds(uint64_t a, uint64_t b, int32_t* seed1, int32_t* seed2) {
 void setall(int32_t seed1, int32_t seed2) {
   s1 = reduceSeed(seed1, M1);
   s2 = reduceSeed(seed2, M2);
-  // A kept deviate belongs to the old stream; the same seeds must give the same variates.
+  // A kept deviate or a block made ahead belongs to the old stream; the same seeds must give
+  // the same variates.
   normalCached = false;
+  g_baseDraws.next = BaseDraws::kBlock;
+  const char* cap = std::getenv("VELMO_SIMD");
+  wideLanes = cpuHasAvx2Fma() && !(cap && std::strcmp(cap, "sse2") == 0);
 }
 
-// Uniform in the open interval (0, 1): logarithms of it are always finite.
-double ranf() { return static_cast<double>(ignlgi()) * 4.656613057391769e-10; }
-
-int32_t ignlgi() {
-  s1 = (s1 * A1) % M1;
-  s2 = (s2 * A2) % M2;
-  int64_t z = s1 - s2;
-  if (z < 1) z += M1 - 1;
-  return static_cast<int32_t>(z);
-}
+BaseDraws g_baseDraws;
 
 namespace {
 // a^k mod m, for the generators' steps taken several at a time.
@@ -112,39 +260,156 @@ constexpr int64_t powerMod(int64_t a, int k, int64_t m) {
   for (int j = 0; j < k; ++j) r = r * a % m;
   return r;
 }
-constexpr int kFillLanes = 4;
+constexpr int kFillLanes = 8;
+constexpr uint32_t kLow31 = (uint32_t{1} << 31) - 1;
+
+// x * a mod m for a modulus m = 2^31 - C and x, a below 2^31, in the operations a vector unit
+// has: the product's bits above the 31st count C times each (2^31 = C mod m), folded onto the
+// low ones twice, leave a number below m + 2^16, at most one m too large.
+template <uint32_t C>
+inline uint32_t mulMod(uint32_t x, uint32_t a) {
+  constexpr uint32_t m = (uint32_t{1} << 31) - C;
+  static_assert(C < 256);
+  const uint64_t p = uint64_t{x} * a;  // below 2^62
+  const uint64_t t = uint64_t{static_cast<uint32_t>(p >> 31)} * C + (p & kLow31);  // below 2^40
+  const uint32_t r = static_cast<uint32_t>(t >> 31) * C + static_cast<uint32_t>(t & kLow31);
+  return r >= m ? r - m : r;
+}
+static_assert((uint64_t{1} << 31) - 85 == M1 && (uint64_t{1} << 31) - 249 == M2);
+
+// count draws (a multiple of kFillLanes, at least one group) into out from the chains' states
+// x and y, lane j at draw j: kFillLanes chains a^kFillLanes apart, whose steps do not wait on
+// one another, give the same draws in the same order as one step after another. The chains
+// are left at the last group's states.
+constexpr uint32_t kLaneA1 = powerMod(A1, kFillLanes, M1), kLaneA2 = powerMod(A2, kFillLanes, M2);
+
+void laneDraws(uint32_t* x, uint32_t* y, int32_t* out, size_t count) {
+  for (size_t k = 0;; k += kFillLanes) {
+    for (int j = 0; j < kFillLanes; ++j) {
+      // The combined generator's draw x - y, taken into 1 .. M1 - 1 (the difference fits 32 bits).
+      int32_t z = static_cast<int32_t>(x[j]) - static_cast<int32_t>(y[j]);
+      z += static_cast<int32_t>(M1 - 1) & -static_cast<int32_t>(z < 1);
+      out[k + j] = z;
+    }
+    if (k + kFillLanes == count) return;
+    for (int j = 0; j < kFillLanes; ++j) {
+      x[j] = mulMod<85>(x[j], kLaneA1);
+      y[j] = mulMod<249>(y[j], kLaneA2);
+    }
+  }
+}
+
+#if defined(__x86_64__) && !defined(__clang__)
+// mulMod of four lanes held in 64 bits each, below 2^31.
+template <uint32_t C>
+__attribute__((target("avx2"))) inline __m256i mulMod4(__m256i x, __m256i a) {
+  const __m256i low31 = _mm256_set1_epi64x(kLow31), c = _mm256_set1_epi64x(C);
+  const __m256i m = _mm256_set1_epi64x((int64_t{1} << 31) - C);
+  __m256i p = _mm256_mul_epu32(x, a);
+  __m256i t = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(p, 31), c), _mm256_and_si256(p, low31));
+  __m256i r = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(t, 31), c), _mm256_and_si256(t, low31));
+  return _mm256_blendv_epi8(_mm256_sub_epi64(r, m), r, _mm256_cmpgt_epi64(m, r));
+}
+
+// The combined draws of four lanes, x - y taken into 1 .. M1 - 1, as 64-bit numbers.
+__attribute__((target("avx2"))) inline __m256i combined4(__m256i x, __m256i y) {
+  __m256i z = _mm256_sub_epi64(x, y);
+  __m256i below = _mm256_cmpgt_epi64(_mm256_set1_epi64x(1), z);
+  return _mm256_add_epi64(z, _mm256_and_si256(below, _mm256_set1_epi64x(M1 - 1)));
+}
+
+// Four 32-bit lanes into 64 bits each, and back (evens: the permutation that puts the low
+// halves first).
+__attribute__((target("avx2"))) inline __m256i widen4(const uint32_t* v) {
+  return _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v)));
+}
+__attribute__((target("avx2"))) inline void narrow4(uint32_t* v, __m256i w, __m256i evens) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(v), _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(w, evens)));
+}
+
+// laneDraws with four lanes to a vector register, two registers for each generator.
+__attribute__((target("avx2"))) void laneDrawsAvx2(uint32_t* x, uint32_t* y, int32_t* out, size_t count) {
+  static_assert(kFillLanes == 8);
+  const __m256i a1 = _mm256_set1_epi64x(kLaneA1), a2 = _mm256_set1_epi64x(kLaneA2);
+  // The even 32-bit words (the low halves) of a register first.
+  const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  __m256i x0 = widen4(x), x1 = widen4(x + 4), y0 = widen4(y), y1 = widen4(y + 4);
+  for (size_t k = 0;; k += kFillLanes) {
+    __m256i z0 = _mm256_permutevar8x32_epi32(combined4(x0, y0), evens);
+    __m256i z1 = _mm256_permutevar8x32_epi32(combined4(x1, y1), evens);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_permute2x128_si256(z0, z1, 0x20));
+    if (k + kFillLanes == count) break;
+    x0 = mulMod4<85>(x0, a1);
+    x1 = mulMod4<85>(x1, a1);
+    y0 = mulMod4<249>(y0, a2);
+    y1 = mulMod4<249>(y1, a2);
+  }
+  narrow4(x, x0, evens);
+  narrow4(x + 4, x1, evens);
+  narrow4(y, y0, evens);
+  narrow4(y + 4, y1, evens);
+}
+#endif
+
+// The next count draws of the generator (a multiple of kFillLanes) into out, the state left
+// after the last.
+void stepLanes(size_t count, int32_t* out) {
+  if (!count) return;
+  uint32_t x[kFillLanes], y[kFillLanes];
+  x[0] = static_cast<uint32_t>(s1 * A1 % M1);
+  y[0] = static_cast<uint32_t>(s2 * A2 % M2);
+  for (int j = 1; j < kFillLanes; ++j) {
+    x[j] = static_cast<uint32_t>(x[j - 1] * uint64_t{A1} % M1);
+    y[j] = static_cast<uint32_t>(y[j - 1] * uint64_t{A2} % M2);
+  }
+#if defined(__x86_64__) && !defined(__clang__)
+  if (wideLanes) laneDrawsAvx2(x, y, out, count);
+  else laneDraws(x, y, out, count);
+#else
+  laneDraws(x, y, out, count);
+#endif
+  // The last lane holds the state of the last draw.
+  s1 = x[kFillLanes - 1];
+  s2 = y[kFillLanes - 1];
+}
+static_assert(BaseDraws::kBlock % kFillLanes == 0);
+
+// out[k] = uniformOf(z_k, lo, hi) with the test of the span made once.
+template <class Next>
+void putUniform(double lo, double hi, double* out, size_t n, Next next) {
+  const double span = hi - lo;
+  if (std::isfinite(span)) {
+    for (size_t k = 0; k < n; ++k) out[k] = lo + span * (static_cast<double>(next(k)) * 4.656613057391769e-10);
+  } else {
+    for (size_t k = 0; k < n; ++k) out[k] = uniformOf(next(k), lo, hi);
+  }
+}
 }  // namespace
 
+int32_t refillBaseDraws() {
+  BaseDraws& b = g_baseDraws;
+  stepLanes(BaseDraws::kBlock, b.draws);
+  b.next = 1;
+  return b.draws[0];
+}
+
 void genunfFill(double lo, double hi, double* out, size_t n) {
-  // Draw k + j of each generator is draw k times a^j: kFillLanes chains a^kFillLanes apart,
-  // whose steps do not wait on one another, give the same draws in the same order as one step
-  // after another. The states are positive and their products stay below 2^62, so unsigned
-  // arithmetic gives the same remainders more cheaply.
+  // The draws made ahead first, then whole groups straight from the generator, then the rest
+  // from a new block.
+  BaseDraws& b = g_baseDraws;
+  size_t ahead = std::min<size_t>(n, BaseDraws::kBlock - b.next);
+  putUniform(lo, hi, out, ahead, [&b](size_t k) { return b.draws[b.next + k]; });
+  b.next += static_cast<uint32_t>(ahead);
+  out += ahead;
+  n -= ahead;
   const size_t whole = n - n % kFillLanes;
-  if (whole) {
-    constexpr uint64_t m1 = M1, m2 = M2;
-    constexpr uint64_t a1 = powerMod(A1, kFillLanes, M1), a2 = powerMod(A2, kFillLanes, M2);
-    uint64_t x[kFillLanes], y[kFillLanes];
-    x[0] = static_cast<uint64_t>(s1 * A1 % M1);
-    y[0] = static_cast<uint64_t>(s2 * A2 % M2);
-    for (int j = 1; j < kFillLanes; ++j) {
-      x[j] = x[j - 1] * A1 % m1;
-      y[j] = y[j - 1] * A2 % m2;
-    }
-    for (size_t k = 0; k < whole; k += kFillLanes) {
-      // The last chain holds the generator's state after this group's draws.
-      s1 = static_cast<int64_t>(x[kFillLanes - 1]);
-      s2 = static_cast<int64_t>(y[kFillLanes - 1]);
-      for (int j = 0; j < kFillLanes; ++j) {
-        // z = x - y, taken into 1 .. M1 - 1 as ignlgi does, without a branch that random draws
-        // would mispredict half the time.
-        int64_t z = static_cast<int64_t>(x[j]) - static_cast<int64_t>(y[j]);
-        z += (M1 - 1) & -static_cast<int64_t>(z < 1);
-        out[k + j] = uniformOf(static_cast<int32_t>(z), lo, hi);
-        x[j] = x[j] * a1 % m1;
-        y[j] = y[j] * a2 % m2;
-      }
-    }
+  // Groups of draws go through a small buffer, so the conversion loop stays a plain loop.
+  constexpr size_t kChunk = 256;
+  int32_t z[kChunk];
+  for (size_t k = 0; k < whole; k += kChunk) {
+    size_t m = std::min(kChunk, whole - k);
+    stepLanes(m, z);
+    putUniform(lo, hi, out + k, m, [&z](size_t j) { return z[j]; });
   }
   for (size_t k = whole; k < n; ++k) out[k] = genunf(lo, hi);
 }
@@ -166,58 +431,11 @@ int32_t ignuin(int32_t lo, int32_t hi) {
   return static_cast<int32_t>(static_cast<int64_t>(lo) + static_cast<int64_t>(k % span));
 }
 
+namespace {
+// A standard exponential deviate.
 double sexpo() { return -std::log(ranf()); }
 
-namespace {
-
-// A standard normal deviate, by the polar method.
-double snorm() {
-  if (normalCached) {
-    normalCached = false;
-    return normalSecond;
-  }
-  double a, b, r;
-  do {
-    a = 2.0 * ranf() - 1.0;
-    b = 2.0 * ranf() - 1.0;
-    r = a * a + b * b;
-  } while (r >= 1.0 || r == 0.0);
-  double f = std::sqrt(-2.0 * std::log(r) / r);
-  normalSecond = a * f;
-  normalCached = true;
-  return b * f;
-}
-
-// A gamma deviate of shape a and unit scale.
-double sgamma(double a) {
-  if (!(a > 0.0)) return a == 0.0 ? 0.0 : NAN;
-  if (std::isinf(a)) return a;
-  if (a < 1.0) {
-    // A deviate of shape a + 1 scaled by u^(1/a) has shape a.
-    return sgamma(a + 1.0) * std::pow(ranf(), 1.0 / a);
-  }
-  // Squeeze and rejection on a cubed normal (Marsaglia and Tsang).
-  double d = a - 1.0 / 3.0, c = 1.0 / std::sqrt(9.0 * d);
-  for (;;) {
-    double x, v;
-    do {
-      x = snorm();
-      v = 1.0 + c * x;
-    } while (v <= 0.0);
-    v = v * v * v;
-    double u = ranf(), x2 = x * x;
-    if (u < 1.0 - 0.0331 * x2 * x2) return d * v;
-    if (std::log(u) < 0.5 * x2 + d * (1.0 - v + std::log(v))) return d * v;
-  }
-}
-
-}  // namespace
-
-double gengam(double a, double r) {
-  if (!(a > 0.0)) return NAN;
-  return sgamma(r) / a;
-}
-
+// Beta deviate with parameters a and b.
 double genbet(double a, double b) {
   if (!(a > 0.0) || !(b > 0.0)) return NAN;
   if (std::isinf(a) || std::isinf(b)) return std::isinf(b) ? (std::isinf(a) ? NAN : 0.0) : 1.0;
@@ -225,31 +443,15 @@ double genbet(double a, double b) {
   return 1.0 / (1.0 + std::exp(ly - lx));
 }
 
-double genchi(double df) {
-  if (!(df > 0.0)) return NAN;
-  return 2.0 * sgamma(df / 2.0);
-}
-
-double genf(double dfn, double dfd) {
-  if (!(dfn > 0.0) || !(dfd > 0.0)) return NAN;
-  // In logarithms: at small degrees of freedom both chi-square parts underflow to 0, whose
-  // quotient is NaN; a quotient past the doubles' range is its limit, 0 or inf.
-  return std::exp(lsgamma(dfn / 2.0) - lsgamma(dfd / 2.0) + std::log(dfd / dfn));
-}
-
-double gent(double df) {
-  if (!(df > 0.0)) return NAN;
-  double z = snorm();
-  // The chi-square part in logarithms, as in genf: it underflows at small df.
-  return z == 0.0 ? 0.0 : z * std::exp(0.5 * (std::log(df / 2.0) - lsgamma(df / 2.0)));
-}
-
+// Binomial deviate: successes in n trials of probability p.
 int32_t ignbin(int32_t n, double p) {
   if (n <= 0 || !(p > 0.0)) return 0;
   if (p >= 1.0) return n;
   return static_cast<int32_t>(binomialDraw(n, p));
 }
 
+// Poisson deviate of mean mu: a double, because the mean of a nested draw can exceed what
+// any integer type holds.
 double ignpoi(double mu) {
   if (std::isnan(mu)) return mu;
   if (!(mu > 0.0)) return 0.0;
@@ -266,14 +468,110 @@ double ignpoi(double mu) {
     acc += m;
     mu -= x;
   }
-  double f = std::exp(-mu), u = ranf(), k = 0.0;
+  return acc + PoissonInversion(mu, false)();
+}
+
+// out[k] = value for every k.
+void fillWith(double value, double* out, size_t n) { std::fill(out, out + n, value); }
+}  // namespace
+
+void gengamFill(double a, double r, double* out, size_t n) {
+  if (!(a > 0.0)) return fillWith(NAN, out, n);
+  const GammaDraw gamma(r);
+  for (size_t k = 0; k < n; ++k) out[k] = gamma() / a;
+}
+
+void genbetFill(double a, double b, double* out, size_t n) {
+  if (!(a > 0.0) || !(b > 0.0) || std::isinf(a) || std::isinf(b)) return fillWith(genbet(a, b), out, n);
+  const LogGammaDraw first(a), second(b);
+  for (size_t k = 0; k < n; ++k) {
+    double lx = first(), ly = second();
+    out[k] = 1.0 / (1.0 + std::exp(ly - lx));
+  }
+}
+
+void genchiFill(double df, double* out, size_t n) {
+  if (!(df > 0.0)) return fillWith(NAN, out, n);
+  const GammaDraw gamma(df / 2.0);
+  for (size_t k = 0; k < n; ++k) out[k] = 2.0 * gamma();
+}
+
+void genfFill(double dfn, double dfd, double* out, size_t n) {
+  if (!(dfn > 0.0) || !(dfd > 0.0)) return fillWith(NAN, out, n);
+  const LogGammaDraw numerator(dfn / 2.0), denominator(dfd / 2.0);
+  const double ratio = std::log(dfd / dfn);
+  for (size_t k = 0; k < n; ++k) {
+    double ln = numerator(), ld = denominator();
+    out[k] = std::exp(ln - ld + ratio);
+  }
+}
+
+void gentFill(double df, double* out, size_t n) {
+  if (!(df > 0.0)) return fillWith(NAN, out, n);
+  const LogGammaDraw chi(df / 2.0);
+  const double half = std::log(df / 2.0);
+  for (size_t k = 0; k < n; ++k) {
+    double z = snorm();
+    out[k] = z == 0.0 ? 0.0 : z * std::exp(0.5 * (half - chi()));
+  }
+}
+
+void ignbinFill(int32_t n, double p, double* out, size_t count) {
+  // Splitting draws new beta deviates every time: only inversion from the start gains by a table.
+  if (n <= 0 || !(p > 0.0) || p >= 1.0 || count < kTableFill || n * std::fmin(p, 1.0 - p) >= kInversionLimit) {
+    for (size_t k = 0; k < count; ++k) out[k] = ignbin(n, p);
+    return;
+  }
+  const BinomialInversion inversion(n, p, true);
+  for (size_t k = 0; k < count; ++k) out[k] = static_cast<int32_t>(inversion());
+}
+
+void ignpoiFill(double mu, double* out, size_t n) {
+  if (!(mu > 0.0) || mu >= kInversionLimit || n < kTableFill) {
+    for (size_t k = 0; k < n; ++k) out[k] = ignpoi(mu);
+    return;
+  }
+  const PoissonInversion inversion(mu, true);
+  for (size_t k = 0; k < n; ++k) out[k] = inversion();
+}
+
+namespace {
+// PoissonInversion's count with no table, for a mean of its own. The first four steps are
+// taken whatever the count, and the count of them that go on is added up with no branch (a
+// count as likely small as not would mispredict one); the ratios mu / 1, mu / 2 are mu and
+// mu * 0.5 exactly. A step goes on while u exceeds the probability and that is positive (the
+// loop stops at a probability that underflowed).
+double poissonCount(double mu) {
+  const double f0 = std::exp(-mu), u0 = ranf();
+  const double f1 = f0 * mu, u1 = u0 - f0;
+  const double f2 = f1 * (mu * 0.5), u2 = u1 - f1;
+  const double f3 = f2 * (mu / 3.0), u3 = u2 - f2;
+  const bool c0 = u0 > f0, c1 = c0 & (u1 > f1) & (f1 > 0.0), c2 = c1 & (u2 > f2) & (f2 > 0.0);
+  const bool c3 = c2 & (u3 > f3) & (f3 > 0.0);
+  if (!c3) return static_cast<double>(int{c0} + int{c1} + int{c2});
+  double u = u3 - f3, k = 4.0, f = f3 * (mu / k);
+  if (f <= 0.0) return k;
   while (u > f) {
     u -= f;
     k += 1.0;
     f *= mu / k;
     if (f <= 0.0) break;
   }
-  return acc + k;
+  return k;
+}
+}  // namespace
+
+void igngeoFill(double p, double* out, size_t n) {
+  const double c = (1.0 - p) / p;
+  for (size_t k = 0; k < n; ++k) {
+    // ignpoi(mu) for the means inversion takes (finite, positive, below the splitting limit).
+    double mu = c * sexpo();
+    if (mu > 0.0 && mu < kInversionLimit) {
+      out[k] = 1.0 + poissonCount(mu);
+    } else {
+      out[k] = 1.0 + ignpoi(mu);
+    }
+  }
 }
 
 void genmul(int32_t n, const double* p, int32_t ncat, int32_t* ix) {

@@ -302,6 +302,26 @@ TEST_F(ElementLoopsTest, StrcmpIsItsFirstUnequalBytes) {
     const int want = (k < a.size() ? static_cast<unsigned char>(a[k]) : 0) - (k < b.size() ? static_cast<unsigned char>(b[k]) : 0);
     EXPECT_EQ(topNumber("el_c"), want) << a << " " << b;
   }
+  // Long texts are compared a block of 4096 bytes at a time: differences on either side of a
+  // block's edge, in the last part block, at the end of the shorter text, and none.
+  struct Long {
+    size_t run;
+    const char* tail;
+    size_t otherRun;
+    const char* otherTail;
+  };
+  const Long longs[] = {{4096, "", 4096, ""},      {4095, "b", 4096, ""},       {4096, "b", 4097, ""},
+                        {4097, "\xc3\xa9", 4098, ""}, {8192, "", 8191, ""},    {5000, "", 5000, "z"},
+                        {4000, "A", 4001, ""},     {12288, "c", 12288, "b"}};
+  for (const Long& l : longs) {
+    const std::string a = std::string(l.run, 'a') + l.tail, b = std::string(l.otherRun, 'a') + l.otherTail;
+    runConsole("el_c = strcmp(" + std::to_string(l.run) + " * \"a\" + \"" + l.tail + "\", " +
+               std::to_string(l.otherRun) + " * \"a\" + \"" + l.otherTail + "\");\n");
+    size_t k = 0;
+    while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+    const int want = (k < a.size() ? static_cast<unsigned char>(a[k]) : 0) - (k < b.size() ? static_cast<unsigned char>(b[k]) : 0);
+    EXPECT_EQ(topNumber("el_c"), want) << l.run << l.tail << " " << l.otherRun << l.otherTail;
+  }
 }
 
 // The transpose by tiles and pairs of doubles, of shapes whose sides are odd, even and past a

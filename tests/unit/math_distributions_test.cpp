@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include "runtime/frames/bftable.h"
 #include "core/symbols.h"
 #include "library/math/random_bf.h"
@@ -14,6 +15,7 @@
 #include "platform/ranlib.h"
 #include "support/builtin_records.h"
 #include "support/command_fixtures.h"
+#include "support/real_elements.h"
 #include "support/recent_lines.h"
 #include "support/value_makers.h"
 #include "values/bigint.h"
@@ -366,6 +368,44 @@ TEST_F(RandomBuiltinsTest, VariatesHaveTheShapeRangeAndLooseMean) {
   EXPECT_EQ(n->body(num(1), n->attrValues, nullptr)->l2type, L2_REAL_SCALAR);
   EXPECT_NE(errorOf([&] { n->body(theEmptyMat(), n->attrValues, nullptr); }).find("invalid matrix dimension"),
             std::string::npos);
+}
+
+// A call for many variates gives the ones that as many calls for one give at the same seed,
+// bit for bit and in order (the calls for many fill in bulk, and gauss and normal share the
+// second deviate of a pair).
+TEST_F(RandomBuiltinsTest, ManyVariatesAtOnceAreTheSingleDrawsInOrder) {
+  struct Family {
+    const char* name;
+    std::initializer_list<double> params;
+  };
+  const Family families[] = {
+      {"rand", {}}, {"gauss", {}}, {"normal", {1, 2}}, {"gammarv", {1, 3, 0.4}}, {"betarv", {2, 3}},
+      {"chi", {3}}, {"frv", {3, 5}}, {"student", {5}}, {"binomial", {10, 0.3}}, {"poisson", {4}},
+      {"geometric", {0.3}}, {"hypergeom", {50, 20, 10}},
+  };
+  constexpr uint32_t kCount = 75;  // past the point where the counts are drawn from tables; odd
+  for (const Family& fam : families) {
+    Bfunc* f = registered(fam.name);
+    if (fam.params.size()) {
+      std::vector<Value*> values;
+      for (double p : fam.params) values.push_back(num(p));
+      Vector* v = newVector(static_cast<uint32_t>(values.size()));
+      for (Value* m : values) appendMatVecEntry(v, m);
+      f = f->maintainer(BF_SPAWN, f, v);
+      ASSERT_TRUE(f) << fam.name;
+    }
+    setall(77, 78);
+    gaussnForget();
+    Value* many = f->body(num(kCount), f->attrValues, nullptr);
+    setall(77, 78);
+    gaussnForget();
+    for (uint32_t k = 0; k < kCount; ++k) {
+      double one = f->body(num(1), f->attrValues, nullptr)->rdata[0];
+      ASSERT_TRUE(sameBits(one, many->rdata[k])) << fam.name << " draw " << k << ": " << one << " against " << many->rdata[k];
+    }
+    if (fam.params.size()) freeBfunc(f);
+  }
+  gaussnForget();
 }
 
 TEST_F(RandomBuiltinsTest, MultinomialRowsAndParameters) {

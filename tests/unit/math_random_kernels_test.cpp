@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 #include "kernels/numeric/densities.h"
 #include "kernels/numeric/urand.h"
@@ -13,6 +15,50 @@
 namespace {
 
 const double kRandomInf = HUGE_VAL;
+
+// Single variates: fills of one.
+double gengam(double a, double r) {
+  double x;
+  gengamFill(a, r, &x, 1);
+  return x;
+}
+double genbet(double a, double b) {
+  double x;
+  genbetFill(a, b, &x, 1);
+  return x;
+}
+double genchi(double df) {
+  double x;
+  genchiFill(df, &x, 1);
+  return x;
+}
+double genf(double dfn, double dfd) {
+  double x;
+  genfFill(dfn, dfd, &x, 1);
+  return x;
+}
+double gent(double df) {
+  double x;
+  gentFill(df, &x, 1);
+  return x;
+}
+int32_t ignbin(int32_t n, double p) {
+  double x;
+  ignbinFill(n, p, &x, 1);
+  return static_cast<int32_t>(x);
+}
+double ignpoi(double mu) {
+  double x;
+  ignpoiFill(mu, &x, 1);
+  return x;
+}
+double gaussn() {
+  double x;
+  gaussnFill(&x, 1);
+  return x;
+}
+// A standard exponential deviate, as the geometric variates take it.
+double sexpo() { return -std::log(ranf()); }
 
 // Equal within a relative tolerance, infinities and NaN by kind.
 void expectClose(double want, double got, double rel, const char* what) {
@@ -319,6 +365,103 @@ TEST(Generators, MultinomialCountsSumAndFollowTheProbabilities) {
   genmul(9, endZero, 3, three);
   EXPECT_EQ(three[2], 0);
   EXPECT_EQ(three[0] + three[1], 9);
+}
+
+// Each fill gives, bit for bit and in order, the draws its fills of one give one after another
+// (a fill of one is a single draw, with no table), and leaves the stream where those leave it: across the base generator's blocks of
+// draws made ahead, with the constants of a family worked out once (shapes below and above 1,
+// inversion tables, splitting, parameters outside the family).
+struct FillCase {
+  const char* what;
+  std::function<double()> one;
+  std::function<void(double*, size_t)> fill;
+};
+
+TEST(Generators, FillsGiveTheDrawsOfOneCallAtATime) {
+  const FillCase cases[] = {
+      {"genunf(-3, 5)", [] { return genunf(-3, 5); }, [](double* o, size_t n) { genunfFill(-3, 5, o, n); }},
+      {"genunf(-1e308, 1e308)", [] { return genunf(-1e308, 1e308); },
+       [](double* o, size_t n) { genunfFill(-1e308, 1e308, o, n); }},
+      {"gengam(2, 0.3)", [] { return gengam(2, 0.3); }, [](double* o, size_t n) { gengamFill(2, 0.3, o, n); }},
+      {"gengam(1, 7.5)", [] { return gengam(1, 7.5); }, [](double* o, size_t n) { gengamFill(1, 7.5, o, n); }},
+      {"gengam(0, 2)", [] { return gengam(0, 2); }, [](double* o, size_t n) { gengamFill(0, 2, o, n); }},
+      {"genbet(0.2, 3)", [] { return genbet(0.2, 3); }, [](double* o, size_t n) { genbetFill(0.2, 3, o, n); }},
+      {"genbet(inf, 2)", [] { return genbet(HUGE_VAL, 2); }, [](double* o, size_t n) { genbetFill(HUGE_VAL, 2, o, n); }},
+      {"genchi(0.5)", [] { return genchi(0.5); }, [](double* o, size_t n) { genchiFill(0.5, o, n); }},
+      {"genf(0.3, 9)", [] { return genf(0.3, 9); }, [](double* o, size_t n) { genfFill(0.3, 9, o, n); }},
+      {"gent(1.5)", [] { return gent(1.5); }, [](double* o, size_t n) { gentFill(1.5, o, n); }},
+      {"gent(1e6)", [] { return gent(1e6); }, [](double* o, size_t n) { gentFill(1e6, o, n); }},
+      {"ignbin(10, .3)", [] { return double(ignbin(10, 0.3)); }, [](double* o, size_t n) { ignbinFill(10, 0.3, o, n); }},
+      {"ignbin(40, .8)", [] { return double(ignbin(40, 0.8)); }, [](double* o, size_t n) { ignbinFill(40, 0.8, o, n); }},
+      {"ignbin(10^9, 1e-8)", [] { return double(ignbin(1000000000, 1e-8)); },
+       [](double* o, size_t n) { ignbinFill(1000000000, 1e-8, o, n); }},
+      {"ignbin(1000, .5)", [] { return double(ignbin(1000, 0.5)); }, [](double* o, size_t n) { ignbinFill(1000, 0.5, o, n); }},
+      {"ignpoi(4)", [] { return ignpoi(4); }, [](double* o, size_t n) { ignpoiFill(4, o, n); }},
+      {"ignpoi(29.9)", [] { return ignpoi(29.9); }, [](double* o, size_t n) { ignpoiFill(29.9, o, n); }},
+      {"ignpoi(300)", [] { return ignpoi(300); }, [](double* o, size_t n) { ignpoiFill(300, o, n); }},
+      {"geometric(.3)", [] { return 1.0 + ignpoi((1.0 - 0.3) / 0.3 * sexpo()); }, [](double* o, size_t n) { igngeoFill(0.3, o, n); }},
+      {"geometric(.02)", [] { return 1.0 + ignpoi((1.0 - 0.02) / 0.02 * sexpo()); },
+       [](double* o, size_t n) { igngeoFill(0.02, o, n); }},
+  };
+  // 300 draws from a stream already 7 into a block: the fill starts inside one and crosses
+  // into the next; the draw after shows where each left the stream.
+  constexpr size_t kDraws = 300;
+  for (const FillCase& c : cases) {
+    setall(31, 32);
+    for (int i = 0; i < 7; ++i) ignlgi();
+    std::vector<double> one(kDraws), filled(kDraws);
+    for (double& x : one) x = c.one();
+    int32_t afterOne = ignlgi();
+    setall(31, 32);
+    for (int i = 0; i < 7; ++i) ignlgi();
+    c.fill(filled.data(), kDraws);
+    EXPECT_EQ(ignlgi(), afterOne) << c.what;
+    for (size_t k = 0; k < kDraws; ++k) {
+      ASSERT_EQ(std::memcmp(&one[k], &filled[k], sizeof(double)), 0) << c.what << " draw " << k << ": " << one[k] << " against " << filled[k];
+    }
+  }
+  // gaussnFill hands out a kept deviate first and keeps the second of its last pair.
+  setall(41, 42);
+  gaussnForget();
+  double single[7];
+  for (double& x : single) x = gaussn();
+  setall(41, 42);
+  gaussnForget();
+  double pieces[7];
+  pieces[0] = gaussn();
+  gaussnFill(pieces + 1, 3);
+  gaussnFill(pieces + 4, 3);
+  EXPECT_EQ(std::memcmp(single, pieces, sizeof single), 0);
+  gaussnForget();
+}
+
+// The base generator is L'Ecuyer's combined generator: its draws, handed out one by one or
+// filled in bulk, made with vector lanes or with the baseline's (VELMO_SIMD=sse2, read as the
+// seeds are set), are those of the recurrence stepped one draw at a time.
+TEST(Generators, BaseDrawsAreTheCombinedRecurrenceOnEveryPath) {
+  // setall(5, 6) starts the two generators at 6 and 7 (a seed s at s mod (m - 1) + 1).
+  int64_t x = 6, y = 7;
+  std::vector<int32_t> want(1300);
+  for (int32_t& z : want) {
+    x = x * 40014 % 2147483563;
+    y = y * 40692 % 2147483399;
+    z = static_cast<int32_t>(x - y < 1 ? x - y + 2147483562 : x - y);
+  }
+  const char* before = std::getenv("VELMO_SIMD");
+  const std::string kept = before ? before : "";
+  for (const char* cap : {"", "sse2"}) {
+    setenv("VELMO_SIMD", cap, 1);
+    setall(5, 6);
+    std::vector<int32_t> got;
+    for (int i = 0; i < 300; ++i) got.push_back(ignlgi());  // through a block and into the next
+    std::vector<double> u(1000);
+    genunfFill(0, 2147483563, u.data(), 1000);  // the uniforms are the draws scaled
+    for (double v : u) got.push_back(static_cast<int32_t>(std::lround(v)));
+    EXPECT_EQ(got, want) << "VELMO_SIMD=" << cap;
+  }
+  if (before) setenv("VELMO_SIMD", kept.c_str(), 1);
+  else unsetenv("VELMO_SIMD");
+  setall(5, 6);
 }
 
 // urandn and gaussn draw from the base generator, like every other variate.

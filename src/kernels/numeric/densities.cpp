@@ -159,11 +159,11 @@ uint32_t rhyperg(uint32_t good, uint32_t bad, uint32_t n) {
   uint32_t draws = direct ? n : total - n;
   for (uint32_t k = 0; k < draws; ++k) {
     double u = urandn();
-    if (static_cast<double>(i) > static_cast<double>(c) * u) {
-      ++j;
-      if (j == good) return direct ? j : 0;
-      --i;
-    }
+    // Counted without a branch: whether an item is drawn is as likely as not.
+    const uint32_t hit = static_cast<double>(i) > static_cast<double>(c) * u;
+    j += hit;
+    if (hit && j == good) return direct ? j : 0;
+    i -= hit;
     --c;
   }
   return direct ? j : good - j;

@@ -115,16 +115,35 @@ uint32_t distinctNumbers(const double* x, uint32_t n) {
 // From this many elements a real matrix's set is sized first.
 constexpr uint32_t kSizedSetMin = 4096;
 
+// Whether each number of x is above the one before, or each below (so none is a NaN, and no
+// two are equal).
+bool monotone(const double* x, uint32_t n) {
+  if (n < 2) return n == 0 || x[0] == x[0];
+  uint32_t k = 1;
+  if (x[1] > x[0]) {
+    while (k < n && x[k] > x[k - 1]) ++k;
+  } else {
+    while (k < n && x[k] < x[k - 1]) ++k;
+  }
+  return k == n;
+}
+
 // The set of the distinct numbers of x (none a NaN) in the order each first appears: the
-// positions ordered by value tell the first of each, which are then appended with no lookup,
-// where putting each number in turn would look every one of them up.
+// positions ordered by value tell the first of each (every one, when the numbers rise or fall,
+// as a range's do), which are then appended with no lookup, where putting each number in turn
+// would look every one of them up.
 Value* setOfNumbers(const double* x, uint32_t n) {
-  CountedArray<uint32_t> order(n);
-  orderByNumber(x, n, order.data());
   CountedArray<uint8_t> first(n);
-  std::fill_n(first.data(), n, uint8_t{0});
   uint32_t d = 0;
-  forEachEqualRun(x, order.data(), n, [&](uint32_t f, uint32_t) { first.data()[order.data()[f]] = 1, ++d; });
+  if (monotone(x, n)) {
+    std::fill_n(first.data(), n, uint8_t{1});
+    d = n;
+  } else {
+    CountedArray<uint32_t> order(n);
+    orderByNumber(x, n, order.data());
+    std::fill_n(first.data(), n, uint8_t{0});
+    forEachEqualRun(x, order.data(), n, [&](uint32_t f, uint32_t) { first.data()[order.data()[f]] = 1, ++d; });
+  }
   Xset* set = newHashTable(d);
   Value* result = newSetMat(set);
   appendNewSetNumbers(set, x, first.data(), n);
@@ -135,6 +154,21 @@ bool holdsNaN(const double* x, uint32_t n) {
   for (uint32_t k = 0; k < n; ++k)
     if (x[k] != x[k]) return true;
   return false;
+}
+
+// The set of the real numbers of x, sized first; a NaN is a member once however many there are.
+Value* setOfReals(const double* x, uint32_t n) {
+  if (!holdsNaN(x, n)) return setOfNumbers(x, n);
+  Xset* set = newHashTable(distinctNumbers(x, n));
+  Value* result = newSetMat(set);
+  for (uint32_t k = 0; k < n; ++k) {
+    // The chains of members a few ahead are fetched meanwhile: in a table larger than the
+    // caches, each member's lookup would wait on memory twice otherwise.
+    if (k + 16 < n) prefetchNumberChain(set, x[k + 16], false);
+    if (k + 8 < n) prefetchNumberChain(set, x[k + 8], true);
+    addSetNumber(set, x[k]);
+  }
+  return result;
 }
 
 // Adds a new member, which the set alone holds afterwards.
@@ -158,21 +192,22 @@ Value* to_set_bf(Value* x, Vector*, PcNode*) {
     default:
       return x;
   }
-  const bool real = x->l2type == L2_REAL_MATRIX || x->l2type == L2_PROCESSED;
-  if (real && x->len >= kSizedSetMin && !holdsNaN(x->rdata, x->len)) return setOfNumbers(x->rdata, x->len);
-  Xset* set = real && x->len >= kSizedSetMin ? newHashTable(distinctNumbers(x->rdata, x->len)) : newXSet();
+  if (x->len >= kSizedSetMin) {
+    if (x->l2type == L2_REAL_MATRIX || x->l2type == L2_PROCESSED) return setOfReals(x->rdata, x->len);
+    if (x->l2type == L2_RANGE) {
+      // A range's numbers, as its elements read them, then as a matrix's.
+      CountedArray<double> numbers(x->len);
+      for (uint32_t k = 0; k < x->len; ++k) numbers.data()[k] = static_cast<double>(rangeEntry(x, k));
+      return setOfReals(numbers.data(), x->len);
+    }
+  }
+  Xset* set = newXSet();
   Value* result = newSetMat(set);
   for (uint32_t k = 0; k < x->len; ++k) {
     switch (x->l2type) {
       case L2_INT_MATRIX: case L2_INT_SCALAR: addNew(set, newIntScalarMat(intData(x)[k])); break;
       case L2_RANGE: addSetNumber(set, static_cast<double>(rangeEntry(x, k))); break;
-      case L2_REAL_MATRIX: case L2_PROCESSED: case L2_REAL_SCALAR:
-        // The chains of members a few ahead are fetched meanwhile: in a table larger than the
-        // caches, each member's lookup would wait on memory twice otherwise.
-        if (k + 16 < x->len) prefetchNumberChain(set, x->rdata[k + 16], false);
-        if (k + 8 < x->len) prefetchNumberChain(set, x->rdata[k + 8], true);
-        addSetNumber(set, x->rdata[k]);
-        break;
+      case L2_REAL_MATRIX: case L2_PROCESSED: case L2_REAL_SCALAR: addSetNumber(set, x->rdata[k]); break;
       case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
         addNew(set, newCompScalarMat(compParts(x)->re->rdata[k], compParts(x)->im->rdata[k]));
         break;

@@ -28,21 +28,21 @@ const char* stringOr(Value* x, PcNode* node, const char* name) {
 }
 
 // The difference of the first bytes that differ, as unsigned bytes: the C library's strcmp
-// gives only its sign for certain, and its size changes with the build.
-// The difference of the first unequal bytes, a terminator among them: the texts are compared
-// eight bytes a word up to the end of the shorter, and the first unequal byte found in the
-// word that differs.
-int byteDifference(const char* a, const char* b) {
-  const size_t n = std::min(std::strlen(a), std::strlen(b));
-  size_t k = 0;
-  for (; k + 8 <= n; k += 8) {
-    uint64_t u, v;
-    std::memcpy(&u, a + k, 8);
-    std::memcpy(&v, b + k, 8);
-    if (u != v) break;
-  }
-  while (k < n && a[k] == b[k]) ++k;
-  return int{static_cast<unsigned char>(a[k])} - int{static_cast<unsigned char>(b[k])};
+// gives only its sign for certain, and its size changes with the build. The texts end at their
+// first zero byte, at the latest at their lengths na and nb (where each has its terminator).
+// The first unequal byte is found a block at a time by the C library's memcmp, and a zero
+// byte before it then sought by its memchr: two passes of its widest loops, where strlen,
+// strlen and a comparison made three of plainer ones.
+int byteDifference(const char* a, size_t na, const char* b, size_t nb) {
+  const size_t m = std::min(na, nb);
+  constexpr size_t kBlock = 4096;
+  size_t d = 0;
+  while (d + kBlock <= m && std::memcmp(a + d, b + d, kBlock) == 0) d += kBlock;
+  if (std::memcmp(a + d, b + d, m - d) == 0) d = m;
+  while (d < m && a[d] == b[d]) ++d;
+  // Equal up to a zero byte: equal texts.
+  if (std::memchr(a, 0, d)) return 0;
+  return int{static_cast<unsigned char>(a[d])} - int{static_cast<unsigned char>(b[d])};
 }
 
 // A regexp builtin used as a separator: its third attribute value is the compiled pattern.
@@ -108,9 +108,10 @@ Value* strcmp_bf(Value* x, Vector* attrs, PcNode* node) {
   if (!bfArgIsList(x) || x->len != 2) error_bf_nargs(node, "strcmp", static_cast<int>(bfArgCount(x)), 2);
   for (uint32_t k = 0; k < 2; ++k)
     if (listData(x)[k]->l2type != L2_STRING) error_bf_argk_domain(node, "strcmp", static_cast<int>(k));
-  const char* a = strData(listData(x)[0]);
-  const char* b = strData(listData(x)[1]);
-  return newIntScalarMat(ignoresCase(attrs) ? str_compare_ic(a, b) : byteDifference(a, b));
+  Value* a = listData(x)[0];
+  Value* b = listData(x)[1];
+  return newIntScalarMat(ignoresCase(attrs) ? str_compare_ic(strData(a), strData(b))
+                                            : byteDifference(strData(a), a->len, strData(b), b->len));
 }
 
 namespace {

@@ -137,9 +137,9 @@ Value* distVariates(const DistFamily& F, Value* args, Vector* attrs, PcNode* nod
   Value* m = allocateNumericalMat(args, node);
   double* d = m->rdata;
   // A draw may take hundreds of steps (beta, F): a poll per period of draws.
-  for (uint32_t k = 0, n = m->len; k < n; ++k) {
-    pollEvery(k);
-    d[k] = F.draw(prm);
+  for (uint32_t k = 0, n = m->len; k < n; k += kPollPeriod) {
+    pollInterrupt();
+    F.fill(prm, d + k, n - k < kPollPeriod ? n - k : kPollPeriod);
   }
   return m;
 }

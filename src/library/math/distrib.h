@@ -40,7 +40,8 @@ struct DistFamily {
   // Whether parameter k may take the value v, the others keeping their values in prm.
   bool (*setOk)(uint32_t k, double v, DistParams prm);
   void (*moments)(DistParams prm, double* mean, double* variance);
-  double (*draw)(DistParams prm);
+  // Fills out[0 .. n) with variates, the draws one after another.
+  void (*fill)(DistParams prm, double* out, uint32_t n);
   double (*pdf)(double x, DistParams prm);
   PdfKinds pdfKinds;
   bool (*pdfPointOk)(double x, DistParams prm);  // null: every point

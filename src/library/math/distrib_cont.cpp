@@ -54,7 +54,10 @@ void normalMoments(DistParams m, double* mean, double* var) {
   *mean = m[0];
   *var = m[1] * m[1];
 }
-double normalDraw(DistParams m) { return gaussn() * m[1] + m[0]; }
+void normalFill(DistParams m, double* out, uint32_t n) {
+  gaussnFill(out, n);
+  for (uint32_t k = 0; k < n; ++k) out[k] = out[k] * m[1] + m[0];
+}
 double normalPdf(double x, DistParams m) {
   double z = (x - m[0]) / m[1];
   return std::exp(-0.5 * z * z) * kInvSqrt2Pi / m[1];
@@ -70,7 +73,10 @@ void gammaMoments(DistParams m, double* mean, double* var) {
   *mean = m[0] + m[2] * m[1];
   *var = m[2] * m[1] * m[1];
 }
-double gammaDraw(DistParams m) { return m[0] + m[1] * gengam(1.0, m[2]); }
+void gammaFill(DistParams m, double* out, uint32_t n) {
+  gengamFill(1.0, m[2], out, n);
+  for (uint32_t k = 0; k < n; ++k) out[k] = m[0] + m[1] * out[k];
+}
 double gammaPdf(double x, DistParams m) { return dgamma(x - m[0], m[2], m[1]); }
 // The layer's gamma takes a rate; with the point already divided by t the rate is 1.
 double gammaCdf(double x, DistParams m) { return lowerTail(cdfgam, (x - m[0]) / m[1], m[2], 1.0); }
@@ -85,7 +91,7 @@ void betaMoments(DistParams m, double* mean, double* var) {
   *mean = m[0] / s;
   *var = m[0] * m[1] / (s * s * (s + 1.0));
 }
-double betaDraw(DistParams m) { return genbet(m[0], m[1]); }
+void betaFill(DistParams m, double* out, uint32_t n) { genbetFill(m[0], m[1], out, n); }
 double betaPdf(double x, DistParams m) { return dbeta(x, m[0], m[1]); }
 double betaCdf(double x, DistParams m) {
   int which = 1, status = 0;
@@ -108,7 +114,7 @@ void chiMoments(DistParams m, double* mean, double* var) {
   *mean = m[0];
   *var = 2.0 * m[0];
 }
-double chiDraw(DistParams m) { return genchi(m[0]); }
+void chiFill(DistParams m, double* out, uint32_t n) { genchiFill(m[0], out, n); }
 double chiPdf(double x, DistParams m) { return dchisq(x, m[0]); }
 double chiCdf(double x, DistParams m) { return lowerTail1(cdfchi, x, m[0]); }
 double chiQuantile(double p, DistParams m) { return pointAt1(cdfchi, p, m[0]); }
@@ -122,7 +128,7 @@ void fMoments(DistParams m, double* mean, double* var) {
   *mean = d > 2.0 ? d / (d - 2.0) : HUGE_VAL;
   *var = d > 4.0 ? d * (2.0 * d) * (d + n - 2.0) / n / (d - 2.0) / (d - 2.0) / (d - 4.0) : HUGE_VAL;
 }
-double fDraw(DistParams m) { return genf(m[0], m[1]); }
+void fFill(DistParams m, double* out, uint32_t n) { genfFill(m[0], m[1], out, n); }
 double fPdf(double x, DistParams m) { return dfrv(x, m[0], m[1]); }
 bool fPointOk(double x, DistParams) { return !(x < 0.0); }
 ProbCheck fProbCheck(double lower, double, DistParams) { return lower < 0.0 ? PROB_REFUSED : PROB_OK; }
@@ -137,7 +143,7 @@ void tMoments(DistParams m, double* mean, double* var) {
   *mean = 0.0;
   *var = m[0] > 2.0 ? m[0] / (m[0] - 2.0) : HUGE_VAL;
 }
-double tDraw(DistParams m) { return gent(m[0]); }
+void tFill(DistParams m, double* out, uint32_t n) { gentFill(m[0], out, n); }
 double tPdf(double x, DistParams m) { return dstudent(x, m[0]); }
 double tCdf(double x, DistParams m) { return lowerTail1(cdft, x, m[0]); }
 double tQuantile(double p, DistParams m) { return pointAt1(cdft, p, m[0]); }
@@ -146,7 +152,7 @@ VELMO_DIST_SUB_DECLS(normal)
 const DistFamily kNormal = {
     2, {"mu", "sigma"}, {0.0, 1.0}, VELMO_DIST_SUB_NAMES("normal"),
     VELMO_DIST_SUB_BODIES(normal),
-    normalSpawnOk, normalSetOk, normalMoments, normalDraw,
+    normalSpawnOk, normalSetOk, normalMoments, normalFill,
     normalPdf, PDF_PLAIN_KINDS, nullptr, PDF_DOMAIN, nullptr,
     normalCdf, nullptr, nullptr, nullptr, normalQuantile};
 
@@ -154,7 +160,7 @@ VELMO_DIST_SUB_DECLS(gammarv)
 const DistFamily kGamma = {
     3, {"location", "scale", "shape"}, {0.0, 1.0, 1.0}, VELMO_DIST_SUB_NAMES("gammarv"),
     VELMO_DIST_SUB_BODIES(gammarv),
-    gammaSpawnOk, gammaSetOk, gammaMoments, gammaDraw,
+    gammaSpawnOk, gammaSetOk, gammaMoments, gammaFill,
     gammaPdf, PDF_ANY_KIND, nullptr, PDF_DOMAIN, nullptr,
     gammaCdf, nullptr, nullptr, nullptr, gammaQuantile};
 
@@ -162,7 +168,7 @@ VELMO_DIST_SUB_DECLS(betarv)
 const DistFamily kBeta = {
     2, {"a", "b"}, {1.0, 1.0}, VELMO_DIST_SUB_NAMES("betarv"),
     VELMO_DIST_SUB_BODIES(betarv),
-    betaSpawnOk, betaSetOk, betaMoments, betaDraw,
+    betaSpawnOk, betaSetOk, betaMoments, betaFill,
     betaPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     betaCdf, nullptr, nullptr, nullptr, betaQuantile};
 
@@ -170,7 +176,7 @@ VELMO_DIST_SUB_DECLS(chi)
 const DistFamily kChi = {
     1, {"df"}, {10.0}, VELMO_DIST_SUB_NAMES("chi"),
     VELMO_DIST_SUB_BODIES(chi),
-    chiSpawnOk, chiSetOk, chiMoments, chiDraw,
+    chiSpawnOk, chiSetOk, chiMoments, chiFill,
     chiPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     chiCdf, nullptr, nullptr, nullptr, chiQuantile};
 
@@ -178,7 +184,7 @@ VELMO_DIST_SUB_DECLS(frv)
 const DistFamily kF = {
     2, {"dfn", "dfd"}, {10.0, 10.0}, VELMO_DIST_SUB_NAMES("frv"),
     VELMO_DIST_SUB_BODIES(frv),
-    fSpawnOk, fSetOk, fMoments, fDraw,
+    fSpawnOk, fSetOk, fMoments, fFill,
     fPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     fCdf, fPointOk, fProbCheck, nullptr, fQuantile};
 
@@ -186,7 +192,7 @@ VELMO_DIST_SUB_DECLS(student)
 const DistFamily kStudent = {
     1, {"df"}, {10.0}, VELMO_DIST_SUB_NAMES("student"),
     VELMO_DIST_SUB_BODIES(student),
-    tSpawnOk, tSetOk, tMoments, tDraw,
+    tSpawnOk, tSetOk, tMoments, tFill,
     tPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     tCdf, nullptr, nullptr, nullptr, tQuantile};
 }  // namespace

@@ -19,7 +19,7 @@ void binomialMoments(DistParams m, double* mean, double* var) {
   *mean = m[0] * m[1];
   *var = m[0] * m[1] * (1.0 - m[1]);
 }
-double binomialDraw(DistParams m) { return ignbin(dbl_to_int32(m[0]), m[1]); }
+void binomialFill(DistParams m, double* out, uint32_t n) { ignbinFill(dbl_to_int32(m[0]), m[1], out, n); }
 double binomialPdf(double x, DistParams m) { return dbinom(x, m[0], m[1]); }
 double binomialCdf(double x, DistParams m) {
   int which = 1, status = 0;
@@ -39,7 +39,7 @@ double binomialQuantile(double p, DistParams m) {
 bool poissonSpawnOk(DistParams m) { return m[0] > 0.0 && std::isfinite(m[0]); }
 bool poissonSetOk(uint32_t, double v, DistParams) { return v > 0.0 && std::isfinite(v); }
 void poissonMoments(DistParams m, double* mean, double* var) { *mean = *var = m[0]; }
-double poissonDraw(DistParams m) { return ignpoi(m[0]); }
+void poissonFill(DistParams m, double* out, uint32_t n) { ignpoiFill(m[0], out, n); }
 double poissonPdf(double x, DistParams m) { return dpois(x, m[0]); }
 double poissonCdf(double x, DistParams m) {
   int which = 1, status = 0;
@@ -62,8 +62,7 @@ void geometricMoments(DistParams m, double* mean, double* var) {
   *mean = 1.0 / m[0];
   *var = (1.0 - m[0]) / m[0] / m[0];
 }
-// Failures before the first success are Poisson with a gamma-distributed mean.
-double geometricDraw(DistParams m) { return 1.0 + ignpoi((1.0 - m[0]) / m[0] * sexpo()); }
+void geometricFill(DistParams m, double* out, uint32_t n) { igngeoFill(m[0], out, n); }
 bool geometricPdfPointOk(double x, DistParams) { return isWhole32(x) && x >= 1.0; }
 double geometricPdf(double x, DistParams m) { return m[0] * std::pow(1.0 - m[0], x - 1.0); }
 bool geometricCdfPointOk(double x, DistParams) { return isWhole32(x) && x > 0.0; }
@@ -100,9 +99,10 @@ void hyperMoments(DistParams m, double* mean, double* var) {
   *mean = u.n * share;
   *var = u.N > 1 ? (N - u.n) * (1.0 - share) * share * u.n / (N - 1.0) : 0.0;
 }
-double hyperDraw(DistParams m) {
+void hyperFill(DistParams m, double* out, uint32_t n) {
   Urn u = urn(m);
-  return rhyperg(static_cast<uint32_t>(u.D), static_cast<uint32_t>(u.N - u.D), static_cast<uint32_t>(u.n));
+  const auto good = static_cast<uint32_t>(u.D), bad = static_cast<uint32_t>(u.N - u.D), sample = static_cast<uint32_t>(u.n);
+  for (uint32_t k = 0; k < n; ++k) out[k] = rhyperg(good, bad, sample);
 }
 bool hyperPdfPointOk(double x, DistParams m) { return isWhole32(x) && x >= 0.0 && x <= urn(m).N; }
 int hyperHighest(DistParams m) { return urn(m).N; }
@@ -128,7 +128,7 @@ VELMO_DIST_SUB_DECLS(binomial)
 const DistFamily kBinomial = {
     2, {"n", "p"}, {10.0, 0.5}, VELMO_DIST_SUB_NAMES("binomial"),
     VELMO_DIST_SUB_BODIES(binomial),
-    binomialSpawnOk, binomialSetOk, binomialMoments, binomialDraw,
+    binomialSpawnOk, binomialSetOk, binomialMoments, binomialFill,
     binomialPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     binomialCdf, nullptr, nullptr, nullptr, binomialQuantile};
 
@@ -136,7 +136,7 @@ VELMO_DIST_SUB_DECLS(poisson)
 const DistFamily kPoisson = {
     1, {"mu"}, {1.0}, VELMO_DIST_SUB_NAMES("poisson"),
     VELMO_DIST_SUB_BODIES(poisson),
-    poissonSpawnOk, poissonSetOk, poissonMoments, poissonDraw,
+    poissonSpawnOk, poissonSetOk, poissonMoments, poissonFill,
     poissonPdf, PDF_NUMERIC_KINDS, nullptr, PDF_DOMAIN, nullptr,
     poissonCdf, nullptr, nullptr, nullptr, poissonQuantile};
 
@@ -144,7 +144,7 @@ VELMO_DIST_SUB_DECLS(geometric)
 const DistFamily kGeometric = {
     1, {"p"}, {0.5}, VELMO_DIST_SUB_NAMES("geometric"),
     VELMO_DIST_SUB_BODIES(geometric),
-    geometricSpawnOk, geometricSetOk, geometricMoments, geometricDraw,
+    geometricSpawnOk, geometricSetOk, geometricMoments, geometricFill,
     geometricPdf, PDF_NUMERIC_KINDS, geometricPdfPointOk, PDF_DOMAIN, nullptr,
     geometricCdf, geometricCdfPointOk, geometricProbCheck, geometricProb, geometricQuantile};
 
@@ -152,7 +152,7 @@ VELMO_DIST_SUB_DECLS(hypergeom)
 const DistFamily kHypergeom = {
     3, {"N", "D", "n"}, {10.0, 5.0, 1.0}, VELMO_DIST_SUB_NAMES("hypergeom"),
     VELMO_DIST_SUB_BODIES(hypergeom),
-    hyperSpawnOk, hyperSetOk, hyperMoments, hyperDraw,
+    hyperSpawnOk, hyperSetOk, hyperMoments, hyperFill,
     hyperPdf, PDF_NUMERIC_KINDS, hyperPdfPointOk, PDF_RANGE, hyperHighest,
     hyperCdf, hyperCdfPointOk, hyperProbCheck, nullptr, hyperQuantile};
 }  // namespace

@@ -47,25 +47,20 @@ uint32_t elementCount(uint32_t rows, uint32_t cols) {
   return static_cast<uint32_t>(n);
 }
 
-template <class Draw>
-Value* fillReal(Value* m, Draw draw) {
+// Every element from fill(out, count), a poll period at a time.
+template <class Fill>
+Value* fillReal(Value* m, Fill fill) {
   double* d = m->rdata;
-  for (uint32_t k = 0, n = m->len; k < n; ++k) {
-    pollEvery(k);
-    d[k] = draw();
+  for (uint32_t k = 0, n = m->len; k < n; k += kPollPeriod) {
+    pollInterrupt();
+    fill(d + k, n - k < kPollPeriod ? n - k : kPollPeriod);
   }
   return m;
 }
 
-// Uniform draws in [lo, hi] into every element, a poll period at a time: the draws fillReal
-// would make with genunf, with the polls where it makes them.
+// Uniform draws in [lo, hi] into every element.
 Value* fillUniform(Value* m, double lo, double hi) {
-  double* d = m->rdata;
-  for (uint32_t k = 0, n = m->len; k < n; k += kPollPeriod) {
-    pollInterrupt();
-    genunfFill(lo, hi, d + k, n - k < kPollPeriod ? n - k : kPollPeriod);
-  }
-  return m;
+  return fillReal(m, [lo, hi](double* out, uint32_t n) { genunfFill(lo, hi, out, n); });
 }
 
 // A multiprecision number of the body's own, freed however the body ends.
@@ -160,4 +155,6 @@ Bfunc* setRange(Bfunc* bf, Value* value, index_t field) {
 
 const BfMaintainerSteps rand_bf_maintainer = {buildRand, spawnRand, setRange};
 
-Value* gauss_bf(Value* x, Vector*, PcNode* node) { return fillReal(allocateNumericalMat(x, node), gaussn); }
+Value* gauss_bf(Value* x, Vector*, PcNode* node) {
+  return fillReal(allocateNumericalMat(x, node), [](double* out, uint32_t n) { gaussnFill(out, n); });
+}
