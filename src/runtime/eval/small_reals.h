@@ -13,8 +13,9 @@ struct SmallReal {
   SmallReal() = default;
   SmallReal(const SmallReal&) = delete;
   SmallReal& operator=(const SmallReal&) = delete;
-  uint32_t nrows = 0, ncols = 0, len = 0;
-  const double* x = nullptr;
+  // Unset until an evaluation fills them: a value made in every operation of a tree.
+  uint32_t nrows, ncols, len;
+  const double* x;
   double room[kSmallRealMax];
 };
 
