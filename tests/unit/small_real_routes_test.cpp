@@ -89,6 +89,12 @@ TEST_F(SmallRealRoutesTest, ValuesChangingMidLoopAreReadAsTheyStand) {
       with({"sr_p = [1, 2, 3]; sr_r = 0; for i = 1:4, sr_r = sr_r + sr_p; if i == 2, sr_r = [1; 2; 3]; elseif i == 3, "
             "sr_r = \"ab\"; end; end"},
            shown("sr_r")),
+      // The number inside, m * g, run by its steps once it gave a number, then an integer, a
+      // vector (the product refused), a complex number and a number again.
+      with({"sr_p = [1, 2, 3]; sr_m = 0.5; sr_g = 3; sr_s = \"\"; for i = 1:6\ntry\nsr_r = sr_p - sr_p * (sr_m * sr_g);\n"
+            "catch anything\nsr_s = [sr_s, \"x\"];\nend\nif i == 2, sr_m = convert(2, \"Z\"); elseif i == 3, "
+            "sr_m = [1, 2, 3]; elseif i == 4, sr_m = 1i; elseif i == 5, sr_m = -0.25; end\nend; sr_s"},
+           shown("sr_r")),
   });
   // sum given another function, as a variable at the prompt and as the global a body calls:
   // each route from the reset, where sum is the builtin again.

@@ -74,10 +74,17 @@ bool isSqrt(const PcNode* n) {
   return b && b->name == startTables().SYMBOL_INDEX_SQRT;
 }
 
-// A variable's value is read inline: most operands are one.
+// A variable's value is read inline: most operands are one. A tree over numbers inside (the
+// m * g of d * (m * g)) that gave a number before runs by its compiled steps, kept with its node
+// (evalSmallReal compiles it), and only where they miss as a tree of small values.
 inline bool evalOperand(const PcNode* n, SmallReal* out) {
   while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
   if (n->opcode == OP_VAR) return readSmall(getVarMat(n->value), out);
+  double x;
+  if (n->scalarCode && isScalarArithmetic(n->opcode) && evalScalarTree(n, &x)) {
+    scalarInto(out, x);
+    return true;
+  }
   return evalSmallReal(n, out);
 }
 
@@ -161,7 +168,12 @@ bool evalSmallReal(const PcNode* n, SmallReal* out) {
       return at && readSmall(*at, out);
     }
     case OP_ADD: case OP_SUB: case OP_DOTMUL: case OP_MUL: case OP_DIV:
-      return evalBoth(n, &a, &b) && combineSmallReals(n->opcode, a, b, out);
+      if (!evalBoth(n, &a, &b) || !combineSmallReals(n->opcode, a, b, out)) return false;
+      // A number of two numbers, from a tree the front end takes for one over numbers: its
+      // steps from now on, where evalOperand reads it.
+      if (a.len == 1 && b.len == 1 && !n->scalarCode && n->opcode != OP_DOTMUL && isScalarTreeRoutine(n->fn))
+        compileScalarTree(n);
+      return true;
     case OP_NEG:
       return evalOperand(n->operands[0], out) && mapInRoom(out, [](double x) { return -x; });
     case OP_TRANSPOSE:
