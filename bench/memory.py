@@ -25,8 +25,9 @@ Python's dict and set of the same keys: a hash table of 10^6 number keys i*7 + 0
 a loop, and a set of those numbers filled by S.add; 10^6 small tables of two entries in a list
 (the bytes a table takes, beside Python's dict and Lua's table); and the bytes an object takes, beside Python's
 and Lua's: 10^6 objects of a class of three fields in a list, one field of each set to i + 0.5,
-as many made by a constructor given the three numbers (P.new(i, 2 * i, 3)), and as many again
-whose class inherits the three fields through three levels of bases.
+as many made by a constructor given the three numbers (P.new(i, 2 * i, 3)), as many again
+whose class inherits the three fields through three levels of bases, and 10^6 structures of two
+numbers ({x = i, y = 2 * i}) beside Python's instance of a class of two fields and Lua's table.
 
 usage: bench/memory.py [path/to/velmo]   (default build/velmo)"""
 import os, shutil, subprocess, sys, tempfile
@@ -146,6 +147,11 @@ CONTAINERS = [
      "local U = setmetatable({}, M)\nU.__index = U\nlocal L = setmetatable({}, U)\nL.__index = L\n"
      "local l = {}\nfor i = 1, %d do\n"
      "  local p = setmetatable({x = 0, y = 0, z = 0}, L)\n  p.y = i + 0.5\n  l[#l + 1] = p\nend\n" % ENTRIES),
+    ("structure of 2 number fields",
+     "mb_l = newlist(0);\nfor mb_i = 1:%d\n  mb_l.append({x = mb_i, y = 2 * mb_i});\nend\nmb_done = 4000 + 242\n" % ENTRIES,
+     "class S:\n    def __init__(self, x, y):\n        self.x = x\n        self.y = y\n"
+     "l = []\nfor i in range(1, %d + 1):\n    l.append(S(i, 2 * i))\n" % ENTRIES,
+     "local l = {}\nfor i = 1, %d do\n  l[#l + 1] = {x = i, y = 2 * i}\nend\n" % ENTRIES),
 ]
 
 

@@ -146,6 +146,7 @@ const NamedIndex kMemberSymbols[] = {
     {"nports", &startTables().SYMBOL_INDEX_NPORTS},
     {"length", &startTables().SYMBOL_INDEX_LENGTH},      {"nrows", &startTables().SYMBOL_INDEX_NROWS},
     {"ncols", &startTables().SYMBOL_INDEX_NCOLS},         {"sum", &startTables().SYMBOL_INDEX_SUM},
+    {"sqrt", &startTables().SYMBOL_INDEX_SQRT},
 };
 
 }  // namespace

@@ -127,8 +127,9 @@ struct StartTables {
       SYMBOL_INDEX_AUTO_REAPPLY, SYMBOL_INDEX_GET, SYMBOL_INDEX_PUT, SYMBOL_INDEX_STATES,
       SYMBOL_INDEX_NPORTS;
   // The names of the builtins that measure a value, which reads in doubles ask after, and of
-  // the sum that small real values fuse with the operation inside it.
-  int SYMBOL_INDEX_LENGTH, SYMBOL_INDEX_NROWS, SYMBOL_INDEX_NCOLS, SYMBOL_INDEX_SUM;
+  // the sum that small real values fuse with the operation inside it and the square root they
+  // take of a number.
+  int SYMBOL_INDEX_LENGTH, SYMBOL_INDEX_NROWS, SYMBOL_INDEX_NCOLS, SYMBOL_INDEX_SUM, SYMBOL_INDEX_SQRT;
   // The real-scalar class "_D", kept by the builtin registry; none until the registry exists.
   Value* Class_D = nullptr;
 };

@@ -334,6 +334,7 @@ void recyclePcLib(PcNode* list) {
     ucReleaseMat(p->file);
     for (auto* b = static_cast<CompiledBlock*>(p->scalarCode); b;) {
       CompiledBlock* beside = b->beside;
+      if (b->kind == kLiteralClass) ucReleaseMat(static_cast<LiteralClassBlock*>(b)->cls);
       m_free(b, b->bytes);
       b = beside;
     }

@@ -11,12 +11,16 @@ struct InstNode;
 // the node's owner frees it, what it is, and a block of another kind kept for the same node (a
 // function body's program at the body's first node, and the program of the loop that node
 // begins beside it).
-enum CompiledKind : uint32_t { kCompiledSteps, kCompiledCondition, kProgramLoop, kProgramBody };
+enum CompiledKind : uint32_t { kCompiledSteps, kCompiledCondition, kProgramLoop, kProgramBody, kLiteralClass };
 struct CompiledBlock {
   size_t bytes;
   uint32_t kind;
   uint32_t tag;  // the kind's own use: a loop refused for good keeps its refusal there, plus one
   CompiledBlock* beside;
+};
+// kLiteralClass: the class a structure literal makes its objects of, linked; let go with the node.
+struct LiteralClassBlock : CompiledBlock {
+  Value* cls;
 };
 
 struct PcNode {

@@ -38,7 +38,7 @@ const char* const kFieldSiteMixedList =
     "fs_l.append({z = 7}); fs_l.append(fsA.new()); fs_l.append(fsB.new()); fs_s = 0;";
 
 // One site meets objects of four kinds in turn, z in slot 2, slot 0, inherited, and a structure's
-// dynamic field: each read and store reaches its own object's z.
+// field: each read and store reaches its own object's z.
 TEST_F(FieldSiteRoutesTest, OneSiteReadsAndWritesTheFieldOfEachClassItMeets) {
   const std::string loop = "for fs_i = 1:6, fs_s = fs_s + (fs_l#fs_i).z; (fs_l#fs_i).z = (fs_l#fs_i).z * 2 + fs_i; end; fs_s";
   expectAlikeInDoubles({loop, "[(fs_l#1).z, (fs_l#2).z, (fs_l#3).z, (fs_l#4).z, (fs_l#6).z, (fs_l#1).a]"}, true,
@@ -106,6 +106,40 @@ TEST_F(FieldSiteRoutesTest, AnInterruptedBuildByAConstructorLeavesWholeObjects) 
         EXPECT_EQ(topNumber("fs_bad"), 0);
         EXPECT_EQ(printed({"fs_t", "(fs_cl#1).y"}, stopped.quick),
                   (std::vector<std::string>{"2 0", "text"}));
+      });
+}
+
+// A structure literal keeps its fields in the object's slots, a number in the slot itself: every
+// kind a field is given (numbers, -0, NaN, integers, complex values, ranges, texts, the empty
+// value, a matrix, a list item, a variable's value shared with the variable), read, changed,
+// given another kind, and a field added later; a copy changed alone; the same literal run in a
+// loop and in a body, and one with a domain beside it.
+TEST_F(FieldSiteRoutesTest, AStructureLiteralHoldsEveryKindInItsSlots) {
+  const std::string make =
+      "fs_m = [1, 2; 3, 4]; fs_L = newlist(0); fs_L.append(2.5); fs_L.append(\"it\"); "
+      "fs_f = function (k, m, L) -> o, o = {a = k, b = -0, c = 0 / 0, d = convert(k, \"Z\"), e = k + 2i, g = 1:k, "
+      "h = \"text\", i = [], j = m, l = L#2, n = L#1 * k}; end; ";
+  expectBothRoutesAlike(
+      {{make + "fs_s = fs_f(3, fs_m, fs_L); (fs_s.a, 1 / fs_s.b, isnan(fs_s.c), fs_s.d + 1, fs_s.e, fs_s.g, fs_s.h, fs_s.i, fs_s.l, fs_s.n)",
+        "fs_s.j[2, 1] = 30; fs_s.a = \"now text\"; fs_s.h = 7; fs_s.q = 1; (fs_s.j, fs_m, fs_s.a, fs_s.h + 1, fs_s.q)",
+        "fs_t = fs_s; fs_t.n = fs_t.n + 1; fs_s.d = fs_s.d * 2; (fs_s.n, fs_t.n, fs_s.d, fs_t.d, fs_s@\"l\")"},
+       {"fs_l = newlist(0); for fs_i = 1:4, fs_l.append({x = fs_i, y = 2 * fs_i, z = {w = fs_i / 2}}); end; "
+        "fs_s = 0; for fs_i = 1:4, (fs_l#fs_i).x = (fs_l#fs_i).x + (fs_l#fs_i).y; fs_s = fs_s + (fs_l#fs_i).x * "
+        "((fs_l#fs_i).z).w; end; fs_s",
+        "[(fs_l#1).x, (fs_l#4).x, (fs_l#4).y, {x = 2 in (1 to 3), y = 1}@\"x\"]"}});
+}
+
+// A loop making structures of numbers, stopped by the interrupt: every object the list holds is
+// whole, its fields the numbers it was given.
+TEST_F(FieldSiteRoutesTest, AnInterruptedBuildOfStructuresLeavesWholeObjects) {
+  expectInterruptedBothWays(
+      "fs_cl = newlist(0);", "for fs_i = 1:1e15, fs_cl.append({x = fs_i, y = 2 * fs_i, z = -0}); end", kLoopStops,
+      [](const Stopped& stopped) {
+        printed({"fs_n = length(fs_cl); fs_bad = 0; for fs_k = 1:fs_n, fs_o = fs_cl#fs_k; "
+                 "if fs_o.x != fs_k || fs_o.y != 2 * fs_k || 1 / fs_o.z != -inf, fs_bad = fs_bad + 1; end; end;"},
+                stopped.quick);
+        EXPECT_GT(topNumber("fs_n"), 0);
+        EXPECT_EQ(topNumber("fs_bad"), 0);
       });
 }
 

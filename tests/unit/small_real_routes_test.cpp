@@ -1,6 +1,6 @@
 // Arithmetic over small real values (a 1 x 3 position, a 2 x 2 block) computed on the stack:
 // x = e, x += e, x -= e and L#k = e writing into the record the target alone holds, d * d' and
-// sum(d .* d) fused. Each command runs both ways and the texts are compared, every element at
+// sum(d .* d) fused, quotients by a number and square roots. Each command runs both ways and the texts are compared, every element at
 // 17 digits, with the kinds and shapes the general route meets there.
 #include <cstdint>
 #include <string>
@@ -60,6 +60,10 @@ TEST_F(SmallRealRoutesTest, EveryKindGivesWhatTheGeneralRouteGives) {
       "sr_r = sum(sr_p .* sr_q)",
       "sr_r = sr_p; sr_r -= sr_q; sr_r += sr_q * 2",
       "sr_r = newlist(0); sr_r.append(sr_p + 0); sr_r#1 = sr_r#1 - sr_q; sr_r#1 = sr_r#1 + sr_q * 2; sr_r = sr_r#1",
+      // Quotients by a number and by a vector (a system), square roots of negative, NaN and -0
+      // elements, sum(x .* y) fused beside a sum of one product.
+      "sr_r = sr_p / (sr_q * sr_q') - sqrt(sr_q .* sr_q) / 3 + sqrt(sr_p)",
+      "sr_r = 2 / sr_p + sqrt(sum(sr_p .* sr_q)) - sum(sr_q .* 3) / sqrt(sum(sr_p .* sr_p))",
   };
   // Each pair at the prompt, and every third one in a function body as well.
   for (size_t i = 0; i < kinds.size(); ++i)
@@ -85,6 +89,12 @@ TEST_F(SmallRealRoutesTest, ValuesChangingMidLoopAreReadAsTheyStand) {
       with({"sr_p = [1, 2, 3]; sr_r = 0; for i = 1:4, sr_r = sr_r + sr_p; if i == 2, sr_r = [1; 2; 3]; elseif i == 3, "
             "sr_r = \"ab\"; end; end"},
            shown("sr_r")),
+      // The number inside, m * g, run by its steps once it gave a number, then an integer, a
+      // vector (the product refused), a complex number and a number again.
+      with({"sr_p = [1, 2, 3]; sr_m = 0.5; sr_g = 3; sr_s = \"\"; for i = 1:6\ntry\nsr_r = sr_p - sr_p * (sr_m * sr_g);\n"
+            "catch anything\nsr_s = [sr_s, \"x\"];\nend\nif i == 2, sr_m = convert(2, \"Z\"); elseif i == 3, "
+            "sr_m = [1, 2, 3]; elseif i == 4, sr_m = 1i; elseif i == 5, sr_m = -0.25; end\nend; sr_s"},
+           shown("sr_r")),
   });
   // sum given another function, as a variable at the prompt and as the global a body calls:
   // each route from the reset, where sum is the builtin again.
@@ -95,6 +105,9 @@ TEST_F(SmallRealRoutesTest, ValuesChangingMidLoopAreReadAsTheyStand) {
       {"global.sr_p = [1, 2, 3]; global.sr_h = function (n) -> r, for i = 1:n, r = sum(sr_p .* sr_p); end; end; "
        "sr_a = sr_h(2); global.sum = function (x) -> y, y = 7; end; sr_h(2)",
        "sr_a"},
+      with({"sr_p = [1, 4, 9]; sr_g = function (x) -> y, y = -x; end; for i = 1:3, sr_r = sqrt(sr_p) / 2; "
+            "if i == 2, sqrt = sr_g; end; end"},
+           shown("sr_r")),
   };
   for (const auto& commands : redefined) {
     resetToCommandStart();
@@ -130,7 +143,9 @@ TEST_F(SmallRealRoutesTest, AnInterruptLeavesTheValuesWhole) {
   const std::string check =
       "sr_ok = sr_v[1] == sr_v[2] && sr_v[2] == sr_v[3] && (sr_L#1)[1] == (sr_L#1)[3] && sr_v[1] <= 0; sr_ok";
   for (const std::string& loop : {std::string("for sr_i = 1:1e12, sr_v = sr_v - sr_d; sr_L#1 = sr_L#1 - sr_d; end;"),
-                                  std::string("for sr_i = 1:1e12, sr_v -= sr_d; sr_L#1 = sr_L#1 + -sr_d; end;")})
+                                  std::string("for sr_i = 1:1e12, sr_v -= sr_d; sr_L#1 = sr_L#1 + -sr_d; end;"),
+                                  std::string("for sr_i = 1:1e12, sr_v = sr_v - sr_d / sqrt(sum(sr_d .* sr_d)); "
+                                              "sr_L#1 = sr_L#1 - sr_d / 2; end;")})
     expectInterruptedBothWays("sr_d = [1, 1, 1]; sr_v = [0, 0, 0] + 0; sr_L = newlist(0); sr_L.append(sr_v + 0);", loop,
                               polls, [&check](const Stopped& stopped) {
                                 EXPECT_EQ(printed({check}, stopped.quick), std::vector<std::string>({"1"}));

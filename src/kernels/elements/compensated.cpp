@@ -271,12 +271,14 @@ CompensatedSum laneSum(SumTerms terms, uint32_t n, const double* x, const double
 // a time, so the bits are the same. A lane past n holds a zero that adds exactly nothing while
 // the running sum is finite (never -0: it starts at +0 and no lane holds -0); past an infinity
 // or a NaN it would turn the errors' sum into a NaN, so then the empty lanes are joined too.
-CompensatedSum smallPlainSum(uint32_t n, const double* x, bool skipNan) {
+// Element k is term(k).
+template <class Term>
+CompensatedSum smallPlainSumOf(uint32_t n, Term term, bool skipNan) {
   pollInterrupt();  // as the lanes' run polls at its start
   CompensatedSum r;
   double h = 0.0, l = 0.0;
   for (uint32_t k = 0; k < uint32_t(kLanes); ++k) {
-    double u = k < n ? x[k] : 0.0;
+    double u = k < n ? term(k) : 0.0;
     if (skipNan && u != u) u = 0.0;
     if (k >= n && std::isfinite(h)) break;
     // The lane's one step from zeros, then its place in the join.
@@ -289,6 +291,10 @@ CompensatedSum smallPlainSum(uint32_t n, const double* x, bool skipNan) {
   r.hi = h + l;
   r.lo = std::isfinite(r.hi) ? l - (r.hi - h) : 0.0;
   return r;
+}
+
+CompensatedSum smallPlainSum(uint32_t n, const double* x, bool skipNan) {
+  return smallPlainSumOf(n, [x](uint32_t k) { return x[k]; }, skipNan);
 }
 
 }  // namespace
@@ -311,6 +317,15 @@ CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const
     }
   }
   return r;
+}
+
+bool smallProductSum(uint32_t n, const double* x, const double* y, double* sum) {
+  const CompensatedSum r = smallPlainSumOf(n, [x, y](uint32_t k) { return x[k] * y[k]; }, false);
+  // compensatedSum would take the sum again exactly here, and sum() an infinite or NaN one
+  // again by its own rules: the caller's plain sum of the products does both.
+  if (!std::isfinite(r.hi) || !(std::fabs(r.hi) * 0x1p20 >= r.magnitudes)) return false;
+  *sum = r.hi;
+  return true;
 }
 
 

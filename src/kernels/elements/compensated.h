@@ -26,6 +26,12 @@ enum class SumTerms { Plain, Magnitudes, Squares, Products };
 CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const double* y, size_t step,
                               double scale, double shift, bool skipNan);
 
+// sum(x .* y) of n <= 8 elements of each, the products rounded as .* rounds them, in one pass
+// with no array of the products: into *sum the double that dsum gives of those products, where
+// their sum is finite and needs no exact sum; false otherwise, for the caller to sum the
+// products by dsum.
+bool smallProductSum(uint32_t n, const double* x, const double* y, double* sum);
+
 // The quotient (hi + lo) / d of a sum held as a pair, rounded once.
 double quotientOfSum(double hi, double lo, double d);
 

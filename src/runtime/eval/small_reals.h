@@ -13,21 +13,23 @@ struct SmallReal {
   SmallReal() = default;
   SmallReal(const SmallReal&) = delete;
   SmallReal& operator=(const SmallReal&) = delete;
-  uint32_t nrows = 0, ncols = 0, len = 0;
-  const double* x = nullptr;
+  // Unset until an evaluation fills them: a value made in every operation of a tree.
+  uint32_t nrows, ncols, len;
+  const double* x;
   double room[kSmallRealMax];
 };
 
 // Whether a node's operator may root such a tree: a cheap test before evaluating it.
 bool maySmallRealTree(const PcNode* n);
 
-// The value of a tree of +, -, .*, unary minus and transposes of vectors, * by a scalar, a row
-// times a column of one length, and sum(x) of the builtin as started, over variables and list
-// items L#k of list variables holding real scalars or real matrices of up to kSmallRealMax
-// elements, literals, and any operand a tree over real scalars reads (eval/scalar_expr.h).
-// Every double is the one the general route's kernel gives: the element-wise operations element
-// by element, the row times the column summed from 0 in order as the product's kernel sums, and
-// sum's own compensated sum. False for anything else (other kinds, shapes the element-wise
+// The value of a tree of +, -, .*, unary minus and transposes of vectors, * by a scalar, / by a
+// scalar, a row times a column of one length, sum(x) and sqrt(x) (elements at least 0) of the
+// builtins as started, over variables and list items L#k of list variables holding real scalars
+// or real matrices of up to kSmallRealMax elements, literals, and any operand a tree over real
+// scalars reads (eval/scalar_expr.h). Every double is the one the general route's kernel gives:
+// the element-wise operations element by element, the row times the column summed from 0 in
+// order as the product's kernel sums, and sum's own compensated sum (of sum(x .* y) too, taken
+// as the products are made). False for anything else (other kinds, shapes the element-wise
 // rules refuse or broadcast, larger values, calls), with nothing changed: reading runs no code,
 // so the general route then evaluates the tree as it would have.
 bool evalSmallReal(const PcNode* n, SmallReal* out);
