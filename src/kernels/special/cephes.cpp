@@ -677,9 +677,11 @@ double zetac(double x) {
 // Φ(x) = erfc(-x/√2)/2. In the lower tail the rounding of x/√2 would cost 2z² ulp (1e-13 at
 // 1e-300): the part of -x/√2 the double drops is put back by erfc's logarithmic derivative,
 // -(2z + 1/z).
-double ndtr(double x) {
-  double z = -x / kSqrt2;
-  double r = 0.5 * erfc(z);
+double ndtr(double x) { return ndtrOfErfc(x, erfc(ndtrErfcArgument(x))); }
+double ndtrErfcArgument(double x) { return -x / kSqrt2; }
+double ndtrOfErfc(double x, double erfcOfZ) {
+  double z = ndtrErfcArgument(x);
+  double r = 0.5 * erfcOfZ;
   if (z > 1 && std::isfinite(z)) {
     constexpr double kInvSqrt2Lo = -4.8336466567264565e-17;  // 1/√2 - 0.7071067811865476
     TwoDouble p = twoProduct(-x, 0.7071067811865476);
