@@ -2,6 +2,7 @@
 // normal distribution function through the fast erfc.
 #include "kernels/numeric/special_fast_gamma.h"
 #include <cmath>
+#include "kernels/elements/vector_math.h"
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/special_fast.h"
 #include "kernels/special/cephes.h"
@@ -12,9 +13,10 @@ namespace {
 #include "kernels/numeric/special_fast_gamma_coefficients.inc"
 
 using cephes::TwoDouble;
-using cephes::twoProduct;
 
 constexpr double kNaN = __builtin_nan("");
+
+using cephes::twoProduct;
 
 // a·b for a in two doubles, renormalised: the rounding of each step is kept, so a product of
 // exact factors is good to about 2^-100 after 170 of them.
@@ -25,16 +27,12 @@ inline TwoDouble timesDouble(TwoDouble a, double b) {
   return {hi, lo - (hi - p.hi)};
 }
 
-// a·b in two doubles, and rounded once.
+// a·b in two doubles.
 inline TwoDouble productOf(TwoDouble a, TwoDouble b) {
   const TwoDouble p = twoProduct(a.hi, b.hi);
   const double lo = p.lo + (a.hi * b.lo + a.lo * b.hi);
   const double hi = p.hi + lo;
   return {hi, lo - (hi - p.hi)};
-}
-inline double roundedProductOf(TwoDouble a, TwoDouble b) {
-  const TwoDouble p = twoProduct(a.hi, b.hi);
-  return p.hi + (p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 
 // a/b rounded once (near enough: the quotient's remainder is formed exactly).
@@ -45,94 +43,201 @@ inline double quotientOf(TwoDouble a, TwoDouble b) {
   return q + r / b.hi;
 }
 
-// The range the forms take: beyond it Γ overflows or 1/Γ is subnormal (or both reach past the
-// double range on the negative side), and the recurrence would take more steps.
-constexpr double kLowest = -170.0;
-constexpr double kHighest = 171.0;
-
-// Γ(x) = P / R (up) or 1 / (P R), with R = 1/Γ(1 + t) for t = x - floor(x) and P the product of
-// the factors the recurrence takes from 1 + t to x, each exact (x - k or x + k within x's own
-// last place): down from x to 1 + t for x >= 2, up from x to 1 + t below 1.
-// P is kept below 2^900 by taking 2^900 out of it as often as it passes (scale counts them): the
-// split of Dekker's product overflows from about 1e300.
-struct GammaParts {
-  TwoDouble p, r;
-  bool up;
-  int scale;
-};
-
-constexpr double kScaleTop = 0x1p900, kScaleDown = 0x1p-900;
-
-inline void keepBelowScaleTop(GammaParts& g) {
-  if (g.p.hi > kScaleTop || g.p.hi < -kScaleTop) {
-    g.p = {g.p.hi * kScaleDown, g.p.lo * kScaleDown};
-    ++g.scale;
-  }
-}
-
-inline GammaParts gammaParts(double x) {
-  const double n = std::floor(x);
-  const double t = x - n;
+// Γ(x) = P / R (up) or 1 / (P R), with R = 1/Γ(1 + t) for t = x - n, n = floor(x), and P the
+// product of the factors the recurrence takes from 1 + t to x, each exact (x - k or x + k within
+// x's own last place): down from x to 1 + t for x >= 2, up from x to 1 + t below 1.
+//
+// 1/Γ(1 + t) = 1 + t s(t), the sum kept in two doubles.
+inline TwoDouble recGammaNearOne(double t) {
   double s = kRecGammaNearOne[16];
+#pragma GCC unroll 16
   for (int j = 15; j >= 0; --j) s = s * t + kRecGammaNearOne[j];
   const double ts = t * s;
   const double rh = 1.0 + ts;
-  GammaParts g{{1.0, 0.0}, {rh, (1.0 - rh) + ts}, n >= 1, 0};
-  if (g.up) {
-    for (double k = 1; k < n; ++k) {
-      g.p = timesDouble(g.p, x - k);
-      keepBelowScaleTop(g);
-    }
-  } else {
-    for (double k = 0; k <= -n; ++k) {
-      g.p = timesDouble(g.p, x + k);
-      keepBelowScaleTop(g);
+  return {rh, (1.0 - rh) + ts};
+}
+
+// Γ (kRec false) or 1/Γ from P, R and the direction, by one quotient: Γ = P/R or 1/(P R),
+// 1/Γ = R/P or P R.
+template <bool kRec>
+inline double gammaFromParts(TwoDouble p, TwoDouble r, bool up) {
+  const TwoDouble pr = productOf(p, r);
+  const TwoDouble upNum = kRec ? r : p, upDen = kRec ? p : r;
+  const TwoDouble downNum = kRec ? pr : TwoDouble{1.0, 0.0}, downDen = kRec ? TwoDouble{1.0, 0.0} : pr;
+  // Chosen part by part, doubles alone, so the vector loop selects rather than branches.
+  const TwoDouble num{up ? upNum.hi : downNum.hi, up ? upNum.lo : downNum.lo};
+  const TwoDouble den{up ? upDen.hi : downDen.hi, up ? upDen.lo : downDen.lo};
+  return quotientOf(num, den);
+}
+
+// The vector form, eight elements at a time in GCC's vectors (which each target splits into its
+// own registers): up to kSteps factors, the missing ones 1 (exact, so the product is that of the
+// factors alone), for x in [-9, 12); NaN elsewhere, at the poles, and for Γ at whole numbers,
+// which the factorial table gives. The operations are those of the element form, in the same
+// order, so the bits are too.
+constexpr int kSteps = 10;
+constexpr double kLaneLow = 1.0 - kSteps, kLaneHigh = kSteps + 2.0;
+
+typedef double V8 __attribute__((vector_size(64)));
+typedef int64_t M8 __attribute__((vector_size(64)));
+struct TwoV8 {
+  V8 hi, lo;
+};
+#define GAMMA_INLINE inline __attribute__((always_inline))
+
+GAMMA_INLINE TwoV8 exactProductV(V8 a, V8 b) {
+  constexpr double kSplit = 134217729.0;  // 2^27 + 1, as cephes::twoProduct
+  const V8 p = a * b;
+  const V8 ca = kSplit * a, ah = ca - (ca - a), al = a - ah;
+  const V8 cb = kSplit * b, bh = cb - (cb - b), bl = b - bh;
+  return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
+}
+GAMMA_INLINE TwoV8 renormalised(V8 hi, V8 lo) {
+  const V8 h = hi + lo;
+  return {h, lo - (h - hi)};
+}
+GAMMA_INLINE TwoV8 timesDoubleV(TwoV8 a, V8 b) {
+  const TwoV8 p = exactProductV(a.hi, b);
+  return renormalised(p.hi, p.lo + a.lo * b);
+}
+GAMMA_INLINE TwoV8 productOfV(TwoV8 a, TwoV8 b) {
+  const TwoV8 p = exactProductV(a.hi, b.hi);
+  return renormalised(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+}
+GAMMA_INLINE V8 quotientOfV(TwoV8 a, TwoV8 b) {
+  const V8 q = a.hi / b.hi;
+  const TwoV8 qb = exactProductV(q, b.hi);
+  const V8 r = ((a.hi - qb.hi) - qb.lo) + (a.lo - q * b.lo);
+  return q + r / b.hi;
+}
+
+template <bool kRec>
+GAMMA_INLINE V8 gammaLanes8(V8 x) {
+  const V8 zero = {}, one = zero + 1.0;
+  const M8 inRange = (x >= kLaneLow) & (x < kLaneHigh) & ((x >= 0x1p-1000) | (x <= -0x1p-1000));
+  const V8 a = inRange ? x : zero + 1.5;
+  // floor(a): the nearest whole number by the shifter (|a| < 2^51), one less where it is above.
+  constexpr double kShifter = 0x1.8p52;
+  const V8 nearest = (a + kShifter) - kShifter;
+  const V8 n = nearest > a ? nearest - 1.0 : nearest;
+  const V8 t = a - n;
+  const M8 up = n >= 1.0;
+  TwoV8 p{one, zero};
+  for (int k = 0; k < kSteps; ++k) {
+    const double kd = k;
+    const V8 downward = kd <= -n ? a + kd : one, upward = kd + 1 < n ? a - (kd + 1) : one;
+    p = timesDoubleV(p, up ? upward : downward);
+  }
+  V8 s = zero + kRecGammaNearOne[16];
+  for (int j = 15; j >= 0; --j) s = s * t + kRecGammaNearOne[j];
+  const V8 ts = t * s;
+  const V8 rh = 1.0 + ts;
+  const TwoV8 r{rh, (1.0 - rh) + ts};
+  const TwoV8 pr = productOfV(p, r);
+  const TwoV8 upNum = kRec ? r : p, upDen = kRec ? p : r;
+  const TwoV8 downNum = kRec ? pr : TwoV8{one, zero}, downDen = kRec ? TwoV8{one, zero} : pr;
+  const V8 g = quotientOfV({up ? upNum.hi : downNum.hi, up ? upNum.lo : downNum.lo},
+                           {up ? upDen.hi : downDen.hi, up ? upDen.lo : downDen.lo});
+  const M8 taken = inRange & ((t != 0.0) | (kRec ? up : M8{}));
+  return taken ? g : zero + kNaN;
+}
+
+template <bool kRec>
+GAMMA_INLINE void gammaLanes(const double* x, double* out, size_t n) {
+  size_t k = 0;
+  for (; k + 8 <= n; k += 8) {
+    V8 v;
+    __builtin_memcpy(&v, x + k, sizeof v);
+    const V8 g = gammaLanes8<kRec>(v);
+    __builtin_memcpy(out + k, &g, sizeof g);
+  }
+  if (k < n) {
+    V8 v = {};
+    for (size_t j = 0; j < n - k; ++j) v[j] = x[k + j];
+    const V8 g = gammaLanes8<kRec>(v);
+    for (size_t j = 0; j < n - k; ++j) out[k + j] = g[j];
+  }
+}
+
+// The same loop for each instruction set: the operations, and so the bits, are the same in each.
+template <bool kRec>
+void lanesBase(const double* x, double* out, size_t n) {
+  gammaLanes<kRec>(x, out, n);
+}
+#if defined(__x86_64__)
+template <bool kRec>
+__attribute__((target("avx2,fma"))) void lanesAvx2(const double* x, double* out, size_t n) {
+  gammaLanes<kRec>(x, out, n);
+}
+template <bool kRec>
+__attribute__((target("avx512f,avx2,fma"))) void lanesAvx512(const double* x, double* out, size_t n) {
+  gammaLanes<kRec>(x, out, n);
+}
+#endif
+
+template <bool kRec>
+void mapLanes(const double* x, double* out, size_t n) {
+#if defined(__x86_64__)
+  switch (vecPath()) {
+    case VecPath::Avx512: return lanesAvx512<kRec>(x, out, n);
+    case VecPath::Avx2: return lanesAvx2<kRec>(x, out, n);
+    default: break;
+  }
+#endif
+  lanesBase<kRec>(x, out, n);
+}
+
+// The range of the element-by-element form beyond the lanes': past it Γ overflows or 1/Γ is
+// subnormal (or both reach past the double range on the negative side), and the recurrence
+// would take more steps.
+constexpr double kLowest = -170.0;
+constexpr double kHighest = 171.0;
+
+// P is kept below 2^900 by taking 2^900 out of it as often as it passes: the split of Dekker's
+// product overflows from about 1e300. Within the range that happens at most once, and the result
+// is a normal double either way, so the power of two put back is exact.
+constexpr double kScaleTop = 0x1p900, kScaleDown = 0x1p-900;
+
+// The element-by-element form: the lanes' factors without the padding, so the same bits where
+// both take x.
+template <bool kRec>
+double gammaElement(double x) {
+  if (!(x >= kLowest && x <= kHighest) || std::fabs(x) < 0x1p-1000) return kNaN;
+  const double n = std::floor(x), t = x - n;
+  if (t == 0 && !(kRec && n >= 1)) return kNaN;
+  const bool up = n >= 1;
+  TwoDouble p{1.0, 0.0};
+  bool scaled = false;
+  const double count = up ? n - 1 : 1 - n;
+  for (double k = 0; k < count; ++k) {
+    p = timesDouble(p, up ? x - (k + 1) : x + k);
+    if (std::fabs(p.hi) > kScaleTop) {
+      p = {p.hi * kScaleDown, p.lo * kScaleDown};
+      scaled = true;
     }
   }
-  return g;
-}
-
-// Whether the form takes x: inside the range, not tiny, and not a pole; whole positive numbers go
-// to the factorial table for Γ.
-inline bool formTakes(double x, bool wholeTooForPositive) {
-  if (!(x >= kLowest && x <= kHighest) || std::fabs(x) < 0x1p-1000) return false;
-  if (x == std::floor(x)) return x > 0 && wholeTooForPositive;
-  return true;
-}
-
-inline double gammaOf(double x) {
-  if (!formTakes(x, false)) return kNaN;
-  const GammaParts g = gammaParts(x);
-  // At most once scaled in the range: the result is a normal double either way, so the power of
-  // two put back is exact.
-  const double back = g.scale ? (g.up ? kScaleTop : kScaleDown) : 1.0;
-  if (g.up) return quotientOf(g.p, g.r) * back;
-  return quotientOf({1.0, 0.0}, productOf(g.p, g.r)) * back;
-}
-
-inline double rgammaOf(double x) {
-  if (!formTakes(x, true)) return kNaN;
-  const GammaParts g = gammaParts(x);
-  const double back = g.scale ? (g.up ? kScaleDown : kScaleTop) : 1.0;
-  if (g.up) return quotientOf(g.r, g.p) * back;
-  return roundedProductOf(g.p, g.r) * back;
+  const double g = gammaFromParts<kRec>(p, recGammaNearOne(t), up);
+  if (!scaled) return g;
+  // A scaled P stands in the numerator of Γ up and of 1/Γ down.
+  return g * ((up != kRec) ? kScaleTop : kScaleDown);
 }
 
 }  // namespace
 
-double gammaForm(double x) { return gammaOf(x); }
+double gammaForm(double x) { return gammaElement<false>(x); }
 
 void gammaFamilyMap(FastGammaFamily f, const double* x, double* out, size_t n) {
   switch (f) {
     case FastGammaFamily::Gamma:
-      for (size_t k = 0; k < n; ++k) {
-        const double v = gammaOf(x[k]);
-        out[k] = v == v ? v : gamma_zj(x[k]);
-      }
+      mapLanes<false>(x, out, n);
+      for (size_t k = 0; k < n; ++k)
+        if (out[k] != out[k]) out[k] = gamma_zj(x[k]);  // which takes the element form first
       break;
     case FastGammaFamily::Rgamma:
+      mapLanes<true>(x, out, n);
       for (size_t k = 0; k < n; ++k) {
-        const double v = rgammaOf(x[k]);
+        if (out[k] == out[k]) continue;
+        const double v = gammaElement<true>(x[k]);
         out[k] = v == v ? v : cephes::rgamma(x[k]);
       }
       break;
