@@ -4,6 +4,10 @@ forms of the gamma family (src/kernels/numeric/special_fast_gamma.cpp), each a C
 with mpmath at 40 digits, turned into powers of its variable and rounded to doubles.
 
 - 1/Γ(1 + t) = 1 + t s(t) on [0, 1]: s, an entire function (1/Γ is entire), from t^0 up.
+- ζ(x) - 1 = 1/u + h(u) with u = x - 1 on [0, 1]: h, entire (ζ's only pole is at 1).
+- ζ(x) - 1 on [2, 64) in pieces, quarter units to 3, halves to 5, then whole units, each as
+  c0 + d q(d) about the piece's middle c (d = x - c): c0 as the pair of doubles whose sum it is,
+  so that the sum is rounded once near c0.
 
 usage: python3 tools/special_fast_gamma_coefficients.py   (writes the file; a second or two)
 """
@@ -15,6 +19,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "src", "kernels", "numeric", "special_fast_gamma_coefficients.inc")
 
 RGAMMA_TERMS = 17
+ZETA_POLE_TERMS = 15
+ZETA_TERMS = 18
+ZETA_TOP = 64
+# Quarter units up to 3 and halves up to 5, where the pole at 1 is near enough to slow the fits.
+ZETA_BOUNDS = ([2 + mp.mpf(k) / 4 for k in range(4)] + [3 + mp.mpf(k) / 2 for k in range(4)] +
+               [mp.mpf(k) for k in range(5, ZETA_TOP + 1)])
 # The fit must be closer than this to the function: well below the last bit of a double.
 TOLERANCE = mp.mpf(2) ** -60
 
@@ -37,6 +47,29 @@ def rgamma_series():
     return coeffs
 
 
+def zeta_pole_series():
+    h = lambda u: mp.zeta(1 + u) - 1 - 1 / u if u != 0 else mp.euler - 1
+    coeffs, err = fit(h, 0, 1, ZETA_POLE_TERMS)
+    assert err < TOLERANCE, err
+    return coeffs
+
+
+def zeta_pieces():
+    bounds = ZETA_BOUNDS
+    pieces = []
+    for lo, hi in zip(bounds[:-1], bounds[1:]):
+        c = (lo + hi) / 2
+        zc = mp.zeta(c) - 1
+        w = (hi - lo) / 2
+        q = lambda t: (mp.zeta(c + t) - 1 - zc) / t if t != 0 else mp.zeta(c, derivative=1)
+        coeffs, err = fit(q, -w, w, ZETA_TERMS - 1)
+        least = mp.zeta(hi) - 1
+        assert err * w < TOLERANCE * least, (float(lo), err)
+        high = float(zc)
+        pieces.append((float(c), high, float(zc - mp.mpf(high)), coeffs))
+    return pieces
+
+
 def array(name, values):
     body = ",\n    ".join(", ".join(d(v) for v in values[k:k + 3]) for k in range(0, len(values), 3))
     return f"constexpr double {name}[{len(values)}] = {{\n    {body}}};\n"
@@ -45,7 +78,18 @@ def array(name, values):
 def main():
     out = ["// Written by tools/special_fast_gamma_coefficients.py: do not edit.\n",
            "// 1/Γ(1 + t) = 1 + t s(t) for 0 <= t <= 1: s from t^0 up.\n",
-           array("kRecGammaNearOne", rgamma_series())]
+           array("kRecGammaNearOne", rgamma_series()),
+           "// ζ(1 + u) - 1 - 1/u for 0 <= u <= 1, from u^0 up.\n",
+           array("kZetaNearPole", zeta_pole_series())]
+    pieces = zeta_pieces()
+    out.append(f"constexpr int kZetaTerms = {ZETA_TERMS - 1};\n")
+    out.append(f"constexpr double kZetaTop = {ZETA_TOP}.0;\n")
+    out.append("// ζ(x) - 1 = first + (lowOfFirst + d q(d)), d = x - centre; q from d^0 up.\n")
+    out.append("struct ZetaPiece {\n  double centre, first, lowOfFirst, q[kZetaTerms];\n};\n")
+    out.append(f"constexpr ZetaPiece kZetaPieces[{len(pieces)}] = {{\n")
+    for c, high, low, coeffs in pieces:
+        out.append(f"    {{{d(c)}, {d(high)}, {d(low)},\n     {{" + ", ".join(d(v) for v in coeffs) + "}},\n")
+    out.append("};\n")
     with open(OUT, "w", encoding="utf-8") as f:
         f.write("".join(out))
 

@@ -1,11 +1,12 @@
-// Fast forms of the gamma family: Γ and 1/Γ by recurrence onto [1, 2) in two doubles, and the
-// normal distribution function through the fast erfc.
+// Fast forms of the gamma family: Γ and 1/Γ by recurrence onto [1, 2) in two doubles, the normal
+// distribution function through the fast erfc, and ζ(x) - 1 by fitted pieces.
 #include "kernels/numeric/special_fast_gamma.h"
 #include <cmath>
 #include "kernels/elements/vector_math.h"
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/special_fast.h"
 #include "kernels/special/cephes.h"
+#include "kernels/special/ndtr_parts.h"
 #include "kernels/special/two_double.h"
 
 namespace {
@@ -222,6 +223,32 @@ double gammaElement(double x) {
   return g * ((up != kRec) ? kScaleTop : kScaleDown);
 }
 
+// ζ(x) - 1 for 1 < x < 64; NaN elsewhere. Near the pole 1/u + h(u) with u = x - 1 exact and
+// 1/u in two doubles (the quotient and its remainder), so that 1/u and h, of opposite signs, are
+// added with one rounding; from 2 the pieces.
+inline double zetacForm(double x) {
+  const bool ok = x > 1 && x < kZetaTop;
+  const double a = ok ? x : 2.0;
+  double r;
+  if (a < 2) {
+    const double u = a - 1;
+    double h = kZetaNearPole[14];
+    for (int j = 13; j >= 0; --j) h = h * u + kZetaNearPole[j];
+    const double q = 1 / u;
+    const TwoDouble qu = twoProduct(q, u);
+    const double e = ((1 - qu.hi) - qu.lo) / u;
+    r = q + (e + h);
+  } else {
+    const int k = a < 3 ? static_cast<int>(4 * a) - 8 : a < 5 ? static_cast<int>(2 * a) - 2 : static_cast<int>(a) + 3;
+    const ZetaPiece& p = kZetaPieces[k];
+    const double d = a - p.centre;
+    double q = p.q[kZetaTerms - 1];
+    for (int j = kZetaTerms - 2; j >= 0; --j) q = q * d + p.q[j];
+    r = p.first + (p.lowOfFirst + d * q);
+  }
+  return ok ? r : kNaN;
+}
+
 }  // namespace
 
 double gammaForm(double x) { return gammaElement<false>(x); }
@@ -240,6 +267,11 @@ void gammaFamilyMap(FastGammaFamily f, const double* x, double* out, size_t n) {
         const double v = gammaElement<true>(x[k]);
         out[k] = v == v ? v : cephes::rgamma(x[k]);
       }
+      break;
+    case FastGammaFamily::Zetac:
+      for (size_t k = 0; k < n; ++k) out[k] = zetacForm(x[k]);
+      for (size_t k = 0; k < n; ++k)
+        if (out[k] != out[k]) out[k] = cephes::zetac(x[k]);
       break;
     case FastGammaFamily::Ndtr: {
       // erfc of the whole block by its fast form, then Φ from each.

@@ -1,6 +1,7 @@
 // The special-function library: real routines over Boost.Math and our own code.
 #include "kernels/special/cephes.h"
 #include "kernels/special/cephes_large.h"
+#include "kernels/special/ndtr_parts.h"
 #include "kernels/special/two_double.h"
 #include <gmp.h>
 #include <cmath>
@@ -674,22 +675,7 @@ double zetac(double x) {
   return guarded([&] { return boost::math::zeta(x, kQuiet); }) - 1;
 }
 
-// Φ(x) = erfc(-x/√2)/2. In the lower tail the rounding of x/√2 would cost 2z² ulp (1e-13 at
-// 1e-300): the part of -x/√2 the double drops is put back by erfc's logarithmic derivative,
-// -(2z + 1/z).
 double ndtr(double x) { return ndtrOfErfc(x, erfc(ndtrErfcArgument(x))); }
-double ndtrErfcArgument(double x) { return -x / kSqrt2; }
-double ndtrOfErfc(double x, double erfcOfZ) {
-  double z = ndtrErfcArgument(x);
-  double r = 0.5 * erfcOfZ;
-  if (z > 1 && std::isfinite(z)) {
-    constexpr double kInvSqrt2Lo = -4.8336466567264565e-17;  // 1/√2 - 0.7071067811865476
-    TwoDouble p = twoProduct(-x, 0.7071067811865476);
-    double dz = (p.hi - z) + (p.lo - x * kInvSqrt2Lo);  // the exact -x/√2 less z
-    r *= 1 - (2 * z + 1 / z) * dz;
-  }
-  return r;
-}
 double ndtri(double y) {
   if (std::isnan(y) || y < 0 || y > 1) return kNaN;
   if (y == 0) return -kInf;

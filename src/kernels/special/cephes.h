@@ -73,10 +73,6 @@ double zetac(double x);
 
 // Standard normal distribution function and its inverse; the error functions.
 double ndtr(double x);
-// Φ(x) from erfc(z) at z = ndtrErfcArgument(x), which is -x/√2 rounded: the part of -x/√2 that z
-// drops is put back in the lower tail.
-double ndtrErfcArgument(double x);
-double ndtrOfErfc(double x, double erfcOfZ);
 double ndtri(double y);
 double erf(double x);
 double erfc(double x);
