@@ -59,7 +59,7 @@ GENERATED = [
     (["src/kernels/numeric/special_fast_coefficients.inc"], ["tools/special_fast_coefficients.py"], "stamp",
      ["mpmath"]),
     (["src/kernels/numeric/special_fast_gamma_coefficients.inc"], ["tools/special_fast_gamma_coefficients.py"],
-     "rerun", ["mpmath"]),
+     "stamp", ["mpmath"]),
     (["tests/scripts/elementary/square_rounding.vm"], [">", "tools/square_reference.py"], "stamp",
      ["mpmath"]),
     # Written by a peer.

@@ -9,7 +9,7 @@ with mpmath at 40 digits, turned into powers of its variable and rounded to doub
   c0 + d q(d) about the piece's middle c (d = x - c): c0 as the pair of doubles whose sum it is,
   so that the sum is rounded once near c0.
 
-usage: python3 tools/special_fast_gamma_coefficients.py   (writes the file; a second or two)
+usage: python3 tools/special_fast_gamma_coefficients.py   (writes the file; some fifteen seconds)
 """
 import os
 import mpmath as mp
