@@ -8,6 +8,11 @@ with mpmath at 40 digits, turned into powers of its variable and rounded to doub
 - ζ(x) - 1 on [2, 64) in pieces, quarter units to 3, halves to 5, then whole units, each as
   c0 + d q(d) about the piece's middle c (d = x - c): c0 as the pair of doubles whose sum it is,
   so that the sum is rounded once near c0.
+- ψ(x) on (0, 64) in pieces: ψ(1 + x) about the middles of (0, 0.5) and [0.5, 1), from which the
+  form takes 1/x; t q(t) on [1, 1.5) and [1.5, 2) with t = x - x0, x0 the root 1.4616...
+  (written as a pair of doubles), q(t) = c0 + t r(t); then one piece per unit as for ζ.
+Each fit is checked at 64 points of its piece against the function, in units of its least
+magnitude there (or, for ψ(1 + x) below 1, against 1/x, which the form adds).
 
 usage: python3 tools/special_fast_gamma_coefficients.py   (writes the file; some fifteen seconds)
 """
@@ -70,6 +75,49 @@ def zeta_pieces():
     return pieces
 
 
+PSI_TERMS = 20
+PSI_TOP = 64
+
+
+def checked(f, coeffs, a, b, scale):
+    """The fit's largest error at 64 points of [a, b], in units of scale; fails past TOLERANCE."""
+    worst = max(abs(f(t) - mp.polyval(list(reversed(coeffs)), t))
+                for t in (a + (b - a) * mp.mpf(k) / 63 for k in range(64)))
+    assert worst < TOLERANCE * scale, (float(a), float(b), worst)
+    return coeffs
+
+
+def psi_pieces():
+    """(centre high, centre low, is a root, first, low of first, r) for each piece."""
+    x0 = mp.findroot(mp.digamma, mp.mpf("1.4616321449683622"))
+    pieces = []
+    for lo, hi in ((0, 0.5), (0.5, 1)):
+        c = mp.mpf(lo + hi) / 2
+        g = lambda t: mp.digamma(1 + c + t)
+        f0 = g(0)
+        r = lambda t: (g(t) - f0) / t if t != 0 else mp.psi(1, 1 + c)
+        coeffs = fit(r, lo - c, hi - c, PSI_TERMS - 1)[0]
+        checked(lambda t: (g(t) - f0), [0] + coeffs, lo - c, hi - c, 1 / mp.mpf(hi))
+        pieces.append((float(c), 0.0, 0, float(f0), float(f0 - mp.mpf(float(f0))), coeffs))
+    xh = float(x0)
+    xl = float(x0 - mp.mpf(xh))
+    d1 = mp.psi(1, x0)
+    for lo, hi in ((1, 1.5), (1.5, 2)):
+        q = lambda t: mp.digamma(x0 + t) / t if t != 0 else d1
+        r = lambda t: (q(t) - d1) / t if t != 0 else mp.psi(2, x0) / 2
+        coeffs = fit(r, lo - x0, hi - x0, PSI_TERMS - 1)[0]
+        checked(lambda t: q(t) - d1, [0] + coeffs, lo - x0, hi - x0, min(abs(q(lo - x0)), abs(q(hi - x0))))
+        pieces.append((xh, xl, 1, float(d1), float(d1 - mp.mpf(float(d1))), coeffs))
+    for k in range(2, PSI_TOP):
+        c = mp.mpf(k) + mp.mpf(0.5)
+        f0 = mp.digamma(c)
+        r = lambda t: (mp.digamma(c + t) - f0) / t if t != 0 else mp.psi(1, c)
+        coeffs = fit(r, -0.5, 0.5, PSI_TERMS - 1)[0]
+        checked(lambda t: mp.digamma(c + t) - f0, [0] + coeffs, -0.5, 0.5, mp.digamma(k))
+        pieces.append((float(c), 0.0, 0, float(f0), float(f0 - mp.mpf(float(f0))), coeffs))
+    return pieces
+
+
 def array(name, values):
     body = ",\n    ".join(", ".join(d(v) for v in values[k:k + 3]) for k in range(0, len(values), 3))
     return f"constexpr double {name}[{len(values)}] = {{\n    {body}}};\n"
@@ -89,6 +137,16 @@ def main():
     out.append(f"constexpr ZetaPiece kZetaPieces[{len(pieces)}] = {{\n")
     for c, high, low, coeffs in pieces:
         out.append(f"    {{{d(c)}, {d(high)}, {d(low)},\n     {{" + ", ".join(d(v) for v in coeffs) + "}},\n")
+    out.append("};\n")
+    pieces = psi_pieces()
+    out.append(f"constexpr int kPsiTerms = {PSI_TERMS - 1};\n")
+    out.append(f"constexpr double kPsiTop = {PSI_TOP}.0;\n")
+    out.append("// ψ (below 1: ψ(1 + x)) = factor (first + (lowOfFirst + t r(t))), t = x - centre (the\n"
+               "// centre a pair of doubles), factor t where root is 1, else 1; r from t^0 up.\n")
+    out.append("struct PsiPiece {\n  double centre, centreLow;\n  int root;\n  double first, lowOfFirst, r[kPsiTerms];\n};\n")
+    out.append(f"constexpr PsiPiece kPsiPieces[{len(pieces)}] = {{\n")
+    for ch, cl, root, first, low, coeffs in pieces:
+        out.append(f"    {{{d(ch)}, {d(cl)}, {root}, {d(first)}, {d(low)},\n     {{" + ", ".join(d(v) for v in coeffs) + "}},\n")
     out.append("};\n")
     with open(OUT, "w", encoding="utf-8") as f:
         f.write("".join(out))

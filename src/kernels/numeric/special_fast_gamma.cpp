@@ -1,5 +1,5 @@
 // Fast forms of the gamma family: Γ and 1/Γ by recurrence onto [1, 2) in two doubles, the normal
-// distribution function through the fast erfc, and ζ(x) - 1 by fitted pieces.
+// distribution function through the fast erfc, and ζ(x) - 1 and ψ by fitted pieces.
 #include "kernels/numeric/special_fast_gamma.h"
 #include <cmath>
 #include "kernels/elements/vector_math.h"
@@ -249,6 +249,32 @@ inline double zetacForm(double x) {
   return ok ? r : kNaN;
 }
 
+// ψ(x) for 1e-300 <= x < 64; NaN elsewhere. Below 1 ψ(1 + x) - 1/x, 1/x in two doubles (the
+// quotient and its remainder) so that the sum is rounded once; about the root 1.46 t q(t), whose
+// relative error near the root is that of q; elsewhere the pieces about their middles.
+inline double psiForm(double x) {
+  const bool ok = x >= 1e-300 && x < kPsiTop;
+  const double a = ok ? x : 2.5;
+  const int k = a < 2 ? static_cast<int>(2 * a) : static_cast<int>(a) + 2;
+  const PsiPiece& p = kPsiPieces[k];
+  const double t = (a - p.centre) - p.centreLow;
+  double r = p.r[kPsiTerms - 1];
+  for (int j = kPsiTerms - 2; j >= 0; --j) r = r * t + p.r[j];
+  const double rest = p.lowOfFirst + t * r;
+  double v;
+  if (k < 2) {
+    const double q = 1 / a;
+    const TwoDouble qa = twoProduct(q, a);
+    const double e = ((1 - qa.hi) - qa.lo) / a;  // 1/a = q + e
+    v = -q + ((p.first - e) + rest);
+  } else if (p.root) {
+    v = t * (p.first + rest);
+  } else {
+    v = p.first + rest;
+  }
+  return ok ? v : kNaN;
+}
+
 }  // namespace
 
 double gammaForm(double x) { return gammaElement<false>(x); }
@@ -272,6 +298,11 @@ void gammaFamilyMap(FastGammaFamily f, const double* x, double* out, size_t n) {
       for (size_t k = 0; k < n; ++k) out[k] = zetacForm(x[k]);
       for (size_t k = 0; k < n; ++k)
         if (out[k] != out[k]) out[k] = cephes::zetac(x[k]);
+      break;
+    case FastGammaFamily::Psi:
+      for (size_t k = 0; k < n; ++k) out[k] = psiForm(x[k]);
+      for (size_t k = 0; k < n; ++k)
+        if (out[k] != out[k]) out[k] = cephes::psi(x[k]);
       break;
     case FastGammaFamily::Ndtr: {
       // erfc of the whole block by its fast form, then Φ from each.
