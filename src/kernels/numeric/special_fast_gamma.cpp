@@ -1,6 +1,8 @@
 // Fast forms of the gamma family: Γ and 1/Γ by recurrence onto [1, 2) in two doubles, the normal
-// distribution function through the fast erfc, and ζ(x) - 1 and ψ by fitted pieces.
+// distribution function through the fast erfc, and ζ(x) - 1, ψ and the normal quantile by fitted
+// pieces.
 #include "kernels/numeric/special_fast_gamma.h"
+#include <bit>
 #include <cmath>
 #include "kernels/elements/vector_math.h"
 #include "kernels/numeric/gamma_bessel.h"
@@ -275,6 +277,42 @@ inline double psiForm(double x) {
   return ok ? v : kNaN;
 }
 
+// ndtri(y) for 0 < y < 1 but 1/2 (whose zero is signed as the library's routine signs it); NaN
+// elsewhere. The lower half (the upper by symmetry, 1 - y exact there): q S(q^2) down to 1/4,
+// then pieces in y itself down to 2^-12 and in L = -ln(y) below, where the rounding of L moves
+// the result by less than half its own; a piece is found by its variable's exponent and first
+// bit after the point.
+inline double ndtriPiece(const NdtriPiece& piece, double v) {
+  const double d = v - piece.centre;
+  double r = piece.r[kNdtriTerms - 1];
+  for (int j = kNdtriTerms - 2; j >= 0; --j) r = r * d + piece.r[j];
+  return piece.first + (piece.lowOfFirst + d * r);
+}
+inline int64_t halfOctave(double v, int lowestOctave) {
+  return static_cast<int64_t>(std::bit_cast<uint64_t>(v) >> 51) - 2 * (1023 + lowestOctave);
+}
+
+inline double ndtriForm(double y) {
+  const bool ok = y > 0 && y < 1 && y != 0.5;
+  const double p = ok ? y : 0.25;
+  const bool upper = p > 0.5;
+  const double m = upper ? 1 - p : p;
+  double x;
+  if (m >= 0.25) {
+    const double q = m - 0.5;
+    const double u = q * q;
+    double s = kNdtriNearHalf[16];
+    for (int j = 15; j >= 0; --j) s = s * u + kNdtriNearHalf[j];
+    x = q * s;
+  } else if (m >= 0x1p-12) {
+    x = ndtriPiece(kNdtriPiecesInP[halfOctave(m, -2 - kNdtriOctavesOfP)], m);
+  } else {
+    const double L = -std::log(m);
+    x = ndtriPiece(kNdtriPiecesInL[halfOctave(L, kNdtriFirstOctaveOfL)], L);
+  }
+  return ok ? (upper ? -x : x) : kNaN;
+}
+
 }  // namespace
 
 double gammaForm(double x) { return gammaElement<false>(x); }
@@ -303,6 +341,11 @@ void gammaFamilyMap(FastGammaFamily f, const double* x, double* out, size_t n) {
       for (size_t k = 0; k < n; ++k) out[k] = psiForm(x[k]);
       for (size_t k = 0; k < n; ++k)
         if (out[k] != out[k]) out[k] = cephes::psi(x[k]);
+      break;
+    case FastGammaFamily::Ndtri:
+      for (size_t k = 0; k < n; ++k) out[k] = ndtriForm(x[k]);
+      for (size_t k = 0; k < n; ++k)
+        if (out[k] != out[k]) out[k] = cephes::ndtri(x[k]);
       break;
     case FastGammaFamily::Ndtr: {
       // erfc of the whole block by its fast form, then Φ from each.

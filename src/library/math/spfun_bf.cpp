@@ -58,7 +58,7 @@ GAMMA_FAMILY_BF(rgamma, Rgamma)
 ONE_ARGUMENT_BF(spence, cephes::spence)
 GAMMA_FAMILY_BF(zetac, Zetac)
 GAMMA_FAMILY_BF(ndtr, Ndtr)
-ONE_ARGUMENT_BF(ndtri, cephes::ndtri)
+GAMMA_FAMILY_BF(ndtri, Ndtri)
 FAST_BF(erf, Erf)
 FAST_BF(erfc, Erfc)
 
