@@ -115,8 +115,10 @@ TEST_F(SpecialFastTest, ArraysAcrossThePiecesAndBlocks) {
 // Integer, range and byte operands are read as reals, as before; complex ones are refused as
 // the other one-argument special functions refuse them.
 TEST_F(SpecialFastTest, OtherKindsAsBefore) {
-  for (const FastBuiltin& f : kFastBuiltins) {
-    const std::string name = f.name;
+  std::vector<std::string> names;
+  for (const FastBuiltin& f : kFastBuiltins) names.push_back(f.name);
+  for (const char* name : {"rgamma", "psi", "zetac", "ndtr", "ndtri"}) names.push_back(name);  // gamma takes reals only
+  for (const std::string& name : names) {
     runConsole("sf_a = " + name + "(convert([3, -2, 0], \"Z\")); sf_b = " + name + "([3, -2, 0]); sf_c = " + name +
                "(1:4); sf_d = " + name + "([1, 2, 3, 4]);\n");
     for (auto [p, q] : {std::pair{"sf_a", "sf_b"}, std::pair{"sf_c", "sf_d"}}) {
