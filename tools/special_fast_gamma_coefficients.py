@@ -15,6 +15,9 @@ with mpmath at 40 digits, turned into powers of its variable and rounded to doub
   q = p - 1/2 (exact) for p >= 1/4; below, down to 2^-12, pieces in p over [2^k, 1.5 2^k) and
   [1.5 2^k, 2^(k+1)); below that pieces in L = -ln(p) over the same bounds from 8 to 1024 (L = 745 at the least subnormal), where the rounding of L moves the result by
   less than half its own. The pieces are about their middles as for ζ.
+- spence(x) = Li2(1 - x) on [2^-20, 64) in pieces over [2^k, 1.5 2^k) and [1.5 2^k, 2^(k+1)):
+  t q(t) with t = x - 1 on the four from 1/2 to 2 (the zero at 1), q(t) = c0 + t r(t); the others
+  about their middles as for ζ.
 Each fit is checked at 64 points of its piece against the function, in units of its least
 magnitude there (or, for ψ(1 + x) below 1, against 1/x, which the form adds).
 
@@ -165,6 +168,35 @@ def centred_pieces(X, octaves):
     return pieces
 
 
+SPENCE_TERMS = 19
+SPENCE_OCTAVES = range(-20, 6)
+
+
+def spence_pieces():
+    """(centre, is a root, first, low of first, r) for each piece."""
+    S = lambda x: mp.polylog(2, 1 - x)
+    pieces = []
+    for k in SPENCE_OCTAVES:
+        a = mp.mpf(2) ** k
+        for lo, hi in ((a, mp.mpf(1.5) * a), (mp.mpf(1.5) * a, 2 * a)):
+            if mp.mpf(0.5) <= lo < 2:
+                # spence(1 + t) = Li2(-t) = -t + t^2/4 - t^3/9 + ...
+                q = lambda t: S(1 + t) / t if t != 0 else mp.mpf(-1)
+                r = lambda t: (q(t) + 1) / t if t != 0 else mp.mpf(1) / 4
+                coeffs = fit(r, lo - 1, hi - 1, SPENCE_TERMS - 1)[0]
+                checked(lambda t: q(t) + 1, [0] + coeffs, lo - 1, hi - 1, 1 - mp.mpf(0.5) * abs(hi - 1))
+                pieces.append((1.0, 1, -1.0, 0.0, coeffs))
+            else:
+                c = (lo + hi) / 2
+                w = (hi - lo) / 2
+                f0 = S(c)
+                r = lambda t: (S(c + t) - f0) / t
+                coeffs = fit(r, -w, w, SPENCE_TERMS - 1)[0]
+                checked(lambda t: S(c + t) - f0, [0] + coeffs, -w, w, min(abs(S(lo)), abs(S(hi))))
+                pieces.append((float(c), 0, float(f0), float(f0 - mp.mpf(float(f0))), coeffs))
+    return pieces
+
+
 def array(name, values):
     body = ",\n    ".join(", ".join(d(v) for v in values[k:k + 3]) for k in range(0, len(values), 3))
     return f"constexpr double {name}[{len(values)}] = {{\n    {body}}};\n"
@@ -199,6 +231,17 @@ def main():
         for c, first, low, coeffs in pieces:
             out.append(f"    {{{d(c)}, {d(first)}, {d(low)},\n     {{" + ", ".join(d(v) for v in coeffs) + "}},\n")
         out.append("};\n")
+    pieces = spence_pieces()
+    out.append(f"constexpr int kSpenceTerms = {SPENCE_TERMS - 1};\n")
+    out.append(f"constexpr int kSpenceFirstOctave = {SPENCE_OCTAVES[0]};\n")
+    out.append(f"constexpr double kSpenceTop = {d(mp.mpf(2) ** SPENCE_OCTAVES[-1] * 2)};\n")
+    out.append("// spence = factor (first + (lowOfFirst + t r(t))), t = x - centre, factor t where root is 1,\n"
+               "// else 1; r from t^0 up; the pieces from the lowest up.\n")
+    out.append("struct SpencePiece {\n  double centre;\n  int root;\n  double first, lowOfFirst, r[kSpenceTerms];\n};\n")
+    out.append(f"constexpr SpencePiece kSpencePieces[{len(pieces)}] = {{\n")
+    for c, root, first, low, coeffs in pieces:
+        out.append(f"    {{{d(c)}, {root}, {d(first)}, {d(low)},\n     {{" + ", ".join(d(v) for v in coeffs) + "}},\n")
+    out.append("};\n")
     pieces = psi_pieces()
     out.append(f"constexpr int kPsiTerms = {PSI_TERMS - 1};\n")
     out.append(f"constexpr double kPsiTop = {PSI_TOP}.0;\n")

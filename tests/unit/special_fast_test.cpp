@@ -1,5 +1,5 @@
 // erf, erfc, the Bessel functions of orders 0 and 1 and the gamma family (gamma, rgamma, psi, zetac,
-// ndtr, ndtri) of arrays through their fast forms against the accurate routine
+// ndtr, ndtri, spence) of arrays through their fast forms against the accurate routine
 // element by element: every element the forms leave (NaN, infinities, zeros, subnormals, past the
 // fitted range) bit for bit, the others within a few units in the last place; a scalar as the
 // same element of an array, at lengths across the poll block, and the other kinds as before.
@@ -117,7 +117,7 @@ TEST_F(SpecialFastTest, ArraysAcrossThePiecesAndBlocks) {
 TEST_F(SpecialFastTest, OtherKindsAsBefore) {
   std::vector<std::string> names;
   for (const FastBuiltin& f : kFastBuiltins) names.push_back(f.name);
-  for (const char* name : {"rgamma", "psi", "zetac", "ndtr", "ndtri"}) names.push_back(name);  // gamma takes reals only
+  for (const char* name : {"rgamma", "psi", "zetac", "ndtr", "ndtri", "spence"}) names.push_back(name);  // gamma takes reals only
   for (const std::string& name : names) {
     runConsole("sf_a = " + name + "(convert([3, -2, 0], \"Z\")); sf_b = " + name + "([3, -2, 0]); sf_c = " + name +
                "(1:4); sf_d = " + name + "([1, 2, 3, 4]);\n");
@@ -153,13 +153,14 @@ const GammaFamilyBuiltin kGammaFamily[] = {
     {"psi", FastGammaFamily::Psi, cephes::psi, 0, 70, kFastTolerance},
     {"zetac", FastGammaFamily::Zetac, cephes::zetac, 0.5, 70, 1.5e-15},
     {"ndtr", FastGammaFamily::Ndtr, cephes::ndtr, -40, 10, kFastTolerance},
-    {"ndtri", FastGammaFamily::Ndtri, cephes::ndtri, 0, 1, kFastTolerance}};
+    {"ndtri", FastGammaFamily::Ndtri, cephes::ndtri, 0, 1, kFastTolerance},
+    {"spence", FastGammaFamily::Spence, cephes::spence, 0, 70, kFastTolerance}};
 
 // Where the forms leave the element to the routine of before, where their pieces and lanes meet,
 // and the poles, zeros and whole numbers.
 const std::vector<double> kGammaEdges = {
     NAN, -NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, 4.9406564584124654e-324, -4.9406564584124654e-324, 1e-310,
-    0x1p-1000, 1e-300, 0x1p-12, 0.25, 0.5, std::nextafter(0.5, 1.0), 0.75, 1 - 0x1p-53, 1.0, 1.0 + 0x1p-52,
+    0x1p-1000, 1e-300, 0x1p-20, 0x1p-12, 0.25, 0.5, std::nextafter(0.5, 1.0), 0.75, 1 - 0x1p-53, 1.0, 1.0 + 0x1p-52,
     1.4616321449683622, 1.5, 2.0, 2.25, 2.5, 3.0, 5.0, 8.5, -0.5, -1.0, -1.5, -8.5, -9.0, -9.5,
     std::nextafter(12.0, 0.0), 12.0, 12.5, 63.5, 64.0, 70.0, 170.5, 171.0, 171.5, -169.5, -170.0, -170.5, -180.5};
 

@@ -1,6 +1,6 @@
 // Fast forms of the gamma family: Γ and 1/Γ by recurrence onto [1, 2) in two doubles, the normal
-// distribution function through the fast erfc, and ζ(x) - 1, ψ and the normal quantile by fitted
-// pieces.
+// distribution function through the fast erfc, and ζ(x) - 1, ψ, the normal quantile and Spence's
+// integral by fitted pieces.
 #include "kernels/numeric/special_fast_gamma.h"
 #include <bit>
 #include <cmath>
@@ -313,6 +313,20 @@ inline double ndtriForm(double y) {
   return ok ? (upper ? -x : x) : kNaN;
 }
 
+// spence(x) for 2^-20 <= x < 64 but 1 (whose zero keeps the routine's sign); NaN elsewhere. One
+// piece per half octave of x, found as ndtri's: about the zero at 1 t q(t), t = x - 1, else
+// about their middles.
+inline double spenceForm(double x) {
+  const bool ok = x >= 0x1p-20 && x < kSpenceTop && x != 1;
+  const double a = ok ? x : 1.5;
+  const SpencePiece& p = kSpencePieces[halfOctave(a, kSpenceFirstOctave)];
+  const double t = a - p.centre;
+  double r = p.r[kSpenceTerms - 1];
+  for (int j = kSpenceTerms - 2; j >= 0; --j) r = r * t + p.r[j];
+  const double v = p.first + (p.lowOfFirst + t * r);
+  return ok ? (p.root ? t * v : v) : kNaN;
+}
+
 }  // namespace
 
 double gammaForm(double x) { return gammaElement<false>(x); }
@@ -346,6 +360,11 @@ void gammaFamilyMap(FastGammaFamily f, const double* x, double* out, size_t n) {
       for (size_t k = 0; k < n; ++k) out[k] = ndtriForm(x[k]);
       for (size_t k = 0; k < n; ++k)
         if (out[k] != out[k]) out[k] = cephes::ndtri(x[k]);
+      break;
+    case FastGammaFamily::Spence:
+      for (size_t k = 0; k < n; ++k) out[k] = spenceForm(x[k]);
+      for (size_t k = 0; k < n; ++k)
+        if (out[k] != out[k]) out[k] = cephes::spence(x[k]);
       break;
     case FastGammaFamily::Ndtr: {
       // erfc of the whole block by its fast form, then Φ from each.

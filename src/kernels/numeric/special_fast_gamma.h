@@ -1,10 +1,10 @@
 // Fast forms of the gamma family over arrays of doubles: Γ, 1/Γ, the normal distribution function
-// and its inverse, ζ(x) - 1 and ψ.
+// and its inverse, ζ(x) - 1, ψ and Spence's integral.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-enum class FastGammaFamily : uint8_t { Gamma, Rgamma, Ndtr, Ndtri, Zetac, Psi };
+enum class FastGammaFamily : uint8_t { Gamma, Rgamma, Ndtr, Ndtri, Zetac, Psi, Spence };
 
 // out[k] = f(x[k]) for k < n; out is not x. The common range takes a form without library calls;
 // what it leaves (NaN, infinities, poles, whole numbers for Γ, subnormals, the ends of the range)
