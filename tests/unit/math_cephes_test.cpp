@@ -64,7 +64,8 @@ TEST(CephesTest, InversesToTheRoundingOfTheRoot) {
       {cephes::incbi(50, 50, 0.999), 0.65125217340294775431},
       {cephes::incbi(0.1, 2.7, 0.32), 3.0150776663168890689e-6},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.want;
+  // Within one unit of the last place: rounded to the nearest here, within one on any libm.
+  for (const Case& c : cases) EXPECT_LE(std::fabs(c.got - c.want), std::nextafter(c.want, HUGE_VAL) - c.want) << c.want;
 }
 
 TEST(CephesTest, PolesAndDomainsGiveValues) {
