@@ -11,10 +11,11 @@ with mpmath at 40 digits, turned into powers of its variable and rounded to doub
 - ψ(x) on (0, 64) in pieces: ψ(1 + x) about the middles of (0, 0.5) and [0.5, 1), from which the
   form takes 1/x; t q(t) on [1, 1.5) and [1.5, 2) with t = x - x0, x0 the root 1.4616...
   (written as a pair of doubles), q(t) = c0 + t r(t); then one piece per unit as for ζ.
-- ndtri(p) for p <= 1/2 (the upper half by symmetry, 1 - p being exact there): q S(q^2) with
-  q = p - 1/2 (exact) for p >= 1/4; below, down to 2^-12, pieces in p over [2^k, 1.5 2^k) and
-  [1.5 2^k, 2^(k+1)); below that pieces in L = -ln(p) over the same bounds from 8 to 1024 (L = 745 at the least subnormal), where the rounding of L moves the result by
-  less than half its own. The pieces are about their middles as for ζ.
+- ndtri(p) for p <= 1/2 (the upper half by symmetry, 1 - p being exact there): pieces in p over
+  [2^k, 1.5 2^k) and [1.5 2^k, 2^(k+1)) from 2^-12 to 1/2, the last as t q(t) with t = p - 1/2
+  about the zero; below 2^-12 pieces in L = -ln(p) over the same bounds from 8 to 1024 (L = 745
+  at the least subnormal), where the rounding of L moves the result by less than half its own.
+  The others about their middles as for ζ.
 - spence(x) = Li2(1 - x) on [2^-20, 64) in pieces over [2^k, 1.5 2^k) and [1.5 2^k, 2^(k+1)):
   t q(t) with t = x - 1 on the four from 1/2 to 2 (the zero at 1), q(t) = c0 + t r(t); the others
   about their middles as for ζ.
@@ -125,9 +126,8 @@ def psi_pieces():
     return pieces
 
 
-NDTRI_CENTRAL_TERMS = 17
 NDTRI_TERMS = 19
-NDTRI_P_OCTAVES = 10   # the pieces in p reach down to 2^-NDTRI_P_OCTAVES
+NDTRI_P_OCTAVES = 11   # the pieces in p reach down to 2^-(NDTRI_P_OCTAVES + 1)
 NDTRI_L_FIRST = 3      # the pieces in L start at 2^NDTRI_L_FIRST (below 2^-12 in p)
 
 
@@ -145,26 +145,30 @@ def ndtri(p):
     raise ArithmeticError(p)
 
 
-def ndtri_central():
-    top = mp.mpf(1) / 16
-    S = lambda u: mp.sqrt(2) * mp.erfinv(2 * mp.sqrt(u)) / mp.sqrt(u) if u != 0 else mp.sqrt(2 * mp.pi)
-    coeffs = fit(S, 0, top, NDTRI_CENTRAL_TERMS)[0]
-    return checked(S, coeffs, 0, top, S(0))
-
-
-def centred_pieces(X, octaves):
-    """Pieces of X over [2^k, 1.5 2^k) and [1.5 2^k, 2^(k+1)) for k in octaves."""
+def centred_pieces(X, octaves, root=None, first_at_root=None):
+    """Pieces of X over [2^k, 1.5 2^k) and [1.5 2^k, 2^(k+1)) for k in octaves: (centre, is a root,
+    first, low of first, r); the piece that ends at root, where X is 0, as t q(t) about it."""
     pieces = []
     for k in octaves:
         a = mp.mpf(2) ** k
         for lo, hi in ((a, mp.mpf(1.5) * a), (mp.mpf(1.5) * a, 2 * a)):
+            if root is not None and hi == root:
+                q = lambda t: X(root + t) / t
+                # At the root itself (where chebyfit measures its error) r's limit, near enough.
+                r = lambda t: (q(t) - first_at_root) / t if t != 0 else r(-mp.mpf(10) ** -12)
+                coeffs = fit(r, lo - root, 0, NDTRI_TERMS - 1)[0]
+                checked(lambda t: q(t) - first_at_root, [0] + coeffs, lo - root, (lo - root) / 64,
+                        min(abs(q(lo - root)), abs(first_at_root)))
+                f0 = first_at_root
+                pieces.append((float(root), 1, float(f0), float(f0 - mp.mpf(float(f0))), coeffs))
+                continue
             c = (lo + hi) / 2
             w = (hi - lo) / 2
             f0 = X(c)
             r = lambda t: (X(c + t) - f0) / t
             coeffs = fit(r, -w, w, NDTRI_TERMS - 1)[0]
             checked(lambda t: X(c + t) - f0, [0] + coeffs, -w, w, min(abs(X(lo)), abs(X(hi))))
-            pieces.append((float(c), float(f0), float(f0 - mp.mpf(float(f0))), coeffs))
+            pieces.append((float(c), 0, float(f0), float(f0 - mp.mpf(float(f0))), coeffs))
     return pieces
 
 
@@ -217,19 +221,19 @@ def main():
     for c, high, low, coeffs in pieces:
         out.append(f"    {{{d(c)}, {d(high)}, {d(low)},\n     {{" + ", ".join(d(v) for v in coeffs) + "}},\n")
     out.append("};\n")
-    out.append("// ndtri(1/2 + q) = q S(q^2) for -1/4 <= q <= 0: S from (q^2)^0 up.\n")
-    out.append(array("kNdtriNearHalf", ndtri_central()))
     out.append(f"constexpr int kNdtriTerms = {NDTRI_TERMS - 1};\n")
     out.append(f"constexpr int kNdtriOctavesOfP = {NDTRI_P_OCTAVES};\n")
     out.append(f"constexpr int kNdtriFirstOctaveOfL = {NDTRI_L_FIRST};\n")
-    out.append("// ndtri(p) (in p) or ndtri(exp(-L)) (in L) = first + (lowOfFirst + d r(d)), d the variable less\n"
-               "// the centre; r from d^0 up, the pieces from the lowest up.\n")
-    out.append("struct NdtriPiece {\n  double centre, first, lowOfFirst, r[kNdtriTerms];\n};\n")
-    for name, pieces in (("kNdtriPiecesInP", centred_pieces(ndtri, range(-2 - NDTRI_P_OCTAVES, -2))),
-                         ("kNdtriPiecesInL", centred_pieces(lambda L: ndtri(mp.exp(-L)), range(NDTRI_L_FIRST, 10)))):
+    out.append("// ndtri(p) (in p) or ndtri(exp(-L)) (in L) = factor (first + (lowOfFirst + t r(t))), t the variable\n"
+               "// less the centre, factor t where root is 1 (the zero at p = 1/2), else 1; r from t^0 up, the\n"
+               "// pieces from the lowest up.\n")
+    out.append("struct NdtriPiece {\n  double centre;\n  int root;\n  double first, lowOfFirst, r[kNdtriTerms];\n};\n")
+    in_p = centred_pieces(ndtri, range(-1 - NDTRI_P_OCTAVES, -1), mp.mpf(0.5), mp.sqrt(2 * mp.pi))
+    in_l = centred_pieces(lambda L: ndtri(mp.exp(-L)), range(NDTRI_L_FIRST, 10))
+    for name, pieces in (("kNdtriPiecesInP", in_p), ("kNdtriPiecesInL", in_l)):
         out.append(f"constexpr NdtriPiece {name}[{len(pieces)}] = {{\n")
-        for c, first, low, coeffs in pieces:
-            out.append(f"    {{{d(c)}, {d(first)}, {d(low)},\n     {{" + ", ".join(d(v) for v in coeffs) + "}},\n")
+        for c, root, first, low, coeffs in pieces:
+            out.append(f"    {{{d(c)}, {root}, {d(first)}, {d(low)},\n     {{" + ", ".join(d(v) for v in coeffs) + "}},\n")
         out.append("};\n")
     pieces = spence_pieces()
     out.append(f"constexpr int kSpenceTerms = {SPENCE_TERMS - 1};\n")

@@ -278,15 +278,16 @@ inline double psiForm(double x) {
 }
 
 // ndtri(y) for 0 < y < 1 but 1/2 (whose zero is signed as the library's routine signs it); NaN
-// elsewhere. The lower half (the upper by symmetry, 1 - y exact there): q S(q^2) down to 1/4,
-// then pieces in y itself down to 2^-12 and in L = -ln(y) below, where the rounding of L moves
-// the result by less than half its own; a piece is found by its variable's exponent and first
-// bit after the point.
+// elsewhere. The lower half (the upper by symmetry, 1 - y exact there): pieces in y itself down to
+// 2^-12, the last before 1/2 as t q(t) with t = y - 1/2 (exact), and in L = -ln(y) below, where
+// the rounding of L moves the result by less than half its own; a piece is found by its
+// variable's exponent and first bit after the point.
 inline double ndtriPiece(const NdtriPiece& piece, double v) {
   const double d = v - piece.centre;
   double r = piece.r[kNdtriTerms - 1];
   for (int j = kNdtriTerms - 2; j >= 0; --j) r = r * d + piece.r[j];
-  return piece.first + (piece.lowOfFirst + d * r);
+  const double value = piece.first + (piece.lowOfFirst + d * r);
+  return piece.root ? d * value : value;
 }
 inline int64_t halfOctave(double v, int lowestOctave) {
   return static_cast<int64_t>(std::bit_cast<uint64_t>(v) >> 51) - 2 * (1023 + lowestOctave);
@@ -298,14 +299,8 @@ inline double ndtriForm(double y) {
   const bool upper = p > 0.5;
   const double m = upper ? 1 - p : p;
   double x;
-  if (m >= 0.25) {
-    const double q = m - 0.5;
-    const double u = q * q;
-    double s = kNdtriNearHalf[16];
-    for (int j = 15; j >= 0; --j) s = s * u + kNdtriNearHalf[j];
-    x = q * s;
-  } else if (m >= 0x1p-12) {
-    x = ndtriPiece(kNdtriPiecesInP[halfOctave(m, -2 - kNdtriOctavesOfP)], m);
+  if (m >= 0x1p-12) {
+    x = ndtriPiece(kNdtriPiecesInP[halfOctave(m, -1 - kNdtriOctavesOfP)], m);
   } else {
     const double L = -std::log(m);
     x = ndtriPiece(kNdtriPiecesInL[halfOctave(L, kNdtriFirstOctaveOfL)], L);
