@@ -15,6 +15,7 @@
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/special_fast_gamma.h"
 #include "kernels/special/cephes.h"
+#include "kernels/special/ndtr_parts.h"
 #include "support/command_fixtures.h"
 #include "support/console_harness.h"
 #include "support/real_elements.h"
@@ -139,6 +140,8 @@ namespace {
 // gamma, 1/rgamma's long double routine, as gamma_zj itself now takes the fast form first), the
 // range of its random arguments, and the tolerance (zetac's old sum comes to 4 ulp).
 double gammaByReciprocal(double x) { return 1 / cephes::rgamma(x); }
+// ndtr's routine of before: from the accurate erfc.
+double ndtrByErfc(double x) { return cephes::ndtrOfErfc(x, cephes::erfc(cephes::ndtrErfcArgument(x))); }
 
 struct GammaFamilyBuiltin {
   const char* name;
@@ -152,7 +155,7 @@ const GammaFamilyBuiltin kGammaFamily[] = {
     {"rgamma", FastGammaFamily::Rgamma, cephes::rgamma, -12, 14, kFastTolerance},
     {"psi", FastGammaFamily::Psi, cephes::psi, 0, 70, kFastTolerance},
     {"zetac", FastGammaFamily::Zetac, cephes::zetac, 0.5, 70, 1.5e-15},
-    {"ndtr", FastGammaFamily::Ndtr, cephes::ndtr, -40, 10, kFastTolerance},
+    {"ndtr", FastGammaFamily::Ndtr, ndtrByErfc, -40, 10, kFastTolerance},
     {"ndtri", FastGammaFamily::Ndtri, cephes::ndtri, 0, 1, kFastTolerance},
     {"spence", FastGammaFamily::Spence, cephes::spence, 0, 70, kFastTolerance}};
 

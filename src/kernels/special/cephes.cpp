@@ -1,7 +1,6 @@
 // The special-function library: real routines over Boost.Math and our own code.
 #include "kernels/special/cephes.h"
 #include "kernels/special/cephes_large.h"
-#include "kernels/special/ndtr_parts.h"
 #include "kernels/special/two_double.h"
 #include <gmp.h>
 #include <cmath>
@@ -723,7 +722,6 @@ double zetac(double x) {
   return guarded([&] { return boost::math::zeta(x, kQuiet); }) - 1;
 }
 
-double ndtr(double x) { return ndtrOfErfc(x, erfc(ndtrErfcArgument(x))); }
 double ndtri(double y) {
   if (std::isnan(y) || y < 0 || y > 1) return kNaN;
   if (y == 0) return -kInf;
