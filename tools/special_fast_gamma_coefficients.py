@@ -22,13 +22,14 @@ with mpmath at 40 digits, turned into powers of its variable and rounded to doub
 Each fit is checked at 64 points of its piece against the function, in units of its least
 magnitude there (or, for ψ(1 + x) below 1, against 1/x, which the form adds).
 
-usage: python3 tools/special_fast_gamma_coefficients.py   (writes the file; some fifteen seconds)
+usage: python3 tools/special_fast_gamma_coefficients.py   (writes the file; about a minute)
 """
 import os
 import mpmath as mp
+# The doubles written, the fits and their split first terms as the other fast forms have them.
+from special_fast_coefficients import ROOT, d, fit, split
 
 mp.mp.dps = 40
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "src", "kernels", "numeric", "special_fast_gamma_coefficients.inc")
 
 RGAMMA_TERMS = 17
@@ -42,21 +43,18 @@ ZETA_BOUNDS = ([2 + mp.mpf(k) / 4 for k in range(4)] + [3 + mp.mpf(k) / 2 for k 
 TOLERANCE = mp.mpf(2) ** -60
 
 
-def d(v):
-    """The double nearest v, written so that C++ reads the same double."""
-    return repr(float(v))
-
-
-def fit(f, a, b, n):
-    """Coefficients from degree 0 up of the Chebyshev fit of f on [a, b], and its error."""
-    poly, err = mp.chebyfit(f, [a, b], n, error=True)
-    return list(reversed(poly)), err
-
-
 def rgamma_series():
     s = lambda t: (mp.rgamma(1 + t) - 1) / t if t != 0 else mp.euler
     coeffs, err = fit(s, 0, 1, RGAMMA_TERMS)
     assert err < TOLERANCE, err
+    return coeffs
+
+
+def checked(f, coeffs, a, b, scale):
+    """The fit's largest error at 64 points of [a, b], in units of scale; fails past TOLERANCE."""
+    worst = max(abs(f(t) - mp.polyval(list(reversed(coeffs)), t))
+                for t in (a + (b - a) * mp.mpf(k) / 63 for k in range(64)))
+    assert worst < TOLERANCE * scale, (float(a), float(b), worst)
     return coeffs
 
 
@@ -75,24 +73,14 @@ def zeta_pieces():
         zc = mp.zeta(c) - 1
         w = (hi - lo) / 2
         q = lambda t: (mp.zeta(c + t) - 1 - zc) / t if t != 0 else mp.zeta(c, derivative=1)
-        coeffs, err = fit(q, -w, w, ZETA_TERMS - 1)
-        least = mp.zeta(hi) - 1
-        assert err * w < TOLERANCE * least, (float(lo), err)
-        high = float(zc)
-        pieces.append((float(c), high, float(zc - mp.mpf(high)), coeffs))
+        coeffs = fit(q, -w, w, ZETA_TERMS - 1)[0]
+        checked(lambda t: mp.zeta(c + t) - 1 - zc, [0] + coeffs, -w, w, mp.zeta(hi) - 1)
+        pieces.append((float(c), *split(zc), coeffs))
     return pieces
 
 
 PSI_TERMS = 20
 PSI_TOP = 64
-
-
-def checked(f, coeffs, a, b, scale):
-    """The fit's largest error at 64 points of [a, b], in units of scale; fails past TOLERANCE."""
-    worst = max(abs(f(t) - mp.polyval(list(reversed(coeffs)), t))
-                for t in (a + (b - a) * mp.mpf(k) / 63 for k in range(64)))
-    assert worst < TOLERANCE * scale, (float(a), float(b), worst)
-    return coeffs
 
 
 def psi_pieces():
@@ -106,23 +94,22 @@ def psi_pieces():
         r = lambda t: (g(t) - f0) / t if t != 0 else mp.psi(1, 1 + c)
         coeffs = fit(r, lo - c, hi - c, PSI_TERMS - 1)[0]
         checked(lambda t: (g(t) - f0), [0] + coeffs, lo - c, hi - c, 1 / mp.mpf(hi))
-        pieces.append((float(c), 0.0, 0, float(f0), float(f0 - mp.mpf(float(f0))), coeffs))
-    xh = float(x0)
-    xl = float(x0 - mp.mpf(xh))
+        pieces.append((float(c), 0.0, 0, *split(f0), coeffs))
+    xh, xl = split(x0)
     d1 = mp.psi(1, x0)
     for lo, hi in ((1, 1.5), (1.5, 2)):
         q = lambda t: mp.digamma(x0 + t) / t if t != 0 else d1
         r = lambda t: (q(t) - d1) / t if t != 0 else mp.psi(2, x0) / 2
         coeffs = fit(r, lo - x0, hi - x0, PSI_TERMS - 1)[0]
         checked(lambda t: q(t) - d1, [0] + coeffs, lo - x0, hi - x0, min(abs(q(lo - x0)), abs(q(hi - x0))))
-        pieces.append((xh, xl, 1, float(d1), float(d1 - mp.mpf(float(d1))), coeffs))
+        pieces.append((xh, xl, 1, *split(d1), coeffs))
     for k in range(2, PSI_TOP):
         c = mp.mpf(k) + mp.mpf(0.5)
         f0 = mp.digamma(c)
         r = lambda t: (mp.digamma(c + t) - f0) / t if t != 0 else mp.psi(1, c)
         coeffs = fit(r, -0.5, 0.5, PSI_TERMS - 1)[0]
         checked(lambda t: mp.digamma(c + t) - f0, [0] + coeffs, -0.5, 0.5, mp.digamma(k))
-        pieces.append((float(c), 0.0, 0, float(f0), float(f0 - mp.mpf(float(f0))), coeffs))
+        pieces.append((float(c), 0.0, 0, *split(f0), coeffs))
     return pieces
 
 
@@ -145,30 +132,30 @@ def ndtri(p):
     raise ArithmeticError(p)
 
 
-def centred_pieces(X, octaves, root=None, first_at_root=None):
+def centred_pieces(X, octaves, terms, root=None, root_span=(0, 0), first=None, r_at_root=None):
     """Pieces of X over [2^k, 1.5 2^k) and [1.5 2^k, 2^(k+1)) for k in octaves: (centre, is a root,
-    first, low of first, r); the piece that ends at root, where X is 0, as t q(t) about it."""
+    first, low of first, r). Those whose lower bound lies in root_span, about the zero of X at
+    root, are t q(t) with t = x - root, q(t) = first + t r(t) and r(0) = r_at_root; the others are
+    about their middles."""
     pieces = []
     for k in octaves:
         a = mp.mpf(2) ** k
         for lo, hi in ((a, mp.mpf(1.5) * a), (mp.mpf(1.5) * a, 2 * a)):
-            if root is not None and hi == root:
-                q = lambda t: X(root + t) / t
-                # At the root itself (where chebyfit measures its error) r's limit, near enough.
-                r = lambda t: (q(t) - first_at_root) / t if t != 0 else r(-mp.mpf(10) ** -12)
-                coeffs = fit(r, lo - root, 0, NDTRI_TERMS - 1)[0]
-                checked(lambda t: q(t) - first_at_root, [0] + coeffs, lo - root, (lo - root) / 64,
-                        min(abs(q(lo - root)), abs(first_at_root)))
-                f0 = first_at_root
-                pieces.append((float(root), 1, float(f0), float(f0 - mp.mpf(float(f0))), coeffs))
+            if root is not None and root_span[0] <= lo < root_span[1]:
+                q = lambda t: X(root + t) / t if t != 0 else first
+                r = lambda t: (q(t) - first) / t if t != 0 else r_at_root
+                coeffs = fit(r, lo - root, hi - root, terms - 1)[0]
+                checked(lambda t: q(t) - first, [0] + coeffs, lo - root, hi - root,
+                        min(abs(q(lo - root)), abs(q(hi - root))))
+                pieces.append((float(root), 1, *split(first), coeffs))
                 continue
             c = (lo + hi) / 2
             w = (hi - lo) / 2
             f0 = X(c)
             r = lambda t: (X(c + t) - f0) / t
-            coeffs = fit(r, -w, w, NDTRI_TERMS - 1)[0]
+            coeffs = fit(r, -w, w, terms - 1)[0]
             checked(lambda t: X(c + t) - f0, [0] + coeffs, -w, w, min(abs(X(lo)), abs(X(hi))))
-            pieces.append((float(c), 0, float(f0), float(f0 - mp.mpf(float(f0))), coeffs))
+            pieces.append((float(c), 0, *split(f0), coeffs))
     return pieces
 
 
@@ -177,33 +164,22 @@ SPENCE_OCTAVES = range(-20, 6)
 
 
 def spence_pieces():
-    """(centre, is a root, first, low of first, r) for each piece."""
-    S = lambda x: mp.polylog(2, 1 - x)
-    pieces = []
-    for k in SPENCE_OCTAVES:
-        a = mp.mpf(2) ** k
-        for lo, hi in ((a, mp.mpf(1.5) * a), (mp.mpf(1.5) * a, 2 * a)):
-            if mp.mpf(0.5) <= lo < 2:
-                # spence(1 + t) = Li2(-t) = -t + t^2/4 - t^3/9 + ...
-                q = lambda t: S(1 + t) / t if t != 0 else mp.mpf(-1)
-                r = lambda t: (q(t) + 1) / t if t != 0 else mp.mpf(1) / 4
-                coeffs = fit(r, lo - 1, hi - 1, SPENCE_TERMS - 1)[0]
-                checked(lambda t: q(t) + 1, [0] + coeffs, lo - 1, hi - 1, 1 - mp.mpf(0.5) * abs(hi - 1))
-                pieces.append((1.0, 1, -1.0, 0.0, coeffs))
-            else:
-                c = (lo + hi) / 2
-                w = (hi - lo) / 2
-                f0 = S(c)
-                r = lambda t: (S(c + t) - f0) / t
-                coeffs = fit(r, -w, w, SPENCE_TERMS - 1)[0]
-                checked(lambda t: S(c + t) - f0, [0] + coeffs, -w, w, min(abs(S(lo)), abs(S(hi))))
-                pieces.append((float(c), 0, float(f0), float(f0 - mp.mpf(float(f0))), coeffs))
-    return pieces
+    # spence(1 + t) = Li2(-t) = -t + t^2/4 - t^3/9 + ...: q(0) = -1, r(0) = 1/4.
+    return centred_pieces(lambda x: mp.polylog(2, 1 - x), SPENCE_OCTAVES, SPENCE_TERMS, 1, (0.5, 2), mp.mpf(-1),
+                          mp.mpf(1) / 4)
 
 
 def array(name, values):
     body = ",\n    ".join(", ".join(d(v) for v in values[k:k + 3]) for k in range(0, len(values), 3))
     return f"constexpr double {name}[{len(values)}] = {{\n    {body}}};\n"
+
+
+def piece_table(type_name, name, pieces):
+    """The C++ table of pieces: each its fields (an int as it is, a number as its double) and then
+    its coefficients."""
+    rows = "".join("    {" + ", ".join(str(v) if isinstance(v, int) else d(v) for v in p[:-1]) + ",\n     {" +
+                   ", ".join(d(v) for v in p[-1]) + "}},\n" for p in pieces)
+    return f"constexpr {type_name} {name}[{len(pieces)}] = {{\n{rows}}};\n"
 
 
 def main():
@@ -217,10 +193,7 @@ def main():
     out.append(f"constexpr double kZetaTop = {ZETA_TOP}.0;\n")
     out.append("// ζ(x) - 1 = first + (lowOfFirst + d q(d)), d = x - centre; q from d^0 up.\n")
     out.append("struct ZetaPiece {\n  double centre, first, lowOfFirst, q[kZetaTerms];\n};\n")
-    out.append(f"constexpr ZetaPiece kZetaPieces[{len(pieces)}] = {{\n")
-    for c, high, low, coeffs in pieces:
-        out.append(f"    {{{d(c)}, {d(high)}, {d(low)},\n     {{" + ", ".join(d(v) for v in coeffs) + "}},\n")
-    out.append("};\n")
+    out.append(piece_table("ZetaPiece", "kZetaPieces", pieces))
     out.append(f"constexpr int kNdtriTerms = {NDTRI_TERMS - 1};\n")
     out.append(f"constexpr int kNdtriOctavesOfP = {NDTRI_P_OCTAVES};\n")
     out.append(f"constexpr int kNdtriFirstOctaveOfL = {NDTRI_L_FIRST};\n")
@@ -228,13 +201,11 @@ def main():
                "// less the centre, factor t where root is 1 (the zero at p = 1/2), else 1; r from t^0 up, the\n"
                "// pieces from the lowest up.\n")
     out.append("struct NdtriPiece {\n  double centre;\n  int root;\n  double first, lowOfFirst, r[kNdtriTerms];\n};\n")
-    in_p = centred_pieces(ndtri, range(-1 - NDTRI_P_OCTAVES, -1), mp.mpf(0.5), mp.sqrt(2 * mp.pi))
-    in_l = centred_pieces(lambda L: ndtri(mp.exp(-L)), range(NDTRI_L_FIRST, 10))
-    for name, pieces in (("kNdtriPiecesInP", in_p), ("kNdtriPiecesInL", in_l)):
-        out.append(f"constexpr NdtriPiece {name}[{len(pieces)}] = {{\n")
-        for c, root, first, low, coeffs in pieces:
-            out.append(f"    {{{d(c)}, {root}, {d(first)}, {d(low)},\n     {{" + ", ".join(d(v) for v in coeffs) + "}},\n")
-        out.append("};\n")
+    # ndtri is odd about 1/2: q(0) = √(2π), r(0) = 0.
+    in_p = centred_pieces(ndtri, range(-1 - NDTRI_P_OCTAVES, -1), NDTRI_TERMS, mp.mpf(0.5), (0.375, 0.5),
+                          mp.sqrt(2 * mp.pi), 0)
+    in_l = centred_pieces(lambda L: ndtri(mp.exp(-L)), range(NDTRI_L_FIRST, 10), NDTRI_TERMS)
+    out.append(piece_table("NdtriPiece", "kNdtriPiecesInP", in_p) + piece_table("NdtriPiece", "kNdtriPiecesInL", in_l))
     pieces = spence_pieces()
     out.append(f"constexpr int kSpenceTerms = {SPENCE_TERMS - 1};\n")
     out.append(f"constexpr int kSpenceFirstOctave = {SPENCE_OCTAVES[0]};\n")
@@ -242,20 +213,14 @@ def main():
     out.append("// spence = factor (first + (lowOfFirst + t r(t))), t = x - centre, factor t where root is 1,\n"
                "// else 1; r from t^0 up; the pieces from the lowest up.\n")
     out.append("struct SpencePiece {\n  double centre;\n  int root;\n  double first, lowOfFirst, r[kSpenceTerms];\n};\n")
-    out.append(f"constexpr SpencePiece kSpencePieces[{len(pieces)}] = {{\n")
-    for c, root, first, low, coeffs in pieces:
-        out.append(f"    {{{d(c)}, {root}, {d(first)}, {d(low)},\n     {{" + ", ".join(d(v) for v in coeffs) + "}},\n")
-    out.append("};\n")
+    out.append(piece_table("SpencePiece", "kSpencePieces", pieces))
     pieces = psi_pieces()
     out.append(f"constexpr int kPsiTerms = {PSI_TERMS - 1};\n")
     out.append(f"constexpr double kPsiTop = {PSI_TOP}.0;\n")
     out.append("// ψ (below 1: ψ(1 + x)) = factor (first + (lowOfFirst + t r(t))), t = x - centre (the\n"
                "// centre a pair of doubles), factor t where root is 1, else 1; r from t^0 up.\n")
     out.append("struct PsiPiece {\n  double centre, centreLow;\n  int root;\n  double first, lowOfFirst, r[kPsiTerms];\n};\n")
-    out.append(f"constexpr PsiPiece kPsiPieces[{len(pieces)}] = {{\n")
-    for ch, cl, root, first, low, coeffs in pieces:
-        out.append(f"    {{{d(ch)}, {d(cl)}, {root}, {d(first)}, {d(low)},\n     {{" + ", ".join(d(v) for v in coeffs) + "}},\n")
-    out.append("};\n")
+    out.append(piece_table("PsiPiece", "kPsiPieces", pieces))
     with open(OUT, "w", encoding="utf-8") as f:
         f.write("".join(out))
 

@@ -46,6 +46,19 @@ std::string sfVectorText(const std::vector<double>& xs) {
   return s + "]";
 }
 
+// name(xs) typed at the console, read back; and name(x) of a scalar.
+std::vector<double> builtinOver(const char* name, const std::vector<double>& xs) {
+  runConsole(std::string("sf_r = ") + name + "(" + sfVectorText(xs) + ");\n");
+  std::vector<double> r = realElements("sf_r");
+  EXPECT_EQ(r.size(), xs.size()) << name;
+  r.resize(xs.size(), NAN);
+  return r;
+}
+double builtinOfScalar(const char* name, double x) {
+  runConsole(std::string("sf_s = ") + name + "(" + exactNumberText(x) + ");\n");
+  return topNumber("sf_s");
+}
+bool sameOrBothNaN(double a, double b) { return ::sameBits(a, b) || (std::isnan(a) && std::isnan(b)); }
 
 // The arguments where the accurate routine answers alone, and those at the ends of the pieces
 // and of the forms' ranges.
@@ -62,9 +75,7 @@ const std::vector<double> kEdges = {
 // the same element of the array gives.
 TEST_F(SpecialFastTest, EdgesAsTheAccurateRoutineAndScalarsAsArrays) {
   for (const FastBuiltin& f : kFastBuiltins) {
-    runConsole(std::string("sf_r = ") + f.name + "(" + sfVectorText(kEdges) + ");\n");
-    const std::vector<double> r = realElements("sf_r");
-    ASSERT_EQ(r.size(), kEdges.size()) << f.name;
+    const std::vector<double> r = builtinOver(f.name, kEdges);
     for (size_t k = 0; k < kEdges.size(); ++k) {
       const double x = kEdges[k], want = f.accurate(x);
       const double a = std::fabs(x);
@@ -73,12 +84,9 @@ TEST_F(SpecialFastTest, EdgesAsTheAccurateRoutineAndScalarsAsArrays) {
         EXPECT_NEAR(r[k], want, kFastTolerance * std::fmax(std::fabs(want), f.oscillates ? 0.1 : 0.0))
             << f.name << "(" << exactNumberText(x) << ")";
       } else {
-        EXPECT_TRUE(sameBits(r[k], want) || (std::isnan(r[k]) && std::isnan(want)))
-            << f.name << "(" << exactNumberText(x) << ") = " << r[k] << ", accurate " << want;
+        EXPECT_TRUE(sameOrBothNaN(r[k], want)) << f.name << "(" << exactNumberText(x) << ") = " << r[k] << ", accurate " << want;
       }
-      runConsole(std::string("sf_s = ") + f.name + "(" + exactNumberText(x) + ");\n");
-      const double s = topNumber("sf_s");
-      EXPECT_TRUE(sameBits(s, r[k]) || (std::isnan(s) && std::isnan(r[k]))) << f.name << " scalar " << exactNumberText(x);
+      EXPECT_TRUE(sameOrBothNaN(builtinOfScalar(f.name, x), r[k])) << f.name << " scalar " << exactNumberText(x);
     }
   }
 }
@@ -97,13 +105,11 @@ TEST_F(SpecialFastTest, ArraysAcrossThePiecesAndBlocks) {
       xs[1] = -0.0;
     }
     for (const FastBuiltin& f : kFastBuiltins) {
-      runConsole(std::string("sf_r = ") + f.name + "(" + sfVectorText(xs) + ");\n");
-      const std::vector<double> r = realElements("sf_r");
-      ASSERT_EQ(r.size(), n) << f.name;
+      const std::vector<double> r = builtinOver(f.name, xs);
       for (size_t k = 0; k < n; ++k) {
         const double want = f.accurate(xs[k]);
         if (!std::isfinite(want) || want == 0 || std::isnan(xs[k])) {
-          EXPECT_TRUE(sameBits(r[k], want) || (std::isnan(r[k]) && std::isnan(want))) << f.name << " " << xs[k];
+          EXPECT_TRUE(sameOrBothNaN(r[k], want)) << f.name << " " << xs[k];
           continue;
         }
         const double scale = f.oscillates ? std::fmin(1.0, std::sqrt(2 / (M_PI * std::fabs(xs[k])))) : 0.0;
@@ -179,23 +185,17 @@ std::vector<double> familyArray(const GammaFamilyBuiltin& f, const std::vector<d
 // within a few ulp elsewhere; the builtin's scalar as the same element of its array.
 TEST_F(SpecialFastTest, GammaFamilyEdgesAsBeforeAndScalarsAsArrays) {
   for (const GammaFamilyBuiltin& f : kGammaFamily) {
-    runConsole(std::string("sf_r = ") + f.name + "(" + sfVectorText(kGammaEdges) + ");\n");
-    const std::vector<double> r = realElements("sf_r");
-    ASSERT_EQ(r.size(), kGammaEdges.size()) << f.name;
+    const std::vector<double> r = builtinOver(f.name, kGammaEdges);
     for (size_t k = 0; k < kGammaEdges.size(); ++k) {
       const double x = kGammaEdges[k], want = f.accurate(x);
       // A whole scalar gamma reads the factorial table, whose end is +inf where gamma_zj gives 1e308.
       const bool wholeGamma = f.f == FastGammaFamily::Gamma && x >= 1 && x == std::floor(x);
-      runConsole(std::string("sf_s = ") + f.name + "(" + exactNumberText(x) + ");\n");
-      const double s = topNumber("sf_s");
-      EXPECT_TRUE(wholeGamma || sameBits(s, r[k]) || (std::isnan(s) && std::isnan(r[k])))
-          << f.name << " scalar " << exactNumberText(x);
+      EXPECT_TRUE(wholeGamma || sameOrBothNaN(builtinOfScalar(f.name, x), r[k])) << f.name << " scalar " << exactNumberText(x);
       if (f.f == FastGammaFamily::Gamma) continue;  // its special values: GammaOfWholeNumbersAndPoles
       if (std::isfinite(want) && want != 0 && std::fabs(want) > 1e-300) {
         EXPECT_NEAR(r[k], want, f.tolerance * std::fabs(want)) << f.name << "(" << exactNumberText(x) << ")";
       } else {
-        EXPECT_TRUE(sameBits(r[k], want) || (std::isnan(r[k]) && std::isnan(want)))
-            << f.name << "(" << exactNumberText(x) << ") = " << r[k] << ", before " << want;
+        EXPECT_TRUE(sameOrBothNaN(r[k], want)) << f.name << "(" << exactNumberText(x) << ") = " << r[k] << ", before " << want;
       }
     }
   }
@@ -230,14 +230,12 @@ TEST_F(SpecialFastTest, GammaFamilyArraysOnEveryPath) {
         xs[n - 1] = NAN;
         xs[1] = HUGE_VAL;
       }
-      runConsole(std::string("sf_r = ") + f.name + "(" + sfVectorText(xs) + ");\n");
-      const std::vector<double> r = realElements("sf_r");
-      ASSERT_EQ(r.size(), n) << f.name;
+      const std::vector<double> r = builtinOver(f.name, xs);
       for (size_t k = 0; k < n; ++k) {
         double want = f.accurate(xs[k]);
         if (!std::isfinite(want) || want == 0 || std::isnan(xs[k])) {
           if (f.f == FastGammaFamily::Gamma) want = gamma_zj(xs[k]);  // its routine of before there
-          EXPECT_TRUE(sameBits(r[k], want) || (std::isnan(r[k]) && std::isnan(want))) << f.name << " " << xs[k];
+          EXPECT_TRUE(sameOrBothNaN(r[k], want)) << f.name << " " << xs[k];
           continue;
         }
         ASSERT_NEAR(r[k], want, f.tolerance * std::fabs(want)) << f.name << "(" << exactNumberText(xs[k]) << ")";
@@ -246,8 +244,7 @@ TEST_F(SpecialFastTest, GammaFamilyArraysOnEveryPath) {
         if (!setVecPath(static_cast<VecPath>(p))) continue;
         const std::vector<double> onPath = familyArray(f, xs);
         for (size_t k = 0; k < n; ++k)
-          ASSERT_TRUE(sameBits(onPath[k], r[k]) || (std::isnan(onPath[k]) && std::isnan(r[k])))
-              << f.name << " path " << p << " at " << exactNumberText(xs[k]);
+          ASSERT_TRUE(sameOrBothNaN(onPath[k], r[k])) << f.name << " path " << p << " at " << exactNumberText(xs[k]);
       }
       setVecPath(before);
     }

@@ -322,6 +322,14 @@ inline double spenceForm(double x) {
   return ok ? (p.root ? t * v : v) : kNaN;
 }
 
+// The form over the whole array, then the routine of before for each element it left (NaN).
+template <class Form>
+void formThenRoutine(Form form, double (*routine)(double), const double* x, double* out, size_t n) {
+  for (size_t k = 0; k < n; ++k) out[k] = form(x[k]);
+  for (size_t k = 0; k < n; ++k)
+    if (out[k] != out[k]) out[k] = routine(x[k]);
+}
+
 }  // namespace
 
 double gammaForm(double x) { return gammaElement<false>(x); }
@@ -341,26 +349,10 @@ void gammaFamilyMap(FastGammaFamily f, const double* x, double* out, size_t n) {
         out[k] = v == v ? v : cephes::rgamma(x[k]);
       }
       break;
-    case FastGammaFamily::Zetac:
-      for (size_t k = 0; k < n; ++k) out[k] = zetacForm(x[k]);
-      for (size_t k = 0; k < n; ++k)
-        if (out[k] != out[k]) out[k] = cephes::zetac(x[k]);
-      break;
-    case FastGammaFamily::Psi:
-      for (size_t k = 0; k < n; ++k) out[k] = psiForm(x[k]);
-      for (size_t k = 0; k < n; ++k)
-        if (out[k] != out[k]) out[k] = cephes::psi(x[k]);
-      break;
-    case FastGammaFamily::Ndtri:
-      for (size_t k = 0; k < n; ++k) out[k] = ndtriForm(x[k]);
-      for (size_t k = 0; k < n; ++k)
-        if (out[k] != out[k]) out[k] = cephes::ndtri(x[k]);
-      break;
-    case FastGammaFamily::Spence:
-      for (size_t k = 0; k < n; ++k) out[k] = spenceForm(x[k]);
-      for (size_t k = 0; k < n; ++k)
-        if (out[k] != out[k]) out[k] = cephes::spence(x[k]);
-      break;
+    case FastGammaFamily::Zetac: formThenRoutine(zetacForm, cephes::zetac, x, out, n); break;
+    case FastGammaFamily::Psi: formThenRoutine(psiForm, cephes::psi, x, out, n); break;
+    case FastGammaFamily::Ndtri: formThenRoutine(ndtriForm, cephes::ndtri, x, out, n); break;
+    case FastGammaFamily::Spence: formThenRoutine(spenceForm, cephes::spence, x, out, n); break;
     case FastGammaFamily::Ndtr: {
       // erfc of the whole block by its fast form, then Φ from each.
       for (size_t k = 0; k < n; ++k) out[k] = cephes::ndtrErfcArgument(x[k]);
