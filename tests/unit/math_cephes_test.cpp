@@ -50,6 +50,24 @@ TEST(CephesTest, ReferenceValues) {
   for (const Case& c : cases) EXPECT_NEAR(c.got, c.want, std::fabs(c.want) * 1e-13) << c.name;
 }
 
+// The inverses of the incomplete gamma and beta functions to the rounding of the root (mpmath's, at
+// 40 digits), on either side of y = 1/2, where the last step is taken on the function or on its
+// complement; the first igami was 14 ulp off when the inverse was worked wholly in long double.
+TEST(CephesTest, InversesToTheRoundingOfTheRoot) {
+  struct Case { double got, want; } cases[] = {
+      {cephes::igami(0.18051215131276843, 0.8747240518482778), 6.4730593331096797973e-6},
+      {cephes::igami(10, 0.999999), 1.276818787868555978},
+      {cephes::igami(2.5, 0.1), 4.6181784498905591504},
+      {cephes::igami(100, 1e-20), 222.65692126110918137},
+      {cephes::incbi(2, 3, 0.3), 0.27238394207510534103},
+      {cephes::incbi(0.5, 0.5, 0.9), 0.97552825814757679684},
+      {cephes::incbi(50, 50, 0.999), 0.65125217340294775431},
+      {cephes::incbi(0.1, 2.7, 0.32), 3.0150776663168890689e-6},
+  };
+  // Within one unit of the last place: rounded to the nearest here, within one on any libm.
+  for (const Case& c : cases) EXPECT_LE(std::fabs(c.got - c.want), std::nextafter(c.want, HUGE_VAL) - c.want) << c.want;
+}
+
 TEST(CephesTest, PolesAndDomainsGiveValues) {
   EXPECT_EQ(cephes::k0(0), HUGE_VAL);
   EXPECT_TRUE(std::isnan(cephes::k1(-1)));

@@ -1,4 +1,5 @@
-// erf, erfc and the Bessel functions of orders 0 and 1 of arrays through their fast forms against the accurate routine
+// erf, erfc, the Bessel functions of orders 0 and 1 and the gamma family (gamma, rgamma, psi, zetac,
+// ndtr, ndtri, spence) of arrays through their fast forms against the accurate routine
 // element by element: every element the forms leave (NaN, infinities, zeros, subnormals, past the
 // fitted range) bit for bit, the others within a few units in the last place; a scalar as the
 // same element of an array, at lengths across the poll block, and the other kinds as before.
@@ -10,8 +11,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "kernels/elements/vector_math.h"
 #include "kernels/numeric/gamma_bessel.h"
+#include "kernels/numeric/special_fast_gamma.h"
 #include "kernels/special/cephes.h"
+#include "kernels/special/ndtr_parts.h"
 #include "support/command_fixtures.h"
 #include "support/console_harness.h"
 #include "support/real_elements.h"
@@ -42,6 +46,19 @@ std::string sfVectorText(const std::vector<double>& xs) {
   return s + "]";
 }
 
+// name(xs) typed at the console, read back; and name(x) of a scalar.
+std::vector<double> builtinOver(const char* name, const std::vector<double>& xs) {
+  runConsole(std::string("sf_r = ") + name + "(" + sfVectorText(xs) + ");\n");
+  std::vector<double> r = realElements("sf_r");
+  EXPECT_EQ(r.size(), xs.size()) << name;
+  r.resize(xs.size(), NAN);
+  return r;
+}
+double builtinOfScalar(const char* name, double x) {
+  runConsole(std::string("sf_s = ") + name + "(" + exactNumberText(x) + ");\n");
+  return topNumber("sf_s");
+}
+bool sameOrBothNaN(double a, double b) { return ::sameBits(a, b) || (std::isnan(a) && std::isnan(b)); }
 
 // The arguments where the accurate routine answers alone, and those at the ends of the pieces
 // and of the forms' ranges.
@@ -58,9 +75,7 @@ const std::vector<double> kEdges = {
 // the same element of the array gives.
 TEST_F(SpecialFastTest, EdgesAsTheAccurateRoutineAndScalarsAsArrays) {
   for (const FastBuiltin& f : kFastBuiltins) {
-    runConsole(std::string("sf_r = ") + f.name + "(" + sfVectorText(kEdges) + ");\n");
-    const std::vector<double> r = realElements("sf_r");
-    ASSERT_EQ(r.size(), kEdges.size()) << f.name;
+    const std::vector<double> r = builtinOver(f.name, kEdges);
     for (size_t k = 0; k < kEdges.size(); ++k) {
       const double x = kEdges[k], want = f.accurate(x);
       const double a = std::fabs(x);
@@ -69,12 +84,9 @@ TEST_F(SpecialFastTest, EdgesAsTheAccurateRoutineAndScalarsAsArrays) {
         EXPECT_NEAR(r[k], want, kFastTolerance * std::fmax(std::fabs(want), f.oscillates ? 0.1 : 0.0))
             << f.name << "(" << exactNumberText(x) << ")";
       } else {
-        EXPECT_TRUE(sameBits(r[k], want) || (std::isnan(r[k]) && std::isnan(want)))
-            << f.name << "(" << exactNumberText(x) << ") = " << r[k] << ", accurate " << want;
+        EXPECT_TRUE(sameOrBothNaN(r[k], want)) << f.name << "(" << exactNumberText(x) << ") = " << r[k] << ", accurate " << want;
       }
-      runConsole(std::string("sf_s = ") + f.name + "(" + exactNumberText(x) + ");\n");
-      const double s = topNumber("sf_s");
-      EXPECT_TRUE(sameBits(s, r[k]) || (std::isnan(s) && std::isnan(r[k]))) << f.name << " scalar " << exactNumberText(x);
+      EXPECT_TRUE(sameOrBothNaN(builtinOfScalar(f.name, x), r[k])) << f.name << " scalar " << exactNumberText(x);
     }
   }
 }
@@ -93,13 +105,11 @@ TEST_F(SpecialFastTest, ArraysAcrossThePiecesAndBlocks) {
       xs[1] = -0.0;
     }
     for (const FastBuiltin& f : kFastBuiltins) {
-      runConsole(std::string("sf_r = ") + f.name + "(" + sfVectorText(xs) + ");\n");
-      const std::vector<double> r = realElements("sf_r");
-      ASSERT_EQ(r.size(), n) << f.name;
+      const std::vector<double> r = builtinOver(f.name, xs);
       for (size_t k = 0; k < n; ++k) {
         const double want = f.accurate(xs[k]);
         if (!std::isfinite(want) || want == 0 || std::isnan(xs[k])) {
-          EXPECT_TRUE(sameBits(r[k], want) || (std::isnan(r[k]) && std::isnan(want))) << f.name << " " << xs[k];
+          EXPECT_TRUE(sameOrBothNaN(r[k], want)) << f.name << " " << xs[k];
           continue;
         }
         const double scale = f.oscillates ? std::fmin(1.0, std::sqrt(2 / (M_PI * std::fabs(xs[k])))) : 0.0;
@@ -112,8 +122,10 @@ TEST_F(SpecialFastTest, ArraysAcrossThePiecesAndBlocks) {
 // Integer, range and byte operands are read as reals, as before; complex ones are refused as
 // the other one-argument special functions refuse them.
 TEST_F(SpecialFastTest, OtherKindsAsBefore) {
-  for (const FastBuiltin& f : kFastBuiltins) {
-    const std::string name = f.name;
+  std::vector<std::string> names;
+  for (const FastBuiltin& f : kFastBuiltins) names.push_back(f.name);
+  for (const char* name : {"rgamma", "psi", "zetac", "ndtr", "ndtri", "spence"}) names.push_back(name);  // gamma takes reals only
+  for (const std::string& name : names) {
     runConsole("sf_a = " + name + "(convert([3, -2, 0], \"Z\")); sf_b = " + name + "([3, -2, 0]); sf_c = " + name +
                "(1:4); sf_d = " + name + "([1, 2, 3, 4]);\n");
     for (auto [p, q] : {std::pair{"sf_a", "sf_b"}, std::pair{"sf_c", "sf_d"}}) {
@@ -125,5 +137,116 @@ TEST_F(SpecialFastTest, OtherKindsAsBefore) {
     ASSERT_FALSE(refused.empty()) << name;
     for (size_t at = 0; (at = refused.find(name, at)) != std::string::npos; at += 4) refused.replace(at, name.size(), "ndtr");
     EXPECT_EQ(refused, commandError("ndtr([1 + 2i, 3]);"));
+  }
+}
+
+namespace {
+
+// The gamma family: the routine each builtin took element by element before its fast form (for
+// gamma, 1/rgamma's long double routine, as gamma_zj itself now takes the fast form first), the
+// range of its random arguments, and the tolerance (zetac's old sum comes to 4 ulp).
+double gammaByReciprocal(double x) { return 1 / cephes::rgamma(x); }
+// ndtr's routine of before: from the accurate erfc.
+double ndtrByErfc(double x) { return cephes::ndtrOfErfc(x, cephes::erfc(cephes::ndtrErfcArgument(x))); }
+
+struct GammaFamilyBuiltin {
+  const char* name;
+  FastGammaFamily f;
+  double (*accurate)(double);
+  double lo, hi, tolerance;
+};
+
+const GammaFamilyBuiltin kGammaFamily[] = {
+    {"gamma", FastGammaFamily::Gamma, gammaByReciprocal, -12, 14, kFastTolerance},
+    {"rgamma", FastGammaFamily::Rgamma, cephes::rgamma, -12, 14, kFastTolerance},
+    {"psi", FastGammaFamily::Psi, cephes::psi, 0, 70, kFastTolerance},
+    {"zetac", FastGammaFamily::Zetac, cephes::zetac, 0.5, 70, 1.5e-15},
+    {"ndtr", FastGammaFamily::Ndtr, ndtrByErfc, -40, 10, kFastTolerance},
+    {"ndtri", FastGammaFamily::Ndtri, cephes::ndtri, 0, 1, kFastTolerance},
+    {"spence", FastGammaFamily::Spence, cephes::spence, 0, 70, kFastTolerance}};
+
+// Where the forms leave the element to the routine of before, where their pieces and lanes meet,
+// and the poles, zeros and whole numbers.
+const std::vector<double> kGammaEdges = {
+    NAN, -NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, 4.9406564584124654e-324, -4.9406564584124654e-324, 1e-310,
+    0x1p-1000, 1e-300, 0x1p-20, 0x1p-12, 0.25, 0.5, std::nextafter(0.5, 1.0), 0.75, 1 - 0x1p-53, 1.0, 1.0 + 0x1p-52,
+    1.4616321449683622, 1.5, 2.0, 2.25, 2.5, 3.0, 5.0, 8.5, -0.5, -1.0, -1.5, -8.5, -9.0, -9.5,
+    std::nextafter(12.0, 0.0), 12.0, 12.5, 63.5, 64.0, 70.0, 170.5, 171.0, 171.5, -169.5, -170.0, -170.5, -180.5};
+
+std::vector<double> familyArray(const GammaFamilyBuiltin& f, const std::vector<double>& xs) {
+  std::vector<double> out(xs.size());
+  gammaFamilyMap(f.f, xs.data(), out.data(), xs.size());
+  return out;
+}
+
+}  // namespace
+
+// At every edge: the routine of before's bits where the form leaves the element, its value
+// within a few ulp elsewhere; the builtin's scalar as the same element of its array.
+TEST_F(SpecialFastTest, GammaFamilyEdgesAsBeforeAndScalarsAsArrays) {
+  for (const GammaFamilyBuiltin& f : kGammaFamily) {
+    const std::vector<double> r = builtinOver(f.name, kGammaEdges);
+    for (size_t k = 0; k < kGammaEdges.size(); ++k) {
+      const double x = kGammaEdges[k], want = f.accurate(x);
+      // A whole scalar gamma reads the factorial table, whose end is +inf where gamma_zj gives 1e308.
+      const bool wholeGamma = f.f == FastGammaFamily::Gamma && x >= 1 && x == std::floor(x);
+      EXPECT_TRUE(wholeGamma || sameOrBothNaN(builtinOfScalar(f.name, x), r[k])) << f.name << " scalar " << exactNumberText(x);
+      if (f.f == FastGammaFamily::Gamma) continue;  // its special values: GammaOfWholeNumbersAndPoles
+      if (std::isfinite(want) && want != 0 && std::fabs(want) > 1e-300) {
+        EXPECT_NEAR(r[k], want, f.tolerance * std::fabs(want)) << f.name << "(" << exactNumberText(x) << ")";
+      } else {
+        EXPECT_TRUE(sameOrBothNaN(r[k], want)) << f.name << "(" << exactNumberText(x) << ") = " << r[k] << ", before " << want;
+      }
+    }
+  }
+}
+
+// gamma's whole numbers come from the factorial table, its poles and ends as before.
+TEST_F(SpecialFastTest, GammaOfWholeNumbersAndPoles) {
+  runConsole("sf_g = gamma([1, 2, 5, 11, 12, 23, 171, 0, -0.0, -1, -9, -12, 172, nan, inf, -inf]);\n");
+  const std::vector<double> g = realElements("sf_g");
+  const std::vector<double> want = {1, 1, 24, 3628800, 39916800, 1.1240007277776077e21, 7.257415615307999e306, 1e308,
+                                    1e308, HUGE_VAL, HUGE_VAL, HUGE_VAL, 1e308};
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_TRUE(sameBits(g[k], want[k])) << k << " " << g[k];
+  EXPECT_TRUE(std::isnan(g[13]));
+  EXPECT_TRUE(std::isnan(g[15]) || g[15] == 1e308 || std::isinf(g[15]));
+}
+
+// Random arguments over each function's range, at lengths on either side of the vector width and
+// across the poll block, with a NaN at the start, in the middle and at the end and an infinity:
+// within a few ulp of the routine of before (NaN, infinities, zeros as it gives them), and the
+// same bits on every vector path the processor has.
+TEST_F(SpecialFastTest, GammaFamilyArraysOnEveryPath) {
+  std::mt19937_64 gen(118);
+  const VecPath before = vecPath();
+  for (const GammaFamilyBuiltin& f : kGammaFamily) {
+    std::uniform_real_distribution<double> wide(f.lo, f.hi);
+    for (size_t n : {1u, 7u, 9u, 4097u}) {
+      std::vector<double> xs(n);
+      for (double& v : xs) v = wide(gen);
+      if (n > 3) {
+        xs[0] = NAN;
+        xs[n / 2] = NAN;
+        xs[n - 1] = NAN;
+        xs[1] = HUGE_VAL;
+      }
+      const std::vector<double> r = builtinOver(f.name, xs);
+      for (size_t k = 0; k < n; ++k) {
+        double want = f.accurate(xs[k]);
+        if (!std::isfinite(want) || want == 0 || std::isnan(xs[k])) {
+          if (f.f == FastGammaFamily::Gamma) want = gamma_zj(xs[k]);  // its routine of before there
+          EXPECT_TRUE(sameOrBothNaN(r[k], want)) << f.name << " " << xs[k];
+          continue;
+        }
+        ASSERT_NEAR(r[k], want, f.tolerance * std::fabs(want)) << f.name << "(" << exactNumberText(xs[k]) << ")";
+      }
+      for (int p = 0; p < static_cast<int>(VecPath::Count); ++p) {
+        if (!setVecPath(static_cast<VecPath>(p))) continue;
+        const std::vector<double> onPath = familyArray(f, xs);
+        for (size_t k = 0; k < n; ++k)
+          ASSERT_TRUE(sameOrBothNaN(onPath[k], r[k])) << f.name << " path " << p << " at " << exactNumberText(xs[k]);
+      }
+      setVecPath(before);
+    }
   }
 }

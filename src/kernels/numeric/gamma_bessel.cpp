@@ -2,6 +2,7 @@
 #include "kernels/numeric/gamma_bessel.h"
 #include <cmath>
 #include "kernels/numeric/factorial.h"
+#include "kernels/numeric/special_fast_gamma.h"
 #include "kernels/special/cephes.h"
 #include "kernels/special/cephes_large.h"
 
@@ -65,6 +66,10 @@ double gammaPositive(double x) {
 }  // namespace
 
 double gamma_zj(double x) {
+  // The fast form where it takes x (to within about an ulp; the recurrence below loses some ten
+  // units towards 171), so that a scalar gives what the same element of a matrix does.
+  const double fast = gammaForm(x);
+  if (fast == fast) return fast;
   if (x > 0) {
     if (x > 171) return kHuge;
     int n = static_cast<int>(x);

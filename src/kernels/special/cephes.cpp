@@ -37,6 +37,12 @@ using Quiet = bmp::policy<bmp::domain_error<bmp::ignore_error>, bmp::pole_error<
                           bmp::rounding_error<bmp::ignore_error>,
                           bmp::indeterminate_result_error<bmp::ignore_error>>;
 const Quiet kQuiet;
+// The same, worked in doubles: the library's default carries double arguments in long double,
+// whose x87 arithmetic and powl cost several times the double forms. Those lose tens of units in
+// the last place where x^a e^-x and the like are large, so they only start what the extended
+// precision finishes.
+using QuietDouble = bmp::normalise<Quiet, bmp::promote_double<false>>::type;
+const QuietDouble kQuietDouble;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = HUGE_VAL;
@@ -554,7 +560,36 @@ double igamc(double a, double x) {
   if (large::igamLargeApplies(a, x)) return large::igamLarge(a, x, true);
   return guarded([&] { return boost::math::gamma_q(a, x, kQuiet); });
 }
+// The root x of f(x) = y from a start x0 within about 1e-13 of it (the double-precision inverse):
+// one Newton step, f in long double and the step rounded once (the derivative, in doubles, moves
+// a step that small by nothing a double holds); NaN where the start is not finite, the derivative
+// not usable or the step larger than the start's error can be, for the caller to take the full
+// inverse in extended precision. Against the inverse worked wholly in long double (a dozen steps
+// of f) this takes the time of one.
+template <class F, class D>
+double polishedRoot(double x0, double y, F f, D derivative) {
+  if (!(std::isfinite(x0) && x0 > 0)) return kNaN;
+  const long double x = x0, d = derivative(x0);
+  if (!(std::isfinite(d) && d != 0)) return kNaN;
+  const long double step = (f(x) - y) / d;
+  if (!(std::fabs(step) <= 1e-9L * x)) return kNaN;
+  return static_cast<double>(x - step);
+}
+
 double igami(double a, double y) {
+  const double start = guarded([&] { return boost::math::gamma_q_inv(a, y, kQuietDouble); });
+  // The step is taken on the smaller of P = 1 - y and Q = y, whose long double value has its
+  // relative precision: on Q near 1 its absolute error over a small dQ/dx would be tens of ulp.
+  const double x = guarded([&] {
+    const long double la = a;
+    if (y > 0.5) {
+      return polishedRoot(start, 1 - y, [&](long double v) { return boost::math::gamma_p(la, v, kQuiet); },
+                          [&](double v) { return boost::math::gamma_p_derivative(a, v, kQuietDouble); });
+    }
+    return polishedRoot(start, y, [&](long double v) { return boost::math::gamma_q(la, v, kQuiet); },
+                        [&](double v) { return -boost::math::gamma_p_derivative(a, v, kQuietDouble); });
+  });
+  if (x == x) return x;
   return guarded([&] { return boost::math::gamma_q_inv(a, y, kQuiet); });
 }
 double incbet(double a, double b, double x) {
@@ -562,6 +597,19 @@ double incbet(double a, double b, double x) {
   return guarded([&] { return boost::math::ibeta(a, b, x, kQuiet); });
 }
 double incbi(double a, double b, double y) {
+  const double start = guarded([&] { return boost::math::ibeta_inv(a, b, y, kQuietDouble); });
+  // As igami's, on the smaller of I and 1 - I.
+  const double x = guarded([&] {
+    const long double la = a, lb = b;
+    if (!(start < 1)) return kNaN;
+    if (y > 0.5) {
+      return polishedRoot(start, 1 - y, [&](long double v) { return boost::math::ibetac(la, lb, v, kQuiet); },
+                          [&](double v) { return -boost::math::ibeta_derivative(a, b, v, kQuietDouble); });
+    }
+    return polishedRoot(start, y, [&](long double v) { return boost::math::ibeta(la, lb, v, kQuiet); },
+                        [&](double v) { return boost::math::ibeta_derivative(a, b, v, kQuietDouble); });
+  });
+  if (x == x && x < 1) return x;
   return guarded([&] { return boost::math::ibeta_inv(a, b, y, kQuiet); });
 }
 
@@ -674,20 +722,6 @@ double zetac(double x) {
   return guarded([&] { return boost::math::zeta(x, kQuiet); }) - 1;
 }
 
-// Φ(x) = erfc(-x/√2)/2. In the lower tail the rounding of x/√2 would cost 2z² ulp (1e-13 at
-// 1e-300): the part of -x/√2 the double drops is put back by erfc's logarithmic derivative,
-// -(2z + 1/z).
-double ndtr(double x) {
-  double z = -x / kSqrt2;
-  double r = 0.5 * erfc(z);
-  if (z > 1 && std::isfinite(z)) {
-    constexpr double kInvSqrt2Lo = -4.8336466567264565e-17;  // 1/√2 - 0.7071067811865476
-    TwoDouble p = twoProduct(-x, 0.7071067811865476);
-    double dz = (p.hi - z) + (p.lo - x * kInvSqrt2Lo);  // the exact -x/√2 less z
-    r *= 1 - (2 * z + 1 / z) * dz;
-  }
-  return r;
-}
 double ndtri(double y) {
   if (std::isnan(y) || y < 0 || y > 1) return kNaN;
   if (y == 0) return -kInf;

@@ -71,8 +71,8 @@ double spence(double x);
 double zeta(double x, double q);
 double zetac(double x);
 
-// Standard normal distribution function and its inverse; the error functions.
-double ndtr(double x);
+// The inverse of the standard normal distribution function (the function itself:
+// kernels/special/ndtr_parts.h); the error functions.
 double ndtri(double y);
 double erf(double x);
 double erfc(double x);

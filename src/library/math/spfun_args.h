@@ -39,6 +39,25 @@ Value* mapReal(Value* r, F f) {
   return out;
 }
 
+// map(in, out, count) over a real operand's elements a block at a time, for the fast forms that
+// take whole arrays: an element they leave may take thousands of steps, so the interrupt is
+// polled between blocks.
+template <class Map>
+Value* mapRealBlocks(Value* r, Map map) {
+  if (r->l2type == L2_REAL_SCALAR) {
+    double v;
+    map(r->rdata, &v, 1);
+    return newRealScalarMat(v);
+  }
+  Value* out = allocRealMat(r->len, r->nrows, r->ncols);
+  constexpr uint32_t kBlock = 4096;
+  for (uint32_t k = 0, n = r->len; k < n; k += kBlock) {
+    pollInterrupt();
+    map(r->rdata + k, out->rdata + k, n - k < kBlock ? n - k : kBlock);
+  }
+  return out;
+}
+
 // Two results from one call per element, f(x, &first, &second), as a value list of two
 // values of the operand's shape.
 template <class F>

@@ -2,6 +2,7 @@
 #include "library/math/spfun_bf.h"
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/special_fast.h"
+#include "kernels/numeric/special_fast_gamma.h"
 #include "library/math/spfun_args.h"
 #include "kernels/special/cephes.h"
 
@@ -10,31 +11,29 @@
 
 namespace {
 
-// f of each element of x through the fast forms, a block at a time: the elements they leave may
-// take thousands of steps each, so the interrupt is polled between blocks.
-Value* fastUnaryScheme(Value* x, PcNode* node, const char* name, FastSpecial f) {
+// The fast forms map the whole operand, a scalar as an array of one.
+template <class Map>
+Value* fastUnaryScheme(Value* x, PcNode* node, const char* name, Map map) {
   RealOperand r(x);
-  Value* in = r.value();
-  if (!in) error_bf_arg_domain(node, name);
-  if (in->l2type == L2_REAL_SCALAR) {
-    double v;
-    specialFastMap(f, in->rdata, &v, 1);
-    return newRealScalarMat(v);
-  }
-  Value* out = allocRealMat(in->len, in->nrows, in->ncols);
-  constexpr uint32_t kBlock = 4096;
-  for (uint32_t k = 0, n = in->len; k < n; k += kBlock) {
-    pollInterrupt();
-    specialFastMap(f, in->rdata + k, out->rdata + k, n - k < kBlock ? n - k : kBlock);
-  }
-  return out;
+  if (!r.value()) error_bf_arg_domain(node, name);
+  return mapRealBlocks(r.value(), map);
 }
 
 }  // namespace
 
 // The builtins with fast forms map the whole operand through them, a scalar as an array of one.
 #define FAST_BF(name, f)                                                                       \
-  Value* name##_bf(Value* x, Vector*, PcNode* node) { return fastUnaryScheme(x, node, #name, FastSpecial::f); }
+  Value* name##_bf(Value* x, Vector*, PcNode* node) {                                          \
+    return fastUnaryScheme(x, node, #name, [](const double* in, double* out, size_t n) {        \
+      specialFastMap(FastSpecial::f, in, out, n);                                              \
+    });                                                                                        \
+  }
+#define GAMMA_FAMILY_BF(name, f)                                                               \
+  Value* name##_bf(Value* x, Vector*, PcNode* node) {                                          \
+    return fastUnaryScheme(x, node, #name, [](const double* in, double* out, size_t n) {        \
+      gammaFamilyMap(FastGammaFamily::f, in, out, n);                                          \
+    });                                                                                        \
+  }
 
 #define ONE_ARGUMENT_BF(name, fn)                                                              \
   Value* name##_bf(Value* x, Vector*, PcNode* node) { return unaryScheme(x, node, #name, fn); }
@@ -54,12 +53,12 @@ FAST_BF(k1e, K1e)
 ONE_ARGUMENT_BF(ei, cephes::ei)
 ONE_ARGUMENT_BF(ellpe, cephes::ellpe)
 ONE_ARGUMENT_BF(ellpk, cephes::ellpk)
-ONE_ARGUMENT_BF(psi, cephes::psi)
-ONE_ARGUMENT_BF(rgamma, cephes::rgamma)
-ONE_ARGUMENT_BF(spence, cephes::spence)
-ONE_ARGUMENT_BF(zetac, cephes::zetac)
-ONE_ARGUMENT_BF(ndtr, cephes::ndtr)
-ONE_ARGUMENT_BF(ndtri, cephes::ndtri)
+GAMMA_FAMILY_BF(psi, Psi)
+GAMMA_FAMILY_BF(rgamma, Rgamma)
+GAMMA_FAMILY_BF(spence, Spence)
+GAMMA_FAMILY_BF(zetac, Zetac)
+GAMMA_FAMILY_BF(ndtr, Ndtr)
+GAMMA_FAMILY_BF(ndtri, Ndtri)
 FAST_BF(erf, Erf)
 FAST_BF(erfc, Erfc)
 

@@ -5,6 +5,7 @@
 #include "kernels/numeric/binomial.h"
 #include "kernels/numeric/factorial.h"
 #include "kernels/numeric/gamma_bessel.h"
+#include "kernels/numeric/special_fast_gamma.h"
 #include "library/math/spfun_args.h"
 #include "library/math/spfun_bf.h"
 #include "kernels/special/cephes.h"
@@ -49,7 +50,11 @@ void twoReals(Value* x, PcNode* node, const char* name, double* a, double* b) {
 // ---- gamma ----
 
 Value* gamma_bf(Value* x, Vector*, PcNode* node) {
-  if (x->l2type == L2_REAL_MATRIX) return mapReal(x, gamma_zj);
+  if (x->l2type == L2_REAL_MATRIX) {
+    return mapRealBlocks(x, [](const double* in, double* out, size_t n) {
+      gammaFamilyMap(FastGammaFamily::Gamma, in, out, n);
+    });
+  }
   if (x->l2type != L2_REAL_SCALAR) error_bf_arg_domain(node, "gamma");
   double v = x->rdata[0];
   // Whole numbers are read from the factorial table, whose last entry is +infinity.
