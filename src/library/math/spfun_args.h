@@ -52,6 +52,44 @@ Value* mapRealPair(Value* r, F f) {
   return makeBiMatVec(a, b);
 }
 
+// Block schemes, for routines that map whole arrays (fast forms): map(x, out, n) of each block of a
+// real operand, a scalar as an array of one; the elements such a routine leaves to an accurate one
+// may take thousands of steps each, so the interrupt is polled between blocks. The pair form,
+// map(x, first, second, n), gives a value list of two values of the operand's shape.
+template <class Map>
+Value* blockMapScheme(Value* x, PcNode* node, const char* name, Map map) {
+  RealOperand r(x);
+  Value* in = r.value();
+  if (!in) error_bf_arg_domain(node, name);
+  if (in->l2type == L2_REAL_SCALAR) {
+    double v;
+    map(in->rdata, &v, 1);
+    return newRealScalarMat(v);
+  }
+  Value* out = allocRealMat(in->len, in->nrows, in->ncols);
+  constexpr uint32_t kBlock = 4096;
+  for (uint32_t k = 0, n = in->len; k < n; k += kBlock) {
+    pollInterrupt();
+    map(in->rdata + k, out->rdata + k, n - k < kBlock ? n - k : kBlock);
+  }
+  return out;
+}
+
+template <class Map>
+Value* blockPairScheme(Value* x, PcNode* node, const char* name, Map map) {
+  RealOperand r(x);
+  Value* in = r.value();
+  if (!in) error_bf_arg_domain(node, name);
+  Value* a = allocRealMat(in->len, in->nrows, in->ncols);
+  Value* b = allocRealMat(in->len, in->nrows, in->ncols);
+  constexpr uint32_t kBlock = 4096;
+  for (uint32_t k = 0, n = in->len; k < n; k += kBlock) {
+    pollInterrupt();
+    map(in->rdata + k, a->rdata + k, b->rdata + k, n - k < kBlock ? n - k : kBlock);
+  }
+  return makeBiMatVec(a, b);
+}
+
 // How the leading numbers of a parameter list are read: any single number, or a whole one
 // (extract_integer's rule, or a real equal to its 32-bit truncation).
 enum class LeadRule : uint8_t { Real, Integer, WholeReal };

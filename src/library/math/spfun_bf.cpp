@@ -2,6 +2,7 @@
 #include "library/math/spfun_bf.h"
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/special_fast.h"
+#include "kernels/numeric/special_fast_pairs.h"
 #include "library/math/spfun_args.h"
 #include "kernels/special/cephes.h"
 
@@ -10,24 +11,9 @@
 
 namespace {
 
-// f of each element of x through the fast forms, a block at a time: the elements they leave may
-// take thousands of steps each, so the interrupt is polled between blocks.
+// f of each element of x through the fast forms.
 Value* fastUnaryScheme(Value* x, PcNode* node, const char* name, FastSpecial f) {
-  RealOperand r(x);
-  Value* in = r.value();
-  if (!in) error_bf_arg_domain(node, name);
-  if (in->l2type == L2_REAL_SCALAR) {
-    double v;
-    specialFastMap(f, in->rdata, &v, 1);
-    return newRealScalarMat(v);
-  }
-  Value* out = allocRealMat(in->len, in->nrows, in->ncols);
-  constexpr uint32_t kBlock = 4096;
-  for (uint32_t k = 0, n = in->len; k < n; k += kBlock) {
-    pollInterrupt();
-    specialFastMap(f, in->rdata + k, out->rdata + k, n - k < kBlock ? n - k : kBlock);
-  }
-  return out;
+  return blockMapScheme(x, node, name, [f](const double* in, double* out, size_t n) { specialFastMap(f, in, out, n); });
 }
 
 }  // namespace
@@ -52,8 +38,8 @@ FAST_BF(k0e, K0e)
 FAST_BF(k1, K1)
 FAST_BF(k1e, K1e)
 ONE_ARGUMENT_BF(ei, cephes::ei)
-ONE_ARGUMENT_BF(ellpe, cephes::ellpe)
-ONE_ARGUMENT_BF(ellpk, cephes::ellpk)
+Value* ellpe_bf(Value* x, Vector*, PcNode* node) { return blockMapScheme(x, node, "ellpe", ellpeFastMap); }
+Value* ellpk_bf(Value* x, Vector*, PcNode* node) { return blockMapScheme(x, node, "ellpk", ellpkFastMap); }
 ONE_ARGUMENT_BF(psi, cephes::psi)
 ONE_ARGUMENT_BF(rgamma, cephes::rgamma)
 ONE_ARGUMENT_BF(spence, cephes::spence)
@@ -68,8 +54,8 @@ FAST_BF(erfc, Erfc)
 
 // The derivatives of the Airy functions are dropped.
 PAIR_BF(airy, [](double x, double* ai, double* bi) { double aip; double bip; cephes::airy(x, ai, &aip, bi, &bip); })
-PAIR_BF(fresnl, [](double x, double* s, double* c) { cephes::fresnl(x, s, c); })
-PAIR_BF(sici, [](double x, double* si, double* ci) { cephes::sici(x, si, ci); })
+Value* fresnl_bf(Value* x, Vector*, PcNode* node) { return blockPairScheme(x, node, "fresnl", fresnelFastMap); }
+Value* sici_bf(Value* x, Vector*, PcNode* node) { return blockPairScheme(x, node, "sici", siciFastMap); }
 PAIR_BF(shichi, [](double x, double* shi, double* chi) { cephes::shichi(x, shi, chi); })
 
 #define PARAM_LIST_BF(name, n, rule, fn)                                               \

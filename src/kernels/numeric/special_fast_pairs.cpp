@@ -1,0 +1,198 @@
+// Fast forms of Si and Ci, the Fresnel integrals, K and E, and Y_n: piecewise polynomials (made by
+// tools/special_pairs_coefficients.py) in loops free of calls but for the logarithm, sine and
+// cosine, and the element-by-element pass for what the forms leave.
+#include "kernels/numeric/special_fast_pairs.h"
+#include <bit>
+#include <cmath>
+#include <vector>
+#include "kernels/numeric/gamma_bessel.h"
+#include "kernels/numeric/special_fast.h"
+#include "kernels/special/cephes.h"
+#include "kernels/special/two_double.h"
+
+// A namespace of its own: the checked build compiles this file in one unit with others that have
+// file-local names of the same kind.
+namespace special_pairs {
+namespace {
+
+#include "kernels/numeric/special_pairs_coefficients.inc"
+
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kPi = 3.141592653589793;
+constexpr double kEuler = 0.5772156649015329;
+
+// The polynomial of the piece v falls in (the last piece whose lower bound v reaches, found by
+// halving), its first coefficient added last with its own rounding error.
+template <int N>
+inline double pieceValue(const PairPiece (&pieces)[N], double v) {
+  int k = 0;
+  for (int step = N / 2 > 0 ? std::bit_floor(static_cast<unsigned>(N - 1)) : 0; step > 0; step >>= 1)
+    k = (k + step < N && v >= pieces[k + step].lower) ? k + step : k;
+  const PairPiece& p = pieces[k];
+  const double t = v - p.centre;
+  double s = p.c[kPairTerms - 1];
+  for (int j = kPairTerms - 2; j >= 1; --j) s = s * t + p.c[j];
+  return p.c[0] + (p.lowOfFirst + t * s);
+}
+
+// Below this the series' first terms are the answer, which the routines give exactly.
+constexpr double kSmallest = 0x1p-20;
+
+// Si and Ci of a = |x| for a in [kSmallest, 1e300].
+inline void siciForm(double a, double* si, double* ci) {
+  if (a <= 4) {
+    const double u = a * a;
+    *si = a * pieceValue(kSiSmall, u);
+    *ci = (std::log(a) + kEuler) + u * pieceValue(kCiSmall, u);
+    return;
+  }
+  double f, g;
+  if (a <= 64) {
+    f = pieceValue(kSiciF, a) / a;
+    g = pieceValue(kSiciG, a) / a / a;
+  } else {
+    const double w = 1 / a / a;
+    f = pieceValue(kSiciFTail, w) / a;
+    g = pieceValue(kSiciGTail, w) / a / a;
+  }
+  const double c = std::cos(a), s = std::sin(a);
+  *si = kHalfPi - (f * c + g * s);
+  *ci = f * s - g * c;
+}
+
+// The phase pi x^2 / 2 in two doubles carries an error of some 2^-104 of itself, while the waves'
+// size is 1/(pi x): past this its error would pass their last place.
+constexpr double kFresnelTop = 0x1p50;
+
+// cos and sin of pi a^2 / 2 for a <= kFresnelTop: a^2 exact in two doubles, times pi/2 in two
+// doubles; the low part of the phase by its first terms while it is small.
+inline void fresnelPhase(double a, double* c, double* s) {
+  constexpr double kHalfPiLo = 6.123233995736766e-17;
+  const cephes::TwoDouble sq = cephes::twoProduct(a, a);
+  const cephes::TwoDouble p = cephes::twoProduct(sq.hi, kHalfPi);
+  const cephes::TwoDouble theta = cephes::twoSum(p.hi, p.lo + (sq.hi * kHalfPiLo + sq.lo * kHalfPi));
+  const double ch = std::cos(theta.hi), sh = std::sin(theta.hi);
+  const bool small = std::fabs(theta.lo) < 0x1p-20;
+  const double cl = small ? 1 - theta.lo * theta.lo / 2 : std::cos(theta.lo);
+  const double sl = small ? theta.lo : std::sin(theta.lo);
+  *c = ch * cl - sh * sl;
+  *s = sh * cl + ch * sl;
+}
+
+inline void fresnelForm(double a, double* s, double* c) {
+  if (a <= 1) {
+    const double a2 = a * a, u = a2 * a2;
+    *s = a * a2 * pieceValue(kFresnelSSmall, u);
+    *c = a * pieceValue(kFresnelCSmall, u);
+    return;
+  }
+  if (a <= 2) {
+    *s = pieceValue(kFresnelS, a);
+    *c = pieceValue(kFresnelC, a);
+    return;
+  }
+  double f, g;
+  if (a <= 32) {
+    f = pieceValue(kFresnelF, a) / (kPi * a);
+    g = pieceValue(kFresnelG, a) / (kPi * kPi * a) / (a * a);
+  } else {
+    const double r = 1 / (a * a), w = r * r;
+    f = pieceValue(kFresnelFTail, w) / (kPi * a);
+    g = pieceValue(kFresnelGTail, w) / (kPi * kPi * a) / (a * a);
+  }
+  double cp, sp;
+  fresnelPhase(a, &cp, &sp);
+  *c = 0.5 + (f * sp - g * cp);
+  *s = 0.5 - (f * cp + g * sp);
+}
+
+// The elements the forms leave, marked NaN in the first output, as the routine gives them.
+template <class Slow>
+void pairRest(const double* x, double* first, double* second, size_t n, Slow slow) {
+  for (size_t k = 0; k < n; ++k)
+    if (first[k] != first[k]) slow(x[k], &first[k], &second[k]);
+}
+
+// K(1 - p) and E(1 - p) for p in [2^-1022, 1]: the logarithmic forms below 1/4.
+inline double ellpkForm(double p) {
+  if (p < 0.25) return pieceValue(kEllpkLog, p) - std::log(p) * pieceValue(kEllpkLogFactor, p);
+  return pieceValue(kEllpk, p);
+}
+inline double ellpeForm(double p) {
+  if (p < 0.25) return pieceValue(kEllpeLog, p) - std::log(p) * (p * pieceValue(kEllpeLogFactor, p));
+  return pieceValue(kEllpe, p);
+}
+
+constexpr double kNaN = __builtin_nan("");
+
+}  // namespace
+}  // namespace special_pairs
+
+using namespace special_pairs;
+
+void siciFastMap(const double* x, double* si, double* ci, size_t n) {
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    if (a >= kSmallest && a <= 1e300) {
+      siciForm(a, &si[k], &ci[k]);
+      if (x[k] < 0) si[k] = -si[k];
+    } else {
+      si[k] = kNaN;
+    }
+  }
+  pairRest(x, si, ci, n, [](double v, double* s, double* c) { cephes::sici(v, s, c); });
+}
+
+void fresnelFastMap(const double* x, double* s, double* c, size_t n) {
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    if (a >= kSmallest && a <= kFresnelTop) {
+      fresnelForm(a, &s[k], &c[k]);
+      if (x[k] < 0) {
+        s[k] = -s[k];
+        c[k] = -c[k];
+      }
+    } else {
+      s[k] = kNaN;
+    }
+  }
+  pairRest(x, s, c, n, [](double v, double* ss, double* cc) { cephes::fresnl(v, ss, cc); });
+}
+
+void ellpkFastMap(const double* x, double* out, size_t n) {
+  for (size_t k = 0; k < n; ++k) out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? ellpkForm(x[k]) : cephes::ellpk(x[k]);
+}
+
+void ellpeFastMap(const double* x, double* out, size_t n) {
+  for (size_t k = 0; k < n; ++k) out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? ellpeForm(x[k]) : cephes::ellpe(x[k]);
+}
+
+namespace {
+// Past this order the rounding errors of the recurrence add up to more than 2 or 3 units in the last
+// place of the waves near their zeros.
+constexpr int kLongestFastRecurrence = 3;
+}  // namespace
+
+void besselYnFastMap(int order, const double* x, double* out, size_t n) {
+  const long long target = order < 0 ? -static_cast<long long>(order) : order;
+  if (target > kLongestFastRecurrence || target < 2) {
+    for (size_t k = 0; k < n; ++k) out[k] = yn_func(x[k], order);
+    return;
+  }
+  std::vector<double> y1(n);
+  specialFastMap(FastSpecial::Y0, x, out, n);
+  specialFastMap(FastSpecial::Y1, x, y1.data(), n);
+  const double sign = (order < 0 && (target & 1)) ? -1.0 : 1.0;
+  for (size_t k = 0; k < n; ++k) {
+    const double v = x[k];
+    double prev = out[k], cur = y1[k];
+    for (long long j = 1; j < target; ++j) {
+      const double next = (2.0 * static_cast<double>(j) / v) * cur - prev;
+      prev = cur;
+      cur = next;
+    }
+    // The recurrence's -infinities past overflow meet as NaN, and x <= 0 or an infinity is the
+    // routine's to answer.
+    out[k] = v > 0 && v < HUGE_VAL && std::isfinite(cur) ? sign * cur : yn_func(v, order);
+  }
+}

@@ -1,0 +1,17 @@
+// Fast forms of the sine and cosine integrals, the Fresnel integrals, the complete elliptic
+// integrals and the Bessel functions Y_n of whole order over arrays of doubles.
+#pragma once
+#include <cstddef>
+
+// si[k], ci[k] = Si(x[k]), Ci(x[k]) and s[k], c[k] = S(x[k]), C(x[k]) for k < n; the outputs are
+// not x. Piecewise polynomials fitted to the functions (or to the slowly varying factors of their
+// waves) take the common range; the rest (NaN, infinities, zeros, the smallest arguments, those
+// past the forms' range) take the builtins' routines element by element.
+void siciFastMap(const double* x, double* si, double* ci, size_t n);
+void fresnelFastMap(const double* x, double* s, double* c, size_t n);
+// K and E of the complementary parameter x[k] (ellpk, ellpe) for k < n, in the same way.
+void ellpkFastMap(const double* x, double* out, size_t n);
+void ellpeFastMap(const double* x, double* out, size_t n);
+// Y_order(x[k]) for k < n by the upward recurrence from the fast Y0 and Y1, which is stable for
+// Y; orders past 3, and the elements the recurrence cannot take, as yn_func gives them.
+void besselYnFastMap(int order, const double* x, double* out, size_t n);
