@@ -12,6 +12,9 @@ The forms:
   pieces in x up to 2; beyond, by f and g of C(x) = 1/2 + f sin(pi x^2 / 2) - g cos(pi x^2 / 2),
   S(x) = 1/2 - f cos(pi x^2 / 2) - g sin(pi x^2 / 2): pi x f(x) and pi^2 x^3 g(x) by pieces in x up
   to 32, then by one piece each in w = 1/x^4 on [0, 1/32^4].
+- Ai and Bi themselves by pieces of equal width from -20 to 2 (their error to the size of the waves
+  where they pass through zero); from 2 to 100 Ai(x) exp(zeta) and Bi(x) exp(-zeta), zeta =
+  2/3 x^(3/2), by pieces in x.
 - With p the complementary parameter: K(1 - p) = PK(p) - ln(p) K(p)/pi and E(1 - p) = PE(p) -
   ln(p) p RE(p) with RE(p) = 2F1(1/2, 3/2; 2; p)/4, for p <= 1/4 (the logarithmic terms of the
   expansions about p = 0); K(1 - p) and E(1 - p) themselves by pieces in p from 1/4 to 1.
@@ -132,6 +135,47 @@ def fresnel_families():
     return fams
 
 
+# ---- Airy functions ----
+
+AIRY_LOW, AIRY_MIDDLE, AIRY_TOP = -20, 2, 100
+
+
+def airy_envelope(x):
+    """The size of the waves of Ai and Bi at x < 0, |x|^(-1/4)/sqrt(pi)."""
+    return abs(x) ** mp.mpf(-0.25) / mp.sqrt(mp.pi) if x < -1 else mp.mpf(0)
+
+
+def uniform_pieces(fs, a, b):
+    """The fewest pieces of equal width of [a, b] on which each of fs fits, to the tolerance of its
+    least magnitude or of the waves' size: (count, pieces of each f)."""
+    for n in range(8, 400):
+        out = [[] for _ in fs]
+        for k in range(n):
+            lo, hi = a + (b - a) * mp.mpf(k) / n, a + (b - a) * mp.mpf(k + 1) / n
+            for i, f in enumerate(fs):
+                c, coeffs, err = fit(f, lo, hi)
+                size = max(least_magnitude(f, lo, hi), airy_envelope(hi))
+                if not err < TOLERANCE * size:
+                    break
+                out[i].append((lo, c, coeffs))
+            else:
+                continue
+            break
+        else:
+            return n, out
+    raise ValueError("no uniform pieces")
+
+
+def airy_families():
+    fams = {}
+    n, (ai, bi) = uniform_pieces([mp.airyai, mp.airybi], mp.mpf(AIRY_LOW), mp.mpf(AIRY_MIDDLE))
+    fams["AiryAi"], fams["AiryBi"] = ai, bi
+    zeta = lambda x: 2 * x * mp.sqrt(x) / 3
+    fams["AiryAiScaled"] = pieces(lambda x: mp.airyai(x) * mp.exp(zeta(x)), AIRY_MIDDLE, AIRY_TOP, True)
+    fams["AiryBiScaled"] = pieces(lambda x: mp.airybi(x) * mp.exp(-zeta(x)), AIRY_MIDDLE, AIRY_TOP, True)
+    return fams
+
+
 # ---- complete elliptic integrals ----
 
 def elliptic_families():
@@ -167,14 +211,21 @@ def main():
     fams.update(sici_families())
     fams.update(fresnel_families())
     fams.update(elliptic_families())
+    fams.update(airy_families())
     for name, ps in fams.items():
-        out.append(f"// {name}: each piece from its lower bound up to the next one's.")
+        if name in ("AiryAi", "AiryBi"):
+            out.append(f"// {name}: pieces of equal width from {AIRY_LOW} to {AIRY_MIDDLE}.")
+        else:
+            out.append(f"// {name}: each piece from its lower bound up to the next one's.")
         out.append(f"constexpr PairPiece k{name}[{len(ps)}] = {{")
         for lo, c, coeffs in ps:
             low = d(coeffs[0] - mp.mpf(float(coeffs[0])))
             out.append(f"    {{{d(lo)}, {d(c)}, {low}, {{" + ", ".join(d(v) for v in coeffs) + "}},")
         out.append("};")
         out.append("")
+    out.append(f"constexpr double kAiryLow = {AIRY_LOW}, kAiryMiddle = {AIRY_MIDDLE}, kAiryTop = {AIRY_TOP};")
+    out.append(f"constexpr double kAiryPiecesPerUnit = {len(fams['AiryAi'])} / double(kAiryMiddle - kAiryLow);")
+    out.append("")
     with open(OUT, "w") as f:
         f.write("\n".join(out))
 

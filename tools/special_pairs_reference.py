@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes tests/unit/special_pairs_reference_rows.inc: sici, fresnl, ellpk, ellpe and yn of order 2
+"""Writes tests/unit/special_pairs_reference_rows.inc: sici, fresnl, airy, ellpk, ellpe and yn of order 2
 from mpmath at 50 digits, at the points where their fast forms meet, next to zeros, and far out,
 where the routines the forms replace were off by thousands of units in the last place (fresnl
 past 10). Each row: builtin, argument, first result, second result (0 for one result), and the
@@ -30,6 +30,10 @@ def rows():
             pm = mp.mpf(p)
             out.append(("ellpk", p, mp.ellipk(1 - pm), 0, 0))
             out.append(("ellpe", p, mp.ellipe(1 - pm), 0, 0))
+    for x in [-19.9, -2.338107410459767, -1.1737132227, -0.5, 1e-4, 1.0, 1.9999999999999998, 2.0, 7.3, 50.0,
+              99.99999999999999]:
+        xm = mp.mpf(x)
+        out.append(("airy", x, mp.airyai(xm), mp.airybi(xm), mp.mpf(abs(x)) ** -0.25 / mp.sqrt(mp.pi) if x < -1 else 0))
     for x in [1e-3, 0.5, 3.3842417671495935, 6.7938075132682675, 10.0, 29.5]:
         xm = mp.mpf(x)
         out.append(("yn", x, mp.bessely(2, xm), 0, min(1, (2 / (mp.pi * x)) ** 0.5)))

@@ -1,4 +1,4 @@
-// sici, fresnl, ellpk, ellpe and yn of arrays through their fast forms against the routines
+// sici, fresnl, airy, ellpk, ellpe and yn of arrays through their fast forms against the routines
 // element by element: every element the forms leave (NaN, infinities, zeros, the smallest
 // arguments, those past the forms' range, yn's non-positive ones) bit for bit, the others within the
 // routines' own error; a scalar as the same element of an array, at lengths across the poll block
@@ -62,6 +62,14 @@ const PairsBuiltin kPairsBuiltins[] = {
      [](double x, double v) { return std::fmax(std::fabs(v), std::fmin(1.0, 1 / std::fabs(x))); }, 1e-14, HUGE_VAL},
     {"fresnl", true, [](double x, double* s, double* c) { cephes::fresnl(x, s, c); },
      [](double x) { return tinyOrHuge(x, 0x1p50); }, [](double, double v) { return std::fabs(v); }, 4e-15, 10},
+    {"airy", true,
+     [](double x, double* ai, double* bi) {
+       double aip, bip;
+       cephes::airy(x, ai, &aip, bi, &bip);
+     },
+     [](double x) { return !(x >= -20 && x <= 100 && std::fabs(x) >= 0x1p-16); },
+     [](double x, double v) { return std::fmax(std::fabs(v), x < -1 ? std::pow(-x, -0.25) / std::sqrt(M_PI) : 0.0); },
+     8e-16, HUGE_VAL},
     {"ellpk", false, [](double x, double* v, double*) { *v = cephes::ellpk(x); },
      [](double x) { return !(x >= 0x1p-1022 && x <= 1); }, [](double, double v) { return std::fabs(v); }, 8e-16,
      HUGE_VAL},
@@ -86,7 +94,7 @@ const std::vector<double> kPairsEdges = {
     NAN, -NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, 4.9406564584124654e-324, -1e-310, 2.2250738585072014e-308,
     0x1p-20, std::nextafter(0x1p-20, 0), -0x1p-20, 1e-3, 0.25, std::nextafter(0.25, 0), 0.5, 1.0,
     std::nextafter(1.0, 2), -1.0, 2.0, 3.3841804225511, 4.0, std::nextafter(4.0, 5), -5.5, 32.0, 64.0,
-    std::nextafter(64.0, 0), 1e5, -1e7, 0x1p50, std::nextafter(0x1p50, HUGE_VAL), 1e300, -1e301,
+    std::nextafter(64.0, 0), -19.99, -20.0, -20.5, 99.9, 100.0, 100.5, 0x1p-16, -0x1p-17, 1e5, -1e7, 0x1p50, std::nextafter(0x1p50, HUGE_VAL), 1e300, -1e301,
     1.7976931348623157e308};
 
 // Every argument the builtin's routine answers alone bit for bit, the others within the
@@ -190,11 +198,11 @@ TEST_F(SpecialFastPairsTest, AgainstMpmath) {
     const std::string name = row.name;
     const std::string call = name + (name == "yn" ? "(2, " : "(") + exactNumberText(row.x) + ")";
     runConsole("sfp_m = " + call + ";\n");
-    const bool pair = name == "sici" || name == "fresnl";
+    const bool pair = name == "sici" || name == "fresnl" || name == "airy";
     for (int j = 0; j < (pair ? 2 : 1); ++j) {
       const double got = pair ? listElements("sfp_m", j)[0] : topNumber("sfp_m");
       const double want = j == 0 ? row.first : row.second;
-      const double size = std::fmax(std::fabs(want), j == 1 || name == "yn" ? row.wave : 0.0);
+      const double size = std::fmax(std::fabs(want), j == 1 || name == "yn" || name == "airy" ? row.wave : 0.0);
       const double ulp = std::nextafter(size, HUGE_VAL) - size;
       EXPECT_LE(std::fabs(got - want), 3 * ulp) << call << "[" << j << "] = " << exactNumberText(got) << ", mpmath "
                                                 << exactNumberText(want);

@@ -21,18 +21,30 @@ constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kPi = 3.141592653589793;
 constexpr double kEuler = 0.5772156649015329;
 
-// The polynomial of the piece v falls in (the last piece whose lower bound v reaches, found by
-// halving), its first coefficient added last with its own rounding error.
+// The piece's polynomial at v, its first coefficient added last with its own rounding error.
+inline double piecePolynomial(const PairPiece& p, double v) {
+  const double t = v - p.centre;
+  double s = p.c[kPairTerms - 1];
+  for (int j = kPairTerms - 2; j >= 1; --j) s = s * t + p.c[j];
+  return p.c[0] + (p.lowOfFirst + t * s);
+}
+
+// The polynomial of the piece v falls in: the last piece whose lower bound v reaches, found by
+// halving.
 template <int N>
 inline double pieceValue(const PairPiece (&pieces)[N], double v) {
   int k = 0;
   for (int step = N / 2 > 0 ? std::bit_floor(static_cast<unsigned>(N - 1)) : 0; step > 0; step >>= 1)
     k = (k + step < N && v >= pieces[k + step].lower) ? k + step : k;
-  const PairPiece& p = pieces[k];
-  const double t = v - p.centre;
-  double s = p.c[kPairTerms - 1];
-  for (int j = kPairTerms - 2; j >= 1; --j) s = s * t + p.c[j];
-  return p.c[0] + (p.lowOfFirst + t * s);
+  return piecePolynomial(pieces[k], v);
+}
+
+// The same for pieces of equal width, perUnit of them to a unit from start.
+template <int N>
+inline double uniformPieceValue(const PairPiece (&pieces)[N], double start, double perUnit, double v) {
+  const double at = (v - start) * perUnit;
+  const int k = at < 1 ? 0 : at >= N - 1 ? N - 1 : static_cast<int>(at);
+  return piecePolynomial(pieces[k], v);
 }
 
 // Below this the series' first terms are the answer, which the routines give exactly.
@@ -125,6 +137,22 @@ inline double ellpeForm(double p) {
 
 constexpr double kNaN = __builtin_nan("");
 
+// Ai and Bi for x in [kAiryLow, kAiryTop], |x| >= kAiryNearZero: the functions themselves below
+// kAiryMiddle; above, Ai exp(zeta) and Bi exp(-zeta) times exp(-+zeta), zeta in two doubles whose
+// low part enters to first order (it is below an ulp of zeta, under 2^-45).
+constexpr double kAiryNearZero = 0x1p-16;  // below, the routine's Maclaurin series
+inline void airyForm(double x, double* ai, double* bi) {
+  if (x < kAiryMiddle) {
+    *ai = uniformPieceValue(kAiryAi, kAiryLow, kAiryPiecesPerUnit, x);
+    *bi = uniformPieceValue(kAiryBi, kAiryLow, kAiryPiecesPerUnit, x);
+    return;
+  }
+  const cephes::TwoDouble zeta = cephes::airyZeta(x);
+  const double down = std::exp(-zeta.hi), up = std::exp(zeta.hi);
+  *ai = pieceValue(kAiryAiScaled, x) * (down - down * zeta.lo);
+  *bi = pieceValue(kAiryBiScaled, x) * (up + up * zeta.lo);
+}
+
 }  // namespace
 }  // namespace special_pairs
 
@@ -157,6 +185,21 @@ void fresnelFastMap(const double* x, double* s, double* c, size_t n) {
     }
   }
   pairRest(x, s, c, n, [](double v, double* ss, double* cc) { cephes::fresnl(v, ss, cc); });
+}
+
+void airyFastMap(const double* x, double* ai, double* bi, size_t n) {
+  for (size_t k = 0; k < n; ++k) {
+    const double v = x[k];
+    if (v >= kAiryLow && v <= kAiryTop && std::fabs(v) >= kAiryNearZero) {
+      airyForm(v, &ai[k], &bi[k]);
+    } else {
+      ai[k] = kNaN;
+    }
+  }
+  pairRest(x, ai, bi, n, [](double v, double* a, double* b) {
+    double aip, bip;
+    cephes::airy(v, a, &aip, b, &bip);
+  });
 }
 
 void ellpkFastMap(const double* x, double* out, size_t n) {

@@ -1,4 +1,4 @@
-// Fast forms of the sine and cosine integrals, the Fresnel integrals, the complete elliptic
+// Fast forms of the sine and cosine integrals, the Fresnel integrals, the Airy functions, the complete elliptic
 // integrals and the Bessel functions Y_n of whole order over arrays of doubles.
 #pragma once
 #include <cstddef>
@@ -9,6 +9,8 @@
 // past the forms' range) take the builtins' routines element by element.
 void siciFastMap(const double* x, double* si, double* ci, size_t n);
 void fresnelFastMap(const double* x, double* s, double* c, size_t n);
+// ai[k], bi[k] = Ai(x[k]), Bi(x[k]) in the same way.
+void airyFastMap(const double* x, double* ai, double* bi, size_t n);
 // K and E of the complementary parameter x[k] (ellpk, ellpe) for k < n, in the same way.
 void ellpkFastMap(const double* x, double* out, size_t n);
 void ellpeFastMap(const double* x, double* out, size_t n);

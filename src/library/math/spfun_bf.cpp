@@ -53,7 +53,7 @@ FAST_BF(erfc, Erfc)
   Value* name##_bf(Value* x, Vector*, PcNode* node) { return pairScheme(x, node, #name, fn); }
 
 // The derivatives of the Airy functions are dropped.
-PAIR_BF(airy, [](double x, double* ai, double* bi) { double aip; double bip; cephes::airy(x, ai, &aip, bi, &bip); })
+Value* airy_bf(Value* x, Vector*, PcNode* node) { return blockPairScheme(x, node, "airy", airyFastMap); }
 Value* fresnl_bf(Value* x, Vector*, PcNode* node) { return blockPairScheme(x, node, "fresnl", fresnelFastMap); }
 Value* sici_bf(Value* x, Vector*, PcNode* node) { return blockPairScheme(x, node, "sici", siciFastMap); }
 PAIR_BF(shichi, [](double x, double* shi, double* chi) { cephes::shichi(x, shi, chi); })
