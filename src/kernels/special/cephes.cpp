@@ -37,6 +37,10 @@ using Quiet = bmp::policy<bmp::domain_error<bmp::ignore_error>, bmp::pole_error<
                           bmp::rounding_error<bmp::ignore_error>,
                           bmp::indeterminate_result_error<bmp::ignore_error>>;
 const Quiet kQuiet;
+// The same in doubles throughout: the library's default promotes doubles to long double inside,
+// several times slower on this processor.
+using QuietDouble = bmp::normalise<Quiet, bmp::promote_double<false>>::type;
+const QuietDouble kQuietDouble;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = HUGE_VAL;
@@ -117,8 +121,10 @@ double besselK(double nu, double x) {
 double carlsonRF(double x, double y, double z) {
   return guarded([&] { return boost::math::ellint_rf(x, y, z, kQuiet); });
 }
+// In doubles: in extended precision R_D took ten times R_F's time, and in E(φ, m) its term is
+// the smaller one, times m s^3 / 3 beside s R_F, so its error of a unit or two is mostly hidden.
 double carlsonRD(double x, double y, double z) {
-  return guarded([&] { return boost::math::ellint_rd(x, y, z, kQuiet); });
+  return guarded([&] { return boost::math::ellint_rd(x, y, z, kQuietDouble); });
 }
 
 // Boost's Bessel routines step a recurrence once per unit of the order (and take no order past
