@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes tests/unit/special_pairs_reference_rows.inc: sici, fresnl, airy, ellpk, ellpe and yn of order 2
+"""Writes tests/unit/special_pairs_reference_rows.inc: sici, fresnl, airy, ellpk, ellpe, iv of order 2.5 and yn of order 2
 from mpmath at 50 digits, at the points where their fast forms meet, next to zeros, and far out,
 where the routines the forms replace were off by thousands of units in the last place (fresnl
 past 10). Each row: builtin, argument, first result, second result (0 for one result), and the
@@ -37,6 +37,8 @@ def rows():
     for x in [1e-3, 0.5, 3.3842417671495935, 6.7938075132682675, 10.0, 29.5]:
         xm = mp.mpf(x)
         out.append(("yn", x, mp.bessely(2, xm), 0, min(1, (2 / (mp.pi * x)) ** 0.5)))
+    for x in [1e-100, 1e-3, 0.5, 2.0, 9.75, 19.999999999999996, 20.0]:
+        out.append(("iv", x, mp.besseli(2.5, mp.mpf(x)), 0, 0))
     return out
 
 

@@ -1,4 +1,4 @@
-// sici, fresnl, airy, ellpk, ellpe and yn of arrays through their fast forms against the routines
+// sici, fresnl, airy, ellpk, ellpe, iv and yn of arrays through their fast forms against the routines
 // element by element: every element the forms leave (NaN, infinities, zeros, the smallest
 // arguments, those past the forms' range, yn's non-positive ones) bit for bit, the others within the
 // routines' own error; a scalar as the same element of an array, at lengths across the poll block
@@ -191,12 +191,40 @@ TEST_F(SpecialFastPairsTest, YnByTheRecurrence) {
   }
 }
 
+// iv of orders the series takes (0 to 50) and others, the routine's, against the routine: within
+// two units in the last place, and bit for bit where the routine answers alone (x <= 0, NaN,
+// infinities, past 20).
+TEST_F(SpecialFastPairsTest, IvByTheSeries) {
+  std::mt19937_64 gen(118);
+  std::uniform_real_distribution<double> wide(-2, 24);
+  std::vector<double> xs(301);
+  for (double& v : xs) v = wide(gen);
+  const std::vector<double> edges = {NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, -1.0, 1e-300, 1e-100, 20.0, 20.5, 1e5};
+  for (size_t k = 0; k < edges.size(); ++k) xs[k * 25] = edges[k];
+  for (double order : {2.5, 0.0, 1.0, 50.0, 50.5, -1.5}) {
+    runConsole("sfp_i = iv(" + exactNumberText(order) + ", " + pairsVectorText(xs) + ");\n");
+    const std::vector<double> got = realElements("sfp_i");
+    ASSERT_EQ(got.size(), xs.size());
+    const bool series = order >= 0 && order <= 50;
+    for (size_t k = 0; k < xs.size(); ++k) {
+      const double x = xs[k], want = cephes::iv(order, x);
+      if (!series || !(x > 0 && x <= 20) || !std::isfinite(want) || want == 0) {
+        EXPECT_TRUE(::sameBits(got[k], want) || (std::isnan(got[k]) && std::isnan(want))) << order << " " << x;
+      } else {
+        EXPECT_NEAR(got[k], want, 4.5e-16 * std::fabs(want)) << order << " " << x;
+      }
+    }
+    runConsole("sfp_j = iv(" + exactNumberText(order) + ", " + exactNumberText(xs[5]) + ");\n");
+    EXPECT_TRUE(::sameBits(topNumber("sfp_j"), got[5])) << "scalar " << order;
+  }
+}
+
 // mpmath's values: within 3 units in the last place of the value, or of the wave's size where the
 // value passes through zero.
 TEST_F(SpecialFastPairsTest, AgainstMpmath) {
   for (const PairsReferenceRow& row : kPairsReferenceRows) {
     const std::string name = row.name;
-    const std::string call = name + (name == "yn" ? "(2, " : "(") + exactNumberText(row.x) + ")";
+    const std::string call = name + (name == "yn" ? "(2, " : name == "iv" ? "(2.5, " : "(") + exactNumberText(row.x) + ")";
     runConsole("sfp_m = " + call + ";\n");
     const bool pair = name == "sici" || name == "fresnl" || name == "airy";
     for (int j = 0; j < (pair ? 2 : 1); ++j) {

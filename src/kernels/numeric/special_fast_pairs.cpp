@@ -239,3 +239,38 @@ void besselYnFastMap(int order, const double* x, double* out, size_t n) {
     out[k] = v > 0 && v < HUGE_VAL && std::isfinite(cur) ? sign * cur : yn_func(v, order);
   }
 }
+
+namespace {
+// I_v by its series while the terms settle within kIvTerms: orders to 50 (past it the prefactor
+// nears the ends of the doubles) and arguments to 20.
+constexpr double kIvLargestOrder = 50, kIvLargestArgument = 20;
+constexpr int kIvTerms = 80;
+}  // namespace
+
+void besselIvFastMap(double order, const double* x, double* out, size_t n) {
+  if (!(order >= 0 && order <= kIvLargestOrder)) {
+    for (size_t k = 0; k < n; ++k) out[k] = cephes::iv(order, x[k]);
+    return;
+  }
+  // I_v(x) = (x/2)^v / Gamma(v + 1) * sum (x^2/4)^k / (k! (v + 1)_k), the sum of positive terms
+  // in extended precision, each term from the last by the factor 1/(k (v + k)) worked out once;
+  // the power in doubles, whose rounding is most of the error (some 1.2 units at the most).
+  long double step[kIvTerms];
+  for (int k = 1; k < kIvTerms; ++k) step[k] = 1.0L / (static_cast<long double>(k) * (order + k));
+  const long double inverseGamma = 1.0L / std::tgamma(order + 1.0L);
+  for (size_t k = 0; k < n; ++k) {
+    const double v = x[k];
+    if (!(v > 0 && v <= kIvLargestArgument)) {
+      out[k] = cephes::iv(order, v);
+      continue;
+    }
+    const long double half = 0.5L * v, u = half * half;
+    long double term = 1, sum = 1;
+    for (int j = 1; j < kIvTerms; ++j) {
+      term *= u * step[j];
+      sum += term;
+      if (term < sum * 0x1p-66L) break;
+    }
+    out[k] = static_cast<double>(static_cast<long double>(std::pow(0.5 * v, order)) * inverseGamma * sum);
+  }
+}

@@ -123,3 +123,13 @@ Value* paramListScheme(Value* args, PcNode* node, const char* name, int n, LeadR
   if (!x.value()) error_bf_argk_domain(node, name, n - 1);
   return mapReal(x.value(), [&](double v) { return f(lead, v); });
 }
+
+// Parameter-list scheme through a routine of whole arrays: map(lead, x, out, n) of each block of the
+// last item.
+template <class Map>
+Value* paramListBlockScheme(Value* args, PcNode* node, const char* name, int n, LeadRule rule, Map map) {
+  double lead[3] = {0, 0, 0};
+  RealOperand x(paramListItems(args, node, name, n, rule, lead));
+  if (!x.value()) error_bf_argk_domain(node, name, n - 1);
+  return blockMapScheme(x.value(), node, name, [&](const double* in, double* out, size_t k) { map(lead, in, out, k); });
+}

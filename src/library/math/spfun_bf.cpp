@@ -65,7 +65,10 @@ PAIR_BF(shichi, [](double x, double* shi, double* chi) { cephes::shichi(x, shi, 
 
 PARAM_LIST_BF(jn, 2, Integer, [](const double* p, double x) { return jn_func(x, static_cast<int>(p[0])); })
 PARAM_LIST_BF(jv, 2, Real, [](const double* p, double x) { return cephes::jv(p[0], x); })
-PARAM_LIST_BF(iv, 2, Real, [](const double* p, double x) { return cephes::iv(p[0], x); })
+Value* iv_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "iv", 2, LeadRule::Real, [](const double* v, const double* in, double* out,
+                                                                   size_t n) { besselIvFastMap(v[0], in, out, n); });
+}
 PARAM_LIST_BF(ellik, 2, Real, [](const double* p, double x) { return cephes::ellik(x, p[0]); })
 PARAM_LIST_BF(ellie, 2, Real, [](const double* p, double x) { return cephes::ellie(x, p[0]); })
 PARAM_LIST_BF(igam, 2, Real, [](const double* p, double x) { return cephes::igam(p[0], x); })

@@ -128,10 +128,8 @@ Value* yn_bf(Value* x, Vector*, PcNode* node) {
     return newRealScalarMat(y);
   }
   if (!bfArgIsList(x)) error_bf_arg_domain(node, "yn");
-  double lead[3] = {0, 0, 0};
-  RealOperand v(paramListItems(x, node, "yn", 2, LeadRule::WholeReal, lead));
-  if (!v.value()) error_bf_argk_domain(node, "yn", 1);
-  const int order = static_cast<int>(lead[0]);
-  return blockMapScheme(v.value(), node, "yn",
-                        [order](const double* in, double* out, size_t n) { besselYnFastMap(order, in, out, n); });
+  return paramListBlockScheme(x, node, "yn", 2, LeadRule::WholeReal, [](const double* n, const double* in, double* out,
+                                                                         size_t k) {
+    besselYnFastMap(static_cast<int>(n[0]), in, out, k);
+  });
 }
