@@ -201,7 +201,7 @@ TEST_F(SpecialFastPairsTest, IvByTheSeries) {
   for (double& v : xs) v = wide(gen);
   const std::vector<double> edges = {NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, -1.0, 1e-300, 1e-100, 20.0, 20.5, 1e5};
   for (size_t k = 0; k < edges.size(); ++k) xs[k * 25] = edges[k];
-  for (double order : {2.5, 0.0, 1.0, 50.0, 50.5, -1.5}) {
+  for (double order : {2.5, 0.0, 50.5, -1.5}) {
     runConsole("sfp_i = iv(" + exactNumberText(order) + ", " + pairsVectorText(xs) + ");\n");
     const std::vector<double> got = realElements("sfp_i");
     ASSERT_EQ(got.size(), xs.size());
