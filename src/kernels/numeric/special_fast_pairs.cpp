@@ -10,8 +10,8 @@
 #include "kernels/special/cephes.h"
 #include "kernels/special/two_double.h"
 
-// A namespace of its own: the checked build compiles this file in one unit with others that have
-// file-local names of the same kind.
+// A namespace of its own, named where used: the checked build compiles this file in one unit with
+// others that have file-local names of the same kind.
 namespace special_pairs {
 namespace {
 
@@ -156,69 +156,69 @@ inline void airyForm(double x, double* ai, double* bi) {
 }  // namespace
 }  // namespace special_pairs
 
-using namespace special_pairs;
-
 void siciFastMap(const double* x, double* si, double* ci, size_t n) {
   for (size_t k = 0; k < n; ++k) {
     const double a = std::fabs(x[k]);
-    if (a >= kSmallest && a <= 1e300) {
-      siciForm(a, &si[k], &ci[k]);
+    if (a >= special_pairs::kSmallest && a <= 1e300) {
+      special_pairs::siciForm(a, &si[k], &ci[k]);
       if (x[k] < 0) si[k] = -si[k];
     } else {
-      si[k] = kNaN;
+      si[k] = special_pairs::kNaN;
     }
   }
-  pairRest(x, si, ci, n, [](double v, double* s, double* c) { cephes::sici(v, s, c); });
+  special_pairs::pairRest(x, si, ci, n, [](double v, double* s, double* c) { cephes::sici(v, s, c); });
 }
 
 void fresnelFastMap(const double* x, double* s, double* c, size_t n) {
   for (size_t k = 0; k < n; ++k) {
     const double a = std::fabs(x[k]);
-    if (a >= kSmallest && a <= kFresnelTop) {
-      fresnelForm(a, &s[k], &c[k]);
+    if (a >= special_pairs::kSmallest && a <= special_pairs::kFresnelTop) {
+      special_pairs::fresnelForm(a, &s[k], &c[k]);
       if (x[k] < 0) {
         s[k] = -s[k];
         c[k] = -c[k];
       }
     } else {
-      s[k] = kNaN;
+      s[k] = special_pairs::kNaN;
     }
   }
-  pairRest(x, s, c, n, [](double v, double* ss, double* cc) { cephes::fresnl(v, ss, cc); });
+  special_pairs::pairRest(x, s, c, n, [](double v, double* ss, double* cc) { cephes::fresnl(v, ss, cc); });
 }
 
 void airyFastMap(const double* x, double* ai, double* bi, size_t n) {
   for (size_t k = 0; k < n; ++k) {
     const double v = x[k];
-    if (v >= kAiryLow && v <= kAiryTop && std::fabs(v) >= kAiryNearZero) {
-      airyForm(v, &ai[k], &bi[k]);
+    if (v >= special_pairs::kAiryLow && v <= special_pairs::kAiryTop && std::fabs(v) >= special_pairs::kAiryNearZero) {
+      special_pairs::airyForm(v, &ai[k], &bi[k]);
     } else {
-      ai[k] = kNaN;
+      ai[k] = special_pairs::kNaN;
     }
   }
-  pairRest(x, ai, bi, n, [](double v, double* a, double* b) {
+  special_pairs::pairRest(x, ai, bi, n, [](double v, double* a, double* b) {
     double aip, bip;
     cephes::airy(v, a, &aip, b, &bip);
   });
 }
 
 void ellpkFastMap(const double* x, double* out, size_t n) {
-  for (size_t k = 0; k < n; ++k) out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? ellpkForm(x[k]) : cephes::ellpk(x[k]);
+  for (size_t k = 0; k < n; ++k)
+    out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? special_pairs::ellpkForm(x[k]) : cephes::ellpk(x[k]);
 }
 
 void ellpeFastMap(const double* x, double* out, size_t n) {
-  for (size_t k = 0; k < n; ++k) out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? ellpeForm(x[k]) : cephes::ellpe(x[k]);
+  for (size_t k = 0; k < n; ++k)
+    out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? special_pairs::ellpeForm(x[k]) : cephes::ellpe(x[k]);
 }
 
-namespace {
+namespace special_pairs {
 // Past this order the rounding errors of the recurrence add up to more than 2 or 3 units in the last
 // place of the waves near their zeros.
 constexpr int kLongestFastRecurrence = 3;
-}  // namespace
+}  // namespace special_pairs
 
 void besselYnFastMap(int order, const double* x, double* out, size_t n) {
   const long long target = order < 0 ? -static_cast<long long>(order) : order;
-  if (target > kLongestFastRecurrence || target < 2) {
+  if (target > special_pairs::kLongestFastRecurrence || target < 2) {
     for (size_t k = 0; k < n; ++k) out[k] = yn_func(x[k], order);
     return;
   }
@@ -240,33 +240,33 @@ void besselYnFastMap(int order, const double* x, double* out, size_t n) {
   }
 }
 
-namespace {
+namespace special_pairs {
 // I_v by its series while the terms settle within kIvTerms: orders to 50 (past it the prefactor
 // nears the ends of the doubles) and arguments to 20.
 constexpr double kIvLargestOrder = 50, kIvLargestArgument = 20;
 constexpr int kIvTerms = 80;
-}  // namespace
+}  // namespace special_pairs
 
 void besselIvFastMap(double order, const double* x, double* out, size_t n) {
-  if (!(order >= 0 && order <= kIvLargestOrder)) {
+  if (!(order >= 0 && order <= special_pairs::kIvLargestOrder)) {
     for (size_t k = 0; k < n; ++k) out[k] = cephes::iv(order, x[k]);
     return;
   }
   // I_v(x) = (x/2)^v / Gamma(v + 1) * sum (x^2/4)^k / (k! (v + 1)_k), the sum of positive terms
   // in extended precision, each term from the last by the factor 1/(k (v + k)) worked out once;
   // the power in doubles, whose rounding is most of the error (some 1.2 units at the most).
-  long double step[kIvTerms];
-  for (int k = 1; k < kIvTerms; ++k) step[k] = 1.0L / (static_cast<long double>(k) * (order + k));
+  long double step[special_pairs::kIvTerms];
+  for (int k = 1; k < special_pairs::kIvTerms; ++k) step[k] = 1.0L / (static_cast<long double>(k) * (order + k));
   const long double inverseGamma = 1.0L / std::tgamma(order + 1.0L);
   for (size_t k = 0; k < n; ++k) {
     const double v = x[k];
-    if (!(v > 0 && v <= kIvLargestArgument)) {
+    if (!(v > 0 && v <= special_pairs::kIvLargestArgument)) {
       out[k] = cephes::iv(order, v);
       continue;
     }
     const long double half = 0.5L * v, u = half * half;
     long double term = 1, sum = 1;
-    for (int j = 1; j < kIvTerms; ++j) {
+    for (int j = 1; j < special_pairs::kIvTerms; ++j) {
       term *= u * step[j];
       sum += term;
       if (term < sum * 0x1p-66L) break;
