@@ -1,4 +1,4 @@
-// sici, fresnl, airy, ellpk, ellpe, iv and yn of arrays through their fast forms against the routines
+// sici, fresnl, airy, ellpk, ellpe, iv, jv and yn of arrays through their fast forms against the routines
 // element by element: every element the forms leave (NaN, infinities, zeros, the smallest
 // arguments, those past the forms' range, yn's non-positive ones) bit for bit, the others within the
 // routines' own error; a scalar as the same element of an array, at lengths across the poll block
@@ -191,31 +191,40 @@ TEST_F(SpecialFastPairsTest, YnByTheRecurrence) {
   }
 }
 
-// iv of orders the series takes (0 to 50) and others, the routine's, against the routine: within
-// two units in the last place, and bit for bit where the routine answers alone (x <= 0, NaN,
-// infinities, past 20).
-TEST_F(SpecialFastPairsTest, IvByTheSeries) {
+// iv and jv of orders the series takes (0 to 50) and others, the routines', against the routines:
+// within two units in the last place (of the wave's size for jv), and bit for bit where the routine
+// answers alone (x <= 0, NaN, infinities, past 20 for iv and 8 for jv).
+TEST_F(SpecialFastPairsTest, IvAndJvByTheSeries) {
   std::mt19937_64 gen(118);
   std::uniform_real_distribution<double> wide(-2, 24);
   std::vector<double> xs(301);
   for (double& v : xs) v = wide(gen);
-  const std::vector<double> edges = {NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, -1.0, 1e-300, 1e-100, 20.0, 20.5, 1e5};
+  const std::vector<double> edges = {NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, -1.0, 1e-300, 1e-100, 8.0, 20.0, 20.5, 1e5};
   for (size_t k = 0; k < edges.size(); ++k) xs[k * 25] = edges[k];
-  for (double order : {2.5, 0.0, 50.5, -1.5}) {
-    runConsole("sfp_i = iv(" + exactNumberText(order) + ", " + pairsVectorText(xs) + ");\n");
-    const std::vector<double> got = realElements("sfp_i");
-    ASSERT_EQ(got.size(), xs.size());
-    const bool series = order >= 0 && order <= 50;
-    for (size_t k = 0; k < xs.size(); ++k) {
-      const double x = xs[k], want = cephes::iv(order, x);
-      if (!series || !(x > 0 && x <= 20) || !std::isfinite(want) || want == 0) {
-        EXPECT_TRUE(::sameBits(got[k], want) || (std::isnan(got[k]) && std::isnan(want))) << order << " " << x;
-      } else {
-        EXPECT_NEAR(got[k], want, 4.5e-16 * std::fabs(want)) << order << " " << x;
+  const struct {
+    const char* name;
+    double (*routine)(double, double);
+    double top;
+  } kinds[] = {{"iv", cephes::iv, 20}, {"jv", cephes::jv, 8}};
+  for (const auto& kind : kinds) {
+    for (double order : {2.5, 0.0, 50.5, -1.5}) {
+      const std::string call = std::string(kind.name) + "(" + exactNumberText(order) + ", ";
+      runConsole("sfp_i = " + call + pairsVectorText(xs) + ");\n");
+      const std::vector<double> got = realElements("sfp_i");
+      ASSERT_EQ(got.size(), xs.size());
+      const bool series = order >= 0 && order <= 50;
+      for (size_t k = 0; k < xs.size(); ++k) {
+        const double x = xs[k], want = kind.routine(order, x);
+        if (!series || !(x > 0 && x <= kind.top) || !std::isfinite(want) || want == 0) {
+          EXPECT_TRUE(::sameBits(got[k], want) || (std::isnan(got[k]) && std::isnan(want))) << call << x;
+        } else {
+          const double wave = kind.top == 8 ? std::fmin(1.0, std::sqrt(2 / (M_PI * x))) : 0.0;
+          EXPECT_NEAR(got[k], want, 4.5e-16 * std::fmax(std::fabs(want), wave)) << call << x;
+        }
       }
+      runConsole("sfp_j = " + call + exactNumberText(xs[5]) + ");\n");
+      EXPECT_TRUE(::sameBits(topNumber("sfp_j"), got[5])) << "scalar " << call;
     }
-    runConsole("sfp_j = iv(" + exactNumberText(order) + ", " + exactNumberText(xs[5]) + ");\n");
-    EXPECT_TRUE(::sameBits(topNumber("sfp_j"), got[5])) << "scalar " << order;
   }
 }
 
@@ -224,13 +233,15 @@ TEST_F(SpecialFastPairsTest, IvByTheSeries) {
 TEST_F(SpecialFastPairsTest, AgainstMpmath) {
   for (const PairsReferenceRow& row : kPairsReferenceRows) {
     const std::string name = row.name;
-    const std::string call = name + (name == "yn" ? "(2, " : name == "iv" ? "(2.5, " : "(") + exactNumberText(row.x) + ")";
+    const std::string call =
+        name + (name == "yn" ? "(2, " : name == "iv" || name == "jv" ? "(2.5, " : "(") + exactNumberText(row.x) + ")";
     runConsole("sfp_m = " + call + ";\n");
     const bool pair = name == "sici" || name == "fresnl" || name == "airy";
     for (int j = 0; j < (pair ? 2 : 1); ++j) {
       const double got = pair ? listElements("sfp_m", j)[0] : topNumber("sfp_m");
       const double want = j == 0 ? row.first : row.second;
-      const double size = std::fmax(std::fabs(want), j == 1 || name == "yn" || name == "airy" ? row.wave : 0.0);
+      const bool waves = j == 1 || name == "yn" || name == "airy" || name == "jv";
+      const double size = std::fmax(std::fabs(want), waves ? row.wave : 0.0);
       const double ulp = std::nextafter(size, HUGE_VAL) - size;
       EXPECT_LE(std::fabs(got - want), 3 * ulp) << call << "[" << j << "] = " << exactNumberText(got) << ", mpmath "
                                                 << exactNumberText(want);

@@ -241,36 +241,49 @@ void besselYnFastMap(int order, const double* x, double* out, size_t n) {
 }
 
 namespace special_pairs {
-// I_v by its series while the terms settle within kIvTerms: orders to 50 (past it the prefactor
-// nears the ends of the doubles) and arguments to 20.
-constexpr double kIvLargestOrder = 50, kIvLargestArgument = 20;
-constexpr int kIvTerms = 80;
-}  // namespace special_pairs
+// I_v and J_v by their series while the terms settle within kSeriesTerms: orders to 50 (past it the
+// prefactor nears the ends of the doubles); I_v for arguments to 20, J_v to 8, past which its
+// alternating terms would cancel more than the extended precision keeps.
+constexpr double kSeriesLargestOrder = 50, kIvLargestArgument = 20, kJvLargestArgument = 8;
+constexpr int kSeriesTerms = 80;
 
-void besselIvFastMap(double order, const double* x, double* out, size_t n) {
-  if (!(order >= 0 && order <= special_pairs::kIvLargestOrder)) {
-    for (size_t k = 0; k < n; ++k) out[k] = cephes::iv(order, x[k]);
+// (x/2)^v / Gamma(v + 1) times the sum of (-+x^2/4)^k / (k! (v + 1)_k), the terms summed in
+// extended precision, each from the last by the factor 1/(k (v + k)) worked out once; the power
+// in doubles, whose rounding is most of the error (some 1.2 units at the most).
+template <bool kAlternating, class Slow>
+void besselSeriesMap(double order, double top, const double* x, double* out, size_t n, Slow slow) {
+  if (!(order >= 0 && order <= kSeriesLargestOrder)) {
+    for (size_t k = 0; k < n; ++k) out[k] = slow(order, x[k]);
     return;
   }
-  // I_v(x) = (x/2)^v / Gamma(v + 1) * sum (x^2/4)^k / (k! (v + 1)_k), the sum of positive terms
-  // in extended precision, each term from the last by the factor 1/(k (v + k)) worked out once;
-  // the power in doubles, whose rounding is most of the error (some 1.2 units at the most).
-  long double step[special_pairs::kIvTerms];
-  for (int k = 1; k < special_pairs::kIvTerms; ++k) step[k] = 1.0L / (static_cast<long double>(k) * (order + k));
+  long double step[kSeriesTerms];
+  for (int k = 1; k < kSeriesTerms; ++k)
+    step[k] = (kAlternating ? -1.0L : 1.0L) / (static_cast<long double>(k) * (order + k));
   const long double inverseGamma = 1.0L / std::tgamma(order + 1.0L);
   for (size_t k = 0; k < n; ++k) {
     const double v = x[k];
-    if (!(v > 0 && v <= special_pairs::kIvLargestArgument)) {
-      out[k] = cephes::iv(order, v);
+    if (!(v > 0 && v <= top)) {
+      out[k] = slow(order, v);
       continue;
     }
     const long double half = 0.5L * v, u = half * half;
     long double term = 1, sum = 1;
-    for (int j = 1; j < special_pairs::kIvTerms; ++j) {
+    for (int j = 1; j < kSeriesTerms; ++j) {
       term *= u * step[j];
       sum += term;
-      if (term < sum * 0x1p-66L) break;
+      if (std::fabs(term) < std::fabs(sum) * 0x1p-66L) break;
     }
     out[k] = static_cast<double>(static_cast<long double>(std::pow(0.5 * v, order)) * inverseGamma * sum);
   }
+}
+}  // namespace special_pairs
+
+void besselIvFastMap(double order, const double* x, double* out, size_t n) {
+  special_pairs::besselSeriesMap<false>(order, special_pairs::kIvLargestArgument, x, out, n,
+                                        [](double v, double a) { return cephes::iv(v, a); });
+}
+
+void besselJvFastMap(double order, const double* x, double* out, size_t n) {
+  special_pairs::besselSeriesMap<true>(order, special_pairs::kJvLargestArgument, x, out, n,
+                                       [](double v, double a) { return cephes::jv(v, a); });
 }

@@ -1,5 +1,5 @@
 // Fast forms of the sine and cosine integrals, the Fresnel integrals, the Airy functions, the
-// complete elliptic integrals, I_v and Y_n of whole order over arrays of doubles.
+// complete elliptic integrals, I_v, J_v and Y_n of whole order over arrays of doubles.
 #pragma once
 #include <cstddef>
 
@@ -17,6 +17,8 @@ void ellpeFastMap(const double* x, double* out, size_t n);
 // I_order(x[k]) for k < n: by its series in extended precision for orders in [0, 50] and
 // arguments in (0, 20], the rest as cephes::iv gives them.
 void besselIvFastMap(double order, const double* x, double* out, size_t n);
+// J_order(x[k]) in the same way for arguments in (0, 8], the rest as cephes::jv gives them.
+void besselJvFastMap(double order, const double* x, double* out, size_t n);
 // Y_order(x[k]) for k < n by the upward recurrence from the fast Y0 and Y1, which is stable for
 // Y; orders past 3, and the elements the recurrence cannot take, as yn_func gives them.
 void besselYnFastMap(int order, const double* x, double* out, size_t n);

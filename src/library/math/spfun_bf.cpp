@@ -64,7 +64,10 @@ PAIR_BF(shichi, [](double x, double* shi, double* chi) { cephes::shichi(x, shi, 
   }
 
 PARAM_LIST_BF(jn, 2, Integer, [](const double* p, double x) { return jn_func(x, static_cast<int>(p[0])); })
-PARAM_LIST_BF(jv, 2, Real, [](const double* p, double x) { return cephes::jv(p[0], x); })
+Value* jv_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "jv", 2, LeadRule::Real, [](const double* v, const double* in, double* out,
+                                                                   size_t n) { besselJvFastMap(v[0], in, out, n); });
+}
 Value* iv_bf(Value* x, Vector*, PcNode* node) {
   return paramListBlockScheme(x, node, "iv", 2, LeadRule::Real, [](const double* v, const double* in, double* out,
                                                                    size_t n) { besselIvFastMap(v[0], in, out, n); });
