@@ -50,6 +50,7 @@ GENERATED = [
     (["tests/unit/density_reference_rows.inc"], ["tools/density_reference.py"], "rerun", ["mpmath"]),
     (["tests/unit/int1d_reference_rows.inc"], ["tools/int1d_reference.py"], "rerun", ["mpmath"]),
     (["src/kernels/elements/atan_coefficients.inc"], [">", "tools/atan_coefficients.py"], "rerun", ["mpmath"]),
+    (["tests/unit/special_pairs_reference_rows.inc"], ["tools/special_pairs_reference.py"], "rerun", ["mpmath"]),
     # mpmath at high precision over many points: minutes of processor time.
     (["tests/unit/binomial_reference_rows.inc"], ["tools/binomial_reference.py"], "stamp", ["mpmath"]),
     (["tests/unit/complex_reference_rows.inc"], ["tools/complex_reference.py"], "stamp", ["mpmath"]),
@@ -61,6 +62,8 @@ GENERATED = [
      ["mpmath"]),
     (["src/kernels/numeric/special_fast_gamma_coefficients.inc"], ["tools/special_fast_gamma_coefficients.py"],
      "stamp", ["mpmath"]),
+    (["src/kernels/numeric/special_pairs_coefficients.inc"], ["tools/special_pairs_coefficients.py"], "stamp",
+     ["mpmath"]),
     (["tests/scripts/elementary/square_rounding.vm"], [">", "tools/square_reference.py"], "stamp",
      ["mpmath"]),
     # Written by a peer.

@@ -22,6 +22,8 @@ Vector* newVector(uint32_t n);
 // values/pools.h); answers the bytes.
 size_t releaseVectorRoom();
 inline void* elementAt(const Vector* v, uint32_t i) { return v->slots[i]; }
+// The value in slot i of a vector of values (a builtin's argument list, say).
+inline Value* valueAt(const Vector* v, uint32_t i) { return static_cast<Value*>(v->slots[i]); }
 inline index_t indexAt(const Vector* v, uint32_t i) {
   return static_cast<index_t>(reinterpret_cast<intptr_t>(v->slots[i]));
 }

@@ -123,8 +123,10 @@ double besselK(double nu, double x) {
 double carlsonRF(double x, double y, double z) {
   return guarded([&] { return boost::math::ellint_rf(x, y, z, kQuiet); });
 }
+// In doubles: in extended precision R_D took ten times R_F's time, and in E(φ, m) its term is
+// the smaller one, times m s^3 / 3 beside s R_F, so its error of a unit or two is mostly hidden.
 double carlsonRD(double x, double y, double z) {
-  return guarded([&] { return boost::math::ellint_rd(x, y, z, kQuiet); });
+  return guarded([&] { return boost::math::ellint_rd(x, y, z, kQuietDouble); });
 }
 
 // Boost's Bessel routines step a recurrence once per unit of the order (and take no order past
@@ -234,14 +236,7 @@ cephes::TwoDouble airyPhaseReduced(double z) {
 // cos and sin of θ = ζ - π/4, ζ = 2/3 z^(3/2) formed as an unevaluated sum of two doubles (or
 // reduced in multiple precision past 2^50).
 void airyPhase(double z, double* cosTheta, double* sinTheta) {
-  double s = std::sqrt(z);
-  cephes::TwoDouble ss = cephes::twoProduct(s, s);
-  double sLo = ((z - ss.hi) - ss.lo) / (2 * s);  // sqrt(z) = s + sLo
-  cephes::TwoDouble p = cephes::twoProduct(z, s);
-  double pLo = p.lo + z * sLo;                    // z^(3/2) = p.hi + pLo
-  constexpr double kTwoThirds = 0.6666666666666666, kTwoThirdsLo = 3.700743415417185e-17;
-  cephes::TwoDouble q = cephes::twoProduct(p.hi, kTwoThirds);
-  cephes::TwoDouble zeta = cephes::twoSum(q.hi, q.lo + (p.hi * kTwoThirdsLo + pLo * kTwoThirds));
+  cephes::TwoDouble zeta = cephes::airyZeta(z);
   if (!(zeta.hi < kAiryPhaseInTwoDoubles)) zeta = airyPhaseReduced(z);
   // θ = ζ - π/4 in two doubles, then its cosine and sine by the sum of the two parts.
   constexpr double kQuarterPi = 0.7853981633974483, kQuarterPiLo = 3.061616997868383e-17;

@@ -10,7 +10,6 @@
 namespace {
 
 Value* answer(bool yes) { return yes ? theTrueMat() : theFalseMat(); }
-Value* attr(Vector* attrs, uint32_t k) { return static_cast<Value*>(elementAt(attrs, k)); }
 bool isNull(const Value* v) { return v->l2type == L2_NULL; }
 
 // ---- kinds alone ----
@@ -37,8 +36,8 @@ VELMO_KIND_PREDICATE(_sparse, L2_SPARSE, false)
 
 Value* _string_bf(Value* x, Vector* attrs, PcNode*) {
   if (x->l2type != L2_STRING) return theFalseMat();
-  Value* length = attr(attrs, 0);
-  Value* domain = attr(attrs, 1);
+  Value* length = valueAt(attrs, 0);
+  Value* domain = valueAt(attrs, 1);
   if (length->l2type == L2_INTERVAL && !inIntervalPieces(x->len, length)) return theFalseMat();
   if (domain->l2type == L2_INTERVAL) {
     for (uint32_t k = 0; k < x->len; ++k)
@@ -54,8 +53,8 @@ double truncatedEnd(double e) { return std::isnan(e) ? e : std::trunc(e); }
 }  // namespace
 
 Value* _list_bf(Value* x, Vector* attrs, PcNode* node) {
-  Value* length = attr(attrs, 0);
-  Value* domain = attr(attrs, 1);
+  Value* length = valueAt(attrs, 0);
+  Value* domain = valueAt(attrs, 1);
   const bool isList = x->l2type == L2_LIST || x->l2type == L2_VLIST;
   if (!isNull(length)) {
     double count = isList ? x->len : isNull(x) ? 1 : 0;
@@ -92,7 +91,7 @@ template <bool AnyDomain>
 Bfunc* spawnLengthDomain(Bfunc* bf, Vector* parmvec) {
   if (!parmvec || parmvec->count != 2) return nullptr;
   for (uint32_t k = 0; k < 2; ++k) {
-    Value* v = attr(parmvec, k);
+    Value* v = valueAt(parmvec, k);
     bool ok = isNull(v) || v->l2type == L2_INTERVAL || (k == 1 && AnyDomain);
     if (!ok) return nullptr;
   }

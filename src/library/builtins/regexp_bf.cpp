@@ -52,9 +52,8 @@ const ReFamily kRegsubFamily = {"reggsub", reggsub_bf, 3,
                                 {"pattern", "substitute", "options"}, {"Capitalism", "Communism", "ig"},
                                 2, 1};
 
-Value* attr(Vector* attrs, uint32_t k) { return static_cast<Value*>(elementAt(attrs, k)); }
-const char* attrText(Vector* attrs, uint32_t k) { return strData(attr(attrs, k)); }
-RxPattern* compiledOf(const ReFamily& fam, Vector* attrs) { return regexpOf(attr(attrs, fam.nparams)); }
+const char* attrText(Vector* attrs, uint32_t k) { return strData(valueAt(attrs, k)); }
+RxPattern* compiledOf(const ReFamily& fam, Vector* attrs) { return regexpOf(valueAt(attrs, fam.nparams)); }
 
 void chooseForm(Bfunc* f, const ReFamily& fam, const char* options) {
   bool global = isGlobal(options);
@@ -77,7 +76,7 @@ Bfunc* buildRe(const ReFamily& fam, const BfListing& line) {
 Bfunc* spawnRe(const ReFamily& fam, Bfunc* bf, Vector* parmvec) {
   if (!parmvec || parmvec->count != fam.nparams) return nullptr;
   for (uint32_t k = 0; k < fam.nparams; ++k)
-    if (attr(parmvec, k)->l2type != L2_STRING) return nullptr;
+    if (valueAt(parmvec, k)->l2type != L2_STRING) return nullptr;
   const char* options = attrText(parmvec, fam.optionsSlot);
   Value* re = compileRe(attrText(parmvec, 0), options);
   if (!re) return nullptr;

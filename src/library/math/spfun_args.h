@@ -71,6 +71,32 @@ Value* mapRealPair(Value* r, F f) {
   return makeBiMatVec(a, b);
 }
 
+// Block schemes, for routines that map whole arrays (fast forms): map(x, out, n) of each block of a
+// real operand, a scalar as an array of one; the elements such a routine leaves to an accurate one
+// may take thousands of steps each, so the interrupt is polled between blocks. The pair form,
+// map(x, first, second, n), gives a value list of two values of the operand's shape.
+template <class Map>
+Value* blockMapScheme(Value* x, PcNode* node, const char* name, Map map) {
+  RealOperand r(x);
+  if (!r.value()) error_bf_arg_domain(node, name);
+  return mapRealBlocks(r.value(), map);
+}
+
+template <class Map>
+Value* blockPairScheme(Value* x, PcNode* node, const char* name, Map map) {
+  RealOperand r(x);
+  Value* in = r.value();
+  if (!in) error_bf_arg_domain(node, name);
+  Value* a = allocRealMat(in->len, in->nrows, in->ncols);
+  Value* b = allocRealMat(in->len, in->nrows, in->ncols);
+  constexpr uint32_t kBlock = 4096;
+  for (uint32_t k = 0, n = in->len; k < n; k += kBlock) {
+    pollInterrupt();
+    map(in->rdata + k, a->rdata + k, b->rdata + k, n - k < kBlock ? n - k : kBlock);
+  }
+  return makeBiMatVec(a, b);
+}
+
 // How the leading numbers of a parameter list are read: any single number, or a whole one
 // (extract_integer's rule, or a real equal to its 32-bit truncation).
 enum class LeadRule : uint8_t { Real, Integer, WholeReal };
@@ -103,4 +129,14 @@ Value* paramListScheme(Value* args, PcNode* node, const char* name, int n, LeadR
   RealOperand x(paramListItems(args, node, name, n, rule, lead));
   if (!x.value()) error_bf_argk_domain(node, name, n - 1);
   return mapReal(x.value(), [&](double v) { return f(lead, v); });
+}
+
+// Parameter-list scheme through a routine of whole arrays: map(lead, x, out, n) of each block of the
+// last item.
+template <class Map>
+Value* paramListBlockScheme(Value* args, PcNode* node, const char* name, int n, LeadRule rule, Map map) {
+  double lead[3] = {0, 0, 0};
+  RealOperand x(paramListItems(args, node, name, n, rule, lead));
+  if (!x.value()) error_bf_argk_domain(node, name, n - 1);
+  return blockMapScheme(x.value(), node, name, [&](const double* in, double* out, size_t k) { map(lead, in, out, k); });
 }

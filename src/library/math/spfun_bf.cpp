@@ -3,34 +3,23 @@
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/special_fast.h"
 #include "kernels/numeric/special_fast_gamma.h"
+#include "kernels/numeric/special_fast_pairs.h"
 #include "library/math/spfun_args.h"
 #include "kernels/special/cephes.h"
 
 // Each line is one builtin: its name, the routine applied to each element and, for the
 // parameter-list builtins, the count of numbers and how the first one is read.
 
-namespace {
-
-// The fast forms map the whole operand, a scalar as an array of one.
-template <class Map>
-Value* fastUnaryScheme(Value* x, PcNode* node, const char* name, Map map) {
-  RealOperand r(x);
-  if (!r.value()) error_bf_arg_domain(node, name);
-  return mapRealBlocks(r.value(), map);
-}
-
-}  // namespace
-
 // The builtins with fast forms map the whole operand through them, a scalar as an array of one.
 #define FAST_BF(name, f)                                                                       \
   Value* name##_bf(Value* x, Vector*, PcNode* node) {                                          \
-    return fastUnaryScheme(x, node, #name, [](const double* in, double* out, size_t n) {        \
+    return blockMapScheme(x, node, #name, [](const double* in, double* out, size_t n) {          \
       specialFastMap(FastSpecial::f, in, out, n);                                              \
     });                                                                                        \
   }
 #define GAMMA_FAMILY_BF(name, f)                                                               \
   Value* name##_bf(Value* x, Vector*, PcNode* node) {                                          \
-    return fastUnaryScheme(x, node, #name, [](const double* in, double* out, size_t n) {        \
+    return blockMapScheme(x, node, #name, [](const double* in, double* out, size_t n) {          \
       gammaFamilyMap(FastGammaFamily::f, in, out, n);                                          \
     });                                                                                        \
   }
@@ -51,8 +40,8 @@ FAST_BF(k0e, K0e)
 FAST_BF(k1, K1)
 FAST_BF(k1e, K1e)
 ONE_ARGUMENT_BF(ei, cephes::ei)
-ONE_ARGUMENT_BF(ellpe, cephes::ellpe)
-ONE_ARGUMENT_BF(ellpk, cephes::ellpk)
+Value* ellpe_bf(Value* x, Vector*, PcNode* node) { return blockMapScheme(x, node, "ellpe", ellpeFastMap); }
+Value* ellpk_bf(Value* x, Vector*, PcNode* node) { return blockMapScheme(x, node, "ellpk", ellpkFastMap); }
 GAMMA_FAMILY_BF(psi, Psi)
 GAMMA_FAMILY_BF(rgamma, Rgamma)
 GAMMA_FAMILY_BF(spence, Spence)
@@ -66,9 +55,9 @@ FAST_BF(erfc, Erfc)
   Value* name##_bf(Value* x, Vector*, PcNode* node) { return pairScheme(x, node, #name, fn); }
 
 // The derivatives of the Airy functions are dropped.
-PAIR_BF(airy, [](double x, double* ai, double* bi) { double aip; double bip; cephes::airy(x, ai, &aip, bi, &bip); })
-PAIR_BF(fresnl, [](double x, double* s, double* c) { cephes::fresnl(x, s, c); })
-PAIR_BF(sici, [](double x, double* si, double* ci) { cephes::sici(x, si, ci); })
+Value* airy_bf(Value* x, Vector*, PcNode* node) { return blockPairScheme(x, node, "airy", airyFastMap); }
+Value* fresnl_bf(Value* x, Vector*, PcNode* node) { return blockPairScheme(x, node, "fresnl", fresnelFastMap); }
+Value* sici_bf(Value* x, Vector*, PcNode* node) { return blockPairScheme(x, node, "sici", siciFastMap); }
 PAIR_BF(shichi, [](double x, double* shi, double* chi) { cephes::shichi(x, shi, chi); })
 
 #define PARAM_LIST_BF(name, n, rule, fn)                                               \
@@ -77,8 +66,14 @@ PAIR_BF(shichi, [](double x, double* shi, double* chi) { cephes::shichi(x, shi, 
   }
 
 PARAM_LIST_BF(jn, 2, Integer, [](const double* p, double x) { return jn_func(x, static_cast<int>(p[0])); })
-PARAM_LIST_BF(jv, 2, Real, [](const double* p, double x) { return cephes::jv(p[0], x); })
-PARAM_LIST_BF(iv, 2, Real, [](const double* p, double x) { return cephes::iv(p[0], x); })
+Value* jv_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "jv", 2, LeadRule::Real, [](const double* v, const double* in, double* out,
+                                                                   size_t n) { besselJvFastMap(v[0], in, out, n); });
+}
+Value* iv_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "iv", 2, LeadRule::Real, [](const double* v, const double* in, double* out,
+                                                                   size_t n) { besselIvFastMap(v[0], in, out, n); });
+}
 PARAM_LIST_BF(ellik, 2, Real, [](const double* p, double x) { return cephes::ellik(x, p[0]); })
 PARAM_LIST_BF(ellie, 2, Real, [](const double* p, double x) { return cephes::ellie(x, p[0]); })
 PARAM_LIST_BF(igam, 2, Real, [](const double* p, double x) { return cephes::igam(p[0], x); })

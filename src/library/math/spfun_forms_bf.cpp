@@ -6,6 +6,7 @@
 #include "kernels/numeric/factorial.h"
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/special_fast_gamma.h"
+#include "kernels/numeric/special_fast_pairs.h"
 #include "library/math/spfun_args.h"
 #include "library/math/spfun_bf.h"
 #include "kernels/special/cephes.h"
@@ -127,9 +128,13 @@ Value* yn_bf(Value* x, Vector*, PcNode* node) {
   if (x->l2type == L2_REAL_MATRIX) {
     double n = x->rdata[0];
     if (n != dbl_to_int32(n)) error_bf_argk_domain(node, "yn", 0);
-    return newRealScalarMat(yn_func(x->rdata[1], static_cast<int>(n)));
+    double y;
+    besselYnFastMap(static_cast<int>(n), &x->rdata[1], &y, 1);
+    return newRealScalarMat(y);
   }
   if (!bfArgIsList(x)) error_bf_arg_domain(node, "yn");
-  return paramListScheme(x, node, "yn", 2, LeadRule::WholeReal,
-                         [](const double* n, double v) { return yn_func(v, static_cast<int>(n[0])); });
+  return paramListBlockScheme(x, node, "yn", 2, LeadRule::WholeReal, [](const double* n, const double* in, double* out,
+                                                                         size_t k) {
+    besselYnFastMap(static_cast<int>(n[0]), in, out, k);
+  });
 }

@@ -1,0 +1,289 @@
+// Fast forms of Si and Ci, the Fresnel integrals, K and E, and Y_n: piecewise polynomials (made by
+// tools/special_pairs_coefficients.py) in loops free of calls but for the logarithm, sine and
+// cosine, and the element-by-element pass for what the forms leave.
+#include "kernels/numeric/special_fast_pairs.h"
+#include <bit>
+#include <cmath>
+#include <vector>
+#include "kernels/numeric/gamma_bessel.h"
+#include "kernels/numeric/special_fast.h"
+#include "kernels/special/cephes.h"
+#include "kernels/special/two_double.h"
+
+// A namespace of its own, named where used: the checked build compiles this file in one unit with
+// others that have file-local names of the same kind.
+namespace special_pairs {
+namespace {
+
+#include "kernels/numeric/special_pairs_coefficients.inc"
+
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kPi = 3.141592653589793;
+constexpr double kEuler = 0.5772156649015329;
+
+// The piece's polynomial at v, its first coefficient added last with its own rounding error.
+inline double piecePolynomial(const PairPiece& p, double v) {
+  const double t = v - p.centre;
+  double s = p.c[kPairTerms - 1];
+  for (int j = kPairTerms - 2; j >= 1; --j) s = s * t + p.c[j];
+  return p.c[0] + (p.lowOfFirst + t * s);
+}
+
+// The polynomial of the piece v falls in: the last piece whose lower bound v reaches, found by
+// halving.
+template <int N>
+inline double pieceValue(const PairPiece (&pieces)[N], double v) {
+  int k = 0;
+  for (int step = N / 2 > 0 ? std::bit_floor(static_cast<unsigned>(N - 1)) : 0; step > 0; step >>= 1)
+    k = (k + step < N && v >= pieces[k + step].lower) ? k + step : k;
+  return piecePolynomial(pieces[k], v);
+}
+
+// The same for pieces of equal width, perUnit of them to a unit from start.
+template <int N>
+inline double uniformPieceValue(const PairPiece (&pieces)[N], double start, double perUnit, double v) {
+  const double at = (v - start) * perUnit;
+  const int k = at < 1 ? 0 : at >= N - 1 ? N - 1 : static_cast<int>(at);
+  return piecePolynomial(pieces[k], v);
+}
+
+// Below this the series' first terms are the answer, which the routines give exactly.
+constexpr double kSmallest = 0x1p-20;
+
+// Si and Ci of a = |x| for a in [kSmallest, 1e300].
+inline void siciForm(double a, double* si, double* ci) {
+  if (a <= 4) {
+    const double u = a * a;
+    *si = a * pieceValue(kSiSmall, u);
+    *ci = (std::log(a) + kEuler) + u * pieceValue(kCiSmall, u);
+    return;
+  }
+  double f, g;
+  if (a <= 64) {
+    f = pieceValue(kSiciF, a) / a;
+    g = pieceValue(kSiciG, a) / a / a;
+  } else {
+    const double w = 1 / a / a;
+    f = pieceValue(kSiciFTail, w) / a;
+    g = pieceValue(kSiciGTail, w) / a / a;
+  }
+  const double c = std::cos(a), s = std::sin(a);
+  *si = kHalfPi - (f * c + g * s);
+  *ci = f * s - g * c;
+}
+
+// The phase pi x^2 / 2 in two doubles carries an error of some 2^-104 of itself, while the waves'
+// size is 1/(pi x): past this its error would pass their last place.
+constexpr double kFresnelTop = 0x1p50;
+
+// cos and sin of pi a^2 / 2 for a <= kFresnelTop: a^2 exact in two doubles, times pi/2 in two
+// doubles; the low part of the phase by its first terms while it is small.
+inline void fresnelPhase(double a, double* c, double* s) {
+  constexpr double kHalfPiLo = 6.123233995736766e-17;
+  const cephes::TwoDouble sq = cephes::twoProduct(a, a);
+  const cephes::TwoDouble p = cephes::twoProduct(sq.hi, kHalfPi);
+  const cephes::TwoDouble theta = cephes::twoSum(p.hi, p.lo + (sq.hi * kHalfPiLo + sq.lo * kHalfPi));
+  const double ch = std::cos(theta.hi), sh = std::sin(theta.hi);
+  const bool small = std::fabs(theta.lo) < 0x1p-20;
+  const double cl = small ? 1 - theta.lo * theta.lo / 2 : std::cos(theta.lo);
+  const double sl = small ? theta.lo : std::sin(theta.lo);
+  *c = ch * cl - sh * sl;
+  *s = sh * cl + ch * sl;
+}
+
+inline void fresnelForm(double a, double* s, double* c) {
+  if (a <= 1) {
+    const double a2 = a * a, u = a2 * a2;
+    *s = a * a2 * pieceValue(kFresnelSSmall, u);
+    *c = a * pieceValue(kFresnelCSmall, u);
+    return;
+  }
+  if (a <= 2) {
+    *s = pieceValue(kFresnelS, a);
+    *c = pieceValue(kFresnelC, a);
+    return;
+  }
+  double f, g;
+  if (a <= 32) {
+    f = pieceValue(kFresnelF, a) / (kPi * a);
+    g = pieceValue(kFresnelG, a) / (kPi * kPi * a) / (a * a);
+  } else {
+    const double r = 1 / (a * a), w = r * r;
+    f = pieceValue(kFresnelFTail, w) / (kPi * a);
+    g = pieceValue(kFresnelGTail, w) / (kPi * kPi * a) / (a * a);
+  }
+  double cp, sp;
+  fresnelPhase(a, &cp, &sp);
+  *c = 0.5 + (f * sp - g * cp);
+  *s = 0.5 - (f * cp + g * sp);
+}
+
+// The elements the forms leave, marked NaN in the first output, as the routine gives them.
+template <class Slow>
+void pairRest(const double* x, double* first, double* second, size_t n, Slow slow) {
+  for (size_t k = 0; k < n; ++k)
+    if (first[k] != first[k]) slow(x[k], &first[k], &second[k]);
+}
+
+// K(1 - p) and E(1 - p) for p in [2^-1022, 1]: the logarithmic forms below 1/4.
+inline double ellpkForm(double p) {
+  if (p < 0.25) return pieceValue(kEllpkLog, p) - std::log(p) * pieceValue(kEllpkLogFactor, p);
+  return pieceValue(kEllpk, p);
+}
+inline double ellpeForm(double p) {
+  if (p < 0.25) return pieceValue(kEllpeLog, p) - std::log(p) * (p * pieceValue(kEllpeLogFactor, p));
+  return pieceValue(kEllpe, p);
+}
+
+constexpr double kNaN = __builtin_nan("");
+
+// Ai and Bi for x in [kAiryLow, kAiryTop], |x| >= kAiryNearZero: the functions themselves below
+// kAiryMiddle; above, Ai exp(zeta) and Bi exp(-zeta) times exp(-+zeta), zeta in two doubles whose
+// low part enters to first order (it is below an ulp of zeta, under 2^-45).
+constexpr double kAiryNearZero = 0x1p-16;  // below, the routine's Maclaurin series
+inline void airyForm(double x, double* ai, double* bi) {
+  if (x < kAiryMiddle) {
+    *ai = uniformPieceValue(kAiryAi, kAiryLow, kAiryPiecesPerUnit, x);
+    *bi = uniformPieceValue(kAiryBi, kAiryLow, kAiryPiecesPerUnit, x);
+    return;
+  }
+  const cephes::TwoDouble zeta = cephes::airyZeta(x);
+  const double down = std::exp(-zeta.hi), up = std::exp(zeta.hi);
+  *ai = pieceValue(kAiryAiScaled, x) * (down - down * zeta.lo);
+  *bi = pieceValue(kAiryBiScaled, x) * (up + up * zeta.lo);
+}
+
+}  // namespace
+}  // namespace special_pairs
+
+void siciFastMap(const double* x, double* si, double* ci, size_t n) {
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    if (a >= special_pairs::kSmallest && a <= 1e300) {
+      special_pairs::siciForm(a, &si[k], &ci[k]);
+      if (x[k] < 0) si[k] = -si[k];
+    } else {
+      si[k] = special_pairs::kNaN;
+    }
+  }
+  special_pairs::pairRest(x, si, ci, n, [](double v, double* s, double* c) { cephes::sici(v, s, c); });
+}
+
+void fresnelFastMap(const double* x, double* s, double* c, size_t n) {
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    if (a >= special_pairs::kSmallest && a <= special_pairs::kFresnelTop) {
+      special_pairs::fresnelForm(a, &s[k], &c[k]);
+      if (x[k] < 0) {
+        s[k] = -s[k];
+        c[k] = -c[k];
+      }
+    } else {
+      s[k] = special_pairs::kNaN;
+    }
+  }
+  special_pairs::pairRest(x, s, c, n, [](double v, double* ss, double* cc) { cephes::fresnl(v, ss, cc); });
+}
+
+void airyFastMap(const double* x, double* ai, double* bi, size_t n) {
+  for (size_t k = 0; k < n; ++k) {
+    const double v = x[k];
+    if (v >= special_pairs::kAiryLow && v <= special_pairs::kAiryTop && std::fabs(v) >= special_pairs::kAiryNearZero) {
+      special_pairs::airyForm(v, &ai[k], &bi[k]);
+    } else {
+      ai[k] = special_pairs::kNaN;
+    }
+  }
+  special_pairs::pairRest(x, ai, bi, n, [](double v, double* a, double* b) {
+    double aip, bip;
+    cephes::airy(v, a, &aip, b, &bip);
+  });
+}
+
+void ellpkFastMap(const double* x, double* out, size_t n) {
+  for (size_t k = 0; k < n; ++k)
+    out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? special_pairs::ellpkForm(x[k]) : cephes::ellpk(x[k]);
+}
+
+void ellpeFastMap(const double* x, double* out, size_t n) {
+  for (size_t k = 0; k < n; ++k)
+    out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? special_pairs::ellpeForm(x[k]) : cephes::ellpe(x[k]);
+}
+
+namespace special_pairs {
+// Past this order the rounding errors of the recurrence add up to more than 2 or 3 units in the last
+// place of the waves near their zeros.
+constexpr int kLongestFastRecurrence = 3;
+}  // namespace special_pairs
+
+void besselYnFastMap(int order, const double* x, double* out, size_t n) {
+  const long long target = order < 0 ? -static_cast<long long>(order) : order;
+  if (target > special_pairs::kLongestFastRecurrence || target < 2) {
+    for (size_t k = 0; k < n; ++k) out[k] = yn_func(x[k], order);
+    return;
+  }
+  std::vector<double> y1(n);
+  specialFastMap(FastSpecial::Y0, x, out, n);
+  specialFastMap(FastSpecial::Y1, x, y1.data(), n);
+  const double sign = (order < 0 && (target & 1)) ? -1.0 : 1.0;
+  for (size_t k = 0; k < n; ++k) {
+    const double v = x[k];
+    double prev = out[k], cur = y1[k];
+    for (long long j = 1; j < target; ++j) {
+      const double next = (2.0 * static_cast<double>(j) / v) * cur - prev;
+      prev = cur;
+      cur = next;
+    }
+    // The recurrence's -infinities past overflow meet as NaN, and x <= 0 or an infinity is the
+    // routine's to answer.
+    out[k] = v > 0 && v < HUGE_VAL && std::isfinite(cur) ? sign * cur : yn_func(v, order);
+  }
+}
+
+namespace special_pairs {
+// I_v and J_v by their series while the terms settle within kSeriesTerms: orders to 50 (past it the
+// prefactor nears the ends of the doubles); I_v for arguments to 20, J_v to 8, past which its
+// alternating terms would cancel more than the extended precision keeps.
+constexpr double kSeriesLargestOrder = 50, kIvLargestArgument = 20, kJvLargestArgument = 8;
+constexpr int kSeriesTerms = 80;
+
+// (x/2)^v / Gamma(v + 1) times the sum of (-+x^2/4)^k / (k! (v + 1)_k), the terms summed in
+// extended precision, each from the last by the factor 1/(k (v + k)) worked out once; the power
+// in doubles, whose rounding is most of the error (some 1.2 units at the most).
+template <bool kAlternating, class Slow>
+void besselSeriesMap(double order, double top, const double* x, double* out, size_t n, Slow slow) {
+  if (!(order >= 0 && order <= kSeriesLargestOrder)) {
+    for (size_t k = 0; k < n; ++k) out[k] = slow(order, x[k]);
+    return;
+  }
+  long double step[kSeriesTerms];
+  for (int k = 1; k < kSeriesTerms; ++k)
+    step[k] = (kAlternating ? -1.0L : 1.0L) / (static_cast<long double>(k) * (order + k));
+  const long double inverseGamma = 1.0L / std::tgamma(order + 1.0L);
+  for (size_t k = 0; k < n; ++k) {
+    const double v = x[k];
+    if (!(v > 0 && v <= top)) {
+      out[k] = slow(order, v);
+      continue;
+    }
+    const long double half = 0.5L * v, u = half * half;
+    long double term = 1, sum = 1;
+    for (int j = 1; j < kSeriesTerms; ++j) {
+      term *= u * step[j];
+      sum += term;
+      if (std::fabs(term) < std::fabs(sum) * 0x1p-66L) break;
+    }
+    out[k] = static_cast<double>(static_cast<long double>(std::pow(0.5 * v, order)) * inverseGamma * sum);
+  }
+}
+}  // namespace special_pairs
+
+void besselIvFastMap(double order, const double* x, double* out, size_t n) {
+  special_pairs::besselSeriesMap<false>(order, special_pairs::kIvLargestArgument, x, out, n,
+                                        [](double v, double a) { return cephes::iv(v, a); });
+}
+
+void besselJvFastMap(double order, const double* x, double* out, size_t n) {
+  special_pairs::besselSeriesMap<true>(order, special_pairs::kJvLargestArgument, x, out, n,
+                                       [](double v, double a) { return cephes::jv(v, a); });
+}
