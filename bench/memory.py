@@ -66,7 +66,7 @@ def run(fd, command, marker, limit=600):
     """Types the command and waits for the marker it shows."""
     os.write(fd, (command + "\r").encode())
     read_until(fd, marker.encode(), limit)
-    time.sleep(0.3)  # the room goes back as the line ends, after its last value is shown
+    time.sleep(1.0)  # the room goes back as the line ends, after its last value is shown
 
 
 def class_chain(path):

@@ -391,6 +391,7 @@ void refillClass(MemBlockClass& k, int c) {
 // The slabs of a class whose blocks are all on its free stack go back to the system, no more than
 // `most` blocks, and the stack shrinks to what is left.
 size_t releaseIdleSlabs(MemBlockClass& k, int c, size_t most) {
+  if (!k.slabs.anyWithin(most)) return 0;
   bool going[kMaxCarvedBlocks];
   size_t blocks = k.slabs.markIdle(k.mbvec, k.size, [](void*) { return true; }, going);
   if (blocks == 0) return 0;

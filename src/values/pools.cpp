@@ -904,6 +904,9 @@ size_t releaseBigBuffers(MatPool& pool, uint32_t upTo) {
 // The blocks of a bucket whose records are all free go back to the system, no more than `most`
 // records, and the bucket's arrays shrink to the records left.
 size_t releaseIdleChunks(PoolBucket& b, size_t most) {
+  // A line that took its free records finds none to give back: the walk of its free ones (a
+  // million after a loop) is spared as each line ends.
+  if (!b.grown.anyWithin(most)) return 0;
   flushFresh(b);
   bool going[kMaxCarvedBlocks];
   size_t records = b.grown.markIdle(b.freeStack, b.nfree, idleRecord, going);
