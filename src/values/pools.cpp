@@ -59,10 +59,11 @@ struct PoolBucket {
   uint32_t freshStride = 0;
   uint32_t bufSize = 0;        // doubles or bytes per record; 0 for the big bucket
   CarvedBlocks grown;          // the blocks of the records made since start-up
-  // The fewest free records since the command running began: those below on the stack (and the
-  // records not yet handed out, when there were some left) it never needed, and they go back to
-  // the system as it ends (trimIdleRoom).
+  // The fewest free records since the command running began: so many it never needed, and as
+  // many go back to the system as it ends (trimIdleRoom).
   uint32_t leastFree = 0;
+  // The fewest records on the stack in the same time: those below it stayed there.
+  uint32_t leastOnStack = 0;
 };
 
 enum PoolId { REAL_POOL, GMAT_POOL, BARE_POOL };
@@ -244,7 +245,7 @@ Value* popRecord(MatPool& pool, int bi) {
   Value* m = topRecord(pool, bi);
   PoolBucket& b = pool.b[bi];
   if (b.nfree) {
-    --b.nfree;
+    if (--b.nfree < b.leastOnStack) b.leastOnStack = b.nfree;
   } else {
     b.fresh += b.freshStride;
     --b.freshLeft;
@@ -550,6 +551,7 @@ void initPool(MatPool& pool, const uint32_t* bufSizes, const uint32_t* counts, V
     pool.b[bi].bufSize = bufSizes ? bufSizes[bi] : 0;
     growBucket(pool, bi, counts[bi], i_malloc, *records);
     pool.b[bi].leastFree = counts[bi];
+    pool.b[bi].leastOnStack = pool.b[bi].nfree;
     if (!holdsOwnDouble(pool, bi)) *records += counts[bi];
   }
 }
@@ -710,7 +712,8 @@ Value* realloc_big_gmat(Value* m, uint64_t bytes) {
       dropIdleBuffer(bigBufferBytes(gmatPool, r));
       b.freeStack[i] = b.freeStack[--b.nfree];
       // The record from the top moves down to i: the stack from i on has changed.
-      b.leastFree = std::min(b.leastFree, i);
+      b.leastOnStack = std::min(b.leastOnStack, i);
+      noteFewestFree(b);
       handOut(r);
       return r;
     }
@@ -909,7 +912,10 @@ size_t releaseIdleChunks(PoolBucket& b, size_t most) {
   if (!b.grown.anyWithin(most)) return 0;
   flushFresh(b);
   bool going[kMaxCarvedBlocks];
-  size_t records = b.grown.markIdle(b.freeStack, b.nfree, idleRecord, going);
+  // A big bucket's free record may keep its buffer for the next large value: its block stays.
+  const bool big = &b == &realPool.b[kBigBucket] || &b == &gmatPool.b[kBigBucket];
+  auto idle = [big](const Value* m) { return idleRecord(m) && !(big && m->cap); };
+  size_t records = b.grown.markIdle(b.freeStack, b.nfree, idle, going);
   if (records == 0) return 0;
   records = b.grown.fitMarked(going, most);
   if (records == 0) return 0;
@@ -941,12 +947,13 @@ void openUseWindow() {
     for (int bi = 0; bi < pool->nbuckets; ++bi) {
       PoolBucket& b = pool->b[bi];
       b.leastFree = b.nfree + b.freshLeft;
+      b.leastOnStack = b.nfree;
     }
 }
 
 size_t releaseRoomBeyondUse() {
-  size_t given = releaseBigBuffers(realPool, realPool.b[kBigBucket].leastFree) +
-                 releaseBigBuffers(gmatPool, gmatPool.b[kBigBucket].leastFree);
+  size_t given = releaseBigBuffers(realPool, realPool.b[kBigBucket].leastOnStack) +
+                 releaseBigBuffers(gmatPool, gmatPool.b[kBigBucket].leastOnStack);
   for (MatPool* pool : {&realPool, &gmatPool, &barePool})
     for (int bi = 0; bi < pool->nbuckets; ++bi) given += releaseIdleChunks(pool->b[bi], pool->b[bi].leastFree);
   openUseWindow();
