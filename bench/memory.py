@@ -18,7 +18,11 @@ Rows:
   small matrices ([k, k + 1]) and a table of 2x10^6 number keys each holding a small matrix,
   some 350 MB each, resident while held and after dropping, beside Python's list and dict of
   lists (the pools once kept up to 256 MB idle between commands, and never gave back the last
-  growths of a bucket that grew past 64 times: 111 MB of the list).
+  growths of a bucket that grew past 64 times: 111 MB of the list); and a smaller one, a list of
+  10^6 numbers (some 100 MB), held, dropped, and after the next line, which never needs its
+  records (the pools keep what a line freed for the same line typed again, and give back what a
+  line never needed as it ends: the list stayed resident for the session while the pools kept
+  128 MB idle over the least they had held).
 
 Then the bytes an entry of a container takes, the resident growth over the entries, beside
 Python's dict and set of the same keys: a hash table of 10^6 number keys i*7 + 0.5 filled by
@@ -30,7 +34,7 @@ whose class inherits the three fields through three levels of bases, and 10^6 st
 numbers ({x = i, y = 2 * i}) beside Python's instance of a class of two fields and Lua's table.
 
 usage: bench/memory.py [path/to/velmo]   (default build/velmo)"""
-import os, shutil, subprocess, sys, tempfile
+import os, shutil, subprocess, sys, tempfile, time
 from benchlib import start_console, end_console, read_until
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -63,6 +67,7 @@ def run(fd, command, marker, limit=600):
     """Types the command and waits for the marker it shows."""
     os.write(fd, (command + "\r").encode())
     read_until(fd, marker.encode(), limit)
+    time.sleep(1.0)  # the room goes back as the line ends, after its last value is shown
 
 
 def class_chain(path):
@@ -94,6 +99,8 @@ def velmo_rows():
         rows.append((name + " held", resident_mb(pid)))
         run(fd, drop + "; 4100 + 145", "4245")
         rows.append((name + " dropped", resident_mb(pid)))
+        run(fd, "4100 + 146", "4246")
+        rows.append((name + " after the next line", resident_mb(pid)))
     end_console(pid, fd)
     return rows
 
@@ -107,6 +114,9 @@ PEAKS = [
     ("table of 2x10^6 keys => [k, k]",
      "mb_T = {-1 => 0}; for k = 1:2000000, mb_T@(k + 0.5) = [k, k]; end", "mb_T = 0",
      "v = {-1: 0}\nfor k in range(1, 2000001):\n    v[k + 0.5] = [k, k]\n"),
+    ("list of 10^6 numbers",
+     "mb_N = newlist(0); for k = 1:1000000, mb_N.append(k + 0.5); end", "mb_N = 0",
+     "v = []\nfor k in range(1, 1000001):\n    v.append(k + 0.5)\n"),
 ]
 
 ENTRIES = 1000000
@@ -254,6 +264,7 @@ def python_peak_rows():
             held, dropped = (float(x) for x in out.stdout.split())
             rows[name + " held"] = held
             rows[name + " dropped"] = dropped
+            rows[name + " after the next line"] = dropped
     return rows
 
 

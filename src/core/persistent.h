@@ -55,9 +55,9 @@ struct Persistent {
   void* keptBlocks[kKeptBlockSlots] = {};
   size_t keptBlockBytes[kKeptBlockSlots] = {};
   uint32_t keptBlockCount = 0;
-  // The least room the pools' free records and small blocks took since they last gave room
-  // back (trimIdleRoom, values/pools.h).
-  uint64_t idleRoomFloor = 0;
+  // The fewest kept blocks since the command running began: the oldest ones it never took go
+  // back as it ends (releaseMemBlocksBeyondUse, values/memory.h).
+  uint32_t keptBlocksLeast = 0;
   // The serial of the last object made (values/objects.h); none is ever 0 and none is given
   // again (objects are refused past kObjectMaxSerial), since field places are cached by serial.
   uint64_t objectSerial = 0;

@@ -34,3 +34,17 @@ size_t CarvedBlocks::freeMarked(const bool* going) {
   n = kept;
   return given;
 }
+
+size_t CarvedBlocks::fitMarked(bool* going, size_t most) const {
+  bool looked[kMaxCarvedBlocks] = {};
+  size_t records = 0;
+  for (;;) {
+    int largest = -1;
+    for (int b = 0; b < n; ++b)
+      if (going[b] && !looked[b] && (largest < 0 || blocks[b].count > blocks[largest].count)) largest = b;
+    if (largest < 0) return records;
+    looked[largest] = true;
+    if (records + blocks[largest].count <= most) records += blocks[largest].count;
+    else going[largest] = false;
+  }
+}

@@ -42,6 +42,17 @@ struct CarvedBlocks {
     return records;
   }
 
+  // Whether a block of at most `records` records is listed: else none can go within them.
+  bool anyWithin(size_t records) const {
+    for (int b = 0; b < n; ++b)
+      if (blocks[b].count <= records) return true;
+    return false;
+  }
+
+  // Leaves marked, largest first, the blocks whose records come to at most `most`, and unmarks
+  // the rest; answers the records still marked.
+  size_t fitMarked(bool* going, size_t most) const;
+
   // Keeps, in order, the items outside the marked blocks; answers how many.
   template <class T>
   size_t keepOutside(const bool* going, T** items, size_t count) const {

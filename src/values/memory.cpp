@@ -254,6 +254,7 @@ void* unkeepBlock(uint32_t k) {
     p.keptBlockBytes[i - 1] = p.keptBlockBytes[i];
   }
   --p.keptBlockCount;
+  p.keptBlocksLeast = std::min(p.keptBlocksLeast, k);  // those from k on have moved
   return block;
 }
 
@@ -326,6 +327,9 @@ struct MemBlockClass {
   size_t size;   // blocks on the stack
   size_t made;   // blocks carved so far
   CarvedBlocks slabs;  // the slabs carved since start-up
+  // The fewest free blocks since the command running began: those below on the stack it never
+  // needed (releaseMemBlocksBeyondUse).
+  size_t leastFree;
 };
 
 constexpr size_t kStartBlocks[MEMBLOCK_CLASSES] = {1024, 512, 256, 128, 128};
@@ -366,6 +370,7 @@ void initBlockAllocator() {
     char* slab = static_cast<char*>(i_malloc(k.cap * MEMBLOCK_CLASS_SIZES[c]));
     for (size_t i = 0; i < k.cap; ++i) k.mbvec[i] = slab + i * MEMBLOCK_CLASS_SIZES[c];
     k.made = k.cap;
+    k.leastFree = k.size;
   }
   spvec_cap = kStartStatusWords;
   spvec_front = 0;
@@ -393,11 +398,14 @@ void refillClass(MemBlockClass& k, int c) {
   k.slabs.add(CarvedBlock{slab, add * bytes, add});
 }
 
-// The slabs of a class whose blocks are all on its free stack go back to the system, and the
-// stack shrinks to what is left.
-size_t releaseIdleSlabs(MemBlockClass& k, int c) {
+// The slabs of a class whose blocks are all on its free stack go back to the system, no more than
+// `most` blocks, and the stack shrinks to what is left.
+size_t releaseIdleSlabs(MemBlockClass& k, int c, size_t most) {
+  if (!k.slabs.anyWithin(most)) return 0;
   bool going[kMaxCarvedBlocks];
   size_t blocks = k.slabs.markIdle(k.mbvec, k.size, [](void*) { return true; }, going);
+  if (blocks == 0) return 0;
+  blocks = k.slabs.fitMarked(going, most);
   if (blocks == 0) return 0;
   k.size = k.slabs.keepOutside(going, k.mbvec, k.size);
   size_t given = k.slabs.freeMarked(going);
@@ -409,11 +417,27 @@ size_t releaseIdleSlabs(MemBlockClass& k, int c) {
   }
   return given;
 }
+
+// The use of the free blocks and kept blocks is looked at from now on.
+void openBlockUseWindow() {
+  for (MemBlockClass& k : mbclass) k.leastFree = k.size;
+  persistent().keptBlocksLeast = persistent().keptBlockCount;
+}
 }  // namespace
 
 size_t releaseMemBlockRoom() {
   size_t given = 0;
-  for (int c = 0; c < MEMBLOCK_CLASSES; ++c) given += releaseIdleSlabs(mbclass[c], c);
+  for (int c = 0; c < MEMBLOCK_CLASSES; ++c) given += releaseIdleSlabs(mbclass[c], c, SIZE_MAX);
+  openBlockUseWindow();
+  return given;
+}
+
+size_t releaseMemBlocksBeyondUse() {
+  size_t given = 0;
+  for (int c = 0; c < MEMBLOCK_CLASSES; ++c) given += releaseIdleSlabs(mbclass[c], c, mbclass[c].leastFree);
+  // The oldest kept blocks come first: as many as were never taken.
+  for (uint32_t n = std::min(persistent().keptBlocksLeast, persistent().keptBlockCount); n; --n) given += freeOldestKept();
+  openBlockUseWindow();
   return given;
 }
 
@@ -424,7 +448,9 @@ void* newMemBlock(size_t size) {
 #endif
   MemBlockClass& k = mbclass[c];
   if (k.size == 0) refillClass(k, c);
-  return k.mbvec[--k.size];
+  void* block = k.mbvec[--k.size];
+  if (k.size < k.leastFree) k.leastFree = k.size;
+  return block;
 }
 
 void recycleMemBlock(void* block, size_t size) {

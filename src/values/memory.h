@@ -29,13 +29,15 @@ void m_free(void* block, size_t size);
 // memory back.
 constexpr size_t kKeptBufferMax = size_t{64} << 20;
 constexpr size_t kKeptIdleBytes = size_t{256} << 20;
-// Between two commands the pools keep idle no more than this over the least they held since they
-// last gave room back (cleanTempMats, values/pools.h): what a command dropped after a peak goes
-// back to the system as it ends, rather than staying resident for the rest of the session. Not
-// less: the temporaries of a loop of a million passes (some 100 MB of records, freed only as its
-// command ends) are kept for the same command typed again, which would otherwise grow the pools
-// and fault their pages in anew each time (0.07 s became 0.45 s at 32 MB).
+// As a command ends the pools give back to the system the free records, small blocks and kept
+// buffers it never needed (free all through it), and keep what it freed for the same command
+// typed again (cleanTempMats, values/pools.h): what a peak or a drop left goes back as the next
+// command that does not need it ends. All they keep is bounded by this; past it they give back
+// all they can.
 constexpr size_t kIdleKeptAfterCommand = size_t{128} << 20;
+// The C library is asked to give its free pages back to the system once this much came back to
+// it as a command ended: it keeps them resident where a later block holds the heap's end.
+constexpr size_t kTrimAfterGiven = size_t{4} << 20;
 // Whether a pool may keep a freed buffer of this many bytes; if so it is counted as kept.
 bool keepIdleBuffer(size_t bytes);
 // A kept buffer of this many bytes is handed out again or given back.
@@ -83,6 +85,10 @@ void recycleMemBlock(void* block, size_t size);
 // Gives back to the system the slabs carved since start-up whose blocks are all free, and the
 // free stacks' room beyond them; answers the bytes given back (as releasePoolRoom, values/pools.h).
 size_t releaseMemBlockRoom();
+// As a command ends: the free small blocks of each class and the kept blocks it never needed (free
+// all through it) go back to the system (slabs whose blocks are all free alone); answers the
+// bytes.
+size_t releaseMemBlocksBeyondUse();
 template <class T> T* newBlockOf() { return static_cast<T*>(newMemBlock(sizeof(T))); }
 template <class T> void recycleBlockOf(T* p) { recycleMemBlock(p, sizeof(T)); }
 // The bytes of the small blocks on the free stacks.

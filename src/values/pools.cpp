@@ -59,6 +59,11 @@ struct PoolBucket {
   uint32_t freshStride = 0;
   uint32_t bufSize = 0;        // doubles or bytes per record; 0 for the big bucket
   CarvedBlocks grown;          // the blocks of the records made since start-up
+  // The fewest free records since the command running began: so many it never needed, and as
+  // many go back to the system as it ends (trimIdleRoom).
+  uint32_t leastFree = 0;
+  // The fewest records on the stack in the same time: those below it stayed there.
+  uint32_t leastOnStack = 0;
 };
 
 enum PoolId { REAL_POOL, GMAT_POOL, BARE_POOL };
@@ -231,15 +236,21 @@ Value* topRecord(MatPool& pool, int bi) {
   return reinterpret_cast<Value*>(b.fresh);
 }
 
+void noteFewestFree(PoolBucket& b) {
+  const uint32_t left = b.nfree + b.freshLeft;
+  if (left < b.leastFree) b.leastFree = left;
+}
+
 Value* popRecord(MatPool& pool, int bi) {
   Value* m = topRecord(pool, bi);
   PoolBucket& b = pool.b[bi];
   if (b.nfree) {
-    --b.nfree;
+    if (--b.nfree < b.leastOnStack) b.leastOnStack = b.nfree;
   } else {
     b.fresh += b.freshStride;
     --b.freshLeft;
   }
+  noteFewestFree(b);
   return m;
 }
 
@@ -539,6 +550,8 @@ void initPool(MatPool& pool, const uint32_t* bufSizes, const uint32_t* counts, V
     pool.b[bi] = PoolBucket{};
     pool.b[bi].bufSize = bufSizes ? bufSizes[bi] : 0;
     growBucket(pool, bi, counts[bi], i_malloc, *records);
+    pool.b[bi].leastFree = counts[bi];
+    pool.b[bi].leastOnStack = pool.b[bi].nfree;
     if (!holdsOwnDouble(pool, bi)) *records += counts[bi];
   }
 }
@@ -698,6 +711,9 @@ Value* realloc_big_gmat(Value* m, uint64_t bytes) {
     if (r->status == MAT_FREE && r->cap / 2 >= bytes) {
       dropIdleBuffer(bigBufferBytes(gmatPool, r));
       b.freeStack[i] = b.freeStack[--b.nfree];
+      // The record from the top moves down to i: the stack from i on has changed.
+      b.leastOnStack = std::min(b.leastOnStack, i);
+      noteFewestFree(b);
       handOut(r);
       return r;
     }
@@ -760,16 +776,19 @@ uint64_t idleRoom() {
   return bytes;
 }
 
+size_t releaseRoomBeyondUse();
+
+// What the command that ends never needed of the free records, small blocks and kept buffers
+// (those free all through it) goes back to the system; what it freed is kept for the same
+// command typed again, which would otherwise grow the pools and fault their pages in anew (a
+// line appending a million numbers to a list and dropping it took 0.1-0.2 s where it reused the
+// records it freed in 0.02 s), within a bound on all kept.
 void trimIdleRoom() {
-  const uint64_t idle = idleRoom();
-  uint64_t& floor = persistent().idleRoomFloor;
-  if (idle < floor) floor = idle;
-  if (idle - floor <= kIdleKeptAfterCommand) return;
-  const size_t given = releasePoolRoom() + releaseMemBlockRoom();
-  floor = idleRoom();
+  size_t given = releaseRoomBeyondUse();
+  if (idleRoom() > kIdleKeptAfterCommand) given += releasePoolRoom() + releaseMemBlockRoom();
   // The C library keeps what it was given back, resident, where later blocks still hold the
   // heap's end; after a peak the pages go back to the system too.
-  if (given >= kIdleKeptAfterCommand / 4) malloc_trim(0);
+  if (given >= kTrimAfterGiven) malloc_trim(0);
 }
 }  // namespace
 
@@ -822,6 +841,11 @@ void closeTryLog(bool caught) {
 }
 
 void cleanTempMats() {
+  sweepTempMats();
+  trimIdleRoom();
+}
+
+void sweepTempMats() {
   TempNotes& t = g_tempNotes;
   // Freeing a value may note more (its items); they are visited in turn.
   for (uint32_t i = 0; i < t.count; ++i) {
@@ -837,7 +861,6 @@ void cleanTempMats() {
       if (m->status == MAT_TEMP) releaseMat(m);
     });
   }
-  trimIdleRoom();
 #ifdef VELMO_CHECKED_BLOCKS
   // A temporary left unnoted would stay out of its pool for good: the checked build looks for one.
   // Pools keep up to a bound of free records, so once a command has made millions of records
@@ -865,12 +888,13 @@ Value** shrinkArray(Value** items, uint32_t from, uint32_t to) {
 // A free record is one on its stack that no note of the sweep still names.
 bool idleRecord(const Value* m) { return m->status == MAT_FREE && !m->noted; }
 
-// The big buckets' buffers kept with free records for the next large value go, and each
-// record takes a buffer again when it is next handed out.
-size_t releaseBigBuffers(MatPool& pool) {
+// The big buckets' buffers kept with free records for the next large value go, those of the
+// first `upTo` records of the stack alone, and each record takes a buffer again when it is next
+// handed out.
+size_t releaseBigBuffers(MatPool& pool, uint32_t upTo) {
   PoolBucket& b = pool.b[kBigBucket];
   size_t given = 0;
-  for (uint32_t i = 0; i < b.nfree; ++i) {
+  for (uint32_t i = 0; i < std::min(upTo, b.nfree); ++i) {
     Value* m = b.freeStack[i];
     if (!idleRecord(m) || m->cap == 0) continue;
     size_t bytes = giveBigBufferBack(pool, m);
@@ -880,12 +904,20 @@ size_t releaseBigBuffers(MatPool& pool) {
   return given;
 }
 
-// The blocks of a bucket whose records are all free go back to the system, and the bucket's
-// arrays shrink to the records left.
-size_t releaseIdleChunks(PoolBucket& b) {
+// The blocks of a bucket whose records are all free go back to the system, no more than `most`
+// records, and the bucket's arrays shrink to the records left.
+size_t releaseIdleChunks(PoolBucket& b, size_t most) {
+  // A line that took its free records finds none to give back: the walk of its free ones (a
+  // million after a loop) is spared as each line ends.
+  if (!b.grown.anyWithin(most)) return 0;
   flushFresh(b);
   bool going[kMaxCarvedBlocks];
-  size_t records = b.grown.markIdle(b.freeStack, b.nfree, idleRecord, going);
+  // A big bucket's free record may keep its buffer for the next large value: its block stays.
+  const bool big = &b == &realPool.b[kBigBucket] || &b == &gmatPool.b[kBigBucket];
+  auto idle = [big](const Value* m) { return idleRecord(m) && !(big && m->cap); };
+  size_t records = b.grown.markIdle(b.freeStack, b.nfree, idle, going);
+  if (records == 0) return 0;
+  records = b.grown.fitMarked(going, most);
   if (records == 0) return 0;
   b.nfree = static_cast<uint32_t>(b.grown.keepOutside(going, b.freeStack, b.nfree));
   b.total = static_cast<uint32_t>(b.grown.keepOutside(going, b.all, b.total));
@@ -908,12 +940,32 @@ size_t fitNotes() {
   t.cap = static_cast<uint32_t>(room);
   return given;
 }
+
+// The use of the free records is looked at from now on.
+void openUseWindow() {
+  for (MatPool* pool : {&realPool, &gmatPool, &barePool})
+    for (int bi = 0; bi < pool->nbuckets; ++bi) {
+      PoolBucket& b = pool->b[bi];
+      b.leastFree = b.nfree + b.freshLeft;
+      b.leastOnStack = b.nfree;
+    }
+}
+
+size_t releaseRoomBeyondUse() {
+  size_t given = releaseBigBuffers(realPool, realPool.b[kBigBucket].leastOnStack) +
+                 releaseBigBuffers(gmatPool, gmatPool.b[kBigBucket].leastOnStack);
+  for (MatPool* pool : {&realPool, &gmatPool, &barePool})
+    for (int bi = 0; bi < pool->nbuckets; ++bi) given += releaseIdleChunks(pool->b[bi], pool->b[bi].leastFree);
+  openUseWindow();
+  return given + fitNotes() + releaseMemBlocksBeyondUse();
+}
 }  // namespace
 
 size_t releasePoolRoom() {
-  size_t given = releaseBigBuffers(realPool) + releaseBigBuffers(gmatPool);
+  size_t given = releaseBigBuffers(realPool, UINT32_MAX) + releaseBigBuffers(gmatPool, UINT32_MAX);
   for (MatPool* pool : {&realPool, &gmatPool, &barePool})
-    for (int bi = 0; bi < pool->nbuckets; ++bi) given += releaseIdleChunks(pool->b[bi]);
+    for (int bi = 0; bi < pool->nbuckets; ++bi) given += releaseIdleChunks(pool->b[bi], SIZE_MAX);
+  openUseWindow();
   return given + fitNotes() + releaseBigIntRoom() + releaseMpfRoom() + releaseVectorRoom() +
          releaseKeptBlocks();
 }

@@ -35,12 +35,15 @@ Value* newHeldRealScalarMat(double x);
 void releaseMat(Value* m);
 void ucReleaseMat(Value* m);
 void ucFreeMatrix(void* m);  // ucReleaseMat as a one-argument callback for vector walkers
-// The sweep of temporaries, between commands. It ends by giving back room: once the free records,
-// small blocks and kept buffers have grown by more than kIdleKeptAfterCommand (values/memory.h)
-// over the least they took since the pools last gave room back, the pools give back what they
-// can (releasePoolRoom, releaseMemBlockRoom), and the C library its free pages, so a dropped
-// structure of millions of records leaves no more idle, nor resident.
+// The sweep of temporaries, between commands. It ends by giving back room: the free records, small
+// blocks and kept buffers of each bucket that the command that ends never needed go back to the
+// system, all that can go once those left come to more than kIdleKeptAfterCommand
+// (values/memory.h), and the C library its free pages, so that what a peak or a drop left stays
+// idle and resident no longer than the next command that does not need it.
 void cleanTempMats();
+// The sweep alone, between two statements of a command (a typed line of several): the room goes
+// back as the whole command ends.
+void sweepTempMats();
 // A caught error frees the temporaries of the statements it ended, as the sweep after a command
 // does, so that a loop catching an error each time round keeps no record of each pass. The
 // records handed out while a try protects its body are logged; those still temporaries when the

@@ -716,6 +716,28 @@ TEST_F(PoolsTest, DroppingALargeValueGivesItsMemoryBack) {
   }
 }
 
+// The records a command took at once and freed are kept for the same command run again, which
+// grows the pools no more; the next command that does not need them gives them back, though they
+// come to far less than the bound on all the pools keep.
+TEST_F(PoolsTest, APeakGoesBackAsTheNextCommandThatNeverNeedsItEnds) {
+  cleanTempMats();
+  releasePoolRoom();
+  const uint32_t start = realPoolStat(0).total;
+  constexpr uint32_t kPeak = 200000;
+  for (uint32_t i = 0; i < kPeak; ++i) newRealScalarMat(i);
+  cleanTempMats();
+  const uint32_t peak = realPoolStat(0).total;
+  EXPECT_GE(peak, kPeak);
+  for (uint32_t i = 0; i < kPeak; ++i) newRealScalarMat(-double(i));
+  cleanTempMats();
+  EXPECT_LE(realPoolStat(0).total, peak);
+  EXPECT_GE(realPoolStat(0).total, kPeak);
+  newRealScalarMat(1);
+  cleanTempMats();
+  EXPECT_LT(realPoolStat(0).total, start + kPeak / 8);
+  EXPECT_EQ(realPoolStat(0).nonFreeOnStack, 0u);
+}
+
 // The multiprecision and vector pools keep each free record with what its last value needed:
 // a million digits of one huge power, the slots of a table of a million, for good. They go,
 // and the pools start again.

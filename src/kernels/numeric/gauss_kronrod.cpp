@@ -81,9 +81,6 @@ void clearPolled(double* v, uint64_t n) {
   inStrides(n, [&](uint64_t from, uint64_t to) { std::memset(v + from, 0, (to - from) * sizeof(double)); });
 }
 
-void copyPolled(double* to, const double* from, uint64_t n) {
-  inStrides(n, [&](uint64_t lo, uint64_t hi) { std::memcpy(to + lo, from + lo, (hi - lo) * sizeof(double)); });
-}
 
 // Adds weight * g into the sums for every number that counts; false when one did not.
 bool addReal(uint32_t n, const double* g, double wk, double wg, bool gauss, double* K, double* G) {
@@ -244,6 +241,10 @@ double chainError(double change, double before, double rounding) {
 }
 
 }  // namespace
+
+void copyPolled(double* to, const double* from, uint64_t n) {
+  inStrides(n, [&](uint64_t lo, uint64_t hi) { std::memcpy(to + lo, from + lo, (hi - lo) * sizeof(double)); });
+}
 
 GkOutcome quadgk_int(const GkIntegrand& f, GkDriver d, double a, double b, double tol,
                      double abstol, uint32_t maxIntervals, double c, double* sum) {

@@ -22,6 +22,10 @@ struct GkIntegrand {
   uint32_t n;
 };
 
+// Copies n numbers, polling the interrupt between strides: an integrand of millions of numbers
+// is copied at every node, which must not hold Ctrl-C for long on a loaded machine.
+void copyPolled(double* to, const double* from, uint64_t n);
+
 // The four integrand drivers: which substitution maps the range of t onto the range of x.
 enum GkDriver : uint8_t {
   numintfun_0,  // [x0, x1], x = t

@@ -50,12 +50,12 @@ struct Integrand {
 bool readReals(Value* y, uint32_t n, double* re) {
   if (y->len != n) return false;
   if (y->l2type == L2_REAL_MATRIX || y->l2type == L2_REAL_SCALAR) {
-    std::memcpy(re, y->rdata, n * sizeof(double));
+    copyPolled(re, y->rdata, n);
     return true;
   }
   if (y->l2type > L2_PROCESSED) return false;
   ResultHold r(convToDb(y));
-  std::memcpy(re, r.m->rdata, n * sizeof(double));
+  copyPolled(re, r.m->rdata, n);
   return true;
 }
 
@@ -66,8 +66,8 @@ GkValue evalNode(void* ctx, double x, double* re, double* im) {
   bool complex = y->l2type == L2_COMPLEX_SCALAR || y->l2type == L2_COMPLEX_MATRIX;
   if (complex && y->len == g.n) {
     CompParts* p = compParts(y);
-    std::memcpy(re, p->re->rdata, g.n * sizeof(double));
-    std::memcpy(im, p->im->rdata, g.n * sizeof(double));
+    copyPolled(re, p->re->rdata, g.n);
+    copyPolled(im, p->im->rdata, g.n);
     return g.n == 1 ? GkValue::ComplexScalar : GkValue::ComplexMatrix;
   }
   if (g.n == 1 && !complex && (y->l2type == L2_REAL_SCALAR || extract_RS(y, re))) {

@@ -48,11 +48,15 @@ PcNode* readCommandOrForgetItsNames() {
 void processCmd() {
   recycleCompileState();
   dumpFuncStack();
-  cleanTempMats();
+  sweepTempMats();
   setCmdBuffStat();
   PcNode* head = readCommandOrForgetItsNames();
   writeCmdHist();
   runCommandTree(head);
+  // Each statement of a typed line is read and run apart; the pools' room follows the whole line,
+  // given back as it ends, so that a loop's records freed by the statement after it serve the
+  // same line typed again.
+  if (readingConsole() && !commandTextUnread()) cleanTempMats();
 }
 }  // namespace
 
