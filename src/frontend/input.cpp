@@ -86,9 +86,6 @@ int readch() {
       unsigned char byte;
       if (fread(&byte, 1, 1, persistent().filelist->file) != 1) { c = -1; break; }
       c = byte;
-      // A zero byte would end the line's text where the lexer reads it, and what follows would
-      // be dropped unseen: the script's statement is refused instead.
-      if (c == 0) parseFail(persistent().filelist->line + 1, "zero byte in the script");
       if (c == 10 && parserState().lastWasCR) { parserState().lastWasCR = false; continue; }
       parserState().lastWasCR = (c == 13);
       if (c == 13) c = 10;

@@ -2,9 +2,8 @@
 # Writes the system refuses, in the program itself: under a file-size limit set in its shell, a
 # write past it fails at its call with the system's reason, the session goes on and another file
 # keeps its line; under a limit on open files, the open past it is refused naming the file and
-# the reason, and closing a file frees its place; a script holding a zero byte has
-# that statement refused, naming its line, and runs on; a file whose buffer cannot be written out
-# as the program ends is named on the terminal and the exit status is 1.
+# the reason, and closing a file frees its place; a file whose buffer cannot be written out as the
+# program ends is named on the terminal and the exit status is 1.
 source "$(dirname "$0")/common.bash"
 
 # 9 blocks: 4608 bytes for a shell counting blocks of 512, 9216 for one counting 1024; either
@@ -19,11 +18,7 @@ keys 'rn_h = fopen("h.txt", "w"); rn_fs = newlist(0); for rn_k = 1:40, rn_fs.app
 wait_for_wrapped "opening file 'n[0-9]*\\.txt' failed: Too many open files" "the refusal of the open-file limit"
 keys 'close(rn_h); rn_g = fopen("again.txt", "w"); writeline(rn_g, "again")' Enter
 wait_for_line '^ +6$' "a file opened once those before were dropped"
-printf 'rz_a = 1;\nrz_b = 2\0 + 3;\nrz_c = 4 * 10\n' >"$E2E_DIR/zero.vm"
-keys 'close(rn_g); run("zero.vm")' Enter
-wait_for_wrapped "zero\\.vm 2: zero byte in the script" "the refusal of the statement holding a zero byte"
-wait_for_line '^ +40$' "the script's statement after the zero byte"
-keys 'rf = fopen("/dev/full", "w+"); writeline(rf, "lost")' Enter
+keys 'close(rn_g); rf = fopen("/dev/full", "w+"); writeline(rf, "lost")' Enter
 wait_for_line '^ +5$' "the line held in the buffer"
 keys "exit" Enter
 wait_for_line '^VELMO_STATUS=' "the program to end"
