@@ -53,6 +53,24 @@ constexpr double kPi2Over6 = 1.6449340668482264;
 constexpr double kEuler = 0.5772156649015329;
 constexpr double kSqrt2 = 1.4142135623730951;
 
+// The continued fraction 1/(b1 + a2/(b2 + a3/(b3 + ...))) with b_k = b1 + (k - 1) step and a_k
+// = a(k), by the modified Lentz method to the last bit (at most 200 terms): the tails of the
+// Fresnel integrals and of E1(ix) for Si and Ci.
+template <class A>
+std::complex<double> continuedFraction(std::complex<double> b, double step, A a) {
+  std::complex<double> cf(1e300, 0.0), d = 1.0 / b, h = d;
+  for (int k = 2; k < 200; ++k) {
+    double ak = a(k);
+    b += step;
+    d = 1.0 / (ak * d + b);
+    cf = b + ak / cf;
+    std::complex<double> del = cf * d;
+    h *= del;
+    if (std::fabs(del.real() - 1) + std::fabs(del.imag()) < kEps) break;
+  }
+  return h;
+}
+
 // Anything Boost still throws (memory, say) is a NaN here: the caller must get a value.
 template <class F>
 double guarded(F f) {
@@ -790,18 +808,11 @@ int fresnl(double x, double* s, double* c) {
     cc = sumc;
   } else {
     double pix2 = kPi * ax * ax;
-    std::complex<double> b(1.0, -pix2), cf(1e300, 0.0), d = 1.0 / b, h = d;
-    double n = -1;
-    for (int k = 2; k < 200; ++k) {
-      n += 2;
-      double a = -n * (n + 1);
-      b += 4.0;
-      d = 1.0 / (a * d + b);
-      cf = b + a / cf;
-      std::complex<double> del = cf * d;
-      h *= del;
-      if (std::fabs(del.real() - 1) + std::fabs(del.imag()) < kEps) break;
-    }
+    // The k-th partial numerator is -n(n + 1) for the odd n = 2k - 3.
+    std::complex<double> h = continuedFraction({1.0, -pix2}, 4.0, [](int k) {
+      double n = 2.0 * k - 3;
+      return -n * (n + 1);
+    });
     h *= std::complex<double>(ax, -ax);
     std::complex<double> cs = std::complex<double>(0.5, 0.5) *
                               (1.0 - std::complex<double>(std::cos(0.5 * pix2), std::sin(0.5 * pix2)) * h);
@@ -829,16 +840,9 @@ int sici(double x, double* si, double* ci) {
     s = kHalfPi;
     c = 0;
   } else if (t > 2) {
-    std::complex<double> b(1.0, t), cf(1e300, 0.0), d = 1.0 / b, h = d;
-    for (int i = 2; i < 200; ++i) {
-      double a = -static_cast<double>(i - 1) * (i - 1);
-      b += 2.0;
-      d = 1.0 / (a * d + b);
-      cf = b + a / cf;
-      std::complex<double> del = cf * d;
-      h *= del;
-      if (std::fabs(del.real() - 1) + std::fabs(del.imag()) < kEps) break;
-    }
+    std::complex<double> h = continuedFraction({1.0, t}, 2.0, [](int k) {
+      return -static_cast<double>(k - 1) * (k - 1);
+    });
     h = std::complex<double>(std::cos(t), -std::sin(t)) * h;
     c = -h.real();
     s = kHalfPi + h.imag();
