@@ -67,6 +67,9 @@ inline void stopIfInterruptedInLibrary() {
 // steps, a copy or fill once every kPollBytes bytes; either takes well under a millisecond.
 constexpr uint32_t kPollPeriod = 4096;
 constexpr size_t kPollBytes = size_t{kPollPeriod} * 256;
+// An element-wise loop making a new result polls once every kPollStretch elements: a few
+// nanoseconds each, so a stretch is a fraction of a millisecond and the loop stays vectorised.
+constexpr size_t kPollStretch = kPollBytes / sizeof(double);
 // Polls at step 0 and every kPollPeriod steps after it.
 inline void pollEvery(uint64_t step) {
   if (step % kPollPeriod == 0) pollInterrupt();

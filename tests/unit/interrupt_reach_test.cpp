@@ -87,6 +87,12 @@ const ReachRow kReachRows[] = {
     {"unique of a list of vectors",
      "ir_x = newlist(0, 1000000); for ir_i = 1:1000000, ir_x.append([ir_i, 1]); end;", "ir_x.unique();",
      "length(ir_x) == 1000000 && ir_x#7 == [7, 1]"},
+    // Kinds read in place (ranges, integers) pair their elements in one loop, polled by stretches.
+    {"element-wise product of two ranges", "ir_x = 1;", "ir_r = (1:50000000) .* (1:50000000);", "ir_x == 1"},
+    {"an integer matrix plus a real number", "ir_x = convert(1:20000000, \"Z\");", "ir_r = ir_x + 0.5;",
+     "ir_x[20000000] == 20000000"},
+    {"a range along the rows of a matrix", "ir_x = rand(30, 600000); ir_y = ir_x[30, 600000];",
+     "ir_r = (1:600000) - ir_x;", "ir_x[30, 600000] == ir_y"},
 };
 
 TEST_F(InterruptConsoleReachTest, EachLongLoopStopsAndLeavesItsInputs) {

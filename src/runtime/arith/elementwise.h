@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "core/exits.h"
 #include "runtime/arith/numeric_kernels.h"
 #include "runtime/frames/errors.h"
 #include "values/construct.h"
@@ -166,30 +167,49 @@ inline ShapePlan samePlan(const Value* shape) { return {Rule::Same, shape->nrows
 
 // Row by row, column by column: result element k (row i, column j) with element k of the full
 // side and element i (a column) or j (a row) of the short side, on the left or the right.
-template <bool ShortLeft, bool ShortIsColumn, class F>
+// Polled, it polls the interrupt once kPollStretch elements have passed, within a long row too.
+template <bool ShortLeft, bool ShortIsColumn, bool Polled, class F>
 inline void pairWithLine(size_t R, size_t C, F& f) {
+  size_t since = 0;
   for (size_t i = 0, k = 0; i < R; ++i)
-    for (size_t j = 0; j < C; ++j, ++k) {
-      const size_t s = ShortIsColumn ? i : j;
-      if constexpr (ShortLeft) f(k, s, k);
-      else f(k, k, s);
+    for (size_t j0 = 0; j0 < C;) {
+      const size_t j1 = !Polled || C - j0 <= kPollStretch ? C : j0 + kPollStretch;
+      for (size_t j = j0; j < j1; ++j, ++k) {
+        const size_t s = ShortIsColumn ? i : j;
+        if constexpr (ShortLeft) f(k, s, k);
+        else f(k, k, s);
+      }
+      if constexpr (Polled) {
+        if ((since += j1 - j0) >= kPollStretch) {
+          since = 0;
+          pollInterrupt();
+        }
+      }
+      j0 = j1;
     }
 }
 
 // Calls f(result index, left index, right index) row by row, and within a row column by
-// column, as the plan pairs the elements.
-template <class F>
+// column, as the plan pairs the elements. Polled, the interrupt is polled between stretches of
+// kPollStretch elements: only for a new result, which the sweep frees when the interrupt ends
+// the statement; an operand written in place must not be left half written.
+template <bool Polled = false, class F>
 inline void forEachPair(const ShapePlan& p, F&& f) {
   const size_t R = p.nrows, C = p.ncols;
   switch (p.rule) {
     case Rule::Same:
     case Rule::ColRow:
-      for (size_t k = 0, n = R * C; k < n; ++k) f(k, k, k);
+      for (size_t k0 = 0, n = R * C; k0 < n;) {
+        const size_t k1 = !Polled || n - k0 <= kPollStretch ? n : k0 + kPollStretch;
+        for (size_t k = k0; k < k1; ++k) f(k, k, k);
+        k0 = k1;
+        if (Polled && k0 < n) pollInterrupt();
+      }
       break;
-    case Rule::LeftCol: pairWithLine<true, true>(R, C, f); break;
-    case Rule::RightCol: pairWithLine<false, true>(R, C, f); break;
-    case Rule::LeftRow: pairWithLine<true, false>(R, C, f); break;
-    case Rule::RightRow: pairWithLine<false, false>(R, C, f); break;
+    case Rule::LeftCol: pairWithLine<true, true, Polled>(R, C, f); break;
+    case Rule::RightCol: pairWithLine<false, true, Polled>(R, C, f); break;
+    case Rule::LeftRow: pairWithLine<true, false, Polled>(R, C, f); break;
+    case Rule::RightRow: pairWithLine<false, false, Polled>(R, C, f); break;
     case Rule::None:
       break;
   }
@@ -200,7 +220,7 @@ template <class Out, class LV, class RV, class Op>
 Value* combineByPlan(const ShapePlan& p, LV l, RV r, Op op) {
   Value* res = Out::make(p.nrows, p.ncols);
   typename Out::T* out = Out::data(res);
-  forEachPair(p, [&](size_t k, size_t kl, size_t kr) { out[k] = op(l[kl], r[kr]); });
+  forEachPair<true>(p, [&](size_t k, size_t kl, size_t kr) { out[k] = op(l[kl], r[kr]); });
   return res;
 }
 
@@ -355,7 +375,7 @@ Value* matrixWithRange(const ShapePlan& p, MV m, const Value* r, Op op) {
   const double start = r->rdata[0], step = r->rdata[1];
   Value* res = RealResult::make(p.nrows, p.ncols);
   double* out = res->rdata;
-  forEachPair(p, [&](size_t k, size_t km, size_t kr) { out[k] = op(m[km], start, step, kr); });
+  forEachPair<true>(p, [&](size_t k, size_t km, size_t kr) { out[k] = op(m[km], start, step, kr); });
   return res;
 }
 
