@@ -10,6 +10,7 @@
 #include <immintrin.h>
 #endif
 #include "platform/cpu_features.h"
+#include "platform/libm_lanes.h"
 
 namespace {
 constexpr int64_t M1 = 2147483563, A1 = 40014;
@@ -98,6 +99,20 @@ class LogGammaDraw {
   double operator()() const {
     double g = std::log(gamma_());
     return small_ ? g + std::log(ranf()) / a_ : g;
+  }
+  // The draws of one deviate, as operator() makes them: the gamma deviate into *g and, for a
+  // small shape, the uniform into *u.
+  void draw(double* g, double* u) const {
+    *g = gamma_();
+    if (small_) *u = ranf();
+  }
+  // g[k] = operator()'s deviate of the draws g[k], u[k] for k < n, the logarithms taken
+  // several at once (u is overwritten).
+  void logsOf(double* g, double* u, size_t n) const {
+    logLanes(g, g, n);
+    if (!small_) return;
+    logLanes(u, u, n);
+    for (size_t k = 0; k < n; ++k) g[k] = g[k] + u[k] / a_;
   }
 
  private:
@@ -481,12 +496,28 @@ void gengamFill(double a, double r, double* out, size_t n) {
   for (size_t k = 0; k < n; ++k) out[k] = gamma() / a;
 }
 
+namespace {
+// Variates whose draws end in logarithms and exponentials are made this many at a time: their
+// draws first, one variate after another as one call at a time takes them, then the
+// logarithms and exponentials of the whole group at once.
+constexpr size_t kLaneGroup = 128;
+}  // namespace
+
 void genbetFill(double a, double b, double* out, size_t n) {
   if (!(a > 0.0) || !(b > 0.0) || std::isinf(a) || std::isinf(b)) return fillWith(genbet(a, b), out, n);
   const LogGammaDraw first(a), second(b);
-  for (size_t k = 0; k < n; ++k) {
-    double lx = first(), ly = second();
-    out[k] = 1.0 / (1.0 + std::exp(ly - lx));
+  double lx[kLaneGroup], ux[kLaneGroup], ly[kLaneGroup], uy[kLaneGroup];
+  for (size_t at = 0; at < n; at += kLaneGroup) {
+    const size_t m = std::min(kLaneGroup, n - at);
+    for (size_t k = 0; k < m; ++k) {
+      first.draw(&lx[k], &ux[k]);
+      second.draw(&ly[k], &uy[k]);
+    }
+    first.logsOf(lx, ux, m);
+    second.logsOf(ly, uy, m);
+    for (size_t k = 0; k < m; ++k) ly[k] -= lx[k];
+    expLanes(ly, ly, m);
+    for (size_t k = 0; k < m; ++k) out[at + k] = 1.0 / (1.0 + ly[k]);
   }
 }
 
@@ -500,9 +531,17 @@ void genfFill(double dfn, double dfd, double* out, size_t n) {
   if (!(dfn > 0.0) || !(dfd > 0.0)) return fillWith(NAN, out, n);
   const LogGammaDraw numerator(dfn / 2.0), denominator(dfd / 2.0);
   const double ratio = std::log(dfd / dfn);
-  for (size_t k = 0; k < n; ++k) {
-    double ln = numerator(), ld = denominator();
-    out[k] = std::exp(ln - ld + ratio);
+  double ln[kLaneGroup], un[kLaneGroup], ld[kLaneGroup], ud[kLaneGroup];
+  for (size_t at = 0; at < n; at += kLaneGroup) {
+    const size_t m = std::min(kLaneGroup, n - at);
+    for (size_t k = 0; k < m; ++k) {
+      numerator.draw(&ln[k], &un[k]);
+      denominator.draw(&ld[k], &ud[k]);
+    }
+    numerator.logsOf(ln, un, m);
+    denominator.logsOf(ld, ud, m);
+    for (size_t k = 0; k < m; ++k) ln[k] = ln[k] - ld[k] + ratio;
+    expLanes(ln, out + at, m);
   }
 }
 
@@ -510,9 +549,19 @@ void gentFill(double df, double* out, size_t n) {
   if (!(df > 0.0)) return fillWith(NAN, out, n);
   const LogGammaDraw chi(df / 2.0);
   const double half = std::log(df / 2.0);
-  for (size_t k = 0; k < n; ++k) {
-    double z = snorm();
-    out[k] = z == 0.0 ? 0.0 : z * std::exp(0.5 * (half - chi()));
+  double z[kLaneGroup], l[kLaneGroup], u[kLaneGroup];
+  for (size_t at = 0; at < n; at += kLaneGroup) {
+    const size_t m = std::min(kLaneGroup, n - at);
+    for (size_t k = 0; k < m; ++k) {
+      // A zero normal deviate is a zero variate, and no chi-square deviate is drawn for it.
+      z[k] = snorm();
+      l[k] = u[k] = 1.0;
+      if (z[k] != 0.0) chi.draw(&l[k], &u[k]);
+    }
+    chi.logsOf(l, u, m);
+    for (size_t k = 0; k < m; ++k) l[k] = 0.5 * (half - l[k]);
+    expLanes(l, l, m);
+    for (size_t k = 0; k < m; ++k) out[at + k] = z[k] == 0.0 ? 0.0 : z[k] * l[k];
   }
 }
 
