@@ -16,6 +16,8 @@
 #endif
 #include "platform/cpu_features.h"
 
+// Names of their own: the checked build compiles files together.
+namespace libm_lanes {
 namespace {
 #include "platform/libm_tables.inc"
 
@@ -182,21 +184,20 @@ bool lanesUsable() {
   }();
   return usable;
 }
-#else
-bool lanesUsable() { return false; }
 #endif
 }  // namespace
+}  // namespace libm_lanes
 
 void logLanes(const double* x, double* out, size_t n) {
 #if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
-  if (lanesUsable()) return logAvx2(x, out, n);
+  if (libm_lanes::lanesUsable()) return libm_lanes::logAvx2(x, out, n);
 #endif
-  logScalar(x, out, n);
+  libm_lanes::logScalar(x, out, n);
 }
 
 void expLanes(const double* x, double* out, size_t n) {
 #if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
-  if (lanesUsable()) return expAvx2(x, out, n);
+  if (libm_lanes::lanesUsable()) return libm_lanes::expAvx2(x, out, n);
 #endif
-  expScalar(x, out, n);
+  libm_lanes::expScalar(x, out, n);
 }
