@@ -51,7 +51,8 @@ __attribute__((target("avx2,fma"))) inline __m256d log4(__m256d x, int* scalar) 
   // k is the arithmetic shift of tmp by 52: of its high word by 20.
   const __m256i high = _mm256_permutevar8x32_epi32(_mm256_srai_epi32(tmp, 20), _mm256_setr_epi32(1, 3, 5, 7, 0, 0, 0, 0));
   const __m256d kd = _mm256_cvtepi32_pd(_mm256_castsi256_si128(high));
-  const __m256d z = _mm256_castsi256_pd(_mm256_sub_epi64(ix, _mm256_and_si256(tmp, _mm256_set1_epi64x(int64_t(0xfff0000000000000ull)))));
+  const __m256i top12 = _mm256_set1_epi64x(static_cast<int64_t>(0xfff0000000000000ull));
+  const __m256d z = _mm256_castsi256_pd(_mm256_sub_epi64(ix, _mm256_and_si256(tmp, top12)));
   __m256d r = _mm256_fmadd_pd(z, invc, _mm256_set1_pd(-1.0));
   __m256d w = _mm256_fmadd_pd(kd, constant(kLogData, kLn2Hi), logc);
   __m256d hi = _mm256_add_pd(w, r);

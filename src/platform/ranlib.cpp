@@ -501,11 +501,12 @@ namespace {
 // draws first, one variate after another as one call at a time takes them, then the
 // logarithms and exponentials of the whole group at once.
 constexpr size_t kLaneGroup = 128;
-}  // namespace
 
-void genbetFill(double a, double b, double* out, size_t n) {
-  if (!(a > 0.0) || !(b > 0.0) || std::isinf(a) || std::isinf(b)) return fillWith(genbet(a, b), out, n);
-  const LogGammaDraw first(a), second(b);
+// Fills n variates made from the logarithms of two gamma deviates each, drawn in turn (first's,
+// then second's), in groups: finish(lx, ly, m, at) makes the m variates of a group from its
+// logarithms, at out + at (and may overwrite them).
+template <class Finish>
+void logGammaPairs(const LogGammaDraw& first, const LogGammaDraw& second, size_t n, Finish finish) {
   double lx[kLaneGroup], ux[kLaneGroup], ly[kLaneGroup], uy[kLaneGroup];
   for (size_t at = 0; at < n; at += kLaneGroup) {
     const size_t m = std::min(kLaneGroup, n - at);
@@ -515,10 +516,18 @@ void genbetFill(double a, double b, double* out, size_t n) {
     }
     first.logsOf(lx, ux, m);
     second.logsOf(ly, uy, m);
+    finish(lx, ly, m, at);
+  }
+}
+}  // namespace
+
+void genbetFill(double a, double b, double* out, size_t n) {
+  if (!(a > 0.0) || !(b > 0.0) || std::isinf(a) || std::isinf(b)) return fillWith(genbet(a, b), out, n);
+  logGammaPairs(LogGammaDraw(a), LogGammaDraw(b), n, [out](double* lx, double* ly, size_t m, size_t at) {
     for (size_t k = 0; k < m; ++k) ly[k] -= lx[k];
     expLanes(ly, ly, m);
     for (size_t k = 0; k < m; ++k) out[at + k] = 1.0 / (1.0 + ly[k]);
-  }
+  });
 }
 
 void genchiFill(double df, double* out, size_t n) {
@@ -529,20 +538,12 @@ void genchiFill(double df, double* out, size_t n) {
 
 void genfFill(double dfn, double dfd, double* out, size_t n) {
   if (!(dfn > 0.0) || !(dfd > 0.0)) return fillWith(NAN, out, n);
-  const LogGammaDraw numerator(dfn / 2.0), denominator(dfd / 2.0);
   const double ratio = std::log(dfd / dfn);
-  double ln[kLaneGroup], un[kLaneGroup], ld[kLaneGroup], ud[kLaneGroup];
-  for (size_t at = 0; at < n; at += kLaneGroup) {
-    const size_t m = std::min(kLaneGroup, n - at);
-    for (size_t k = 0; k < m; ++k) {
-      numerator.draw(&ln[k], &un[k]);
-      denominator.draw(&ld[k], &ud[k]);
-    }
-    numerator.logsOf(ln, un, m);
-    denominator.logsOf(ld, ud, m);
+  const LogGammaDraw numerator(dfn / 2.0), denominator(dfd / 2.0);
+  logGammaPairs(numerator, denominator, n, [out, ratio](double* ln, double* ld, size_t m, size_t at) {
     for (size_t k = 0; k < m; ++k) ln[k] = ln[k] - ld[k] + ratio;
     expLanes(ln, out + at, m);
-  }
+  });
 }
 
 void gentFill(double df, double* out, size_t n) {
