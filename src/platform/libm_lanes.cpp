@@ -40,6 +40,17 @@ __attribute__((target("avx2,fma"))) inline __m256d constant(const uint64_t* data
   return _mm256_set1_pd(v);
 }
 
+// The table entries (t[i], t[i + 1]) of four even indices i, the firsts into *a and the seconds
+// into *b: four loads of two where two gathers of four would wait longer.
+__attribute__((target("avx2,fma"))) inline void pairsOf(const double* t, __m256i twice, __m256d* a, __m256d* b) {
+  alignas(32) int64_t at[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at), twice);
+  const __m256d p02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(t + at[0])), _mm_loadu_pd(t + at[2]), 1);
+  const __m256d p13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(t + at[1])), _mm_loadu_pd(t + at[3]), 1);
+  *a = _mm256_unpacklo_pd(p02, p13);
+  *b = _mm256_unpackhi_pd(p02, p13);
+}
+
 // Four logarithms; *scalar gets a bit per lane off both of the routine's paths.
 __attribute__((target("avx2,fma"))) inline __m256d log4(__m256d x, int* scalar) {
   const __m256i ix = _mm256_castpd_si256(x);
@@ -47,7 +58,8 @@ __attribute__((target("avx2,fma"))) inline __m256d log4(__m256d x, int* scalar) 
   const __m256i tmp = _mm256_sub_epi64(ix, _mm256_set1_epi64x(0x3fe6000000000000));
   const __m256i twice = _mm256_slli_epi64(_mm256_and_si256(_mm256_srli_epi64(tmp, 45), _mm256_set1_epi64x(127)), 1);
   const double* tab = reinterpret_cast<const double*>(kLogData + kLogTab);
-  const __m256d invc = _mm256_i64gather_pd(tab, twice, 8), logc = _mm256_i64gather_pd(tab + 1, twice, 8);
+  __m256d invc, logc;
+  pairsOf(tab, twice, &invc, &logc);
   // k is the arithmetic shift of tmp by 52: of its high word by 20.
   const __m256i high = _mm256_permutevar8x32_epi32(_mm256_srai_epi32(tmp, 20), _mm256_setr_epi32(1, 3, 5, 7, 0, 0, 0, 0));
   const __m256d kd = _mm256_cvtepi32_pd(_mm256_castsi256_si128(high));
@@ -113,10 +125,9 @@ __attribute__((target("avx2,fma"))) inline __m256d exp4(__m256d x, int* scalar) 
   r = _mm256_fmadd_pd(kd, constant(kExpData, kNegLn2LoN), r);
   const __m256i twice = _mm256_slli_epi64(_mm256_and_si256(ki, _mm256_set1_epi64x(127)), 1);
   const double* tab = reinterpret_cast<const double*>(kExpData + kExpTab);
-  const __m256d tail = _mm256_i64gather_pd(tab, twice, 8);
-  const __m256i sbits = _mm256_add_epi64(
-      _mm256_i64gather_epi64(reinterpret_cast<const long long*>(kExpData + kExpTab + 1), twice, 8),
-      _mm256_slli_epi64(ki, 45));
+  __m256d tail, scaleBits;
+  pairsOf(tab, twice, &tail, &scaleBits);
+  const __m256i sbits = _mm256_add_epi64(_mm256_castpd_si256(scaleBits), _mm256_slli_epi64(ki, 45));
   const __m256d r2 = _mm256_mul_pd(r, r);
   __m256d t = _mm256_fmadd_pd(_mm256_fmadd_pd(r, constant(kExpData, kC + 1), constant(kExpData, kC)), r2,
                               _mm256_add_pd(r, tail));
