@@ -9,10 +9,14 @@
 #include "platform/libm_lanes.h"
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
+#endif
+#if defined(__GLIBC__)
+#include <gnu/libc-version.h>
 #endif
 #include "platform/cpu_features.h"
 
@@ -188,11 +192,20 @@ bool lanesAgree() {
   return true;
 }
 
+// Whether the C library is of the versions whose log and exp these are (2.28 on): an older one
+// rounds otherwise in too few places for a check of a thousand numbers to be sure to meet one.
+bool libraryHasTheseRoutines() {
+  int major = 0, minor = 0;
+  if (std::sscanf(gnu_get_libc_version(), "%d.%d", &major, &minor) != 2) return false;
+  return major > 2 || (major == 2 && minor >= 28);
+}
+
 // Asked once: VELMO_SIMD=sse2 holds the lanes back too.
 bool lanesUsable() {
   static const bool usable = [] {
     const char* cap = std::getenv("VELMO_SIMD");
-    return cpuHasAvx2Fma() && !(cap && std::strcmp(cap, "sse2") == 0) && lanesAgree();
+    const bool capped = cap && std::strcmp(cap, "sse2") == 0;
+    return cpuHasAvx2Fma() && !capped && libraryHasTheseRoutines() && lanesAgree();
   }();
   return usable;
 }
