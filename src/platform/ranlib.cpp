@@ -10,6 +10,7 @@
 #include <immintrin.h>
 #endif
 #include "platform/cpu_features.h"
+#include "platform/libm_lanes.h"
 
 namespace {
 constexpr int64_t M1 = 2147483563, A1 = 40014;
@@ -98,6 +99,20 @@ class LogGammaDraw {
   double operator()() const {
     double g = std::log(gamma_());
     return small_ ? g + std::log(ranf()) / a_ : g;
+  }
+  // The draws of one deviate, as operator() makes them: the gamma deviate into *g and, for a
+  // small shape, the uniform into *u.
+  void draw(double* g, double* u) const {
+    *g = gamma_();
+    if (small_) *u = ranf();
+  }
+  // g[k] = operator()'s deviate of the draws g[k], u[k] for k < n, the logarithms taken
+  // several at once (u is overwritten).
+  void logsOf(double* g, double* u, size_t n) const {
+    logLanes(g, g, n);
+    if (!small_) return;
+    logLanes(u, u, n);
+    for (size_t k = 0; k < n; ++k) g[k] = g[k] + u[k] / a_;
   }
 
  private:
@@ -481,13 +496,38 @@ void gengamFill(double a, double r, double* out, size_t n) {
   for (size_t k = 0; k < n; ++k) out[k] = gamma() / a;
 }
 
+namespace {
+// Variates whose draws end in logarithms and exponentials are made this many at a time: their
+// draws first, one variate after another as one call at a time takes them, then the
+// logarithms and exponentials of the whole group at once.
+constexpr size_t kLaneGroup = 128;
+
+// Fills n variates made from the logarithms of two gamma deviates each, drawn in turn (first's,
+// then second's), in groups: finish(lx, ly, m, at) makes the m variates of a group from its
+// logarithms, at out + at (and may overwrite them).
+template <class Finish>
+void logGammaPairs(const LogGammaDraw& first, const LogGammaDraw& second, size_t n, Finish finish) {
+  double lx[kLaneGroup], ux[kLaneGroup], ly[kLaneGroup], uy[kLaneGroup];
+  for (size_t at = 0; at < n; at += kLaneGroup) {
+    const size_t m = std::min(kLaneGroup, n - at);
+    for (size_t k = 0; k < m; ++k) {
+      first.draw(&lx[k], &ux[k]);
+      second.draw(&ly[k], &uy[k]);
+    }
+    first.logsOf(lx, ux, m);
+    second.logsOf(ly, uy, m);
+    finish(lx, ly, m, at);
+  }
+}
+}  // namespace
+
 void genbetFill(double a, double b, double* out, size_t n) {
   if (!(a > 0.0) || !(b > 0.0) || std::isinf(a) || std::isinf(b)) return fillWith(genbet(a, b), out, n);
-  const LogGammaDraw first(a), second(b);
-  for (size_t k = 0; k < n; ++k) {
-    double lx = first(), ly = second();
-    out[k] = 1.0 / (1.0 + std::exp(ly - lx));
-  }
+  logGammaPairs(LogGammaDraw(a), LogGammaDraw(b), n, [out](double* lx, double* ly, size_t m, size_t at) {
+    for (size_t k = 0; k < m; ++k) ly[k] -= lx[k];
+    expLanes(ly, ly, m);
+    for (size_t k = 0; k < m; ++k) out[at + k] = 1.0 / (1.0 + ly[k]);
+  });
 }
 
 void genchiFill(double df, double* out, size_t n) {
@@ -498,21 +538,31 @@ void genchiFill(double df, double* out, size_t n) {
 
 void genfFill(double dfn, double dfd, double* out, size_t n) {
   if (!(dfn > 0.0) || !(dfd > 0.0)) return fillWith(NAN, out, n);
-  const LogGammaDraw numerator(dfn / 2.0), denominator(dfd / 2.0);
   const double ratio = std::log(dfd / dfn);
-  for (size_t k = 0; k < n; ++k) {
-    double ln = numerator(), ld = denominator();
-    out[k] = std::exp(ln - ld + ratio);
-  }
+  const LogGammaDraw numerator(dfn / 2.0), denominator(dfd / 2.0);
+  logGammaPairs(numerator, denominator, n, [out, ratio](double* ln, double* ld, size_t m, size_t at) {
+    for (size_t k = 0; k < m; ++k) ln[k] = ln[k] - ld[k] + ratio;
+    expLanes(ln, out + at, m);
+  });
 }
 
 void gentFill(double df, double* out, size_t n) {
   if (!(df > 0.0)) return fillWith(NAN, out, n);
   const LogGammaDraw chi(df / 2.0);
   const double half = std::log(df / 2.0);
-  for (size_t k = 0; k < n; ++k) {
-    double z = snorm();
-    out[k] = z == 0.0 ? 0.0 : z * std::exp(0.5 * (half - chi()));
+  double z[kLaneGroup], l[kLaneGroup], u[kLaneGroup];
+  for (size_t at = 0; at < n; at += kLaneGroup) {
+    const size_t m = std::min(kLaneGroup, n - at);
+    for (size_t k = 0; k < m; ++k) {
+      // A zero normal deviate is a zero variate, and no chi-square deviate is drawn for it.
+      z[k] = snorm();
+      l[k] = u[k] = 1.0;
+      if (z[k] != 0.0) chi.draw(&l[k], &u[k]);
+    }
+    chi.logsOf(l, u, m);
+    for (size_t k = 0; k < m; ++k) l[k] = 0.5 * (half - l[k]);
+    expLanes(l, l, m);
+    for (size_t k = 0; k < m; ++k) out[at + k] = z[k] == 0.0 ? 0.0 : z[k] * l[k];
   }
 }
 
@@ -541,8 +591,8 @@ namespace {
 // count as likely small as not would mispredict one); the ratios mu / 1, mu / 2 are mu and
 // mu * 0.5 exactly. A step goes on while u exceeds the probability and that is positive (the
 // loop stops at a probability that underflowed).
-double poissonCount(double mu) {
-  const double f0 = std::exp(-mu), u0 = ranf();
+// f0 is exp(-mu) and u0 the count's uniform.
+double poissonCount(double mu, double f0, double u0) {
   const double f1 = f0 * mu, u1 = u0 - f0;
   const double f2 = f1 * (mu * 0.5), u2 = u1 - f1;
   const double f3 = f2 * (mu / 3.0), u3 = u2 - f2;
@@ -561,15 +611,92 @@ double poissonCount(double mu) {
 }
 }  // namespace
 
+namespace {
+#if defined(__x86_64__) && !defined(__clang__)
+// poissonCount of eight means at once, in two registers whose steps do not wait on each
+// other, each lane taking the steps of its own count (a step goes on while u exceeds the
+// probability and that is positive) with the same operations in the same order; the loop runs
+// while any lane goes on, the others standing still. The ratios mu / 1 and mu / 2 are mu and
+// mu * 0.5 exactly.
+__attribute__((target("avx2"))) inline void countSteps(__m256d& u, __m256d& f, __m256d& count, __m256d& on, __m256d q) {
+  u = _mm256_blendv_pd(u, _mm256_sub_pd(u, f), on);
+  f = _mm256_blendv_pd(f, _mm256_mul_pd(f, q), on);
+  count = _mm256_add_pd(count, _mm256_and_pd(on, _mm256_set1_pd(1.0)));
+  on = _mm256_and_pd(on, _mm256_and_pd(_mm256_cmp_pd(u, f, _CMP_GT_OQ), _mm256_cmp_pd(f, _mm256_setzero_pd(), _CMP_GT_OQ)));
+}
+
+__attribute__((target("avx2"))) void poissonCounts8(const double* mu, const double* f0, const double* u0, double* out) {
+  const __m256d m0 = _mm256_loadu_pd(mu), m1 = _mm256_loadu_pd(mu + 4);
+  __m256d f[2] = {_mm256_loadu_pd(f0), _mm256_loadu_pd(f0 + 4)};
+  __m256d u[2] = {_mm256_loadu_pd(u0), _mm256_loadu_pd(u0 + 4)};
+  __m256d count[2] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
+  __m256d on[2] = {_mm256_cmp_pd(u[0], f[0], _CMP_GT_OQ), _mm256_cmp_pd(u[1], f[1], _CMP_GT_OQ)};
+  for (double i = 1.0; !_mm256_testz_pd(_mm256_or_pd(on[0], on[1]), _mm256_or_pd(on[0], on[1])); i += 1.0) {
+    const __m256d k = _mm256_set1_pd(i);
+    countSteps(u[0], f[0], count[0], on[0], _mm256_div_pd(m0, k));
+    countSteps(u[1], f[1], count[1], on[1], _mm256_div_pd(m1, k));
+  }
+  _mm256_storeu_pd(out, count[0]);
+  _mm256_storeu_pd(out + 4, count[1]);
+}
+#endif
+
+// One geometric deviate for the success's odds against c, the stream read one draw at a time.
+double geometricOne(double c) {
+  // ignpoi(mu) for the means inversion takes (finite, positive, below the splitting limit).
+  const double mu = c * sexpo();
+  if (mu > 0.0 && mu < kInversionLimit) return 1.0 + poissonCount(mu, std::exp(-mu), ranf());
+  return 1.0 + ignpoi(mu);
+}
+}  // namespace
+
 void igngeoFill(double p, double* out, size_t n) {
   const double c = (1.0 - p) / p;
-  for (size_t k = 0; k < n; ++k) {
-    // ignpoi(mu) for the means inversion takes (finite, positive, below the splitting limit).
-    double mu = c * sexpo();
-    if (mu > 0.0 && mu < kInversionLimit) {
-      out[k] = 1.0 + poissonCount(mu);
-    } else {
-      out[k] = 1.0 + ignpoi(mu);
+  if (!(c > 0.0) || std::isinf(c)) {
+    for (size_t k = 0; k < n; ++k) out[k] = geometricOne(c);
+    return;
+  }
+  // A deviate whose mean goes by inversion takes two draws, the exponential's and the count's:
+  // the draws made ahead are read in pairs, the pairs' logarithms and exponentials taken
+  // together, and a mean past the limit stops the group after its exponential's draw, the
+  // stream then going on one draw at a time.
+  BaseDraws& b = g_baseDraws;
+  double mu[kLaneGroup], f[kLaneGroup], u[kLaneGroup];
+  size_t k = 0;
+  while (k < n) {
+    if (b.next == BaseDraws::kBlock) {
+      refillBaseDraws();
+      b.next = 0;
+    }
+    const size_t m = std::min({kLaneGroup, size_t{(BaseDraws::kBlock - b.next) / 2}, n - k});
+    if (m == 0) {
+      out[k++] = geometricOne(c);
+      continue;
+    }
+    const int32_t* z = b.draws + b.next;
+    for (size_t j = 0; j < m; ++j) mu[j] = static_cast<double>(z[2 * j]) * 4.656613057391769e-10;
+    logLanes(mu, mu, m);
+    for (size_t j = 0; j < m; ++j) {
+      mu[j] = c * -mu[j];
+      f[j] = -mu[j];
+    }
+    expLanes(f, f, m);
+    size_t j = 0;
+    while (j < m && mu[j] > 0.0 && mu[j] < kInversionLimit) ++j;
+    // The counts' uniforms, then the counts of the means before the first past the limit.
+    for (size_t i = 0; i < j; ++i) u[i] = static_cast<double>(z[2 * i + 1]) * 4.656613057391769e-10;
+    size_t i = 0;
+#if defined(__x86_64__) && !defined(__clang__)
+    if (wideLanes)
+      for (; i + 8 <= j; i += 8) poissonCounts8(mu + i, f + i, u + i, out + k + i);
+#endif
+    for (; i < j; ++i) out[k + i] = poissonCount(mu[i], f[i], u[i]);
+    for (i = 0; i < j; ++i) out[k + i] += 1.0;
+    b.next += static_cast<uint32_t>(2 * j);
+    k += j;
+    if (j < m) {
+      ++b.next;
+      out[k++] = 1.0 + ignpoi(mu[j]);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "kernels/numeric/densities.h"
 #include "kernels/numeric/urand.h"
 #include "kernels/special/dcdflib.h"
+#include "platform/libm_lanes.h"
 #include "platform/ranlib.h"
 
 namespace {
@@ -386,9 +387,11 @@ TEST(Generators, FillsGiveTheDrawsOfOneCallAtATime) {
       {"gengam(1, 7.5)", [] { return gengam(1, 7.5); }, [](double* o, size_t n) { gengamFill(1, 7.5, o, n); }},
       {"gengam(0, 2)", [] { return gengam(0, 2); }, [](double* o, size_t n) { gengamFill(0, 2, o, n); }},
       {"genbet(0.2, 3)", [] { return genbet(0.2, 3); }, [](double* o, size_t n) { genbetFill(0.2, 3, o, n); }},
+      {"genbet(2, 3)", [] { return genbet(2, 3); }, [](double* o, size_t n) { genbetFill(2, 3, o, n); }},
       {"genbet(inf, 2)", [] { return genbet(HUGE_VAL, 2); }, [](double* o, size_t n) { genbetFill(HUGE_VAL, 2, o, n); }},
       {"genchi(0.5)", [] { return genchi(0.5); }, [](double* o, size_t n) { genchiFill(0.5, o, n); }},
       {"genf(0.3, 9)", [] { return genf(0.3, 9); }, [](double* o, size_t n) { genfFill(0.3, 9, o, n); }},
+      {"genf(3, 5)", [] { return genf(3, 5); }, [](double* o, size_t n) { genfFill(3, 5, o, n); }},
       {"gent(1.5)", [] { return gent(1.5); }, [](double* o, size_t n) { gentFill(1.5, o, n); }},
       {"gent(1e6)", [] { return gent(1e6); }, [](double* o, size_t n) { gentFill(1e6, o, n); }},
       {"ignbin(10, .3)", [] { return double(ignbin(10, 0.3)); }, [](double* o, size_t n) { ignbinFill(10, 0.3, o, n); }},
@@ -433,6 +436,44 @@ TEST(Generators, FillsGiveTheDrawsOfOneCallAtATime) {
   gaussnFill(pieces + 4, 3);
   EXPECT_EQ(std::memcmp(single, pieces, sizeof single), 0);
   gaussnForget();
+}
+
+// The variates' logarithms and exponentials over arrays are the C library's, bit for bit: on
+// each side of every edge of its routines' paths (near 1, subnormal, the exponential's range
+// ends), on the specials, and on numbers of every exponent, in runs not a multiple of four.
+TEST(LibmLanes, GiveTheCLibrarysBits) {
+  const double edges[] = {0.0, -0.0, 1.0, -1.0, HUGE_VAL, -HUGE_VAL, NAN, -NAN, 0x1p-1074, 0x1p-1022,
+                          0x0.fffffffffffffp-1022, 0x1.fffffffffffffp1023, 0x1.dffffffffffffp-1, 0x1.ep-1,
+                          0x1.108ffffffffffp0, 0x1.109p0, 1.0 - 0x1p-53, 1.0 + 0x1p-52, 0x1p-54, 0x1.fffffffffffffp-55,
+                          -0x1p-54, 511.99999999999994, 512.0, -512.0, 709.782712893384, 709.7827128933841,
+                          -708.3964185322641, -745.1332191019411, -745.1332191019412, 1e-300, 4.656613057391769e-10,
+                          0.9999999995343387, 0.5, 2.0, 0.6931471805599453};
+  std::vector<double> x;
+  for (double e : edges) {
+    x.push_back(e);
+    x.push_back(-e);
+  }
+  uint64_t state = 7;
+  for (int k = 0; k < 2001; ++k) {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    double v;
+    std::memcpy(&v, &state, sizeof v);
+    x.push_back(k % 3 == 0 ? v : k % 3 == 1 ? std::ldexp(double(state >> 11), -53) * 1500.0 - 750.0
+                                            : 0.875 + std::ldexp(double(state >> 11), -55));
+  }
+  std::vector<double> got(x.size());
+  for (size_t n : {x.size(), size_t{7}, size_t{1}}) {
+    logLanes(x.data(), got.data(), n);
+    for (size_t k = 0; k < n; ++k) {
+      const double want = std::log(x[k]);
+      ASSERT_EQ(std::memcmp(&got[k], &want, sizeof want), 0) << "log " << x[k] << ": " << got[k] << " against " << want;
+    }
+    expLanes(x.data(), got.data(), n);
+    for (size_t k = 0; k < n; ++k) {
+      const double want = std::exp(x[k]);
+      ASSERT_EQ(std::memcmp(&got[k], &want, sizeof want), 0) << "exp " << x[k] << ": " << got[k] << " against " << want;
+    }
+  }
 }
 
 // The base generator is L'Ecuyer's combined generator: its draws, handed out one by one or
