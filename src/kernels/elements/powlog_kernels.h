@@ -1,8 +1,8 @@
 // The logs and the power by one exponent as table-driven vector kernels, written once over the
 // operations of an instruction set: each within about half an ulp of the exact value, the
 // power through a log in two doubles and an exponential of two doubles. On the same log and
-// exponential, the inverse hyperbolic functions and sinh and cosh; and the cube root and the
-// arctangents, each within 0.8 ulp.
+// exponential, the inverse hyperbolic functions and sinh, cosh and tanh; and the cube root and
+// the arctangents, each within 0.8 ulp.
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -323,6 +323,40 @@ inline typename S::V sinh(typename S::V x) {
   const V powers[] = {a2, a4, S::mul(a4, a4)};
   const V small = S::fma(S::mul(a2, a), series<S, 8>(powers, kSinhSeries), a);
   return withSignOf<S>(S::lessThen(a, S::set(0.5), small, big), x);
+}
+
+// tanh x with the sign of x, a = |x|: from 1/8, (E - 1) / (E + 1) with E = e^2a in two parts
+// (a taken at most 20: from 19.06 on tanh rounds to one), numerator and denominator each in
+// two parts, their quotient by one reciprocal and one correction; E - 1 keeps all but 2^-56
+// of E's precision there. Below 1/8, a + a^3 P(a^2), the series to a^17 (its next term lies
+// below 2^-66 of the result).
+template <class S>
+inline typename S::V tanh(typename S::V x) {
+  using V = typename S::V;
+  const V a = S::abs(x), one = S::set(1.0);
+  const V c = S::lessThen(a, S::set(20.0), a, S::set(20.0));
+  V th, tl;
+  expInParts<S>(S::add(c, c), th, tl);
+  // The parts made one double and its error first (tl reaches 2^-5.5 of th), so that the
+  // quotient of the high parts is within an ulp of the whole one.
+  const V eh = S::add(th, tl);
+  const V el = S::add(S::sub(th, eh), tl);
+  const V nh = S::sub(eh, one);  // eh > 1 where the quotient is taken
+  const V nl = S::add(S::sub(S::sub(eh, nh), one), el);
+  const V dh = S::add(eh, one);
+  const V dl = S::add(S::add(S::sub(eh, dh), one), el);
+  const V inv = S::div(one, dh);
+  const V q = S::mul(nh, inv);
+  const V residual = S::fnma(q, dl, S::add(S::fnma(q, dh, nh), nl));
+  const V big = S::fma(residual, inv, q);
+  static constexpr double kTanhSeries[] = {-0x1.5555555555555p-2, 0x1.1111111111111p-3, -0x1.ba1ba1ba1ba1cp-5,
+                                           0x1.664f4882c10fap-6,  -0x1.226e355e6c23dp-7, 0x1.d6d3d0e157de0p-9,
+                                           -0x1.7da36452b75e3p-10, 0x1.3558248036744p-11};
+  const V a2 = S::mul(a, a);
+  const V a4 = S::mul(a2, a2);
+  const V powers[] = {a2, a4, S::mul(a4, a4)};
+  const V small = S::fma(S::mul(a2, a), series<S, 8>(powers, kTanhSeries), a);
+  return withSignOf<S>(S::lessThen(a, S::set(0.125), small, big), x);
 }
 
 // cbrt x with the sign of x, a = |x| = 2^(3q + r) m, m in [1, 2), r in {0, 1, 2}: the root of
