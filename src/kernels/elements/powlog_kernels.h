@@ -151,12 +151,14 @@ inline void logParts(typename S::V x, typename S::V& hi, typename S::V& lo) {
   lo = S::add(S::sub(v, hi), sum);
 }
 
-// log(hi + lo) for a positive normal hi and lo within about an ulp of it, in two parts: log hi
-// in two parts plus lo / hi, the next term, (lo / hi)^2 / 2, lying below 2^-103 of one.
+// log(hi + lo) for a positive normal hi and lo within about an ulp of it, rounded once: log hi
+// as log's t + rest, with lo / hi added to the rest (the next term, (lo / hi)^2 / 2, lies below
+// 2^-103 of one).
 template <class S>
-inline void logOfParts(typename S::V hi, typename S::V lo, typename S::V& rh, typename S::V& rl) {
-  logParts<S>(hi, rh, rl);
-  rl = S::add(rl, S::div(lo, hi));
+inline typename S::V logOfParts(typename S::V hi, typename S::V lo) {
+  typename S::V t, rest;
+  logSum<S>(hi, t, rest);
+  return S::add(t, S::add(rest, S::div(lo, hi)));
 }
 
 // r with the sign of x, r not negative.
@@ -181,11 +183,11 @@ inline typename S::V atanh(typename S::V x) {
   const V a = S::abs(x), one = S::set(1.0);
   const V nh = S::add(one, a), nl = S::add(S::sub(one, nh), a);
   const V dh = S::sub(one, a), dl = S::sub(S::sub(one, dh), a);
-  const V q = S::div(nh, dh);
-  const V ql = S::div(S::fnma(q, dl, S::add(S::fnma(q, dh, nh), nl)), dh);
-  V lh, ll;
-  logOfParts<S>(q, ql, lh, ll);
-  const V big = S::mul(S::set(0.5), S::add(lh, ll));
+  // The quotient from one reciprocal, within an ulp or two, and its error by one correction.
+  const V inv = S::div(one, dh);
+  const V q = S::mul(nh, inv);
+  const V ql = S::mul(S::fnma(q, dl, S::add(S::fnma(q, dh, nh), nl)), inv);
+  const V big = S::mul(S::set(0.5), logOfParts<S>(q, ql));
   const V small = S::fma(S::mul(S::mul(a, a), S::set(1.0 / 3)), a, a);
   return S::nanUnlessLess(withSignOf<S>(S::lessThen(a, S::set(kSeriesBelow), small, big), x), a, one);
 }
@@ -204,10 +206,8 @@ inline typename S::V asinh(typename S::V x) {
   const V tl = S::div(S::add(S::fnma(t, t, sh), sl), S::add(t, t));
   const V uh = S::add(t, a);  // t > a
   const V ul = S::add(S::sub(a, S::sub(uh, t)), tl);
-  V lh, ll;
-  logOfParts<S>(uh, ul, lh, ll);
   const V small = S::fma(S::mul(p, S::set(-1.0 / 6)), a, a);
-  return withSignOf<S>(S::lessThen(a, S::set(kSeriesBelow), small, S::add(lh, ll)), x);
+  return withSignOf<S>(S::lessThen(a, S::set(kSeriesBelow), small, logOfParts<S>(uh, ul)), x);
 }
 
 // acosh x = log(x + sqrt((x - 1)(x + 1))), both factors and their product in two parts, so
@@ -226,9 +226,7 @@ inline typename S::V acosh(typename S::V x) {
   const V tl = S::div(S::add(S::fnma(t, t, sh), sl), S::add(t, t));
   const V uh = S::add(x, t);  // x > t
   const V ul = S::add(S::sub(t, S::sub(uh, x)), tl);
-  V lh, ll;
-  logOfParts<S>(uh, ul, lh, ll);
-  return S::nanUnlessLess(S::add(lh, ll), one, x);
+  return S::nanUnlessLess(logOfParts<S>(uh, ul), one, x);
 }
 
 // e^(hi + lo), lo below an ulp of hi, before its scaling: 2^(n / kExpN) from the table as
@@ -274,22 +272,29 @@ inline typename S::V expParts(typename S::V hi, typename S::V lo) {
   return S::nanUnlessLess(result, S::abs(hi), S::set(kExpLimit));
 }
 
-// e^y as rh + rl for |y| <= 709, whose scale 2^(n div kExpN) is a normal double.
+// e^y as rh + rl for |y| <= 709, whose scale 2^(n div kExpN) is a normal double; rl is the
+// error of rh, so that a quotient of rh is within an ulp of the whole one (the table's entry
+// and e^r's part may lie 2^-5.5 apart).
 template <class S>
 inline void expInParts(typename S::V y, typename S::V& rh, typename S::V& rl) {
   using V = typename S::V;
   const ExpStart<S> e = expStart<S>(y, S::set(0.0));
   const V scale = S::fromBits(S::iadd(expScaleBits<S>(e.n), S::seti(0x3ff0000000000000ull)));
-  rh = S::mul(e.mHi, scale);
-  rl = S::mul(e.mLo, scale);
+  const V th = S::mul(e.mHi, scale), tl = S::mul(e.mLo, scale);
+  rh = S::add(th, tl);
+  rl = S::add(S::sub(th, rh), tl);
 }
 
-// e^a and e^-a for 0 <= a <= 709, each in two parts; e^-a beyond a = 30, below 2^-86 of
-// e^a, is taken at 30.
+// e^a and e^-a for 0 <= a <= 709, each in two parts: e^-a as the reciprocal of e^a with one
+// correction, which costs less than a second exponential (at the top of the range it falls
+// among the subnormals, where it is below 2^-2000 of e^a).
 template <class S>
 inline void expPair(typename S::V a, typename S::V& eh, typename S::V& el, typename S::V& fh, typename S::V& fl) {
+  using V = typename S::V;
   expInParts<S>(a, eh, el);
-  expInParts<S>(S::sub(S::set(0.0), S::lessThen(a, S::set(30.0), a, S::set(30.0))), fh, fl);
+  const V one = S::set(1.0);
+  fh = S::div(one, eh);
+  fl = S::mul(fh, S::fnma(fh, el, S::fnma(fh, eh, one)));
 }
 
 // cosh x = (e^a + e^-a) / 2, a = |x| <= 709, the exponentials in two parts added with one
@@ -335,12 +340,8 @@ inline typename S::V tanh(typename S::V x) {
   using V = typename S::V;
   const V a = S::abs(x), one = S::set(1.0);
   const V c = S::lessThen(a, S::set(20.0), a, S::set(20.0));
-  V th, tl;
-  expInParts<S>(S::add(c, c), th, tl);
-  // The parts made one double and its error first (tl reaches 2^-5.5 of th), so that the
-  // quotient of the high parts is within an ulp of the whole one.
-  const V eh = S::add(th, tl);
-  const V el = S::add(S::sub(th, eh), tl);
+  V eh, el;
+  expInParts<S>(S::add(c, c), eh, el);
   const V nh = S::sub(eh, one);  // eh > 1 where the quotient is taken
   const V nl = S::add(S::sub(S::sub(eh, nh), one), el);
   const V dh = S::add(eh, one);
