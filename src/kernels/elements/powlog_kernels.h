@@ -361,11 +361,11 @@ inline typename S::V tanh(typename S::V x) {
 }
 
 // cbrt x with the sign of x, a = |x| = 2^(3q + r) m, m in [1, 2), r in {0, 1, 2}: the root of
-// v = 2^r m by Newton's steps on its reciprocal, z <- z + z (1 - v z^3) / 3, which divide by
-// nothing, from a cubic in m (within 5e-4; a least-squares fit of m^(-1/3) on [1, 2) by
-// Chebyshev polynomials) times 2^(-r/3): after two the error is below 1e-12, and one step
-// of y = v z^2 with its residual v - y^3 in two parts leaves 1e-24 before the one rounding,
-// so exact cubes come out exact. A subnormal a is scaled by 2^54 first and its root by 2^-18.
+// v = 2^r m by a Newton step on its reciprocal, z <- z + z (1 - v z^3) / 3, which divides by
+// nothing, from a quintic in m (within 7e-6; tools/cbrt_start.py fits m^(-1/3) on [1, 2] by
+// Chebyshev polynomials) times 2^(-r/3): after it the error is below 1e-10, and one step of
+// y = v z^2 with its residual v - y^3 leaves 1e-19 before the one rounding, so exact cubes
+// come out exact. A subnormal a is scaled by 2^54 first and its root by 2^-18.
 template <class S>
 inline typename S::V cbrt(typename S::V x) {
   using V = typename S::V;
@@ -383,18 +383,20 @@ inline typename S::V cbrt(typename S::V x) {
   const V r = S::fnma(q, S::set(3.0), e);
   const V half = S::set(0.5), threeHalves = S::set(1.5);
   const V v = S::mul(m, S::lessThen(r, half, one, S::lessThen(r, threeHalves, S::set(2.0), S::set(4.0))));
-  const V start = S::fma(S::fma(S::fma(S::set(-0.04909974450309997), m, S::set(0.3129672262211377)), m,
-                                S::set(-0.8013667168305645)),
-                         m, S::set(1.537018854519082));
+  const V start = S::fma(S::fma(S::fma(S::fma(S::fma(S::set(-0.016511679091286462), m, S::set(0.15224956438221762)), m,
+                                                S::set(-0.5865141615889806)),
+                                         m, S::set(1.2271496200207155)),
+                                  m, S::set(-1.5540274077106597)),
+                         m, S::set(1.7776471684890054));
   V z = S::mul(start, S::lessThen(r, half, one, S::lessThen(r, threeHalves, S::set(0x1.965fea53d6e3dp-1), S::set(0x1.428a2f98d728bp-1))));
   const V third = S::set(1.0 / 3);
-  for (int k = 0; k < 2; ++k) z = S::fma(S::mul(z, S::fnma(v, S::mul(S::mul(z, z), z), one)), third, z);
+  z = S::fma(S::mul(z, S::fnma(v, S::mul(S::mul(z, z), z), one)), third, z);
   const V z2 = S::mul(z, z);
   const V y = S::mul(v, z2);
   const V y2 = S::mul(y, y);
-  const V y3 = S::mul(y2, y);
-  const V y3Err = S::fma(S::fms(y, y, y2), y, S::fms(y2, y, y3));
-  const V residual = S::sub(S::sub(v, y3), y3Err);  // v - y3 exact: y3 lies within 1e-11 of v
+  // v - y^3 with y^2 in two parts: the exact difference is small (y lies within 2e-10 of the
+  // root), so rounding it once costs nothing that matters.
+  const V residual = S::fnma(S::fms(y, y, y2), y, S::fnma(y2, y, v));
   const V root = S::fma(residual, S::mul(z2, third), y);
   // 2^q from q + 1023 in the exponent field.
   const V scale = S::fromBits(S::template sll<52>(S::iadd(S::bits(shifted), S::seti(1023 - 0x4338000000000000ull))));
