@@ -2,8 +2,10 @@
 """Checks the vector math kernels against mpmath, offline: every function on every path the
 processor has, on random and hard arguments, in units in the last place of the exact value.
 
-usage: bench/vecmath_accuracy.py [--points N] [--jobs J] [build-dir]
-       (default: about 1.1 million points in all, spread over the functions; build/)
+usage: bench/vecmath_accuracy.py [--points N] [--jobs J] [--only f,g,...] [--paths p,q,...]
+                                 [build-dir]
+       (default: about 1.1 million points in all, spread over the functions (those --only
+       names), on every path the processor has (those --paths names); build/)
 
 The power by a scalar is checked on runs of one exponent each, as arrays are mapped. cot is
 checked against the tangent of the double nearest pi/2 less x, which is how it is defined
@@ -30,6 +32,8 @@ def option(name, default):
 
 total = int(option("--points", 1100000))
 jobs = int(option("--jobs", 3))
+only = option("--only", None)
+only_paths = option("--paths", None)
 build = args[0] if args else os.path.join(here, "..", "build")
 PATHS = ["sse2", "avx2", "avx512"]
 
@@ -179,10 +183,10 @@ def main():
         drv = os.path.join(tmp, "driver")
         subprocess.run(["g++", "-O2", "-std=c++20", "-I", os.path.join(here, "..", "src"),
                         os.path.join(here, "vecmath_driver.cpp"), core, "-lsleef", "-lgmp", "-lm", "-o", drv], check=True)
-        names = list(MPF)
+        names = [f for f in MPF if not only or f in only.split(",")]
         per = max(1000, total // len(names))
         rng = random.Random(48)
-        paths = [p for p in PATHS if subprocess.run([drv, p, "sin", "/dev/null", os.path.join(tmp, "o")]).returncode == 0]
+        paths = [p for p in PATHS if (not only_paths or p in only_paths.split(",")) and subprocess.run([drv, p, "sin", "/dev/null", os.path.join(tmp, "o")]).returncode == 0]
         print("paths:", " ".join(paths), "   points per function: about", per)
         work, report = [], {}
         for name in names:

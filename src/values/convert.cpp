@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include "core/errors.h"
 #include "core/exits.h"
 #include "values/structured_copies.h"
@@ -121,6 +124,19 @@ Value* convToDb(Value* v) {
   }
 }
 
+namespace {
+// dbl_to_int32_d of x[k] into out[k] for k < n. The truncating conversion gives the same: a
+// double outside the range of int32 or NaN converts to INT32_MIN, the one value the
+// instruction has for those; two at a time, where the compiler's loop tested the bounds apart.
+void truncToInt32(const double* x, int32_t* out, uint32_t n) {
+  uint32_t k = 0;
+#if defined(__SSE2__)
+  for (; k + 2 <= n; k += 2) _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k), _mm_cvttpd_epi32(_mm_loadu_pd(x + k)));
+#endif
+  for (; k < n; ++k) out[k] = dbl_to_int32_d(x[k]);
+}
+}  // namespace
+
 Value* convToIntMat(Value* v) {
   switch (v->l2type) {
     case L2_INT_MATRIX:
@@ -143,7 +159,7 @@ Value* convToIntMat(Value* v) {
     for (uint32_t k0 = 0; k0 < v->len; k0 += kPollPeriod) {
       pollInterrupt();
       const uint32_t k1 = v->len - k0 < kPollPeriod ? v->len : k0 + kPollPeriod;
-      for (uint32_t k = k0; k < k1; ++k) out[k] = dbl_to_int32_d(x[k]);
+      truncToInt32(x + k0, out + k0, k1 - k0);
     }
     return r;
   }

@@ -178,11 +178,22 @@ Value* addressTarget(Value* addr) {
   return a->var->value;
 }
 
+// to[k] = nv where the predicate picks from[k], else from[k] (to may be from): every element
+// is written, so that a simple predicate makes a loop the compiler vectorizes, where a store
+// only to the picked ones made a branch per element that mispredicts as often as the picks
+// fall at random.
+template <class T, class Pred>
+void substituteInto(const T* from, T* to, uint32_t n, T nv, Pred pick) {
+  for (uint32_t k = 0; k < n; ++k) {
+    const T e = from[k];
+    to[k] = pick(e) ? nv : e;
+  }
+}
+
 // Walks the elements and overwrites each one the predicate picks.
 template <class T, class Pred>
 Value* substitute(Value* a, T* elems, T nv, Pred pick) {
-  for (uint32_t k = 0; k < a->len; ++k)
-    if (pick(elems[k])) elems[k] = nv;
+  substituteInto(elems, elems, a->len, nv, pick);
   return a;
 }
 
@@ -326,6 +337,18 @@ Value* d_subs_rs(Value* a, Value* key, double nv) {
   double k = key->rdata[0];
   if (std::isnan(k)) return substitute(a, a->rdata, nv, [](double x) { return std::isnan(x); });
   return substitute(a, a->rdata, nv, [k](double x) { return x == k; });
+}
+
+Value* d_subs_rs_copy(Value* x, Value* key, double nv) {
+  Value* c = allocRealMat(x->len, x->nrows, x->ncols);
+  const double k = key->rdata[0];
+  for (uint32_t k0 = 0; k0 < x->len; k0 += kPollPeriod) {
+    pollInterrupt();
+    const uint32_t n = x->len - k0 < kPollPeriod ? x->len - k0 : kPollPeriod;
+    if (std::isnan(k)) substituteInto(x->rdata + k0, c->rdata + k0, n, nv, [](double e) { return e != e; });
+    else substituteInto(x->rdata + k0, c->rdata + k0, n, nv, [k](double e) { return e == k; });
+  }
+  return c;
 }
 
 Value* d_subs_itv(Value* a, Value* itv, double nv) {

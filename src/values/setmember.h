@@ -49,6 +49,9 @@ int memberOfSet(Value* x, Value* domain, PcNode* node);
 // In-place substitution: every matching element of A becomes the new value; A keeps its kind
 // and shape and is returned.
 Value* d_subs_rs(Value* a, Value* key, double nv);
+// The same into a new real matrix of x's shape, x (a real matrix or scalar) left as it was: one
+// pass, where a copy and a substitution in it would write every element twice.
+Value* d_subs_rs_copy(Value* x, Value* key, double nv);
 Value* d_subs_itv(Value* a, Value* itv, double nv);
 Value* d_subs_rm(Value* a, Value* keys, double nv);
 Value* d_subs_set(Value* a, Value* domain, double nv);

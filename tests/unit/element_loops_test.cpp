@@ -280,6 +280,31 @@ TEST_F(ElementLoopsTest, ConversionToIntegersTruncatesWithinTheRange) {
   }
 }
 
+// substitute of a real matrix by a number is a new matrix made in one pass: each element equal
+// to the key (both zeros for a zero, any NaN for NaN) becomes the new value, every other one is
+// kept to the bit, and the operand is left as it was; at lengths around the vector widths and
+// the poll period.
+TEST_F(ElementLoopsTest, SubstituteByANumberReplacesTheEqualElementsOnly) {
+  for (uint32_t n : {1u, 3u, 8u, 13u, 4099u, 8200u}) {
+    const std::string len = std::to_string(n);
+    runConsole("el_x = round(sin(1:" + len + ") * 2); el_x[1] = -0.0; if " + len + " > 2, el_x[2] = nan; el_x[3] = 0.0; end; "
+               "el_y = -el_x; el_z = substitute(el_x, 0, 7); el_n = substitute(el_x, nan, -1.5); "
+               "el_o = substitute(el_x, 1, -0.0);\n");
+    const std::vector<double> x = realElements("el_x"), y = realElements("el_y"), z = realElements("el_z"),
+                              nz = realElements("el_n"), o = realElements("el_o");
+    ASSERT_EQ(x.size(), n) << len;
+    ASSERT_EQ(z.size(), n) << len;
+    ASSERT_EQ(nz.size(), n) << len;
+    ASSERT_EQ(o.size(), n) << len;
+    for (uint32_t k = 0; k < n; ++k) {
+      EXPECT_TRUE(sameBits(x[k], -y[k])) << len << " operand at " << k;
+      EXPECT_TRUE(sameBits(z[k], x[k] == 0 ? 7.0 : x[k])) << len << " at " << k;
+      EXPECT_TRUE(sameBits(nz[k], std::isnan(x[k]) ? -1.5 : x[k])) << len << " at " << k;
+      EXPECT_TRUE(sameBits(o[k], x[k] == 1 ? -0.0 : x[k])) << len << " at " << k;
+    }
+  }
+}
+
 // strcmp compares eight bytes a word: its answer is still the difference of the first unequal
 // bytes (read unsigned), for a difference at every place around the word edges, a text that is
 // a prefix of the other and bytes past 127.

@@ -88,9 +88,10 @@ std::vector<double> hardArguments() {
       v.push_back(std::nextafter(b, 0.0));
     }
   // Where kernels of our own change their route: the series of asinh and atanh below 2^-26,
-  // of sinh below 1/2, e^-|x| taken at 30 by cosh and sinh, the intervals of atan; and cubes.
-  for (double b : {0x1p-26, -0x1p-26, 0.5, -0.5, 30.0, -30.0, 27.0, -8.0, 1e-300 * 1e-9, 0x1p-1074 * 27, 7.0 / 16,
-                   11.0 / 16, -19.0 / 16, 39.0 / 16, 1.5})
+  // of sinh below 1/2 and of tanh below 1/8, e^2|x| taken at 20 by tanh, the intervals of
+  // atan; e^-|x| beyond 30, a subnormal reciprocal at the top of cosh's range; and cubes.
+  for (double b : {0x1p-26, -0x1p-26, 0.5, -0.5, 0.125, -0.125, 20.0, -20.0, 30.0, -30.0, 708.9, -708.9, 27.0,
+                   -8.0, 1e-300 * 1e-9, 0x1p-1074 * 27, 7.0 / 16, 11.0 / 16, -19.0 / 16, 39.0 / 16, 1.5})
     for (double c : {b, std::nextafter(b, kVecInf), std::nextafter(b, -kVecInf)}) v.push_back(c);
   for (double d : {0x1p-5, 0x1p-6, 0x1p-7, 0x1p-8, 0x1p-9})
     for (double b : {1 + d, 1 - d}) {

@@ -1,8 +1,8 @@
 // The logs and the power by one exponent as table-driven vector kernels, written once over the
 // operations of an instruction set: each within about half an ulp of the exact value, the
 // power through a log in two doubles and an exponential of two doubles. On the same log and
-// exponential, the inverse hyperbolic functions and sinh and cosh; and the cube root and the
-// arctangents, each within 0.8 ulp.
+// exponential, the inverse hyperbolic functions and sinh, cosh and tanh; and the cube root and
+// the arctangents, each within 0.8 ulp.
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -151,12 +151,14 @@ inline void logParts(typename S::V x, typename S::V& hi, typename S::V& lo) {
   lo = S::add(S::sub(v, hi), sum);
 }
 
-// log(hi + lo) for a positive normal hi and lo within about an ulp of it, in two parts: log hi
-// in two parts plus lo / hi, the next term, (lo / hi)^2 / 2, lying below 2^-103 of one.
+// log(hi + lo) for a positive normal hi and lo within about an ulp of it, rounded once: log hi
+// as log's t + rest, with lo / hi added to the rest (the next term, (lo / hi)^2 / 2, lies below
+// 2^-103 of one).
 template <class S>
-inline void logOfParts(typename S::V hi, typename S::V lo, typename S::V& rh, typename S::V& rl) {
-  logParts<S>(hi, rh, rl);
-  rl = S::add(rl, S::div(lo, hi));
+inline typename S::V logOfParts(typename S::V hi, typename S::V lo) {
+  typename S::V t, rest;
+  logSum<S>(hi, t, rest);
+  return S::add(t, S::add(rest, S::div(lo, hi)));
 }
 
 // r with the sign of x, r not negative.
@@ -181,11 +183,11 @@ inline typename S::V atanh(typename S::V x) {
   const V a = S::abs(x), one = S::set(1.0);
   const V nh = S::add(one, a), nl = S::add(S::sub(one, nh), a);
   const V dh = S::sub(one, a), dl = S::sub(S::sub(one, dh), a);
-  const V q = S::div(nh, dh);
-  const V ql = S::div(S::fnma(q, dl, S::add(S::fnma(q, dh, nh), nl)), dh);
-  V lh, ll;
-  logOfParts<S>(q, ql, lh, ll);
-  const V big = S::mul(S::set(0.5), S::add(lh, ll));
+  // The quotient from one reciprocal, within an ulp or two, and its error by one correction.
+  const V inv = S::div(one, dh);
+  const V q = S::mul(nh, inv);
+  const V ql = S::mul(S::fnma(q, dl, S::add(S::fnma(q, dh, nh), nl)), inv);
+  const V big = S::mul(S::set(0.5), logOfParts<S>(q, ql));
   const V small = S::fma(S::mul(S::mul(a, a), S::set(1.0 / 3)), a, a);
   return S::nanUnlessLess(withSignOf<S>(S::lessThen(a, S::set(kSeriesBelow), small, big), x), a, one);
 }
@@ -204,10 +206,8 @@ inline typename S::V asinh(typename S::V x) {
   const V tl = S::div(S::add(S::fnma(t, t, sh), sl), S::add(t, t));
   const V uh = S::add(t, a);  // t > a
   const V ul = S::add(S::sub(a, S::sub(uh, t)), tl);
-  V lh, ll;
-  logOfParts<S>(uh, ul, lh, ll);
   const V small = S::fma(S::mul(p, S::set(-1.0 / 6)), a, a);
-  return withSignOf<S>(S::lessThen(a, S::set(kSeriesBelow), small, S::add(lh, ll)), x);
+  return withSignOf<S>(S::lessThen(a, S::set(kSeriesBelow), small, logOfParts<S>(uh, ul)), x);
 }
 
 // acosh x = log(x + sqrt((x - 1)(x + 1))), both factors and their product in two parts, so
@@ -226,9 +226,7 @@ inline typename S::V acosh(typename S::V x) {
   const V tl = S::div(S::add(S::fnma(t, t, sh), sl), S::add(t, t));
   const V uh = S::add(x, t);  // x > t
   const V ul = S::add(S::sub(t, S::sub(uh, x)), tl);
-  V lh, ll;
-  logOfParts<S>(uh, ul, lh, ll);
-  return S::nanUnlessLess(S::add(lh, ll), one, x);
+  return S::nanUnlessLess(logOfParts<S>(uh, ul), one, x);
 }
 
 // e^(hi + lo), lo below an ulp of hi, before its scaling: 2^(n / kExpN) from the table as
@@ -274,22 +272,29 @@ inline typename S::V expParts(typename S::V hi, typename S::V lo) {
   return S::nanUnlessLess(result, S::abs(hi), S::set(kExpLimit));
 }
 
-// e^y as rh + rl for |y| <= 709, whose scale 2^(n div kExpN) is a normal double.
+// e^y as rh + rl for |y| <= 709, whose scale 2^(n div kExpN) is a normal double; rl is the
+// error of rh, so that a quotient of rh is within an ulp of the whole one (the table's entry
+// and e^r's part may lie 2^-5.5 apart).
 template <class S>
 inline void expInParts(typename S::V y, typename S::V& rh, typename S::V& rl) {
   using V = typename S::V;
   const ExpStart<S> e = expStart<S>(y, S::set(0.0));
   const V scale = S::fromBits(S::iadd(expScaleBits<S>(e.n), S::seti(0x3ff0000000000000ull)));
-  rh = S::mul(e.mHi, scale);
-  rl = S::mul(e.mLo, scale);
+  const V th = S::mul(e.mHi, scale), tl = S::mul(e.mLo, scale);
+  rh = S::add(th, tl);
+  rl = S::add(S::sub(th, rh), tl);
 }
 
-// e^a and e^-a for 0 <= a <= 709, each in two parts; e^-a beyond a = 30, below 2^-86 of
-// e^a, is taken at 30.
+// e^a and e^-a for 0 <= a <= 709, each in two parts: e^-a as the reciprocal of e^a with one
+// correction, which costs less than a second exponential (at the top of the range it falls
+// among the subnormals, where it is below 2^-2000 of e^a).
 template <class S>
 inline void expPair(typename S::V a, typename S::V& eh, typename S::V& el, typename S::V& fh, typename S::V& fl) {
+  using V = typename S::V;
   expInParts<S>(a, eh, el);
-  expInParts<S>(S::sub(S::set(0.0), S::lessThen(a, S::set(30.0), a, S::set(30.0))), fh, fl);
+  const V one = S::set(1.0);
+  fh = S::div(one, eh);
+  fl = S::mul(fh, S::fnma(fh, el, S::fnma(fh, eh, one)));
 }
 
 // cosh x = (e^a + e^-a) / 2, a = |x| <= 709, the exponentials in two parts added with one
@@ -325,12 +330,42 @@ inline typename S::V sinh(typename S::V x) {
   return withSignOf<S>(S::lessThen(a, S::set(0.5), small, big), x);
 }
 
+// tanh x with the sign of x, a = |x|: from 1/8, (E - 1) / (E + 1) with E = e^2a in two parts
+// (a taken at most 20: from 19.06 on tanh rounds to one), numerator and denominator each in
+// two parts, their quotient by one reciprocal and one correction; E - 1 keeps all but 2^-56
+// of E's precision there. Below 1/8, a + a^3 P(a^2), the series to a^17 (its next term lies
+// below 2^-66 of the result).
+template <class S>
+inline typename S::V tanh(typename S::V x) {
+  using V = typename S::V;
+  const V a = S::abs(x), one = S::set(1.0);
+  const V c = S::lessThen(a, S::set(20.0), a, S::set(20.0));
+  V eh, el;
+  expInParts<S>(S::add(c, c), eh, el);
+  const V nh = S::sub(eh, one);  // eh > 1 where the quotient is taken
+  const V nl = S::add(S::sub(S::sub(eh, nh), one), el);
+  const V dh = S::add(eh, one);
+  const V dl = S::add(S::add(S::sub(eh, dh), one), el);
+  const V inv = S::div(one, dh);
+  const V q = S::mul(nh, inv);
+  const V residual = S::fnma(q, dl, S::add(S::fnma(q, dh, nh), nl));
+  const V big = S::fma(residual, inv, q);
+  static constexpr double kTanhSeries[] = {-0x1.5555555555555p-2, 0x1.1111111111111p-3, -0x1.ba1ba1ba1ba1cp-5,
+                                           0x1.664f4882c10fap-6,  -0x1.226e355e6c23dp-7, 0x1.d6d3d0e157de0p-9,
+                                           -0x1.7da36452b75e3p-10, 0x1.3558248036744p-11};
+  const V a2 = S::mul(a, a);
+  const V a4 = S::mul(a2, a2);
+  const V powers[] = {a2, a4, S::mul(a4, a4)};
+  const V small = S::fma(S::mul(a2, a), series<S, 8>(powers, kTanhSeries), a);
+  return withSignOf<S>(S::lessThen(a, S::set(0.125), small, big), x);
+}
+
 // cbrt x with the sign of x, a = |x| = 2^(3q + r) m, m in [1, 2), r in {0, 1, 2}: the root of
-// v = 2^r m by Newton's steps on its reciprocal, z <- z + z (1 - v z^3) / 3, which divide by
-// nothing, from a cubic in m (within 5e-4; a least-squares fit of m^(-1/3) on [1, 2) by
-// Chebyshev polynomials) times 2^(-r/3): after two the error is below 1e-12, and one step
-// of y = v z^2 with its residual v - y^3 in two parts leaves 1e-24 before the one rounding,
-// so exact cubes come out exact. A subnormal a is scaled by 2^54 first and its root by 2^-18.
+// v = 2^r m by a Newton step on its reciprocal, z <- z + z (1 - v z^3) / 3, which divides by
+// nothing, from a quintic in m (within 7e-6; tools/cbrt_start.py fits m^(-1/3) on [1, 2] by
+// Chebyshev polynomials) times 2^(-r/3): after it the error is below 1e-10, and one step of
+// y = v z^2 with its residual v - y^3 leaves 1e-19 before the one rounding, so exact cubes
+// come out exact. A subnormal a is scaled by 2^54 first and its root by 2^-18.
 template <class S>
 inline typename S::V cbrt(typename S::V x) {
   using V = typename S::V;
@@ -348,18 +383,20 @@ inline typename S::V cbrt(typename S::V x) {
   const V r = S::fnma(q, S::set(3.0), e);
   const V half = S::set(0.5), threeHalves = S::set(1.5);
   const V v = S::mul(m, S::lessThen(r, half, one, S::lessThen(r, threeHalves, S::set(2.0), S::set(4.0))));
-  const V start = S::fma(S::fma(S::fma(S::set(-0.04909974450309997), m, S::set(0.3129672262211377)), m,
-                                S::set(-0.8013667168305645)),
-                         m, S::set(1.537018854519082));
+  const V start = S::fma(S::fma(S::fma(S::fma(S::fma(S::set(-0.016511679091286462), m, S::set(0.15224956438221762)), m,
+                                                S::set(-0.5865141615889806)),
+                                         m, S::set(1.2271496200207155)),
+                                  m, S::set(-1.5540274077106597)),
+                         m, S::set(1.7776471684890054));
   V z = S::mul(start, S::lessThen(r, half, one, S::lessThen(r, threeHalves, S::set(0x1.965fea53d6e3dp-1), S::set(0x1.428a2f98d728bp-1))));
   const V third = S::set(1.0 / 3);
-  for (int k = 0; k < 2; ++k) z = S::fma(S::mul(z, S::fnma(v, S::mul(S::mul(z, z), z), one)), third, z);
+  z = S::fma(S::mul(z, S::fnma(v, S::mul(S::mul(z, z), z), one)), third, z);
   const V z2 = S::mul(z, z);
   const V y = S::mul(v, z2);
   const V y2 = S::mul(y, y);
-  const V y3 = S::mul(y2, y);
-  const V y3Err = S::fma(S::fms(y, y, y2), y, S::fms(y2, y, y3));
-  const V residual = S::sub(S::sub(v, y3), y3Err);  // v - y3 exact: y3 lies within 1e-11 of v
+  // v - y^3 with y^2 in two parts: the exact difference is small (y lies within 2e-10 of the
+  // root), so rounding it once costs nothing that matters.
+  const V residual = S::fnma(S::fms(y, y, y2), y, S::fnma(y2, y, v));
   const V root = S::fma(residual, S::mul(z2, third), y);
   // 2^q from q + 1023 in the exponent field.
   const V scale = S::fromBits(S::template sll<52>(S::iadd(S::bits(shifted), S::seti(1023 - 0x4338000000000000ull))));

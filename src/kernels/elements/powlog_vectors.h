@@ -9,8 +9,8 @@
 // powlog<Name><Set>, the template of powlog_kernels.h it runs is function, and it stands for
 // VecFn::Name.
 #define POWLOG_UNARY_KERNELS(F)                                                                  \
-  F(Log, log) F(Log10, log10) F(Log2, log2) F(Sinh, sinh) F(Cosh, cosh) F(Asinh, asinh)         \
-  F(Acosh, acosh) F(Atanh, atanh) F(Cbrt, cbrt) F(Atan, atan)
+  F(Log, log) F(Log10, log10) F(Log2, log2) F(Sinh, sinh) F(Cosh, cosh) F(Tanh, tanh)           \
+  F(Asinh, asinh) F(Acosh, acosh) F(Atanh, atanh) F(Cbrt, cbrt) F(Atan, atan)
 
 #ifdef __AVX2__
 #define POWLOG_DECLARE_AVX2(Name, function) const __m256d powlog##Name##Avx2(__m256d x);

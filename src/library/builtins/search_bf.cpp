@@ -170,9 +170,9 @@ Value* substituteInts(Value* x, Value* key, Value* nv, PcNode* node) {
 Value* substituteReals(Value* x, Value* key, Value* nv, PcNode* node) {
   double d;
   if (!extract_RS(nv, &d)) error_bf_argk_domain(node, "substitute", 2);
+  if (key->l2type == L2_REAL_SCALAR) return d_subs_rs_copy(x, key, d);
   Value* c = cloneRM(x);
   switch (key->l2type) {
-    case L2_REAL_SCALAR: return d_subs_rs(c, key, d);
     case L2_INTERVAL: return d_subs_itv(c, key, d);
     case L2_REAL_MATRIX: return d_subs_rm(c, key, d);
     default: break;

@@ -204,6 +204,14 @@ template <RealFn Real, RealDomain D, VecFn V>
 Value* elementScheme(const ElementaryFn& e, Value* x, PcNode* node, double scale = 1) {
   if (ISEMPTY(x)) error_bf_arg_domain(node, e.name);
   const uint8_t k = x->l2type;
+  // A real matrix nobody holds (as sin(2 * x) gets it) takes its results where it lies, where
+  // no element can leave the real domain (which would need the operand again): a new result
+  // of many elements costs more in fresh pages than a fast function does.
+  if constexpr (D == RealDomain::All && V != kNoVec)
+    if (k == L2_REAL_MATRIX && x->status == MAT_TEMP) {
+      mapInsideDomain<Real, D, V>(x->rdata, x->rdata, x->len, scale);
+      return x;
+    }
   if (k == L2_REAL_SCALAR || k == L2_REAL_MATRIX || (isStructured(k) && e.structured))
     return realBody<Real, D, V>(e, x->rdata, x->len, x->nrows, x->ncols, scale);
   if (convertsToReal(k)) {

@@ -38,6 +38,9 @@ Value* roundScheme(Value* x, PcNode* node, const char* name) {
       return newRealScalarMat(r);
     }
     case L2_REAL_MATRIX: case L2_UPPER: case L2_LOWER: case L2_SYMM: case L2_PROCESSED: {
+      // A real matrix nobody holds (as ceil(x * 100) gets it) is rounded where it lies: a new
+      // result of many elements costs more in fresh pages than the rounding itself.
+      if (x->l2type == L2_REAL_MATRIX && x->status == MAT_TEMP) return roundInPlace<To>(x);
       Value* out = allocRealMat(x->len, x->nrows, x->ncols);
       roundLanes(To, x->rdata, out->rdata, x->len);
       return out;
