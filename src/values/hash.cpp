@@ -1032,11 +1032,18 @@ bool readHashEntryNumber(HashTable* table, Value* key, double* d) {
 
 Value** findDfltHashDataAddr(HashTable* table) { return &table->dflt; }
 
-void prefetchNumberChain(HashTable* table, double key, bool node) {
+namespace {
+// Inlined where it is asked for: a function whose only effect is a prefetch reads to the
+// compiler as one with no effect, and a call to it in this file was dropped as dead code (the
+// builds of sets from sorted numbers waited on every bucket they wrote).
+[[gnu::always_inline]] inline void prefetchChain(HashTable* table, double key, bool node) {
   HashNode*& head = chainHead(table, tableNumberCode(key));
   if (!node) __builtin_prefetch(&head);
   else if (head) __builtin_prefetch(head);
 }
+}  // namespace
+
+void prefetchNumberChain(HashTable* table, double key, bool node) { prefetchChain(table, key, node); }
 
 HashNode* findHashNumberInChains(HashTable* table, double key) { return numberInChains(table, key); }
 
@@ -1259,7 +1266,7 @@ void appendNewSetNumbers(Xset* set, const double* xs, const uint8_t* chosen, uin
   // caches, each append would wait on memory otherwise.
   constexpr uint32_t kAhead = 16;
   for (uint32_t k = 0; k < n; ++k) {
-    if (k + kAhead < n && chosen[k + kAhead]) prefetchNumberChain(set, xs[k + kAhead], false);
+    if (k + kAhead < n && chosen[k + kAhead]) prefetchChain(set, xs[k + kAhead], false);
     if (chosen[k]) appendNumber(set, xs[k], theTrueMat());
   }
 }
@@ -1309,7 +1316,7 @@ void appendKeysAhead(HashTable* t, uint32_t n, NodeAt nodeAt) {
   constexpr uint32_t kAhead = 16;
   for (uint32_t i = 0; i < n; ++i) {
     if (i + kAhead < n)
-      if (const HashNode* ahead = nodeAt(i + kAhead)) prefetchNumberChain(t, std::bit_cast<double>(ahead->number), false);
+      if (const HashNode* ahead = nodeAt(i + kAhead)) prefetchChain(t, std::bit_cast<double>(ahead->number), false);
     if (const HashNode* node = nodeAt(i)) appendKeyOf(t, node, theTrueMat());
   }
 }
