@@ -1285,18 +1285,19 @@ bool allPlainNumbers(const Xset* s) {
   return true;
 }
 
-// The members of a and then of b, as numbers, ordered by value (orderByNumber): in each run
-// of equal values a member of a, if any, comes first, and there is at most one of each set.
-// keep(first, count) is called with each run (order[first] < na: a member of a).
+// The members of a and then of b, as numbers, ordered by value (orderByKey of their member
+// keys): in each run of equal values a member of a, if any, comes first, and there is at most
+// one of each set. keep(s, first, count) is called with each run of the keyed positions s
+// (s[first].at < na: a member of a; b's are at na on).
 template <class Keep>
 void runsOfTwoSets(Xset* a, Xset* b, Keep keep) {
   const uint32_t na = hashEntryCount(a), nb = hashEntryCount(b), n = na + nb;
-  CountedArray<double> z(n);
-  CountedArray<uint32_t> order(n);
-  for (uint32_t i = 0; i < na; ++i) z.data()[i] = std::bit_cast<double>(hashEntryAt(a, i)->number);
-  for (uint32_t i = 0; i < nb; ++i) z.data()[na + i] = std::bit_cast<double>(hashEntryAt(b, i)->number);
-  orderByNumber(z.data(), n, order.data());
-  forEachEqualRun(z.data(), order.data(), n, [&](uint32_t first, uint32_t count) { keep(order.data(), first, count); });
+  CountedArray<KeyedPosition> keyed(n), room(n);
+  KeyedPosition* z = keyed.data();
+  for (uint32_t i = 0; i < na; ++i) z[i] = {memberKey(std::bit_cast<double>(hashEntryAt(a, i)->number)), i};
+  for (uint32_t i = 0; i < nb; ++i) z[na + i] = {memberKey(std::bit_cast<double>(hashEntryAt(b, i)->number)), na + i};
+  const KeyedPosition* s = orderByKey(z, room.data(), n);
+  forEachEqualRun(s, n, [&](uint32_t first, uint32_t count) { keep(s, first, count); });
 }
 
 // The sorting forms of union and intersection: both sets of plain numbers, together past a
@@ -1326,8 +1327,8 @@ Xset* unionBySorting(Xset* a, Xset* b) {
   CountedArray<uint8_t> fromB(nb);  // the members of b that a lacks
   std::fill_n(fromB.data(), nb, uint8_t{0});
   uint32_t added = 0;
-  runsOfTwoSets(a, b, [&](const uint32_t* order, uint32_t first, uint32_t) {
-    if (order[first] >= na) fromB.data()[order[first] - na] = 1, ++added;
+  runsOfTwoSets(a, b, [&](const KeyedPosition* s, uint32_t first, uint32_t) {
+    if (s[first].at >= na) fromB.data()[s[first].at - na] = 1, ++added;
   });
   TableBuild s(newHashTable(na + added));
   appendKeysAhead(s.get(), na, [a](uint32_t i) { return hashEntryAt(a, i); });
@@ -1343,8 +1344,8 @@ Xset* intersectionBySorting(Xset* a, Xset* b) {
   CountedArray<uint32_t> inB(na);  // for each member of a, the member of b equal to it
   std::fill_n(inB.data(), na, kNone);
   uint32_t kept = 0;
-  runsOfTwoSets(a, b, [&](const uint32_t* order, uint32_t first, uint32_t count) {
-    if (count > 1 && order[first] < na) inB.data()[order[first]] = order[first + 1] - na, ++kept;
+  runsOfTwoSets(a, b, [&](const KeyedPosition* s, uint32_t first, uint32_t count) {
+    if (count > 1 && s[first].at < na) inB.data()[s[first].at] = s[first + 1].at - na, ++kept;
   });
   TableBuild s(newHashTable(kept));
   appendKeysAhead(s.get(), na, [&](uint32_t i) { return inB.data()[i] != kNone ? hashEntryAt(b, inB.data()[i]) : nullptr; });
