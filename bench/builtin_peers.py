@@ -188,8 +188,8 @@ ltrim      | one | 5 | ltrim(tp)                 | tp.lstrip()
 rtrim      | one | 5 | rtrim(tp)                 | tp.rstrip()
 regexp     | one | 2 | rxg(tx)                   | [m.span() for m in rx.finditer(tx)]
 regsub     | one | 2 | rsw(tw)                   | rw.sub("cat", tw)
-sprintf    | one | 3 | sprintf("%d %g %s", 42, 2.5, "abc") | "%d %g %s" % (42, 2.5, "abc")
-sscanf     | one | 3 | sscanf("42 2.5", "%d %g") | (lambda a: (int(a[0]), float(a[1])))("42 2.5".split())
+sprintf    | one | 3000 | sprintf("%d %g %s", 42, 2.5, "abc") | "%d %g %s" % (42, 2.5, "abc")
+sscanf     | one | 3000 | sscanf("42 2.5", "%d %g") | (lambda a: (int(a[0]), float(a[1])))("42 2.5".split())
 """
 
 # Operators that the issue's table names beside the builtins (no builtin of their own).

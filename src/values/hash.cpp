@@ -1032,11 +1032,18 @@ bool readHashEntryNumber(HashTable* table, Value* key, double* d) {
 
 Value** findDfltHashDataAddr(HashTable* table) { return &table->dflt; }
 
-void prefetchNumberChain(HashTable* table, double key, bool node) {
+namespace {
+// Inlined where it is asked for: a function whose only effect is a prefetch reads to the
+// compiler as one with no effect, and a call to it in this file was dropped as dead code (the
+// builds of sets from sorted numbers waited on every bucket they wrote).
+[[gnu::always_inline]] inline void prefetchChain(HashTable* table, double key, bool node) {
   HashNode*& head = chainHead(table, tableNumberCode(key));
   if (!node) __builtin_prefetch(&head);
   else if (head) __builtin_prefetch(head);
 }
+}  // namespace
+
+void prefetchNumberChain(HashTable* table, double key, bool node) { prefetchChain(table, key, node); }
 
 HashNode* findHashNumberInChains(HashTable* table, double key) { return numberInChains(table, key); }
 
@@ -1259,7 +1266,7 @@ void appendNewSetNumbers(Xset* set, const double* xs, const uint8_t* chosen, uin
   // caches, each append would wait on memory otherwise.
   constexpr uint32_t kAhead = 16;
   for (uint32_t k = 0; k < n; ++k) {
-    if (k + kAhead < n && chosen[k + kAhead]) prefetchNumberChain(set, xs[k + kAhead], false);
+    if (k + kAhead < n && chosen[k + kAhead]) prefetchChain(set, xs[k + kAhead], false);
     if (chosen[k]) appendNumber(set, xs[k], theTrueMat());
   }
 }
@@ -1278,18 +1285,19 @@ bool allPlainNumbers(const Xset* s) {
   return true;
 }
 
-// The members of a and then of b, as numbers, ordered by value (orderByNumber): in each run
-// of equal values a member of a, if any, comes first, and there is at most one of each set.
-// keep(first, count) is called with each run (order[first] < na: a member of a).
+// The members of a and then of b, as numbers, ordered by value (orderByKey of their member
+// keys): in each run of equal values a member of a, if any, comes first, and there is at most
+// one of each set. keep(s, first, count) is called with each run of the keyed positions s
+// (s[first].at < na: a member of a; b's are at na on).
 template <class Keep>
 void runsOfTwoSets(Xset* a, Xset* b, Keep keep) {
   const uint32_t na = hashEntryCount(a), nb = hashEntryCount(b), n = na + nb;
-  CountedArray<double> z(n);
-  CountedArray<uint32_t> order(n);
-  for (uint32_t i = 0; i < na; ++i) z.data()[i] = std::bit_cast<double>(hashEntryAt(a, i)->number);
-  for (uint32_t i = 0; i < nb; ++i) z.data()[na + i] = std::bit_cast<double>(hashEntryAt(b, i)->number);
-  orderByNumber(z.data(), n, order.data());
-  forEachEqualRun(z.data(), order.data(), n, [&](uint32_t first, uint32_t count) { keep(order.data(), first, count); });
+  CountedArray<KeyedPosition> keyed(n), room(n);
+  KeyedPosition* z = keyed.data();
+  for (uint32_t i = 0; i < na; ++i) z[i] = {memberKey(std::bit_cast<double>(hashEntryAt(a, i)->number)), i};
+  for (uint32_t i = 0; i < nb; ++i) z[na + i] = {memberKey(std::bit_cast<double>(hashEntryAt(b, i)->number)), na + i};
+  const KeyedPosition* s = orderByKey(z, room.data(), n);
+  forEachEqualRun(s, n, [&](uint32_t first, uint32_t count) { keep(s, first, count); });
 }
 
 // The sorting forms of union and intersection: both sets of plain numbers, together past a
@@ -1309,7 +1317,7 @@ void appendKeysAhead(HashTable* t, uint32_t n, NodeAt nodeAt) {
   constexpr uint32_t kAhead = 16;
   for (uint32_t i = 0; i < n; ++i) {
     if (i + kAhead < n)
-      if (const HashNode* ahead = nodeAt(i + kAhead)) prefetchNumberChain(t, std::bit_cast<double>(ahead->number), false);
+      if (const HashNode* ahead = nodeAt(i + kAhead)) prefetchChain(t, std::bit_cast<double>(ahead->number), false);
     if (const HashNode* node = nodeAt(i)) appendKeyOf(t, node, theTrueMat());
   }
 }
@@ -1319,8 +1327,8 @@ Xset* unionBySorting(Xset* a, Xset* b) {
   CountedArray<uint8_t> fromB(nb);  // the members of b that a lacks
   std::fill_n(fromB.data(), nb, uint8_t{0});
   uint32_t added = 0;
-  runsOfTwoSets(a, b, [&](const uint32_t* order, uint32_t first, uint32_t) {
-    if (order[first] >= na) fromB.data()[order[first] - na] = 1, ++added;
+  runsOfTwoSets(a, b, [&](const KeyedPosition* s, uint32_t first, uint32_t) {
+    if (s[first].at >= na) fromB.data()[s[first].at - na] = 1, ++added;
   });
   TableBuild s(newHashTable(na + added));
   appendKeysAhead(s.get(), na, [a](uint32_t i) { return hashEntryAt(a, i); });
@@ -1336,8 +1344,8 @@ Xset* intersectionBySorting(Xset* a, Xset* b) {
   CountedArray<uint32_t> inB(na);  // for each member of a, the member of b equal to it
   std::fill_n(inB.data(), na, kNone);
   uint32_t kept = 0;
-  runsOfTwoSets(a, b, [&](const uint32_t* order, uint32_t first, uint32_t count) {
-    if (count > 1 && order[first] < na) inB.data()[order[first]] = order[first + 1] - na, ++kept;
+  runsOfTwoSets(a, b, [&](const KeyedPosition* s, uint32_t first, uint32_t count) {
+    if (count > 1 && s[first].at < na) inB.data()[s[first].at] = s[first + 1].at - na, ++kept;
   });
   TableBuild s(newHashTable(kept));
   appendKeysAhead(s.get(), na, [&](uint32_t i) { return inB.data()[i] != kNone ? hashEntryAt(b, inB.data()[i]) : nullptr; });

@@ -2,17 +2,8 @@
 #include "values/number_order.h"
 #include <utility>
 #include "core/exits.h"
-#include "values/counted_array.h"
 
 namespace {
-
-// Packed: the two buffers of a sort of millions are fresh memory, whose pages the system
-// clears, and twelve bytes an entry make a quarter fewer of them.
-struct [[gnu::packed]] KeyedPosition {
-  uint64_t key;
-  uint32_t at;
-};
-static_assert(sizeof(KeyedPosition) == 12);
 
 constexpr int kDigitBits = 11;
 constexpr int kDigits = (64 + kDigitBits - 1) / kDigitBits;
@@ -22,19 +13,17 @@ uint32_t digitOf(uint64_t key, int d) { return static_cast<uint32_t>(key >> (d *
 
 }  // namespace
 
-void orderByNumber(const double* x, uint32_t n, uint32_t* order) {
-  CountedArray<KeyedPosition> a(n), b(n);
-  KeyedPosition* from = a.data();
-  KeyedPosition* to = b.data();
+KeyedPosition* orderByKey(KeyedPosition* a, KeyedPosition* b, uint32_t n) {
+  KeyedPosition* from = a;
+  KeyedPosition* to = b;
   static_assert(kDigits * kRadix * sizeof(uint32_t) <= 64 * 1024, "counts on the stack");
   uint32_t counts[kDigits][kRadix] = {};
   for (uint32_t k = 0; k < n; ++k) {
     pollEvery(k);
-    const uint64_t key = numberOrderKey(x[k] == 0 ? 0.0 : x[k]);  // -0 sorts as +0
-    from[k] = {key, k};
+    const uint64_t key = from[k].key;
     for (int d = 0; d < kDigits; ++d) ++counts[d][digitOf(key, d)];
   }
-  // Least significant digit first; each pass keeps the order of equal digits, so equal values
+  // Least significant digit first; each pass keeps the order of equal digits, so equal keys
   // keep their positions' order. A digit every key shares moves nothing.
   for (int d = 0; d < kDigits && n > 0; ++d) {
     if (counts[d][digitOf(from[0].key, d)] == n) continue;
@@ -50,5 +39,5 @@ void orderByNumber(const double* x, uint32_t n, uint32_t* order) {
     }
     std::swap(from, to);
   }
-  for (uint32_t k = 0; k < n; ++k) order[k] = from[k].at;
+  return from;
 }

@@ -13,19 +13,31 @@ inline uint64_t numberOrderKey(double x) {
   return b ^ (static_cast<uint64_t>(static_cast<int64_t>(b) >> 63) | (uint64_t{1} << 63));
 }
 
-// The positions 0..n-1 of x into order[], ordered by value, positions of equal values (zeros
-// of both signs alike) in increasing order: the first of each run of equal values is where
-// that value first appears. x holds no NaN. The sort's two buffers come from the counted
-// allocator, and the interrupt is polled as it goes.
-void orderByNumber(const double* x, uint32_t n, uint32_t* order);
+// The key a set's members are told apart by: zeros of both signs alike. Two numbers other than
+// a NaN have the same key exactly when they are equal.
+inline uint64_t memberKey(double x) { return numberOrderKey(x == 0 ? 0.0 : x); }
 
-// Calls run(first, count) for each run of equal values of order (as orderByNumber left it),
-// first indexing order.
+// A key and the position it came from. Packed: the two buffers of a sort of millions are fresh
+// memory, whose pages the system clears, and twelve bytes an entry make a quarter fewer of them.
+struct [[gnu::packed]] KeyedPosition {
+  uint64_t key;
+  uint32_t at;
+};
+static_assert(sizeof(KeyedPosition) == 12);
+
+// Orders the n keyed positions of a by key, stably (positions of equal keys keep their order
+// in a), using b as much again of room; returns the one of a and b that holds them in order.
+// The interrupt is polled as it goes.
+KeyedPosition* orderByKey(KeyedPosition* a, KeyedPosition* b, uint32_t n);
+
+// Calls run(first, count) for each run of equal keys of the n keyed positions s (as orderByKey
+// left them), first indexing s: the keys are read in order, with no reading of the numbers
+// where they lie.
 template <class Run>
-void forEachEqualRun(const double* x, const uint32_t* order, uint32_t n, Run run) {
+void forEachEqualRun(const KeyedPosition* s, uint32_t n, Run run) {
   for (uint32_t r = 0; r < n;) {
     uint32_t e = r + 1;
-    while (e < n && x[order[e]] == x[order[r]]) ++e;
+    while (e < n && s[e].key == s[r].key) ++e;
     run(r, e - r);
     r = e;
   }

@@ -127,6 +127,7 @@ bool retrieve_fmt(const char* p, PrintConv* c) {
   if (q == p + 2) {
     if (c->letter == 'd' || c->letter == 'i') c->plain = PrintConv::kPlainInteger;
     else if (c->letter == 's') c->plain = PrintConv::kPlainText;
+    else if (c->letter == 'g') c->plain = PrintConv::kPlainGeneral;
   }
   return true;
 }

@@ -19,8 +19,9 @@ struct PrintConv {
   char length = 0;              // 'l', 'h', 'L' or 0
   char letter = 0;
   FmtClass cls = FmtClass::Integer;
-  // Nothing between the '%' and a d, i or s: the datum's digits or text as they stand.
-  enum Plain : uint8_t { kNotPlain, kPlainInteger, kPlainText } plain = kNotPlain;
+  // Nothing between the '%' and a d, i, s or g: the datum's digits or text as they stand, or
+  // its number in six significant digits.
+  enum Plain : uint8_t { kNotPlain, kPlainInteger, kPlainText, kPlainGeneral } plain = kNotPlain;
 };
 
 // The datum of one value for one conversion.

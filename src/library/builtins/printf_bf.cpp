@@ -2,6 +2,7 @@
 // with the file method printf.
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -62,8 +63,12 @@ class TextBuffer {
 
  private:
   static constexpr size_t kStart = 64;
-  // A %d, %i or %s with nothing between the '%' and the letter is the integer's digits or the
-  // text itself, written here without the C formatter's parse of the conversion.
+  // A %d, %i, %s or %g with nothing between the '%' and the letter is the integer's digits,
+  // the text itself or the number's six significant digits, written here without the C
+  // formatter's parse of the conversion. A finite number's %g is the standard library's
+  // to_chars in the general form at precision 6, which is defined as the C formatter's %.6g in
+  // the C locale (every digit correctly rounded by both); infinities and NaNs keep the
+  // formatter's spelling.
   bool plainConversion(const PrintConv& c, const PrintDatum& d) {
     if (c.plain == PrintConv::kPlainText) {
       // The formatter's count is an int: a longer text takes its path and its error.
@@ -75,6 +80,13 @@ class TextBuffer {
     if (c.plain == PrintConv::kPlainInteger) {
       char digits[16];
       std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, d.i);
+      append(digits, static_cast<size_t>(r.ptr - digits));
+      return true;
+    }
+    if (c.plain == PrintConv::kPlainGeneral && std::isfinite(d.d)) {
+      // At most "-d.ddddde-308": 13 characters.
+      char digits[32];
+      std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, d.d, std::chars_format::general, 6);
       append(digits, static_cast<size_t>(r.ptr - digits));
       return true;
     }

@@ -139,10 +139,11 @@ Value* setOfNumbers(const double* x, uint32_t n) {
     std::fill_n(first.data(), n, uint8_t{1});
     d = n;
   } else {
-    CountedArray<uint32_t> order(n);
-    orderByNumber(x, n, order.data());
+    CountedArray<KeyedPosition> keyed(n), room(n);
+    for (uint32_t k = 0; k < n; ++k) keyed.data()[k] = {memberKey(x[k]), k};
+    const KeyedPosition* s = orderByKey(keyed.data(), room.data(), n);
     std::fill_n(first.data(), n, uint8_t{0});
-    forEachEqualRun(x, order.data(), n, [&](uint32_t f, uint32_t) { first.data()[order.data()[f]] = 1, ++d; });
+    forEachEqualRun(s, n, [&](uint32_t f, uint32_t) { first.data()[s[f].at] = 1, ++d; });
   }
   Xset* set = newHashTable(d);
   Value* result = newSetMat(set);

@@ -43,10 +43,15 @@ struct TextScanner {
   FILE* stream;
   int64_t left;  // characters of the text not yet consumed
   // An empty text has no stream (a stream over no bytes is refused): every slot meets the end.
+  // The stream reads through a buffer of the scanner's own: the one the C library would
+  // allocate at the first read is of a size whose request sweeps its allocator's small free
+  // blocks together, at every call.
+  char buffer[1024];
   TextScanner(const char* text, size_t length) : stream(nullptr), left(static_cast<int64_t>(length)) {
     if (!length) return;
     stream = fmemopen(const_cast<char*>(text), length, "r");
     if (!stream) allocFailed(length);
+    setvbuf(stream, buffer, _IOFBF, sizeof buffer);
   }
   ~TextScanner() {
     if (stream) fclose(stream);

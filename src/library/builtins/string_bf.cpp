@@ -15,6 +15,35 @@ namespace {
 // White space of the C locale; bytes 128 to 255 never are.
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// The trims skip their blanks a block at a time: a test of every byte of a block with no branch
+// is a loop the compiler makes vector instructions of, where a byte at a time took as long as
+// copying the text that is kept.
+constexpr uint32_t kBlankBlock = 32;
+bool allBlank(const char* p) {
+  // In bytes, so that the lanes stay bytes.
+  uint8_t other = 0;
+  for (uint32_t k = 0; k < kBlankBlock; ++k) {
+    const auto c = static_cast<uint8_t>(p[k]);
+    other |= static_cast<uint8_t>((c != ' ') & (static_cast<uint8_t>(c - '\t') > '\r' - '\t'));
+  }
+  return other == 0;
+}
+
+// The first position from 0 whose byte is not blank (n: none is).
+uint32_t blanksBefore(const char* t, uint32_t n) {
+  uint32_t i = 0;
+  while (n - i >= kBlankBlock && allBlank(t + i)) i += kBlankBlock;
+  while (i < n && isBlank(t[i])) ++i;
+  return i;
+}
+
+// The length of t[0 .. n-1] with its trailing blanks dropped.
+uint32_t lengthBeforeBlanks(const char* t, uint32_t n) {
+  while (n >= kBlankBlock && allBlank(t + n - kBlankBlock)) n -= kBlankBlock;
+  while (n > 0 && isBlank(t[n - 1])) --n;
+  return n;
+}
+
 Value* piece(const char* text, uint32_t from, uint32_t count) {
   Value* s = newStrMat(count + 1);
   memcpy(strData(s), text + from, count);
@@ -63,32 +92,23 @@ bool ignoresCase(Vector* attrs) {
 
 Value* trim_bf(Value* x, Vector*, PcNode* node) {
   const char* t = stringOr(x, node, "trim");
-  uint32_t n = x->len;
-  if (n == 0) return x;
-  uint32_t i = 0;
-  while (i < n && isBlank(t[i])) ++i;
-  uint32_t j = n - 1;
-  if (i < j) {
-    while (isBlank(t[j])) --j;
-    return piece(t, i, j - i + 1);
-  }
-  if (i > j) return piece(t, 0, 0);
-  return i == 0 ? x : piece(t, i, 1);
+  const uint32_t n = x->len;
+  const uint32_t i = blanksBefore(t, n);
+  if (i == n) return n == 0 ? x : piece(t, 0, 0);
+  const uint32_t end = lengthBeforeBlanks(t, n);
+  return i == 0 && end == n ? x : piece(t, i, end - i);
 }
 
 Value* ltrim_bf(Value* x, Vector*, PcNode* node) {
   const char* t = stringOr(x, node, "ltrim");
-  uint32_t i = 0;
-  while (i < x->len && isBlank(t[i])) ++i;
+  const uint32_t i = blanksBefore(t, x->len);
   return i == 0 ? x : piece(t, i, x->len - i);
 }
 
 Value* rtrim_bf(Value* x, Vector*, PcNode* node) {
   const char* t = stringOr(x, node, "rtrim");
-  uint32_t n = x->len;
-  if (n == 0 || !isBlank(t[n - 1])) return x;
-  while (n > 0 && isBlank(t[n - 1])) --n;
-  return piece(t, 0, n);
+  const uint32_t n = lengthBeforeBlanks(t, x->len);
+  return n == x->len ? x : piece(t, 0, n);
 }
 
 Value* split_bf(Value* x, Vector*, PcNode* node) {
