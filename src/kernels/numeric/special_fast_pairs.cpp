@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 #include "kernels/numeric/gamma_bessel.h"
+#include "kernels/numeric/piece_lanes.h"
 #include "kernels/numeric/special_fast.h"
 #include "kernels/special/cephes.h"
 #include "kernels/special/two_double.h"
@@ -29,15 +30,47 @@ inline double piecePolynomial(const PairPiece& p, double v) {
   return p.c[0] + (p.lowOfFirst + t * s);
 }
 
-// The polynomial of the piece v falls in: the last piece whose lower bound v reaches, found by
-// halving.
+// The piece v falls in: the last whose lower bound v reaches, found by halving. The steps are
+// taken by arithmetic on the comparisons rather than by branches, which the processor would
+// mispredict half the time over arrays of scattered points.
+template <int N>
+inline const PairPiece* pieceOf(const PairPiece (&pieces)[N], double v) {
+  int k = 0;
+  for (int step = N / 2 > 0 ? std::bit_floor(static_cast<unsigned>(N - 1)) : 0; step > 0; step >>= 1) {
+    const int next = k + step < N ? k + step : N - 1;
+    k += step * static_cast<int>((k + step < N) & (v >= pieces[next].lower));
+  }
+  return &pieces[k];
+}
+
 template <int N>
 inline double pieceValue(const PairPiece (&pieces)[N], double v) {
-  int k = 0;
-  for (int step = N / 2 > 0 ? std::bit_floor(static_cast<unsigned>(N - 1)) : 0; step > 0; step >>= 1)
-    k = (k + step < N && v >= pieces[k + step].lower) ? k + step : k;
-  return piecePolynomial(pieces[k], v);
+  return piecePolynomial(*pieceOf(pieces, v), v);
 }
+
+// index[k] = the piece of v[k] for k < n, as pieceOf finds it, for v[k] in the pieces' range.
+template <int N>
+PIECE_LANES_INLINE void pieceIndices(const PairPiece (&pieces)[N], const double* v, long long* index, size_t n) {
+  // The first bound sets the counts (a loop of zeros alone would become a call to memset).
+  for (size_t k = 0; k < n; ++k) index[k] = N > 1 && v[k] >= pieces[N > 1 ? 1 : 0].lower;
+  for (int i = 2; i < N; ++i) {
+    const double bound = pieces[i].lower;
+    for (size_t k = 0; k < n; ++k) index[k] += v[k] >= bound;
+  }
+}
+
+// A piece's parts as piece_lanes reads them, for eight polynomials at a time with the bits of
+// piecePolynomial.
+struct PairForm {
+  static constexpr int kInner = kPairTerms - 1;
+  static double centre(const PairPiece& p) { return p.centre; }
+  static double first(const PairPiece& p) { return p.c[0]; }
+  static double low(const PairPiece& p) { return p.lowOfFirst; }
+  static double inner(const PairPiece& p, int j) { return p.c[j + 1]; }
+};
+
+// The arrays go through the forms a block at a time, whose polynomials fit on the stack.
+constexpr size_t kBlock = 256;
 
 // The same for pieces of equal width, perUnit of them to a unit from start.
 template <int N>
@@ -125,14 +158,56 @@ void pairRest(const double* x, double* first, double* second, size_t n, Slow slo
     if (first[k] != first[k]) slow(x[k], &first[k], &second[k]);
 }
 
-// K(1 - p) and E(1 - p) for p in [2^-1022, 1]: the logarithmic forms below 1/4.
-inline double ellpkForm(double p) {
-  if (p < 0.25) return pieceValue(kEllpkLog, p) - std::log(p) * pieceValue(kEllpkLogFactor, p);
-  return pieceValue(kEllpk, p);
+// K(1 - p) (kE false) or E(1 - p) of a block of n <= kBlock elements: for p in [2^-1022, 1] the
+// logarithmic forms below 1/4, the plain pieces above, all polynomials of the block at once; the
+// routine for the rest.
+template <bool kE>
+PIECE_LANES_INLINE void ellipticBlock(const double* x, double* out, size_t n) {
+  const PairPiece* piece[2 * kBlock];
+  double at[2 * kBlock], value[2 * kBlock];
+  unsigned short logged[kBlock];
+  size_t logs = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const double p = x[k] >= 0x1p-1022 && x[k] <= 1 ? x[k] : 0.5;
+    at[k] = p;
+  }
+  // The pieces by counting the lower bounds each point reaches, bound by bound over the block: a
+  // loop the compiler vectorises, with no branch on where a point falls.
+  long long plain[kBlock], logarithmic[kBlock], factor[kBlock];
+  if constexpr (kE) {
+    pieceIndices(kEllpe, at, plain, n);
+    pieceIndices(kEllpeLog, at, logarithmic, n);
+    pieceIndices(kEllpeLogFactor, at, factor, n);
+  } else {
+    pieceIndices(kEllpk, at, plain, n);
+    pieceIndices(kEllpkLog, at, logarithmic, n);
+    pieceIndices(kEllpkLogFactor, at, factor, n);
+  }
+  for (size_t k = 0; k < n; ++k) {
+    // The logarithmic forms' second polynomials are written always and counted where needed.
+    const bool small = at[k] < 0.25;
+    piece[k] = small ? (kE ? &kEllpeLog[logarithmic[k]] : &kEllpkLog[logarithmic[k]])
+                     : (kE ? &kEllpe[plain[k]] : &kEllpk[plain[k]]);
+    piece[n + logs] = kE ? &kEllpeLogFactor[factor[k]] : &kEllpkLogFactor[factor[k]];
+    at[n + logs] = at[k];
+    logged[logs] = static_cast<unsigned short>(k);
+    logs += small;
+  }
+  piece_lanes::all<PairForm>(piece, at, value, n + logs);
+  for (size_t j = 0; j < logs; ++j) {
+    const size_t k = logged[j];
+    const double p = at[k], factor = value[n + j];
+    value[k] = value[k] - std::log(p) * (kE ? p * factor : factor);
+  }
+  for (size_t k = 0; k < n; ++k)
+    out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? value[k] : kE ? cephes::ellpe(x[k]) : cephes::ellpk(x[k]);
 }
-inline double ellpeForm(double p) {
-  if (p < 0.25) return pieceValue(kEllpeLog, p) - std::log(p) * (p * pieceValue(kEllpeLogFactor, p));
-  return pieceValue(kEllpe, p);
+
+template <bool kE>
+void ellipticMap(const double* x, double* out, size_t n) {
+  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
+    for (size_t k = 0; k < n; k += kBlock) ellipticBlock<kE>(x + k, out + k, n - k < kBlock ? n - k : kBlock);
+  });
 }
 
 constexpr double kNaN = __builtin_nan("");
@@ -200,15 +275,9 @@ void airyFastMap(const double* x, double* ai, double* bi, size_t n) {
   });
 }
 
-void ellpkFastMap(const double* x, double* out, size_t n) {
-  for (size_t k = 0; k < n; ++k)
-    out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? special_pairs::ellpkForm(x[k]) : cephes::ellpk(x[k]);
-}
+void ellpkFastMap(const double* x, double* out, size_t n) { special_pairs::ellipticMap<false>(x, out, n); }
 
-void ellpeFastMap(const double* x, double* out, size_t n) {
-  for (size_t k = 0; k < n; ++k)
-    out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? special_pairs::ellpeForm(x[k]) : cephes::ellpe(x[k]);
-}
+void ellpeFastMap(const double* x, double* out, size_t n) { special_pairs::ellipticMap<true>(x, out, n); }
 
 namespace special_pairs {
 // Past this order the rounding errors of the recurrence add up to more than 2 or 3 units in the last
