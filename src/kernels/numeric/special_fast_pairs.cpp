@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <vector>
+#include "kernels/elements/vector_math.h"
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/piece_lanes.h"
 #include "kernels/numeric/special_fast.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kPi = 3.141592653589793;
 constexpr double kEuler = 0.5772156649015329;
+constexpr double kNaN = __builtin_nan("");
 
 // The piece's polynomial at v, its first coefficient added last with its own rounding error.
 inline double piecePolynomial(const PairPiece& p, double v) {
@@ -83,40 +85,70 @@ inline double uniformPieceValue(const PairPiece (&pieces)[N], double start, doub
 // Below this the series' first terms are the answer, which the routines give exactly.
 constexpr double kSmallest = 0x1p-20;
 
-// Si and Ci of a = |x| for a in [kSmallest, 1e300].
-inline void siciForm(double a, double* si, double* ci) {
-  if (a <= 4) {
-    const double u = a * a;
-    *si = a * pieceValue(kSiSmall, u);
-    *ci = (std::log(a) + kEuler) + u * pieceValue(kCiSmall, u);
-    return;
+// Si and Ci of a block of n <= kBlock elements, for |x| in [kSmallest, 1e300]; NaN in si for the
+// rest. Below 4 the series' forms in u = a^2 (Ci's with its logarithm), above the slowly varying
+// factors f and g of the waves, in a to 64 and in w = 1/a^2 past it: two polynomials for each
+// element, all of the block at once, then the logarithm or the sine and cosine element by element.
+PIECE_LANES_INLINE void siciBlock(const double* x, double* si, double* ci, size_t n) {
+  const PairPiece* piece[2 * kBlock];
+  double at[2 * kBlock], value[2 * kBlock], middle[kBlock];
+  long long fPiece[kBlock], gPiece[kBlock];
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    middle[k] = a > 4 && a <= 64 ? a : 8.0;
   }
-  double f, g;
-  if (a <= 64) {
-    f = pieceValue(kSiciF, a) / a;
-    g = pieceValue(kSiciG, a) / a / a;
-  } else {
-    const double w = 1 / a / a;
-    f = pieceValue(kSiciFTail, w) / a;
-    g = pieceValue(kSiciGTail, w) / a / a;
+  pieceIndices(kSiciF, middle, fPiece, n);
+  pieceIndices(kSiciG, middle, gPiece, n);
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    const bool small = a <= 4, tail = a > 64;
+    piece[k] = small ? &kSiSmall[0] : tail ? &kSiciFTail[0] : &kSiciF[fPiece[k]];
+    piece[n + k] = small ? &kCiSmall[0] : tail ? &kSiciGTail[0] : &kSiciG[gPiece[k]];
+    at[k] = at[n + k] = small ? a * a : tail ? 1 / a / a : a;
   }
-  const double c = std::cos(a), s = std::sin(a);
-  *si = kHalfPi - (f * c + g * s);
-  *ci = f * s - g * c;
+  piece_lanes::all<PairForm>(piece, at, value, 2 * n);
+  // The sine and cosine of the waves through the vector math's, as fresnel's phases.
+  double argument[kBlock], cosine[kBlock], sine[kBlock];
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    argument[k] = a > 4 && a <= 1e300 ? a : 0.0;
+  }
+  vecMap(VecFn::Cos, argument, cosine, n);
+  vecMap(VecFn::Sin, argument, sine, n);
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    if (!(a >= kSmallest && a <= 1e300)) {
+      si[k] = kNaN;
+      continue;
+    }
+    if (a <= 4) {
+      si[k] = a * value[k];
+      ci[k] = (std::log(a) + kEuler) + at[k] * value[n + k];
+    } else {
+      const double f = value[k] / a, g = value[n + k] / a / a;
+      const double c = cosine[k], s = sine[k];
+      si[k] = kHalfPi - (f * c + g * s);
+      ci[k] = f * s - g * c;
+    }
+    if (x[k] < 0) si[k] = -si[k];
+  }
 }
 
 // The phase pi x^2 / 2 in two doubles carries an error of some 2^-104 of itself, while the waves'
 // size is 1/(pi x): past this its error would pass their last place.
 constexpr double kFresnelTop = 0x1p50;
 
-// cos and sin of pi a^2 / 2 for a <= kFresnelTop: a^2 exact in two doubles, times pi/2 in two
-// doubles; the low part of the phase by its first terms while it is small.
-inline void fresnelPhase(double a, double* c, double* s) {
+// pi a^2 / 2 for a <= kFresnelTop: a^2 exact in two doubles, times pi/2 in two doubles.
+inline cephes::TwoDouble fresnelTheta(double a) {
   constexpr double kHalfPiLo = 6.123233995736766e-17;
   const cephes::TwoDouble sq = cephes::twoProduct(a, a);
   const cephes::TwoDouble p = cephes::twoProduct(sq.hi, kHalfPi);
-  const cephes::TwoDouble theta = cephes::twoSum(p.hi, p.lo + (sq.hi * kHalfPiLo + sq.lo * kHalfPi));
-  const double ch = std::cos(theta.hi), sh = std::sin(theta.hi);
+  return cephes::twoSum(p.hi, p.lo + (sq.hi * kHalfPiLo + sq.lo * kHalfPi));
+}
+
+// cos and sin of that phase from the cosine ch and sine sh of its high part; those of the low part
+// by their first terms while it is small.
+inline void fresnelPhase(cephes::TwoDouble theta, double ch, double sh, double* c, double* s) {
   const bool small = std::fabs(theta.lo) < 0x1p-20;
   const double cl = small ? 1 - theta.lo * theta.lo / 2 : std::cos(theta.lo);
   const double sl = small ? theta.lo : std::sin(theta.lo);
@@ -124,31 +156,64 @@ inline void fresnelPhase(double a, double* c, double* s) {
   *s = sh * cl + ch * sl;
 }
 
-inline void fresnelForm(double a, double* s, double* c) {
-  if (a <= 1) {
-    const double a2 = a * a, u = a2 * a2;
-    *s = a * a2 * pieceValue(kFresnelSSmall, u);
-    *c = a * pieceValue(kFresnelCSmall, u);
-    return;
+// S and C of a block of n <= kBlock elements, for |x| in [kSmallest, kFresnelTop]; NaN in s for
+// the rest. To 1 the series' forms in u = a^4, to 2 the functions themselves, past 2 the slowly
+// varying factors f and g of the waves, in a to 32 and in w = 1/a^4 past it: two polynomials for
+// each element, all of the block at once, then the phase element by element.
+PIECE_LANES_INLINE void fresnelBlock(const double* x, double* s, double* c, size_t n) {
+  const PairPiece* piece[2 * kBlock];
+  double at[2 * kBlock], value[2 * kBlock], near[kBlock], middle[kBlock];
+  long long sPiece[kBlock], cPiece[kBlock], fPiece[kBlock], gPiece[kBlock];
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    near[k] = a > 1 && a <= 2 ? a : 1.5;
+    middle[k] = a > 2 && a <= 32 ? a : 16.0;
   }
-  if (a <= 2) {
-    *s = pieceValue(kFresnelS, a);
-    *c = pieceValue(kFresnelC, a);
-    return;
+  pieceIndices(kFresnelS, near, sPiece, n);
+  pieceIndices(kFresnelC, near, cPiece, n);
+  pieceIndices(kFresnelF, middle, fPiece, n);
+  pieceIndices(kFresnelG, middle, gPiece, n);
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    const bool series = a <= 1, direct = a > 1 && a <= 2, tail = a > 32;
+    const double a2 = a * a, r = 1 / (a * a);
+    piece[k] = series ? &kFresnelSSmall[0] : direct ? &kFresnelS[sPiece[k]] : tail ? &kFresnelFTail[0] : &kFresnelF[fPiece[k]];
+    piece[n + k] = series ? &kFresnelCSmall[0] : direct ? &kFresnelC[cPiece[k]] : tail ? &kFresnelGTail[0] : &kFresnelG[gPiece[k]];
+    at[k] = at[n + k] = series ? a2 * a2 : tail ? r * r : a;
   }
-  double f, g;
-  if (a <= 32) {
-    f = pieceValue(kFresnelF, a) / (kPi * a);
-    g = pieceValue(kFresnelG, a) / (kPi * kPi * a) / (a * a);
-  } else {
-    const double r = 1 / (a * a), w = r * r;
-    f = pieceValue(kFresnelFTail, w) / (kPi * a);
-    g = pieceValue(kFresnelGTail, w) / (kPi * kPi * a) / (a * a);
+  piece_lanes::all<PairForm>(piece, at, value, 2 * n);
+  // The waves' phases through the vector math's sine and cosine, which the C library's take some
+  // five times as long for (within an ulp either way); the other elements take a phase of 0.
+  double phase[kBlock], cosine[kBlock], sine[kBlock];
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    phase[k] = a > 2 && a <= kFresnelTop ? fresnelTheta(a).hi : 0.0;
   }
-  double cp, sp;
-  fresnelPhase(a, &cp, &sp);
-  *c = 0.5 + (f * sp - g * cp);
-  *s = 0.5 - (f * cp + g * sp);
+  vecMap(VecFn::Cos, phase, cosine, n);
+  vecMap(VecFn::Sin, phase, sine, n);
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    if (!(a >= kSmallest && a <= kFresnelTop)) {
+      s[k] = kNaN;
+      continue;
+    }
+    double sv, cv;
+    if (a <= 1) {
+      sv = a * (a * a) * value[k];
+      cv = a * value[n + k];
+    } else if (a <= 2) {
+      sv = value[k];
+      cv = value[n + k];
+    } else {
+      const double f = value[k] / (kPi * a), g = value[n + k] / (kPi * kPi * a) / (a * a);
+      double cp, sp;
+      fresnelPhase(fresnelTheta(a), cosine[k], sine[k], &cp, &sp);
+      cv = 0.5 + (f * sp - g * cp);
+      sv = 0.5 - (f * cp + g * sp);
+    }
+    s[k] = x[k] < 0 ? -sv : sv;
+    c[k] = x[k] < 0 ? -cv : cv;
+  }
 }
 
 // The elements the forms leave, marked NaN in the first output, as the routine gives them.
@@ -210,8 +275,6 @@ void ellipticMap(const double* x, double* out, size_t n) {
   });
 }
 
-constexpr double kNaN = __builtin_nan("");
-
 // Ai and Bi for x in [kAiryLow, kAiryTop], |x| >= kAiryNearZero: the functions themselves below
 // kAiryMiddle; above, Ai exp(zeta) and Bi exp(-zeta) times exp(-+zeta), zeta in two doubles whose
 // low part enters to first order (it is below an ulp of zeta, under 2^-45).
@@ -232,31 +295,18 @@ inline void airyForm(double x, double* ai, double* bi) {
 }  // namespace special_pairs
 
 void siciFastMap(const double* x, double* si, double* ci, size_t n) {
-  for (size_t k = 0; k < n; ++k) {
-    const double a = std::fabs(x[k]);
-    if (a >= special_pairs::kSmallest && a <= 1e300) {
-      special_pairs::siciForm(a, &si[k], &ci[k]);
-      if (x[k] < 0) si[k] = -si[k];
-    } else {
-      si[k] = special_pairs::kNaN;
-    }
-  }
+  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
+    for (size_t k = 0; k < n; k += special_pairs::kBlock)
+      special_pairs::siciBlock(x + k, si + k, ci + k, n - k < special_pairs::kBlock ? n - k : special_pairs::kBlock);
+  });
   special_pairs::pairRest(x, si, ci, n, [](double v, double* s, double* c) { cephes::sici(v, s, c); });
 }
 
 void fresnelFastMap(const double* x, double* s, double* c, size_t n) {
-  for (size_t k = 0; k < n; ++k) {
-    const double a = std::fabs(x[k]);
-    if (a >= special_pairs::kSmallest && a <= special_pairs::kFresnelTop) {
-      special_pairs::fresnelForm(a, &s[k], &c[k]);
-      if (x[k] < 0) {
-        s[k] = -s[k];
-        c[k] = -c[k];
-      }
-    } else {
-      s[k] = special_pairs::kNaN;
-    }
-  }
+  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
+    for (size_t k = 0; k < n; k += special_pairs::kBlock)
+      special_pairs::fresnelBlock(x + k, s + k, c + k, n - k < special_pairs::kBlock ? n - k : special_pairs::kBlock);
+  });
   special_pairs::pairRest(x, s, c, n, [](double v, double* ss, double* cc) { cephes::fresnl(v, ss, cc); });
 }
 
