@@ -1,4 +1,4 @@
-// sici, fresnl, airy, ellpk, ellpe, iv, jv and yn of arrays through their fast forms against the routines
+// sici, fresnl, airy, ellpk, ellpe, iv, jv, yn and hyperg of arrays through their fast forms against the routines
 // element by element: every element the forms leave (NaN, infinities, zeros, the smallest
 // arguments, those past the forms' range, yn's non-positive ones) bit for bit, the others within the
 // routines' own error; a scalar as the same element of an array, at lengths across the poll block
@@ -228,13 +228,49 @@ TEST_F(SpecialFastPairsTest, IvAndJvByTheSeries) {
   }
 }
 
+// hyperg by its series where every term is positive (0 < a <= b <= 1e4, x in [0, 60]): within
+// the rounding of the routine's value there; bit for bit as the routine elsewhere, and a scalar
+// as the array's element.
+TEST_F(SpecialFastPairsTest, HypergByTheSeries) {
+  std::mt19937_64 gen(118);
+  std::uniform_real_distribution<double> wide(-5, 65);
+  std::vector<double> xs(201);
+  for (double& v : xs) v = wide(gen);
+  const std::vector<double> edges = {NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, -1.0, 5e-324, 1e-300, 60.0, 60.5};
+  for (size_t k = 0; k < edges.size(); ++k) xs[k * 20] = edges[k];
+  const struct {
+    double a, b;
+    bool series;
+  } params[] = {{1.5, 2.5, true}, {0.5, 0.5, true}, {1e-30, 1.0, true}, {2.0, 1.0, false}, {-1.5, 2.5, false},
+                {1.5, 2e4, false}, {0.0, 1.0, false}};
+  for (const auto& p : params) {
+    const std::string call = "hyperg(" + exactNumberText(p.a) + ", " + exactNumberText(p.b) + ", ";
+    runConsole("sfp_h = " + call + pairsVectorText(xs) + ");\n");
+    const std::vector<double> got = realElements("sfp_h");
+    ASSERT_EQ(got.size(), xs.size());
+    for (size_t k = 0; k < xs.size(); ++k) {
+      const double x = xs[k], want = cephes::hyperg(p.a, p.b, x);
+      if (p.series && x >= 0 && x <= 60)
+        EXPECT_NEAR(got[k], want, 2.5e-16 * std::fabs(want)) << call << exactNumberText(x);
+      else
+        EXPECT_TRUE(::sameBits(got[k], want) || (std::isnan(got[k]) && std::isnan(want))) << call << x;
+    }
+    runConsole("sfp_s = " + call + exactNumberText(xs[7]) + ");\n");
+    EXPECT_TRUE(::sameBits(topNumber("sfp_s"), got[7])) << "scalar " << call;
+  }
+}
+
 // mpmath's values: within 3 units in the last place of the value, or of the wave's size where the
 // value passes through zero.
 TEST_F(SpecialFastPairsTest, AgainstMpmath) {
   for (const PairsReferenceRow& row : kPairsReferenceRows) {
     const std::string name = row.name;
     const std::string call =
-        name + (name == "yn" ? "(2, " : name == "iv" || name == "jv" ? "(2.5, " : "(") + exactNumberText(row.x) + ")";
+        name + (name == "yn"                   ? "(2, "
+                : name == "iv" || name == "jv" ? "(2.5, "
+                : name == "hyperg"             ? "(1.5, 2.5, "
+                                               : "(") +
+        exactNumberText(row.x) + ")";
     runConsole("sfp_m = " + call + ";\n");
     const bool pair = name == "sici" || name == "fresnl" || name == "airy";
     for (int j = 0; j < (pair ? 2 : 1); ++j) {

@@ -406,3 +406,42 @@ void besselJvFastMap(double order, const double* x, double* out, size_t n) {
   special_pairs::besselSeriesMap<true>(order, special_pairs::kJvLargestArgument, x, out, n,
                                        [](double v, double a) { return cephes::jv(v, a); });
 }
+
+namespace special_pairs {
+// 1F1(a; b; x) by its series where every term is positive and past its peak within kHypergTerms:
+// 0 < a <= b <= kHypergLargestParameter, 0 <= x <= kHypergLargestArgument.
+constexpr int kHypergTerms = 160;
+constexpr double kHypergLargestParameter = 1e4, kHypergLargestArgument = 60;
+}  // namespace special_pairs
+
+void hypergFastMap(double a, double b, const double* x, double* out, size_t n) {
+  using special_pairs::kHypergTerms;
+  const bool series = a > 0 && a <= b && b <= special_pairs::kHypergLargestParameter;
+  if (!series) {
+    for (size_t k = 0; k < n; ++k) out[k] = cephes::hyperg(a, b, x[k]);
+    return;
+  }
+  // The sum of (a)_k / (b)_k x^k / k!, each term from the last by the factor (a + k) / ((b + k)
+  // (k + 1)) worked out once, in extended precision: every term positive, the sum carries some
+  // k 2^-64 of itself, well inside the double's last place. The factor is at most x / (k + 1)
+  // (a <= b), so once k + 2 >= 2x the terms at least halve, and a term below 2^-66 of the sum ends
+  // it.
+  long double step[kHypergTerms];
+  for (int k = 0; k < kHypergTerms; ++k) step[k] = (a + static_cast<long double>(k)) / ((b + static_cast<long double>(k)) * (k + 1));
+  for (size_t k = 0; k < n; ++k) {
+    const double v = x[k];
+    double result = special_pairs::kNaN;
+    if (v >= 0 && v <= special_pairs::kHypergLargestArgument) {
+      long double term = 1, sum = 1;
+      for (int j = 0; j < kHypergTerms - 1; ++j) {
+        term *= step[j] * v;
+        sum += term;
+        if (term < sum * 0x1p-66L && j + 2 >= 2 * v) {
+          result = static_cast<double>(sum);
+          break;
+        }
+      }
+    }
+    out[k] = result == result ? result : cephes::hyperg(a, b, v);
+  }
+}
