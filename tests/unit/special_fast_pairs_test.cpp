@@ -1,4 +1,4 @@
-// sici, fresnl, airy, ellpk, ellpe, iv, jv, yn and hyperg of arrays through their fast forms against the routines
+// sici, fresnl, airy, ellpk, ellpe, iv, jv, yn, hyperg and hyp2f1 of arrays through their fast forms against the routines
 // element by element: every element the forms leave (NaN, infinities, zeros, the smallest
 // arguments, those past the forms' range, yn's non-positive ones) bit for bit, the others within the
 // routines' own error; a scalar as the same element of an array, at lengths across the poll block
@@ -257,6 +257,30 @@ TEST_F(SpecialFastPairsTest, HypergByTheSeries) {
     }
     runConsole("sfp_s = " + call + exactNumberText(xs[7]) + ");\n");
     EXPECT_TRUE(::sameBits(topNumber("sfp_s"), got[7])) << "scalar " << call;
+  }
+}
+
+// hyp2f1 of an array keeps the series' factors and the connection formula's gamma products of its
+// parameters for every element: each element bit for bit as the routine gives it alone, on both
+// sides of 0.75 and of 0 (Pfaff's parameters), where the series ends and at the poles.
+TEST_F(SpecialFastPairsTest, Hyp2f1ArraysAsTheRoutine) {
+  std::mt19937_64 gen(118);
+  std::uniform_real_distribution<double> wide(-3, 1);
+  std::vector<double> xs(161);
+  for (double& v : xs) v = wide(gen);
+  const std::vector<double> edges = {NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, 1.0, 0.75, 0.9999999, -1e200, 1.5};
+  for (size_t k = 0; k < edges.size(); ++k) xs[k * 16] = edges[k];
+  const double params[][3] = {{0.5, 1.5, 2.5}, {1, 2, 1}, {-3, 2, 5}, {2.5, -1.5, 3.25}, {1, 1, 2}, {5, 6, -2}, {1e-3, 40, 80}};
+  for (const auto& p : params) {
+    const std::string call =
+        "hyp2f1(" + exactNumberText(p[0]) + ", " + exactNumberText(p[1]) + ", " + exactNumberText(p[2]) + ", ";
+    runConsole("sfp_g = " + call + pairsVectorText(xs) + ");\n");
+    const std::vector<double> got = realElements("sfp_g");
+    ASSERT_EQ(got.size(), xs.size());
+    for (size_t k = 0; k < xs.size(); ++k) {
+      const double want = cephes::hyp2f1(p[0], p[1], p[2], xs[k]);
+      EXPECT_TRUE(::sameBits(got[k], want) || (std::isnan(got[k]) && std::isnan(want))) << call << xs[k];
+    }
   }
 }
 
