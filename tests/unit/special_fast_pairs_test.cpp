@@ -261,7 +261,8 @@ TEST_F(SpecialFastPairsTest, HypergByTheSeries) {
 }
 
 // hyp2f1 of an array keeps the series' factors and the connection formula's gamma products of its
-// parameters for every element: each element bit for bit as the routine gives it alone, on both
+// parameters for every element: each element bit for bit as the routine gives it alone (an array
+// of one, which keeps nothing for another), on both
 // sides of 0.75 and of 0 (Pfaff's parameters), where the series ends and at the poles.
 TEST_F(SpecialFastPairsTest, Hyp2f1ArraysAsTheRoutine) {
   std::mt19937_64 gen(118);
@@ -278,7 +279,8 @@ TEST_F(SpecialFastPairsTest, Hyp2f1ArraysAsTheRoutine) {
     const std::vector<double> got = realElements("sfp_g");
     ASSERT_EQ(got.size(), xs.size());
     for (size_t k = 0; k < xs.size(); ++k) {
-      const double want = cephes::hyp2f1(p[0], p[1], p[2], xs[k]);
+      double want;
+      cephes::hyp2f1Map(p[0], p[1], p[2], &xs[k], &want, 1);
       EXPECT_TRUE(::sameBits(got[k], want) || (std::isnan(got[k]) && std::isnan(want))) << call << xs[k];
     }
   }

@@ -464,7 +464,7 @@ double hyp2f1Unit(double a, double b, double c, double x, double y, double p, Hy
 }
 
 // 2F1(a, b; c; x), keeping what does not change with x in direct (for x in (0, 1)) and pfaff (for
-// x < 0, whose parameters Pfaff's transformation changes) where they are given.
+// x < 0, whose parameters Pfaff's transformation changes) for the next argument.
 double hyp2f1Kept(double a, double b, double c, double x, Hyp2f1Kept* direct, Hyp2f1Kept* pfaff) {
   if (std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(x)) return kNaN;
   if (x == 0) return 1.0;
@@ -706,8 +706,6 @@ double incbi(double a, double b, double y) {
 double hyperg(double a, double b, double x) {
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }
-
-double hyp2f1(double a, double b, double c, double x) { return hyp2f1Kept(a, b, c, x, nullptr, nullptr); }
 
 void hyp2f1Map(double a, double b, double c, const double* x, double* out, size_t n) {
   Hyp2f1Kept direct, pfaff;

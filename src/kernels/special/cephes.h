@@ -61,9 +61,8 @@ double incbi(double a, double b, double y);
 
 // Confluent 1F1(a; b; x) and Gauss 2F1(a, b; c; x) hypergeometric functions.
 double hyperg(double a, double b, double x);
-double hyp2f1(double a, double b, double c, double x);
-// out[k] = hyp2f1(a, b, c, x[k]) for k < n, the same bits, with what does not change with x worked
-// out once.
+// out[k] = 2F1(a, b; c; x[k]) for k < n, with what does not change with x worked out once: each
+// element as it is alone (n = 1).
 void hyp2f1Map(double a, double b, double c, const double* x, double* out, size_t n);
 
 // Exponential integral Ei, digamma ψ, 1/Γ, Spence's integral (the dilogarithm of 1 - x).
