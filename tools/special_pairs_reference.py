@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes tests/unit/special_pairs_reference_rows.inc: sici, fresnl, airy, ellpk, ellpe, iv and jv of
-order 2.5 and yn of order 2 from mpmath at 50 digits, at the points where their fast forms meet,
+order 2.5, yn of order 2 and hyperg of parameters 1.5 and 2.5 from mpmath at 50 digits, at the points where their fast forms meet,
 next to zeros, and far out, where the routines the forms replace were off by thousands of units in
 the last place (fresnl past 10). Each row: builtin, argument, first result, second result (0 for one result), and the
 size of the wave there (0 where the value is its own yardstick).
@@ -41,6 +41,8 @@ def rows():
         out.append(("iv", x, mp.besseli(2.5, mp.mpf(x)), 0, 0))
     for x in [1e-100, 0.5, 5.763459196894550, 7.999999999999999, 8.0, 12.5]:
         out.append(("jv", x, mp.besselj(2.5, mp.mpf(x)), 0, min(1, (2 / (mp.pi * x)) ** 0.5)))
+    for x in [1e-300, 1e-8, 0.5, 0.9999999999999999, 7.3, 33.41376221313217, 59.99999999999999, 60.0, -3.5]:
+        out.append(("hyperg", x, mp.hyp1f1(1.5, 2.5, mp.mpf(x)), 0, 0))
     return out
 
 

@@ -11,6 +11,8 @@
 #include "values/matrix.h"
 
 inline bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// The same bits, or both NaN of whatever sign and payload.
+inline bool sameOrBothNaN(double a, double b) { return sameBits(a, b) || (std::isnan(a) && std::isnan(b)); }
 
 // The number as the console reads it back exactly: 17 digits, the sign of a zero kept.
 inline std::string exactNumberText(double v) {

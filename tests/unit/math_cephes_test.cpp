@@ -5,6 +5,13 @@
 
 namespace {
 
+// 2F1 of one argument, as the builtin takes a scalar.
+double hyp2f1(double a, double b, double c, double x) {
+  double r;
+  cephes::hyp2f1Map(a, b, c, &x, &r, 1);
+  return r;
+}
+
 TEST(CephesTest, ReferenceValues) {
   struct Case { const char* name; double got, want; } cases[] = {
       {"beta", cephes::beta(2, 3), 1.0 / 12},
@@ -27,10 +34,10 @@ TEST(CephesTest, ReferenceValues) {
       {"igamc", cephes::igamc(2, 3), 0.19914827347145577192},
       {"incbet", cephes::incbet(2, 3, 0.4), 0.5248},
       {"hyperg", cephes::hyperg(1, 2, 0.5), 1.2974425414002562937},
-      {"hyp2f1", cephes::hyp2f1(1, 1, 2, 0.5), 1.3862943611198906},
-      {"hyp2f1 near 1", cephes::hyp2f1(0.5, 0.3, 2.1, 0.95), 1.1125161836210119555},
-      {"hyp2f1 negative", cephes::hyp2f1(0.5, 0.3, 2.1, -3), 0.87687144184478262742},
-      {"hyp2f1 at 1", cephes::hyp2f1(0.5, 0.3, 2.1, 1), 1.1285555804138065283},
+      {"hyp2f1", hyp2f1(1, 1, 2, 0.5), 1.3862943611198906},
+      {"hyp2f1 near 1", hyp2f1(0.5, 0.3, 2.1, 0.95), 1.1125161836210119555},
+      {"hyp2f1 negative", hyp2f1(0.5, 0.3, 2.1, -3), 0.87687144184478262742},
+      {"hyp2f1 at 1", hyp2f1(0.5, 0.3, 2.1, 1), 1.1285555804138065283},
       {"spence", cephes::spence(0.2), 1.0747946000082484487},
       {"spence large", cephes::spence(3), -1.4367463668836809464},
       {"spence small", cephes::spence(1e-10), 1.6449340644456411528},
@@ -82,9 +89,9 @@ TEST(CephesTest, PolesAndDomainsGiveValues) {
   EXPECT_TRUE(std::isnan(cephes::spence(-1)));
   EXPECT_EQ(cephes::ei(0), -HUGE_VAL);
   EXPECT_EQ(cephes::ndtri(0), -HUGE_VAL);
-  EXPECT_TRUE(std::isnan(cephes::hyp2f1(1, 1, 2, 2)));
-  EXPECT_EQ(cephes::hyp2f1(1, 1, -2, 0.5), HUGE_VAL);
-  EXPECT_NEAR(cephes::hyp2f1(-2, 1, -3, 0.5), 1 + 2.0 / 3 * 0.5 + 1.0 / 3 * 0.25 * 0.5 * 2, 1e-15);
+  EXPECT_TRUE(std::isnan(hyp2f1(1, 1, 2, 2)));
+  EXPECT_EQ(hyp2f1(1, 1, -2, 0.5), HUGE_VAL);
+  EXPECT_NEAR(hyp2f1(-2, 1, -3, 0.5), 1 + 2.0 / 3 * 0.5 + 1.0 / 3 * 0.25 * 0.5 * 2, 1e-15);
   EXPECT_EQ(cephes::ellik(123.4, 0), 123.4);
   double s, c;
   cephes::fresnl(HUGE_VAL, &s, &c);

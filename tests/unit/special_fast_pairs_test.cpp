@@ -1,4 +1,4 @@
-// sici, fresnl, airy, ellpk, ellpe, iv, jv and yn of arrays through their fast forms against the routines
+// sici, fresnl, airy, ellpk, ellpe, iv, jv, yn, hyperg and hyp2f1 of arrays through their fast forms against the routines
 // element by element: every element the forms leave (NaN, infinities, zeros, the smallest
 // arguments, those past the forms' range, yn's non-positive ones) bit for bit, the others within the
 // routines' own error; a scalar as the same element of an array, at lengths across the poll block
@@ -34,6 +34,25 @@ std::vector<double> listElements(const char* name, int which) {
   if (!v) return {};
   const Value* m = listData(const_cast<Value*>(v))[which];
   return std::vector<double>(m->rdata, m->rdata + m->len);
+}
+
+// n arguments drawn uniformly from [low, high), with the edges spread among them.
+std::vector<double> argumentsWithEdges(double low, double high, size_t n, const std::vector<double>& edges) {
+  std::mt19937_64 gen(118);
+  std::uniform_real_distribution<double> wide(low, high);
+  std::vector<double> xs(n);
+  for (double& v : xs) v = wide(gen);
+  for (size_t k = 0; k < edges.size(); ++k) xs[k * (n / edges.size())] = edges[k];
+  return xs;
+}
+
+// The elements of call (a builtin's name and its leading arguments, "iv(2.5, ") of the vector xs.
+std::vector<double> mappedElements(const std::string& call, const std::vector<double>& xs) {
+  runConsole("sfp_v = " + call + pairsVectorText(xs) + ");\n");
+  std::vector<double> got = realElements("sfp_v");
+  EXPECT_EQ(got.size(), xs.size()) << call;
+  got.resize(xs.size(), NAN);
+  return got;
 }
 
 // One of the builtins: its routine for the element (first and second result; the second is unused
@@ -178,7 +197,7 @@ TEST_F(SpecialFastPairsTest, YnByTheRecurrence) {
     for (size_t k = 0; k < xs.size(); ++k) {
       const double x = xs[k], want = yn_func(x, order);
       if (!(x > 0) || !std::isfinite(want)) {
-        EXPECT_TRUE(::sameBits(got[k], want) || (std::isnan(got[k]) && std::isnan(want))) << order << " " << x;
+        EXPECT_TRUE(sameOrBothNaN(got[k], want)) << order << " " << x;
       } else {
         const double wave = std::fmin(1.0, std::sqrt(2 / (M_PI * x)));
         EXPECT_NEAR(got[k], want, kPairsTolerance * std::fmax(std::fabs(want), wave)) << order << " " << x;
@@ -195,12 +214,8 @@ TEST_F(SpecialFastPairsTest, YnByTheRecurrence) {
 // within two units in the last place (of the wave's size for jv), and bit for bit where the routine
 // answers alone (x <= 0, NaN, infinities, past 20 for iv and 8 for jv).
 TEST_F(SpecialFastPairsTest, IvAndJvByTheSeries) {
-  std::mt19937_64 gen(118);
-  std::uniform_real_distribution<double> wide(-2, 24);
-  std::vector<double> xs(301);
-  for (double& v : xs) v = wide(gen);
-  const std::vector<double> edges = {NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, -1.0, 1e-300, 1e-100, 8.0, 20.0, 20.5, 1e5};
-  for (size_t k = 0; k < edges.size(); ++k) xs[k * 25] = edges[k];
+  const std::vector<double> xs = argumentsWithEdges(
+      -2, 24, 301, {NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, -1.0, 1e-300, 1e-100, 8.0, 20.0, 20.5, 1e5});
   const struct {
     const char* name;
     double (*routine)(double, double);
@@ -209,14 +224,12 @@ TEST_F(SpecialFastPairsTest, IvAndJvByTheSeries) {
   for (const auto& kind : kinds) {
     for (double order : {2.5, 0.0, 50.5, -1.5}) {
       const std::string call = std::string(kind.name) + "(" + exactNumberText(order) + ", ";
-      runConsole("sfp_i = " + call + pairsVectorText(xs) + ");\n");
-      const std::vector<double> got = realElements("sfp_i");
-      ASSERT_EQ(got.size(), xs.size());
+      const std::vector<double> got = mappedElements(call, xs);
       const bool series = order >= 0 && order <= 50;
       for (size_t k = 0; k < xs.size(); ++k) {
         const double x = xs[k], want = kind.routine(order, x);
         if (!series || !(x > 0 && x <= kind.top) || !std::isfinite(want) || want == 0) {
-          EXPECT_TRUE(::sameBits(got[k], want) || (std::isnan(got[k]) && std::isnan(want))) << call << x;
+          EXPECT_TRUE(sameOrBothNaN(got[k], want)) << call << x;
         } else {
           const double wave = kind.top == 8 ? std::fmin(1.0, std::sqrt(2 / (M_PI * x))) : 0.0;
           EXPECT_NEAR(got[k], want, 4.5e-16 * std::fmax(std::fabs(want), wave)) << call << x;
@@ -228,13 +241,63 @@ TEST_F(SpecialFastPairsTest, IvAndJvByTheSeries) {
   }
 }
 
+// hyperg by its series where every term is positive (0 < a <= b <= 1e4, x in [0, 60]): within
+// the rounding of the routine's value there; bit for bit as the routine elsewhere, and a scalar
+// as the array's element.
+TEST_F(SpecialFastPairsTest, HypergByTheSeries) {
+  const std::vector<double> xs =
+      argumentsWithEdges(-5, 65, 201, {NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, -1.0, 5e-324, 1e-300, 60.0, 60.5});
+  const struct {
+    double a, b;
+    bool series;
+  } params[] = {{1.5, 2.5, true}, {0.5, 0.5, true}, {1e-30, 1.0, true}, {2.0, 1.0, false}, {-1.5, 2.5, false},
+                {1.5, 2e4, false}, {0.0, 1.0, false}};
+  for (const auto& p : params) {
+    const std::string call = "hyperg(" + exactNumberText(p.a) + ", " + exactNumberText(p.b) + ", ";
+    const std::vector<double> got = mappedElements(call, xs);
+    for (size_t k = 0; k < xs.size(); ++k) {
+      const double x = xs[k], want = cephes::hyperg(p.a, p.b, x);
+      if (p.series && x >= 0 && x <= 60)
+        EXPECT_NEAR(got[k], want, 2.5e-16 * std::fabs(want)) << call << exactNumberText(x);
+      else
+        EXPECT_TRUE(sameOrBothNaN(got[k], want)) << call << x;
+    }
+    runConsole("sfp_s = " + call + exactNumberText(xs[7]) + ");\n");
+    EXPECT_TRUE(::sameBits(topNumber("sfp_s"), got[7])) << "scalar " << call;
+  }
+}
+
+// hyp2f1 of an array keeps the series' factors and the connection formula's gamma products of its
+// parameters for every element: each element bit for bit as the routine gives it alone (an array
+// of one, which keeps nothing for another), on both sides of 0.75 and of 0 (Pfaff's parameters),
+// where the series ends and at the poles.
+TEST_F(SpecialFastPairsTest, Hyp2f1ArraysAsTheRoutine) {
+  const std::vector<double> xs =
+      argumentsWithEdges(-3, 1, 161, {NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, 1.0, 0.75, 0.9999999, -1e200, 1.5});
+  const double params[][3] = {{0.5, 1.5, 2.5}, {1, 2, 1}, {-3, 2, 5}, {2.5, -1.5, 3.25}, {1, 1, 2}, {5, 6, -2}, {1e-3, 40, 80}};
+  for (const auto& p : params) {
+    const std::string call =
+        "hyp2f1(" + exactNumberText(p[0]) + ", " + exactNumberText(p[1]) + ", " + exactNumberText(p[2]) + ", ";
+    const std::vector<double> got = mappedElements(call, xs);
+    for (size_t k = 0; k < xs.size(); ++k) {
+      double want;
+      cephes::hyp2f1Map(p[0], p[1], p[2], &xs[k], &want, 1);
+      EXPECT_TRUE(sameOrBothNaN(got[k], want)) << call << xs[k];
+    }
+  }
+}
+
 // mpmath's values: within 3 units in the last place of the value, or of the wave's size where the
 // value passes through zero.
 TEST_F(SpecialFastPairsTest, AgainstMpmath) {
   for (const PairsReferenceRow& row : kPairsReferenceRows) {
     const std::string name = row.name;
     const std::string call =
-        name + (name == "yn" ? "(2, " : name == "iv" || name == "jv" ? "(2.5, " : "(") + exactNumberText(row.x) + ")";
+        name + (name == "yn"                   ? "(2, "
+                : name == "iv" || name == "jv" ? "(2.5, "
+                : name == "hyperg"             ? "(1.5, 2.5, "
+                                               : "(") +
+        exactNumberText(row.x) + ")";
     runConsole("sfp_m = " + call + ";\n");
     const bool pair = name == "sici" || name == "fresnl" || name == "airy";
     for (int j = 0; j < (pair ? 2 : 1); ++j) {

@@ -58,7 +58,6 @@ double builtinOfScalar(const char* name, double x) {
   runConsole(std::string("sf_s = ") + name + "(" + exactNumberText(x) + ");\n");
   return topNumber("sf_s");
 }
-bool sameOrBothNaN(double a, double b) { return ::sameBits(a, b) || (std::isnan(a) && std::isnan(b)); }
 
 // The arguments where the accurate routine answers alone, and those at the ends of the pieces
 // and of the forms' ranges.

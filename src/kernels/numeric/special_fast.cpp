@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include "kernels/numeric/gamma_bessel.h"
+#include "kernels/numeric/piece_lanes.h"
 #include "kernels/special/cephes.h"
 
 namespace {
@@ -105,6 +106,84 @@ inline double erfcForm(double x) {
   const double v = erfOrErfc(a, small);
   const double r = x >= 0 ? (small ? 1.0 - v : v) : (small ? 1.0 + v : (a >= 6 ? 2.0 : 2.0 - v));
   return ok ? r : kNaN;
+}
+
+// erfcForm eight elements at a time in vectors: the same operations in the same order, so the
+// same bits, the pieces' coefficients loaded lane by lane. One element's chain of a polynomial and
+// an exponential waits on each step; eight side by side keep the processor's units busy.
+typedef double ErfLanes __attribute__((vector_size(64)));
+typedef int64_t ErfMask __attribute__((vector_size(64)));
+typedef uint64_t ErfBits __attribute__((vector_size(64)));
+
+PIECE_LANES_INLINE void erfcEight(const double* in, double* out) {
+  ErfLanes x, a, clamped, t, s, c, first, low;
+  __builtin_memcpy(&x, in, sizeof x);
+  const ErfLanes zero = {}, one = zero + 1.0;
+  const ErfMask ok = (x >= -1e300) & (x < 26.5);
+  ErfBits bits;
+  __builtin_memcpy(&bits, &x, sizeof bits);
+  bits &= 0x7fffffffffffffffULL;
+  __builtin_memcpy(&a, &bits, sizeof a);
+  a = ok ? a : one;
+  const ErfMask small = a < 0.25;
+  clamped = a < 26.5 ? a : zero + 26.5;
+  const ErfPiece* piece[8];
+  double buffer[8];
+  for (int l = 0; l < 8; ++l) piece[l] = &kErfPieces[a[l] < 0.25 ? 0 : 1 + static_cast<int>((clamped[l] - 0.25) * 2)];
+  for (int l = 0; l < 8; ++l) buffer[l] = piece[l]->centre;
+  __builtin_memcpy(&c, buffer, sizeof c);
+  t = small ? a * a : a - c;
+  for (int l = 0; l < 8; ++l) buffer[l] = piece[l]->c[kErfTerms - 1];
+  __builtin_memcpy(&s, buffer, sizeof s);
+  for (int j = kErfTerms - 2; j >= 1; --j) {
+    for (int l = 0; l < 8; ++l) buffer[l] = piece[l]->c[j];
+    __builtin_memcpy(&c, buffer, sizeof c);
+    s = s * t + c;
+  }
+  for (int l = 0; l < 8; ++l) buffer[l] = piece[l]->c[0];
+  __builtin_memcpy(&first, buffer, sizeof first);
+  for (int l = 0; l < 8; ++l) buffer[l] = piece[l]->lowOfFirst;
+  __builtin_memcpy(&low, buffer, sizeof low);
+  const ErfLanes ts = t * s;
+  const ErfLanes q = first + ts;
+  // expNegSquare(clamped) and expOfNegated(h, l) as above.
+  const ErfLanes split = 134217729.0 * clamped;
+  const ErfLanes ah = split - (split - clamped), al = clamped - ah;
+  const ErfLanes h = clamped * clamped, l = ((ah * ah - h) + 2 * ah * al) + al * al;
+  constexpr double kShifter = 0x1.8p52, kLog2e = 1.4426950408889634;
+  constexpr double kLn2Head = 0x1.62e42feep-1;
+  constexpr double kLn2Tail = 0x1.a39ef35793c76p-33;
+  const ErfLanes shifted = -h * kLog2e + kShifter;
+  const ErfLanes k = shifted - kShifter;
+  ErfBits kBits;
+  __builtin_memcpy(&kBits, &shifted, sizeof kBits);
+  kBits -= std::bit_cast<uint64_t>(kShifter);
+  const ErfLanes r = ((-h - k * kLn2Head) - k * kLn2Tail) - l;
+  ErfLanes p = zero + 1.0 / 6227020800;
+  constexpr double kInvFact[13] = {1.0,         1.0,          0.5,           1.0 / 6,        1.0 / 24,
+                                   1.0 / 120,   1.0 / 720,    1.0 / 5040,    1.0 / 40320,    1.0 / 362880,
+                                   1.0 / 3628800, 1.0 / 39916800, 1.0 / 479001600};
+  for (int j = 12; j >= 1; --j) p = p * r + kInvFact[j];
+  const ErfBits scaleBits = (kBits + 1023) << 52;
+  ErfLanes scale;
+  __builtin_memcpy(&scale, &scaleBits, sizeof scale);
+  const ErfLanes e = r * p;
+  const ErfLanes v = small ? a * q : (first + ((low + ts) + q * e)) * scale;
+  const ErfLanes r0 = x >= 0 ? (small ? 1.0 - v : v) : (small ? 1.0 + v : (a >= 6 ? zero + 2.0 : 2.0 - v));
+  const ErfLanes result = ok ? r0 : zero + kNaN;
+  __builtin_memcpy(out, &result, sizeof result);
+}
+
+void erfcLanes(const double* x, double* out, size_t n) {
+  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
+    size_t k = 0;
+    for (; k + 8 <= n; k += 8) erfcEight(x + k, out + k);
+    if (k == n) return;
+    double in[8] = {}, r[8];
+    for (size_t j = 0; k + j < n; ++j) in[j] = x[k + j];
+    erfcEight(in, r);
+    for (size_t j = 0; k + j < n; ++j) out[k + j] = r[j];
+  });
 }
 
 // The piece of a Bessel function at a, the count of lower bounds a reaches, as its first
@@ -263,7 +342,7 @@ void specialFastMap(FastSpecial f, const double* x, double* out, size_t n) {
   // the processors it tunes for), so the loop is a scalar one without branches or calls.
   switch (f) {
     case FastSpecial::Erf: mapForm(erfForm, x, out, n); break;
-    case FastSpecial::Erfc: mapForm(erfcForm, x, out, n); break;
+    case FastSpecial::Erfc: erfcLanes(x, out, n); break;
     case FastSpecial::J0: mapForm(j0Form, x, out, n); break;
     case FastSpecial::J1: mapForm(j1Form, x, out, n); break;
     case FastSpecial::Y0: mapForm([](double v) { return yForm(kY0Pieces, kY0Top, v); }, x, out, n); break;

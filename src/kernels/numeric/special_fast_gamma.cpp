@@ -6,6 +6,7 @@
 #include <cmath>
 #include "kernels/elements/vector_math.h"
 #include "kernels/numeric/gamma_bessel.h"
+#include "kernels/numeric/piece_lanes.h"
 #include "kernels/numeric/special_fast.h"
 #include "kernels/special/cephes.h"
 #include "kernels/special/ndtr_parts.h"
@@ -277,35 +278,60 @@ inline double psiForm(double x) {
   return ok ? v : kNaN;
 }
 
-// ndtri(y) for 0 < y < 1 but 1/2 (whose zero is signed as the library's routine signs it); NaN
-// elsewhere. The lower half (the upper by symmetry, 1 - y exact there): pieces in y itself down to
-// 2^-12, the last before 1/2 as t q(t) with t = y - 1/2 (exact), and in L = -ln(y) below, where
-// the rounding of L moves the result by less than half its own; a piece is found by its
-// variable's exponent and first bit after the point.
-inline double ndtriPiece(const NdtriPiece& piece, double v) {
-  const double d = v - piece.centre;
-  double r = piece.r[kNdtriTerms - 1];
-  for (int j = kNdtriTerms - 2; j >= 0; --j) r = r * d + piece.r[j];
-  const double value = piece.first + (piece.lowOfFirst + d * r);
-  return piece.root ? d * value : value;
-}
+// A piece of a variable found by the variable's exponent and first bit after the point.
 inline int64_t halfOctave(double v, int lowestOctave) {
   return static_cast<int64_t>(std::bit_cast<uint64_t>(v) >> 51) - 2 * (1023 + lowestOctave);
 }
 
-inline double ndtriForm(double y) {
-  const bool ok = y > 0 && y < 1 && y != 0.5;
-  const double p = ok ? y : 0.25;
-  const bool upper = p > 0.5;
-  const double m = upper ? 1 - p : p;
-  double x;
-  if (m >= 0x1p-12) {
-    x = ndtriPiece(kNdtriPiecesInP[halfOctave(m, -1 - kNdtriOctavesOfP)], m);
-  } else {
-    const double L = -std::log(m);
-    x = ndtriPiece(kNdtriPiecesInL[halfOctave(L, kNdtriFirstOctaveOfL)], L);
+// A piece's parts as piece_lanes reads them: first + (lowOfFirst + t r(t)), t = v - centre, eight
+// at a time (the factor t of the pieces about the root is the caller's).
+struct NdtriForm {
+  static constexpr int kInner = kNdtriTerms;
+  static double centre(const NdtriPiece& p) { return p.centre; }
+  static double first(const NdtriPiece& p) { return p.first; }
+  static double low(const NdtriPiece& p) { return p.lowOfFirst; }
+  static double inner(const NdtriPiece& p, int j) { return p.r[j]; }
+};
+
+constexpr size_t kNdtriBlock = 256;
+
+// ndtri(y) for 0 < y < 1 but 1/2 (whose zero is signed as the library's routine signs it) over a
+// block of n <= kNdtriBlock elements, its polynomials all at once; NaN elsewhere. The lower half
+// (the upper by symmetry, 1 - y exact there): pieces in y itself down to 2^-12, the last before
+// 1/2 as t q(t) with t = y - 1/2 (exact), and in L = -ln(y) below, where the rounding of L moves
+// the result by less than half its own.
+PIECE_LANES_INLINE void ndtriBlock(const double* y, double* out, size_t n) {
+  const NdtriPiece* piece[kNdtriBlock];
+  double at[kNdtriBlock], value[kNdtriBlock], factor[kNdtriBlock];
+  for (size_t k = 0; k < n; ++k) {
+    const bool ok = y[k] > 0 && y[k] < 1 && y[k] != 0.5;
+    const double p = ok ? y[k] : 0.25;
+    // The lesser of p and 1 - p without a branch on which half p is in.
+    const double q = 1 - p, m = q < p ? q : p;
+    if (m >= 0x1p-12) {
+      piece[k] = &kNdtriPiecesInP[halfOctave(m, -1 - kNdtriOctavesOfP)];
+      at[k] = m;
+    } else {
+      const double L = -std::log(m);
+      piece[k] = &kNdtriPiecesInL[halfOctave(L, kNdtriFirstOctaveOfL)];
+      at[k] = L;
+    }
+    // The factor t and the sign as products (by 1 where there is none), exact, so no branch.
+    factor[k] = (piece[k]->root ? at[k] - piece[k]->centre : 1.0) * (p > 0.5 ? -1.0 : 1.0);
   }
-  return ok ? (upper ? -x : x) : kNaN;
+  piece_lanes::all<NdtriForm>(piece, at, value, n);
+  for (size_t k = 0; k < n; ++k) {
+    const bool ok = y[k] > 0 && y[k] < 1 && y[k] != 0.5;
+    out[k] = ok ? factor[k] * value[k] : kNaN;
+  }
+}
+
+void ndtriMap(const double* y, double* out, size_t n) {
+  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
+    for (size_t k = 0; k < n; k += kNdtriBlock) ndtriBlock(y + k, out + k, n - k < kNdtriBlock ? n - k : kNdtriBlock);
+  });
+  for (size_t k = 0; k < n; ++k)
+    if (out[k] != out[k]) out[k] = cephes::ndtri(y[k]);
 }
 
 // spence(x) for 2^-20 <= x < 64 but 1 (whose zero keeps the routine's sign); NaN elsewhere. One
@@ -351,7 +377,7 @@ void gammaFamilyMap(FastGammaFamily f, const double* x, double* out, size_t n) {
       break;
     case FastGammaFamily::Zetac: formThenRoutine(zetacForm, cephes::zetac, x, out, n); break;
     case FastGammaFamily::Psi: formThenRoutine(psiForm, cephes::psi, x, out, n); break;
-    case FastGammaFamily::Ndtri: formThenRoutine(ndtriForm, cephes::ndtri, x, out, n); break;
+    case FastGammaFamily::Ndtri: ndtriMap(x, out, n); break;
     case FastGammaFamily::Spence: formThenRoutine(spenceForm, cephes::spence, x, out, n); break;
     case FastGammaFamily::Ndtr: {
       // erfc of the whole block by its fast form, then Φ from each.

@@ -5,7 +5,9 @@
 #include <bit>
 #include <cmath>
 #include <vector>
+#include "kernels/elements/vector_math.h"
 #include "kernels/numeric/gamma_bessel.h"
+#include "kernels/numeric/piece_lanes.h"
 #include "kernels/numeric/special_fast.h"
 #include "kernels/special/cephes.h"
 #include "kernels/special/two_double.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kPi = 3.141592653589793;
 constexpr double kEuler = 0.5772156649015329;
+constexpr double kNaN = __builtin_nan("");
 
 // The piece's polynomial at v, its first coefficient added last with its own rounding error.
 inline double piecePolynomial(const PairPiece& p, double v) {
@@ -29,15 +32,47 @@ inline double piecePolynomial(const PairPiece& p, double v) {
   return p.c[0] + (p.lowOfFirst + t * s);
 }
 
-// The polynomial of the piece v falls in: the last piece whose lower bound v reaches, found by
-// halving.
+// The piece v falls in: the last whose lower bound v reaches, found by halving. The steps are
+// taken by arithmetic on the comparisons rather than by branches, which the processor would
+// mispredict half the time over arrays of scattered points.
+template <int N>
+inline const PairPiece* pieceOf(const PairPiece (&pieces)[N], double v) {
+  int k = 0;
+  for (int step = N / 2 > 0 ? std::bit_floor(static_cast<unsigned>(N - 1)) : 0; step > 0; step >>= 1) {
+    const int next = k + step < N ? k + step : N - 1;
+    k += step * static_cast<int>((k + step < N) & (v >= pieces[next].lower));
+  }
+  return &pieces[k];
+}
+
 template <int N>
 inline double pieceValue(const PairPiece (&pieces)[N], double v) {
-  int k = 0;
-  for (int step = N / 2 > 0 ? std::bit_floor(static_cast<unsigned>(N - 1)) : 0; step > 0; step >>= 1)
-    k = (k + step < N && v >= pieces[k + step].lower) ? k + step : k;
-  return piecePolynomial(pieces[k], v);
+  return piecePolynomial(*pieceOf(pieces, v), v);
 }
+
+// index[k] = the piece of v[k] for k < n, as pieceOf finds it, for v[k] in the pieces' range.
+template <int N>
+PIECE_LANES_INLINE void pieceIndices(const PairPiece (&pieces)[N], const double* v, long long* index, size_t n) {
+  // The first bound sets the counts (a loop of zeros alone would become a call to memset).
+  for (size_t k = 0; k < n; ++k) index[k] = N > 1 && v[k] >= pieces[N > 1 ? 1 : 0].lower;
+  for (int i = 2; i < N; ++i) {
+    const double bound = pieces[i].lower;
+    for (size_t k = 0; k < n; ++k) index[k] += v[k] >= bound;
+  }
+}
+
+// A piece's parts as piece_lanes reads them, for eight polynomials at a time with the bits of
+// piecePolynomial.
+struct PairForm {
+  static constexpr int kInner = kPairTerms - 1;
+  static double centre(const PairPiece& p) { return p.centre; }
+  static double first(const PairPiece& p) { return p.c[0]; }
+  static double low(const PairPiece& p) { return p.lowOfFirst; }
+  static double inner(const PairPiece& p, int j) { return p.c[j + 1]; }
+};
+
+// The arrays go through the forms a block at a time, whose polynomials fit on the stack.
+constexpr size_t kBlock = 256;
 
 // The same for pieces of equal width, perUnit of them to a unit from start.
 template <int N>
@@ -50,40 +85,70 @@ inline double uniformPieceValue(const PairPiece (&pieces)[N], double start, doub
 // Below this the series' first terms are the answer, which the routines give exactly.
 constexpr double kSmallest = 0x1p-20;
 
-// Si and Ci of a = |x| for a in [kSmallest, 1e300].
-inline void siciForm(double a, double* si, double* ci) {
-  if (a <= 4) {
-    const double u = a * a;
-    *si = a * pieceValue(kSiSmall, u);
-    *ci = (std::log(a) + kEuler) + u * pieceValue(kCiSmall, u);
-    return;
+// Si and Ci of a block of n <= kBlock elements, for |x| in [kSmallest, 1e300]; NaN in si for the
+// rest. Below 4 the series' forms in u = a^2 (Ci's with its logarithm), above the slowly varying
+// factors f and g of the waves, in a to 64 and in w = 1/a^2 past it: two polynomials for each
+// element, all of the block at once, then the logarithm or the sine and cosine element by element.
+PIECE_LANES_INLINE void siciBlock(const double* x, double* si, double* ci, size_t n) {
+  const PairPiece* piece[2 * kBlock];
+  double at[2 * kBlock], value[2 * kBlock], middle[kBlock];
+  long long fPiece[kBlock], gPiece[kBlock];
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    middle[k] = a > 4 && a <= 64 ? a : 8.0;
   }
-  double f, g;
-  if (a <= 64) {
-    f = pieceValue(kSiciF, a) / a;
-    g = pieceValue(kSiciG, a) / a / a;
-  } else {
-    const double w = 1 / a / a;
-    f = pieceValue(kSiciFTail, w) / a;
-    g = pieceValue(kSiciGTail, w) / a / a;
+  pieceIndices(kSiciF, middle, fPiece, n);
+  pieceIndices(kSiciG, middle, gPiece, n);
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    const bool small = a <= 4, tail = a > 64;
+    piece[k] = small ? &kSiSmall[0] : tail ? &kSiciFTail[0] : &kSiciF[fPiece[k]];
+    piece[n + k] = small ? &kCiSmall[0] : tail ? &kSiciGTail[0] : &kSiciG[gPiece[k]];
+    at[k] = at[n + k] = small ? a * a : tail ? 1 / a / a : a;
   }
-  const double c = std::cos(a), s = std::sin(a);
-  *si = kHalfPi - (f * c + g * s);
-  *ci = f * s - g * c;
+  piece_lanes::all<PairForm>(piece, at, value, 2 * n);
+  // The sine and cosine of the waves through the vector math's, as fresnel's phases.
+  double argument[kBlock], cosine[kBlock], sine[kBlock];
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    argument[k] = a > 4 && a <= 1e300 ? a : 0.0;
+  }
+  vecMap(VecFn::Cos, argument, cosine, n);
+  vecMap(VecFn::Sin, argument, sine, n);
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    if (!(a >= kSmallest && a <= 1e300)) {
+      si[k] = kNaN;
+      continue;
+    }
+    if (a <= 4) {
+      si[k] = a * value[k];
+      ci[k] = (std::log(a) + kEuler) + at[k] * value[n + k];
+    } else {
+      const double f = value[k] / a, g = value[n + k] / a / a;
+      const double c = cosine[k], s = sine[k];
+      si[k] = kHalfPi - (f * c + g * s);
+      ci[k] = f * s - g * c;
+    }
+    if (x[k] < 0) si[k] = -si[k];
+  }
 }
 
 // The phase pi x^2 / 2 in two doubles carries an error of some 2^-104 of itself, while the waves'
 // size is 1/(pi x): past this its error would pass their last place.
 constexpr double kFresnelTop = 0x1p50;
 
-// cos and sin of pi a^2 / 2 for a <= kFresnelTop: a^2 exact in two doubles, times pi/2 in two
-// doubles; the low part of the phase by its first terms while it is small.
-inline void fresnelPhase(double a, double* c, double* s) {
+// pi a^2 / 2 for a <= kFresnelTop: a^2 exact in two doubles, times pi/2 in two doubles.
+inline cephes::TwoDouble fresnelTheta(double a) {
   constexpr double kHalfPiLo = 6.123233995736766e-17;
   const cephes::TwoDouble sq = cephes::twoProduct(a, a);
   const cephes::TwoDouble p = cephes::twoProduct(sq.hi, kHalfPi);
-  const cephes::TwoDouble theta = cephes::twoSum(p.hi, p.lo + (sq.hi * kHalfPiLo + sq.lo * kHalfPi));
-  const double ch = std::cos(theta.hi), sh = std::sin(theta.hi);
+  return cephes::twoSum(p.hi, p.lo + (sq.hi * kHalfPiLo + sq.lo * kHalfPi));
+}
+
+// cos and sin of that phase from the cosine ch and sine sh of its high part; those of the low part
+// by their first terms while it is small.
+inline void fresnelPhase(cephes::TwoDouble theta, double ch, double sh, double* c, double* s) {
   const bool small = std::fabs(theta.lo) < 0x1p-20;
   const double cl = small ? 1 - theta.lo * theta.lo / 2 : std::cos(theta.lo);
   const double sl = small ? theta.lo : std::sin(theta.lo);
@@ -91,31 +156,64 @@ inline void fresnelPhase(double a, double* c, double* s) {
   *s = sh * cl + ch * sl;
 }
 
-inline void fresnelForm(double a, double* s, double* c) {
-  if (a <= 1) {
-    const double a2 = a * a, u = a2 * a2;
-    *s = a * a2 * pieceValue(kFresnelSSmall, u);
-    *c = a * pieceValue(kFresnelCSmall, u);
-    return;
+// S and C of a block of n <= kBlock elements, for |x| in [kSmallest, kFresnelTop]; NaN in s for
+// the rest. To 1 the series' forms in u = a^4, to 2 the functions themselves, past 2 the slowly
+// varying factors f and g of the waves, in a to 32 and in w = 1/a^4 past it: two polynomials for
+// each element, all of the block at once, then the phase element by element.
+PIECE_LANES_INLINE void fresnelBlock(const double* x, double* s, double* c, size_t n) {
+  const PairPiece* piece[2 * kBlock];
+  double at[2 * kBlock], value[2 * kBlock], near[kBlock], middle[kBlock];
+  long long sPiece[kBlock], cPiece[kBlock], fPiece[kBlock], gPiece[kBlock];
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    near[k] = a > 1 && a <= 2 ? a : 1.5;
+    middle[k] = a > 2 && a <= 32 ? a : 16.0;
   }
-  if (a <= 2) {
-    *s = pieceValue(kFresnelS, a);
-    *c = pieceValue(kFresnelC, a);
-    return;
+  pieceIndices(kFresnelS, near, sPiece, n);
+  pieceIndices(kFresnelC, near, cPiece, n);
+  pieceIndices(kFresnelF, middle, fPiece, n);
+  pieceIndices(kFresnelG, middle, gPiece, n);
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    const bool series = a <= 1, direct = a > 1 && a <= 2, tail = a > 32;
+    const double a2 = a * a, r = 1 / (a * a);
+    piece[k] = series ? &kFresnelSSmall[0] : direct ? &kFresnelS[sPiece[k]] : tail ? &kFresnelFTail[0] : &kFresnelF[fPiece[k]];
+    piece[n + k] = series ? &kFresnelCSmall[0] : direct ? &kFresnelC[cPiece[k]] : tail ? &kFresnelGTail[0] : &kFresnelG[gPiece[k]];
+    at[k] = at[n + k] = series ? a2 * a2 : tail ? r * r : a;
   }
-  double f, g;
-  if (a <= 32) {
-    f = pieceValue(kFresnelF, a) / (kPi * a);
-    g = pieceValue(kFresnelG, a) / (kPi * kPi * a) / (a * a);
-  } else {
-    const double r = 1 / (a * a), w = r * r;
-    f = pieceValue(kFresnelFTail, w) / (kPi * a);
-    g = pieceValue(kFresnelGTail, w) / (kPi * kPi * a) / (a * a);
+  piece_lanes::all<PairForm>(piece, at, value, 2 * n);
+  // The waves' phases through the vector math's sine and cosine, which the C library's take some
+  // five times as long for (within an ulp either way); the other elements take a phase of 0.
+  double phase[kBlock], cosine[kBlock], sine[kBlock];
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    phase[k] = a > 2 && a <= kFresnelTop ? fresnelTheta(a).hi : 0.0;
   }
-  double cp, sp;
-  fresnelPhase(a, &cp, &sp);
-  *c = 0.5 + (f * sp - g * cp);
-  *s = 0.5 - (f * cp + g * sp);
+  vecMap(VecFn::Cos, phase, cosine, n);
+  vecMap(VecFn::Sin, phase, sine, n);
+  for (size_t k = 0; k < n; ++k) {
+    const double a = std::fabs(x[k]);
+    if (!(a >= kSmallest && a <= kFresnelTop)) {
+      s[k] = kNaN;
+      continue;
+    }
+    double sv, cv;
+    if (a <= 1) {
+      sv = a * (a * a) * value[k];
+      cv = a * value[n + k];
+    } else if (a <= 2) {
+      sv = value[k];
+      cv = value[n + k];
+    } else {
+      const double f = value[k] / (kPi * a), g = value[n + k] / (kPi * kPi * a) / (a * a);
+      double cp, sp;
+      fresnelPhase(fresnelTheta(a), cosine[k], sine[k], &cp, &sp);
+      cv = 0.5 + (f * sp - g * cp);
+      sv = 0.5 - (f * cp + g * sp);
+    }
+    s[k] = x[k] < 0 ? -sv : sv;
+    c[k] = x[k] < 0 ? -cv : cv;
+  }
 }
 
 // The elements the forms leave, marked NaN in the first output, as the routine gives them.
@@ -125,17 +223,57 @@ void pairRest(const double* x, double* first, double* second, size_t n, Slow slo
     if (first[k] != first[k]) slow(x[k], &first[k], &second[k]);
 }
 
-// K(1 - p) and E(1 - p) for p in [2^-1022, 1]: the logarithmic forms below 1/4.
-inline double ellpkForm(double p) {
-  if (p < 0.25) return pieceValue(kEllpkLog, p) - std::log(p) * pieceValue(kEllpkLogFactor, p);
-  return pieceValue(kEllpk, p);
-}
-inline double ellpeForm(double p) {
-  if (p < 0.25) return pieceValue(kEllpeLog, p) - std::log(p) * (p * pieceValue(kEllpeLogFactor, p));
-  return pieceValue(kEllpe, p);
+// K(1 - p) (kE false) or E(1 - p) of a block of n <= kBlock elements: for p in [2^-1022, 1] the
+// logarithmic forms below 1/4, the plain pieces above, all polynomials of the block at once; the
+// routine for the rest.
+template <bool kE>
+PIECE_LANES_INLINE void ellipticBlock(const double* x, double* out, size_t n) {
+  const PairPiece* piece[2 * kBlock];
+  double at[2 * kBlock], value[2 * kBlock];
+  unsigned short logged[kBlock];
+  size_t logs = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const double p = x[k] >= 0x1p-1022 && x[k] <= 1 ? x[k] : 0.5;
+    at[k] = p;
+  }
+  // The pieces by counting the lower bounds each point reaches, bound by bound over the block: a
+  // loop the compiler vectorises, with no branch on where a point falls.
+  long long plain[kBlock], logarithmic[kBlock], factor[kBlock];
+  if constexpr (kE) {
+    pieceIndices(kEllpe, at, plain, n);
+    pieceIndices(kEllpeLog, at, logarithmic, n);
+    pieceIndices(kEllpeLogFactor, at, factor, n);
+  } else {
+    pieceIndices(kEllpk, at, plain, n);
+    pieceIndices(kEllpkLog, at, logarithmic, n);
+    pieceIndices(kEllpkLogFactor, at, factor, n);
+  }
+  for (size_t k = 0; k < n; ++k) {
+    // The logarithmic forms' second polynomials are written always and counted where needed.
+    const bool small = at[k] < 0.25;
+    piece[k] = small ? (kE ? &kEllpeLog[logarithmic[k]] : &kEllpkLog[logarithmic[k]])
+                     : (kE ? &kEllpe[plain[k]] : &kEllpk[plain[k]]);
+    piece[n + logs] = kE ? &kEllpeLogFactor[factor[k]] : &kEllpkLogFactor[factor[k]];
+    at[n + logs] = at[k];
+    logged[logs] = static_cast<unsigned short>(k);
+    logs += small;
+  }
+  piece_lanes::all<PairForm>(piece, at, value, n + logs);
+  for (size_t j = 0; j < logs; ++j) {
+    const size_t k = logged[j];
+    const double p = at[k], factor = value[n + j];
+    value[k] = value[k] - std::log(p) * (kE ? p * factor : factor);
+  }
+  for (size_t k = 0; k < n; ++k)
+    out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? value[k] : kE ? cephes::ellpe(x[k]) : cephes::ellpk(x[k]);
 }
 
-constexpr double kNaN = __builtin_nan("");
+template <bool kE>
+void ellipticMap(const double* x, double* out, size_t n) {
+  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
+    for (size_t k = 0; k < n; k += kBlock) ellipticBlock<kE>(x + k, out + k, n - k < kBlock ? n - k : kBlock);
+  });
+}
 
 // Ai and Bi for x in [kAiryLow, kAiryTop], |x| >= kAiryNearZero: the functions themselves below
 // kAiryMiddle; above, Ai exp(zeta) and Bi exp(-zeta) times exp(-+zeta), zeta in two doubles whose
@@ -157,31 +295,18 @@ inline void airyForm(double x, double* ai, double* bi) {
 }  // namespace special_pairs
 
 void siciFastMap(const double* x, double* si, double* ci, size_t n) {
-  for (size_t k = 0; k < n; ++k) {
-    const double a = std::fabs(x[k]);
-    if (a >= special_pairs::kSmallest && a <= 1e300) {
-      special_pairs::siciForm(a, &si[k], &ci[k]);
-      if (x[k] < 0) si[k] = -si[k];
-    } else {
-      si[k] = special_pairs::kNaN;
-    }
-  }
+  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
+    for (size_t k = 0; k < n; k += special_pairs::kBlock)
+      special_pairs::siciBlock(x + k, si + k, ci + k, n - k < special_pairs::kBlock ? n - k : special_pairs::kBlock);
+  });
   special_pairs::pairRest(x, si, ci, n, [](double v, double* s, double* c) { cephes::sici(v, s, c); });
 }
 
 void fresnelFastMap(const double* x, double* s, double* c, size_t n) {
-  for (size_t k = 0; k < n; ++k) {
-    const double a = std::fabs(x[k]);
-    if (a >= special_pairs::kSmallest && a <= special_pairs::kFresnelTop) {
-      special_pairs::fresnelForm(a, &s[k], &c[k]);
-      if (x[k] < 0) {
-        s[k] = -s[k];
-        c[k] = -c[k];
-      }
-    } else {
-      s[k] = special_pairs::kNaN;
-    }
-  }
+  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
+    for (size_t k = 0; k < n; k += special_pairs::kBlock)
+      special_pairs::fresnelBlock(x + k, s + k, c + k, n - k < special_pairs::kBlock ? n - k : special_pairs::kBlock);
+  });
   special_pairs::pairRest(x, s, c, n, [](double v, double* ss, double* cc) { cephes::fresnl(v, ss, cc); });
 }
 
@@ -200,15 +325,9 @@ void airyFastMap(const double* x, double* ai, double* bi, size_t n) {
   });
 }
 
-void ellpkFastMap(const double* x, double* out, size_t n) {
-  for (size_t k = 0; k < n; ++k)
-    out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? special_pairs::ellpkForm(x[k]) : cephes::ellpk(x[k]);
-}
+void ellpkFastMap(const double* x, double* out, size_t n) { special_pairs::ellipticMap<false>(x, out, n); }
 
-void ellpeFastMap(const double* x, double* out, size_t n) {
-  for (size_t k = 0; k < n; ++k)
-    out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? special_pairs::ellpeForm(x[k]) : cephes::ellpe(x[k]);
-}
+void ellpeFastMap(const double* x, double* out, size_t n) { special_pairs::ellipticMap<true>(x, out, n); }
 
 namespace special_pairs {
 // Past this order the rounding errors of the recurrence add up to more than 2 or 3 units in the last
@@ -286,4 +405,43 @@ void besselIvFastMap(double order, const double* x, double* out, size_t n) {
 void besselJvFastMap(double order, const double* x, double* out, size_t n) {
   special_pairs::besselSeriesMap<true>(order, special_pairs::kJvLargestArgument, x, out, n,
                                        [](double v, double a) { return cephes::jv(v, a); });
+}
+
+namespace special_pairs {
+// 1F1(a; b; x) by its series where every term is positive and past its peak within kHypergTerms:
+// 0 < a <= b <= kHypergLargestParameter, 0 <= x <= kHypergLargestArgument.
+constexpr int kHypergTerms = 160;
+constexpr double kHypergLargestParameter = 1e4, kHypergLargestArgument = 60;
+}  // namespace special_pairs
+
+void hypergFastMap(double a, double b, const double* x, double* out, size_t n) {
+  using special_pairs::kHypergTerms;
+  const bool series = a > 0 && a <= b && b <= special_pairs::kHypergLargestParameter;
+  if (!series) {
+    for (size_t k = 0; k < n; ++k) out[k] = cephes::hyperg(a, b, x[k]);
+    return;
+  }
+  // The sum of (a)_k / (b)_k x^k / k!, each term from the last by the factor (a + k) / ((b + k)
+  // (k + 1)) worked out once, in extended precision: every term positive, the sum carries some
+  // k 2^-64 of itself, well inside the double's last place. The factor is at most x / (k + 1)
+  // (a <= b), so once k + 2 >= 2x the terms at least halve, and a term below 2^-66 of the sum ends
+  // it.
+  long double step[kHypergTerms];
+  for (int k = 0; k < kHypergTerms; ++k) step[k] = (a + static_cast<long double>(k)) / ((b + static_cast<long double>(k)) * (k + 1));
+  for (size_t k = 0; k < n; ++k) {
+    const double v = x[k];
+    double result = special_pairs::kNaN;
+    if (v >= 0 && v <= special_pairs::kHypergLargestArgument) {
+      long double term = 1, sum = 1;
+      for (int j = 0; j < kHypergTerms - 1; ++j) {
+        term *= step[j] * v;
+        sum += term;
+        if (term < sum * 0x1p-66L && j + 2 >= 2 * v) {
+          result = static_cast<double>(sum);
+          break;
+        }
+      }
+    }
+    out[k] = result == result ? result : cephes::hyperg(a, b, v);
+  }
 }

@@ -22,3 +22,6 @@ void besselJvFastMap(double order, const double* x, double* out, size_t n);
 // Y_order(x[k]) for k < n by the upward recurrence from the fast Y0 and Y1, which is stable for
 // Y; orders past 3, and the elements the recurrence cannot take, as yn_func gives them.
 void besselYnFastMap(int order, const double* x, double* out, size_t n);
+// 1F1(a; b; x[k]) for k < n: by its series in extended precision where every term is positive
+// (0 < a <= b <= 1e4, x in [0, 60]), the rest as cephes::hyperg gives them.
+void hypergFastMap(double a, double b, const double* x, double* out, size_t n);

@@ -7,6 +7,7 @@
 #include <complex>
 #include <limits>
 #include <utility>
+#include <vector>
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/airy.hpp>
 #include <boost/math/special_functions/bernoulli.hpp>
@@ -318,16 +319,38 @@ Reduced reduceAmplitude(double phi, double m) {
   return r;
 }
 
+// The Gauss series' term factors (a + k)(b + k) / ((c + k)(k + 1)) of one parameter set, kept for
+// the many arguments of an array (the first kKeptFactors of them): each as the series forms it,
+// so the same bits, without its divide.
+constexpr long kKeptFactors = 1024;
+struct SeriesFactors {
+  double a = kNaN, b = kNaN, c = kNaN;
+  std::vector<double> q;
+};
+inline double seriesFactor(SeriesFactors* kept, double a, double b, double c, long k) {
+  if (!kept || k >= kKeptFactors) {
+    const double kd = static_cast<double>(k);
+    return (a + kd) * (b + kd) / ((c + kd) * (kd + 1));
+  }
+  if (!(kept->a == a && kept->b == b && kept->c == c)) *kept = {a, b, c, {}};
+  while (static_cast<long>(kept->q.size()) <= k) {
+    const double kd = static_cast<double>(kept->q.size());
+    kept->q.push_back((a + kd) * (b + kd) / ((c + kd) * (kd + 1)));
+  }
+  return kept->q[static_cast<size_t>(k)];
+}
+
 // The Gauss series of 2F1 while |x| < 1 or it terminates.
-double series2F1(double a, double b, double c, double x) {
+double series2F1(double a, double b, double c, double x, SeriesFactors* kept = nullptr) {
   double sum = 1.0, term = 1.0;
   for (long k = 0; k < 4000000; ++k) {
     double kd = static_cast<double>(k);
-    term *= (a + kd) * (b + kd) / ((c + kd) * (kd + 1)) * x;
+    term *= seriesFactor(kept, a, b, c, k) * x;
     sum += term;
     if (term == 0) break;
-    double ratio = std::fabs((a + kd + 1) * (b + kd + 1) / ((c + kd + 1) * (kd + 2)) * x);
-    if (std::fabs(term) <= kEps * std::fabs(sum) && ratio < 1) break;
+    if (std::fabs(term) <= kEps * std::fabs(sum) &&
+        std::fabs((a + kd + 1) * (b + kd + 1) / ((c + kd + 1) * (kd + 2)) * x) < 1)
+      break;
     if (!std::isfinite(sum)) break;
   }
   return sum;
@@ -398,25 +421,79 @@ double logCase2F1(double a, double b, double c, int m, double y, double p) {
 // Past this m the Gauss series itself settles within a few dozen terms at any x below 1.
 constexpr double kLongestLogCase = 60;
 
+// What hyp2f1Unit keeps of one parameter set for the arguments of an array: the factors of its
+// three series and the gamma products of the connection formula.
+struct Hyp2f1Kept {
+  SeriesFactors direct, first, second;
+  double a = kNaN, b = kNaN, c = kNaN, t1 = 0, t2 = 0;
+};
+
 // y^p 2F1(a, b; c; x) for 0 < x < 1 with y = 1 - x given exactly, neither a nor b a
 // non-positive whole number. The power is folded into the terms' own powers of y, so that
 // neither overflows or underflows alone where their product is a number.
-double hyp2f1Unit(double a, double b, double c, double x, double y, double p) {
+double hyp2f1Unit(double a, double b, double c, double x, double y, double p, Hyp2f1Kept* kept) {
   double cab = c - a - b;
   bool ends = isNonPositiveWhole(a) || isNonPositiveWhole(b);  // Pfaff's c - b may end the series
-  if (ends || x <= 0.75 || std::fabs(cab) > kLongestLogCase) return std::pow(y, p) * series2F1(a, b, c, x);
+  if (ends || x <= 0.75 || std::fabs(cab) > kLongestLogCase)
+    return std::pow(y, p) * series2F1(a, b, c, x, kept ? &kept->direct : nullptr);
   if (isWhole(cab)) {
     // A negative m reflects by Euler's transformation onto c - a, c - b, where it is -m.
     if (cab >= 0) return logCase2F1(a, b, c, static_cast<int>(cab), y, p);
     return logCase2F1(c - a, c - b, c, static_cast<int>(-cab), y, p + cab);
   }
   // Near 1 the series is slow: the connection formula to 1 - x.
-  double g = guarded([&] { return boost::math::tgamma(c, kQuiet); });
-  double t1 = g * guarded([&] { return boost::math::tgamma(cab, kQuiet); }) * cephes::rgamma(c - a) * cephes::rgamma(c - b);
-  double t2 = g * guarded([&] { return boost::math::tgamma(-cab, kQuiet); }) * cephes::rgamma(a) * cephes::rgamma(b);
-  double f1 = t1 == 0 ? 0 : t1 * std::pow(y, p) * series2F1(a, b, 1 - cab, y);
-  double f2 = t2 == 0 ? 0 : t2 * std::pow(y, p + cab) * series2F1(c - a, c - b, 1 + cab, y);
+  double t1, t2;
+  if (kept && kept->a == a && kept->b == b && kept->c == c) {
+    t1 = kept->t1;
+    t2 = kept->t2;
+  } else {
+    double g = guarded([&] { return boost::math::tgamma(c, kQuiet); });
+    t1 = g * guarded([&] { return boost::math::tgamma(cab, kQuiet); }) * cephes::rgamma(c - a) * cephes::rgamma(c - b);
+    t2 = g * guarded([&] { return boost::math::tgamma(-cab, kQuiet); }) * cephes::rgamma(a) * cephes::rgamma(b);
+    if (kept) {
+      kept->a = a;
+      kept->b = b;
+      kept->c = c;
+      kept->t1 = t1;
+      kept->t2 = t2;
+    }
+  }
+  double f1 = t1 == 0 ? 0 : t1 * std::pow(y, p) * series2F1(a, b, 1 - cab, y, kept ? &kept->first : nullptr);
+  double f2 = t2 == 0 ? 0 : t2 * std::pow(y, p + cab) * series2F1(c - a, c - b, 1 + cab, y, kept ? &kept->second : nullptr);
   return f1 + f2;
+}
+
+// 2F1(a, b; c; x), keeping what does not change with x in direct (for x in (0, 1)) and pfaff (for
+// x < 0, whose parameters Pfaff's transformation changes) for the next argument.
+double hyp2f1Kept(double a, double b, double c, double x, Hyp2f1Kept* direct, Hyp2f1Kept* pfaff) {
+  if (std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(x)) return kNaN;
+  if (x == 0) return 1.0;
+  bool polyA = isNonPositiveWhole(a), polyB = isNonPositiveWhole(b);
+  // A pole at a non-positive whole c, unless the series has ended before reaching it.
+  if (isNonPositiveWhole(c) && !((polyA && a > c) || (polyB && b > c))) return kInf;
+  if (polyA || polyB) {
+    if (std::isinf(x)) return kNaN;
+    return series2F1(a, b, c, x, direct ? &direct->direct : nullptr);
+  }
+  if (x > 1) return kNaN;
+  double cab = c - a - b;
+  if (x == 1) {
+    if (cab <= 0) return kInf;
+    return guarded([&] { return boost::math::tgamma(c, kQuiet) * boost::math::tgamma(cab, kQuiet); }) *
+           cephes::rgamma(c - a) * cephes::rgamma(c - b);
+  }
+  if (x < 0) {
+    // Pfaff's transformation maps the negative axis into (0, 1); 1 - z is formed from x so
+    // that a large negative x keeps its digits there.
+    if (x == -kInf) return kNaN;
+    double z = x / (x - 1), y = 1 / (1 - x);
+    // Either parameter may lead: where c - b ends the series, whose terms cancel in z near 1,
+    // the one that ends it sooner or not at all (F(1, 2; 1; x) = (1 - x)^-2 = y^2 F(2, 0; 1; z),
+    // not y F(1, -1; 1; z)).
+    if (isNonPositiveWhole(c - b) && (!isNonPositiveWhole(c - a) || c - a > c - b)) std::swap(a, b);
+    return hyp2f1Unit(a, c - b, c, z, y, a, pfaff);  // (1 - x)^-a = y^a
+  }
+  return hyp2f1Unit(a, b, c, x, 1 - x, 0, direct);
 }
 }  // namespace
 
@@ -630,35 +707,9 @@ double hyperg(double a, double b, double x) {
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }
 
-double hyp2f1(double a, double b, double c, double x) {
-  if (std::isnan(a) || std::isnan(b) || std::isnan(c) || std::isnan(x)) return kNaN;
-  if (x == 0) return 1.0;
-  bool polyA = isNonPositiveWhole(a), polyB = isNonPositiveWhole(b);
-  // A pole at a non-positive whole c, unless the series has ended before reaching it.
-  if (isNonPositiveWhole(c) && !((polyA && a > c) || (polyB && b > c))) return kInf;
-  if (polyA || polyB) {
-    if (std::isinf(x)) return kNaN;
-    return series2F1(a, b, c, x);
-  }
-  if (x > 1) return kNaN;
-  double cab = c - a - b;
-  if (x == 1) {
-    if (cab <= 0) return kInf;
-    return guarded([&] { return boost::math::tgamma(c, kQuiet) * boost::math::tgamma(cab, kQuiet); }) *
-           rgamma(c - a) * rgamma(c - b);
-  }
-  if (x < 0) {
-    // Pfaff's transformation maps the negative axis into (0, 1); 1 - z is formed from x so
-    // that a large negative x keeps its digits there.
-    if (x == -kInf) return kNaN;
-    double z = x / (x - 1), y = 1 / (1 - x);
-    // Either parameter may lead: where c - b ends the series, whose terms cancel in z near 1,
-    // the one that ends it sooner or not at all (F(1, 2; 1; x) = (1 - x)^-2 = y^2 F(2, 0; 1; z),
-    // not y F(1, -1; 1; z)).
-    if (isNonPositiveWhole(c - b) && (!isNonPositiveWhole(c - a) || c - a > c - b)) std::swap(a, b);
-    return hyp2f1Unit(a, c - b, c, z, y, a);  // (1 - x)^-a = y^a
-  }
-  return hyp2f1Unit(a, b, c, x, 1 - x, 0);
+void hyp2f1Map(double a, double b, double c, const double* x, double* out, size_t n) {
+  Hyp2f1Kept direct, pfaff;
+  for (size_t k = 0; k < n; ++k) out[k] = hyp2f1Kept(a, b, c, x[k], &direct, &pfaff);
 }
 
 double ei(double x) {

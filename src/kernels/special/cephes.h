@@ -1,5 +1,6 @@
 // The special-function library: real routines over Boost.Math and our own code.
 #pragma once
+#include <cstddef>
 
 // Every routine takes and returns doubles and never throws or ends the process: at poles it
 // returns an infinity, outside its domain NaN. The names are those the builtins call; many
@@ -60,7 +61,9 @@ double incbi(double a, double b, double y);
 
 // Confluent 1F1(a; b; x) and Gauss 2F1(a, b; c; x) hypergeometric functions.
 double hyperg(double a, double b, double x);
-double hyp2f1(double a, double b, double c, double x);
+// out[k] = 2F1(a, b; c; x[k]) for k < n, with what does not change with x worked out once: each
+// element as it is alone (n = 1).
+void hyp2f1Map(double a, double b, double c, const double* x, double* out, size_t n);
 
 // Exponential integral Ei, digamma ψ, 1/Γ, Spence's integral (the dilogarithm of 1 - x).
 double ei(double x);

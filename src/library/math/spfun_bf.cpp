@@ -81,5 +81,11 @@ PARAM_LIST_BF(igamc, 2, Real, [](const double* p, double x) { return cephes::iga
 PARAM_LIST_BF(igami, 2, Real, [](const double* p, double x) { return cephes::igami(p[0], x); })
 PARAM_LIST_BF(incbet, 3, Real, [](const double* p, double x) { return cephes::incbet(p[0], p[1], x); })
 PARAM_LIST_BF(incbi, 3, Real, [](const double* p, double x) { return cephes::incbi(p[0], p[1], x); })
-PARAM_LIST_BF(hyperg, 3, Real, [](const double* p, double x) { return cephes::hyperg(p[0], p[1], x); })
-PARAM_LIST_BF(hyp2f1, 4, Real, [](const double* p, double x) { return cephes::hyp2f1(p[0], p[1], p[2], x); })
+Value* hyperg_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "hyperg", 3, LeadRule::Real, [](const double* p, const double* in, double* out,
+                                                                       size_t n) { hypergFastMap(p[0], p[1], in, out, n); });
+}
+Value* hyp2f1_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "hyp2f1", 4, LeadRule::Real, [](const double* p, const double* in, double* out,
+                                                                       size_t n) { cephes::hyp2f1Map(p[0], p[1], p[2], in, out, n); });
+}
