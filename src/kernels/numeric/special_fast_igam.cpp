@@ -201,44 +201,86 @@ inline long double upperFraction(const Setup& s, double x) {
   return kNaN;
 }
 
-// P (upper false) or Q of one x by the fast form, or NaN to leave it to the routine.
-inline double element(const Setup& s, double x, bool upper) {
-  if (!(x >= 0x1p-1000 && x < 0x1p1000)) return kNaN;
-  const double a = s.a;
-  if (cephes::large::igamLargeApplies(a, x)) return cephes::large::igamLarge(a, x, upper);
+// P (upper false) or Q of one x by the series or the fraction in long double; NaN where x is out
+// of their range, near a large a (Temme's expansion's place) or the result underflows.
+inline long double elementLong(const Setup& s, double x, bool upper) {
+  if (!(x >= 0x1p-1000 && x < 0x1p1000) || cephes::large::igamLargeApplies(s.a, x)) return kNaN;
   // Below the median (about a - 1/3) P < 1/2 is the one to form, and up to about 2.5 standard
   // deviations above the mean still, where Q > 2^-9 takes 1 - P with under a quarter of its
   // last place lost (P good to some 2^-62): the series' steps are several times cheaper than the
   // fraction's. Beyond, the fraction, which settles faster the farther x is.
   if (x < s.seriesBelow) {
     const long double p = lowerSeries(s, x);
-    return static_cast<double>(upper ? 1 - p : p);
+    return upper ? 1 - p : p;
   }
   const long double q = upperFraction(s, x);
-  return static_cast<double>(upper ? q : 1 - q);
+  return upper ? q : 1 - q;
 }
+
+// P or Q of one x by the fast form, or NaN to leave it to the routine.
+inline double element(const Setup& s, double x, bool upper) {
+  if (cephes::large::igamLargeApplies(s.a, x)) return cephes::large::igamLarge(s.a, x, upper);
+  return static_cast<double>(elementLong(s, x, upper));
+}
+
+// The x with Q(a, x) = y from the inverse worked in doubles (within about 1e-13 of it) by one
+// Newton step on the smaller of P = 1 - y and Q = y, that one in long double (as igami takes it,
+// whose relative precision the step needs where Q is near 1) and its derivative in doubles, which
+// moves a step that small by nothing a double holds; NaN where the start is not finite, the step
+// larger than the start's error can be or the fast form does not take x.
+inline double inverseElement(const Setup& s, double y) {
+  const double x0 = cephes::igamiStart(s.a, y);
+  if (!(std::isfinite(x0) && x0 > 0)) return kNaN;
+  const bool lower = y > 0.5;
+  const long double f = elementLong(s, x0, !lower);
+  const double slope = std::exp((s.a - 1) * std::log(x0) - x0 + s.minusLogGammaA.hi);  // dP/dx
+  if (!(std::isfinite(slope) && slope > 0)) return kNaN;
+  const long double step = lower ? (f - (1 - y)) / slope : -(f - y) / slope;
+  if (!(std::fabs(step) <= 1e-9L * x0)) return kNaN;
+  return static_cast<double>(x0 - step);
+}
+
+Setup setupOf(double a) {
+  Setup s;
+  const TwoDouble lg = logGamma(a);
+  s.a = a;
+  s.seriesBelow = a + 2.5 * std::sqrt(a);
+  s.minusLogGammaA1 = negated(sumOf(lg, logOf(a)));
+  s.minusLogGammaA = negated(lg);
+  const long double la = a;
+  for (int k = 1; k < kTable; ++k) {
+    s.inverse[k] = 1 / (la + k);
+    s.numerator[k] = k * (la - k);
+  }
+  return s;
+}
+
+// The fast form takes these a (it is set up once a block of thousands of elements: some
+// microseconds).
+inline bool takes(double a) { return a >= 1 && a <= 1e6; }
 
 }  // namespace igam_fast
 
 void igamFastMap(double a, const double* x, double* out, size_t n, bool upper) {
   using namespace igam_fast;
-  if (a >= 1 && a <= 1e6) {
-    // Once a block (thousands of elements): some microseconds.
-    Setup s;
-    const TwoDouble lg = logGamma(a);
-    s.a = a;
-    s.seriesBelow = a + 2.5 * std::sqrt(a);
-    s.minusLogGammaA1 = negated(sumOf(lg, logOf(a)));
-    s.minusLogGammaA = negated(lg);
-    const long double la = a;
-    for (int k = 1; k < kTable; ++k) {
-      s.inverse[k] = 1 / (la + k);
-      s.numerator[k] = k * (la - k);
-    }
+  if (takes(a)) {
+    const Setup s = setupOf(a);
     for (size_t k = 0; k < n; ++k) out[k] = element(s, x[k], upper);
   } else {
     for (size_t k = 0; k < n; ++k) out[k] = kNaN;
   }
   for (size_t k = 0; k < n; ++k)
     if (out[k] != out[k]) out[k] = upper ? cephes::igamc(a, x[k]) : cephes::igam(a, x[k]);
+}
+
+void igamiFastMap(double a, const double* y, double* out, size_t n) {
+  using namespace igam_fast;
+  if (takes(a)) {
+    const Setup s = setupOf(a);
+    for (size_t k = 0; k < n; ++k) out[k] = y[k] > 0 && y[k] < 1 ? inverseElement(s, y[k]) : kNaN;
+  } else {
+    for (size_t k = 0; k < n; ++k) out[k] = kNaN;
+  }
+  for (size_t k = 0; k < n; ++k)
+    if (out[k] != out[k]) out[k] = cephes::igami(a, y[k]);
 }

@@ -85,7 +85,10 @@ Value* igamc_bf(Value* x, Vector*, PcNode* node) {
   return paramListBlockScheme(x, node, "igamc", 2, LeadRule::Real, [](const double* a, const double* in, double* out,
                                                                       size_t n) { igamFastMap(a[0], in, out, n, true); });
 }
-PARAM_LIST_BF(igami, 2, Real, [](const double* p, double x) { return cephes::igami(p[0], x); })
+Value* igami_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "igami", 2, LeadRule::Real, [](const double* a, const double* in, double* out,
+                                                                      size_t n) { igamiFastMap(a[0], in, out, n); });
+}
 PARAM_LIST_BF(incbet, 3, Real, [](const double* p, double x) { return cephes::incbet(p[0], p[1], x); })
 PARAM_LIST_BF(incbi, 3, Real, [](const double* p, double x) { return cephes::incbi(p[0], p[1], x); })
 PARAM_LIST_BF(hyperg, 3, Real, [](const double* p, double x) { return cephes::hyperg(p[0], p[1], x); })
