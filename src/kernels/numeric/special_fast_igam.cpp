@@ -8,17 +8,33 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include "kernels/elements/vector_math.h"
 #include "kernels/special/cephes.h"
 #include "kernels/special/cephes_large.h"
 #include "kernels/special/two_double.h"
 
 namespace igam_fast {
+namespace {
 
 #include "kernels/numeric/special_fast_igam_table.inc"
 
 using cephes::TwoDouble;
 using cephes::twoProduct;
 using cephes::twoSum;
+
+// The exact product as two doubles: by a fused multiply-add where the processor has one (the loops
+// over elements are compiled for it too and chosen at run time), else by Dekker's product; the
+// same two doubles either way.
+#define IGAM_INLINE inline __attribute__((always_inline))
+template <bool kFma>
+IGAM_INLINE TwoDouble exactProduct(double a, double b) {
+  if constexpr (kFma) {
+    const double p = a * b;
+    return {p, __builtin_fma(a, b, -p)};
+  } else {
+    return twoProduct(a, b);
+  }
+}
 
 inline TwoDouble renormal(double hi, double lo) {
   const double s = hi + lo;
@@ -32,8 +48,9 @@ inline TwoDouble productOf(TwoDouble a, TwoDouble b) {
   const TwoDouble p = twoProduct(a.hi, b.hi);
   return renormal(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
-inline TwoDouble timesDouble(TwoDouble a, double b) {
-  const TwoDouble p = twoProduct(a.hi, b);
+template <bool kFma>
+IGAM_INLINE TwoDouble timesDouble(TwoDouble a, double b) {
+  const TwoDouble p = exactProduct<kFma>(a.hi, b);
   return renormal(p.hi, p.lo + a.lo * b);
 }
 inline TwoDouble negated(TwoDouble a) { return {-a.hi, -a.lo}; }
@@ -42,14 +59,15 @@ inline TwoDouble negated(TwoDouble a) { return {-a.hi, -a.lo}; }
 // ln m = -ln c + ln(1 + r) where c is the table's reciprocal for m's first bits and r = m c - 1
 // (exact in two doubles, |r| < 2^-10.5). r and r^2 / 2 are kept in two doubles; the terms from
 // r^3 on, below 2^-21 of r, in one.
-inline TwoDouble logOf(double x) {
+template <bool kFma = false>
+IGAM_INLINE TwoDouble logOf(double x) {
   const uint64_t bits = std::bit_cast<uint64_t>(x);
   const int k = static_cast<int>(bits >> 52) - 1023;
   const double m = std::bit_cast<double>((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
   const LogEntry& e = kLogTable[(bits >> (52 - kLogIndexBits)) & ((1u << kLogIndexBits) - 1)];
-  const TwoDouble p = twoProduct(m, e.c);
+  const TwoDouble p = exactProduct<kFma>(m, e.c);
   const TwoDouble r = renormal(p.hi - 1.0, p.lo);  // p.hi - 1 is exact: p.hi is within 2^-7 of 1
-  const TwoDouble r2 = twoProduct(r.hi, r.hi);
+  const TwoDouble r2 = exactProduct<kFma>(r.hi, r.hi);
   const double halfSquareLo = -0.5 * (r2.lo + 2 * r.hi * r.lo);
   // Σ (-1)^(j+1) r^j / j from j = 3 to 7
   const double tail =
@@ -128,8 +146,9 @@ inline long double expOf(TwoDouble t) {
 
 // e^(a ln x - x + c) for c in two doubles; 0 where the exponent is below where the result stays
 // a normal double with a margin for the sums it multiplies.
-inline long double powerFactor(double a, double x, TwoDouble c) {
-  TwoDouble t = timesDouble(logOf(x), a);
+template <bool kFma>
+IGAM_INLINE long double powerFactor(double a, double x, TwoDouble c) {
+  TwoDouble t = timesDouble<kFma>(logOf<kFma>(x), a);
   t = sumOf(t, {-x, 0.0});
   t = sumOf(t, c);
   if (!(t.hi > -700 && t.hi < 700)) return 0;
@@ -144,8 +163,9 @@ inline long double powerFactor(double a, double x, TwoDouble c) {
 
 // P(a, x) by its series x^a e^-x / Γ(a + 1) Σ x^n / ((a + 1) ... (a + n)); NaN where it does not
 // settle or underflows.
-inline long double lowerSeries(const Setup& s, double x) {
-  const long double f = powerFactor(s.a, x, s.minusLogGammaA1);
+template <bool kFma>
+IGAM_INLINE long double lowerSeries(const Setup& s, double x) {
+  const long double f = powerFactor<kFma>(s.a, x, s.minusLogGammaA1);
   if (f == 0) return kNaN;
   const long double lx = x, la = s.a;
   long double term = 1, sum = 1;
@@ -174,8 +194,9 @@ inline long double lowerSeries(const Setup& s, double x) {
 // A_-1 / B_-1 = 0 / 1 and A_0 / B_0 = 1 / b0, four steps at a time: after each four they are
 // rescaled if they grow large and their quotient compared with that of four steps before. NaN
 // where it does not settle or underflows.
-inline long double upperFraction(const Setup& s, double x) {
-  const long double f = powerFactor(s.a, x, s.minusLogGammaA);
+template <bool kFma>
+IGAM_INLINE long double upperFraction(const Setup& s, double x) {
+  const long double f = powerFactor<kFma>(s.a, x, s.minusLogGammaA);
   if (f == 0) return kNaN;
   const long double la = s.a;
   long double b = x - la + 1;  // b_0, rounded to 64 bits at most; then b_n = b_(n-1) + 2
@@ -203,24 +224,26 @@ inline long double upperFraction(const Setup& s, double x) {
 
 // P (upper false) or Q of one x by the series or the fraction in long double; NaN where x is out
 // of their range, near a large a (Temme's expansion's place) or the result underflows.
-inline long double elementLong(const Setup& s, double x, bool upper) {
+template <bool kFma>
+IGAM_INLINE long double elementLong(const Setup& s, double x, bool upper) {
   if (!(x >= 0x1p-1000 && x < 0x1p1000) || cephes::large::igamLargeApplies(s.a, x)) return kNaN;
   // Below the median (about a - 1/3) P < 1/2 is the one to form, and up to about 2.5 standard
   // deviations above the mean still, where Q > 2^-9 takes 1 - P with under a quarter of its
   // last place lost (P good to some 2^-62): the series' steps are several times cheaper than the
   // fraction's. Beyond, the fraction, which settles faster the farther x is.
   if (x < s.seriesBelow) {
-    const long double p = lowerSeries(s, x);
+    const long double p = lowerSeries<kFma>(s, x);
     return upper ? 1 - p : p;
   }
-  const long double q = upperFraction(s, x);
+  const long double q = upperFraction<kFma>(s, x);
   return upper ? q : 1 - q;
 }
 
 // P or Q of one x by the fast form, or NaN to leave it to the routine.
-inline double element(const Setup& s, double x, bool upper) {
+template <bool kFma>
+IGAM_INLINE double element(const Setup& s, double x, bool upper) {
   if (cephes::large::igamLargeApplies(s.a, x)) return cephes::large::igamLarge(s.a, x, upper);
-  return static_cast<double>(elementLong(s, x, upper));
+  return static_cast<double>(elementLong<kFma>(s, x, upper));
 }
 
 // The x with Q(a, x) = y from the inverse worked in doubles (within about 1e-13 of it) by one
@@ -228,11 +251,12 @@ inline double element(const Setup& s, double x, bool upper) {
 // whose relative precision the step needs where Q is near 1) and its derivative in doubles, which
 // moves a step that small by nothing a double holds; NaN where the start is not finite, the step
 // larger than the start's error can be or the fast form does not take x.
-inline double inverseElement(const Setup& s, double y) {
+template <bool kFma>
+IGAM_INLINE double inverseElement(const Setup& s, double y) {
   const double x0 = cephes::igamiStart(s.a, y);
   if (!(std::isfinite(x0) && x0 > 0)) return kNaN;
   const bool lower = y > 0.5;
-  const long double f = elementLong(s, x0, !lower);
+  const long double f = elementLong<kFma>(s, x0, !lower);
   const double slope = std::exp((s.a - 1) * std::log(x0) - x0 + s.minusLogGammaA.hi);  // dP/dx
   if (!(std::isfinite(slope) && slope > 0)) return kNaN;
   const long double step = lower ? (f - (1 - y)) / slope : -(f - y) / slope;
@@ -255,17 +279,43 @@ Setup setupOf(double a) {
   return s;
 }
 
+// The loops over the elements, for the processor's instruction set.
+template <bool kFma>
+IGAM_INLINE void elements(const Setup& s, const double* x, double* out, size_t n, bool upper, bool inverse) {
+  if (inverse) {
+    for (size_t k = 0; k < n; ++k) out[k] = x[k] > 0 && x[k] < 1 ? inverseElement<kFma>(s, x[k]) : kNaN;
+  } else {
+    for (size_t k = 0; k < n; ++k) out[k] = element<kFma>(s, x[k], upper);
+  }
+}
+void elementsBase(const Setup& s, const double* x, double* out, size_t n, bool upper, bool inverse) {
+  elements<false>(s, x, out, n, upper, inverse);
+}
+#if defined(__x86_64__)
+__attribute__((target("avx2,fma"))) void elementsFma(const Setup& s, const double* x, double* out, size_t n,
+                                                     bool upper, bool inverse) {
+  elements<true>(s, x, out, n, upper, inverse);
+}
+#endif
+void mapElements(const Setup& s, const double* x, double* out, size_t n, bool upper, bool inverse) {
+#if defined(__x86_64__)
+  if (vecPath() != VecPath::Sse2) return elementsFma(s, x, out, n, upper, inverse);
+#endif
+  elementsBase(s, x, out, n, upper, inverse);
+}
+
 // The fast form takes these a (it is set up once a block of thousands of elements: some
 // microseconds).
 inline bool takes(double a) { return a >= 1 && a <= 1e6; }
 
+}  // namespace
 }  // namespace igam_fast
 
 void igamFastMap(double a, const double* x, double* out, size_t n, bool upper) {
   using namespace igam_fast;
   if (takes(a)) {
     const Setup s = setupOf(a);
-    for (size_t k = 0; k < n; ++k) out[k] = element(s, x[k], upper);
+    mapElements(s, x, out, n, upper, false);
   } else {
     for (size_t k = 0; k < n; ++k) out[k] = kNaN;
   }
@@ -277,7 +327,7 @@ void igamiFastMap(double a, const double* y, double* out, size_t n) {
   using namespace igam_fast;
   if (takes(a)) {
     const Setup s = setupOf(a);
-    for (size_t k = 0; k < n; ++k) out[k] = y[k] > 0 && y[k] < 1 ? inverseElement(s, y[k]) : kNaN;
+    mapElements(s, y, out, n, false, true);
   } else {
     for (size_t k = 0; k < n; ++k) out[k] = kNaN;
   }
