@@ -308,29 +308,28 @@ void mapElements(const Setup& s, const double* x, double* out, size_t n, bool up
 // microseconds).
 inline bool takes(double a) { return a >= 1 && a <= 1e6; }
 
+// The fast form over the block where it takes a, then the routine of before for each element it
+// left: P (upper false) or Q, or igami (inverse).
+void formThenRoutine(double a, const double* in, double* out, size_t n, bool upper, bool inverse) {
+  if (takes(a)) {
+    const Setup s = setupOf(a);
+    mapElements(s, in, out, n, upper, inverse);
+  } else {
+    for (size_t k = 0; k < n; ++k) out[k] = kNaN;
+  }
+  for (size_t k = 0; k < n; ++k) {
+    if (out[k] == out[k]) continue;
+    out[k] = inverse ? cephes::igami(a, in[k]) : upper ? cephes::igamc(a, in[k]) : cephes::igam(a, in[k]);
+  }
+}
+
 }  // namespace
 }  // namespace igam_fast
 
 void igamFastMap(double a, const double* x, double* out, size_t n, bool upper) {
-  using namespace igam_fast;
-  if (takes(a)) {
-    const Setup s = setupOf(a);
-    mapElements(s, x, out, n, upper, false);
-  } else {
-    for (size_t k = 0; k < n; ++k) out[k] = kNaN;
-  }
-  for (size_t k = 0; k < n; ++k)
-    if (out[k] != out[k]) out[k] = upper ? cephes::igamc(a, x[k]) : cephes::igam(a, x[k]);
+  igam_fast::formThenRoutine(a, x, out, n, upper, false);
 }
 
 void igamiFastMap(double a, const double* y, double* out, size_t n) {
-  using namespace igam_fast;
-  if (takes(a)) {
-    const Setup s = setupOf(a);
-    mapElements(s, y, out, n, false, true);
-  } else {
-    for (size_t k = 0; k < n; ++k) out[k] = kNaN;
-  }
-  for (size_t k = 0; k < n; ++k)
-    if (out[k] != out[k]) out[k] = cephes::igami(a, y[k]);
+  igam_fast::formThenRoutine(a, y, out, n, false, true);
 }
