@@ -161,30 +161,30 @@ IGAM_INLINE long double powerFactor(double a, double x, TwoDouble c) {
 // once, so that a step is a few products (the stack of eight long double registers holds a
 // step's numbers, and a division would take several products' time).
 
+// The factor times the sum, NaN where the factor underflowed. The factor is formed once the sum
+// has settled, so that it does not hold a register through the sum's steps.
+inline long double settled(long double factor, long double sum) { return factor == 0 ? kNaN : factor * sum; }
+
 // P(a, x) by its series x^a e^-x / Γ(a + 1) Σ x^n / ((a + 1) ... (a + n)); NaN where it does not
 // settle or underflows.
 template <bool kFma>
 IGAM_INLINE long double lowerSeries(const Setup& s, double x) {
-  const long double f = powerFactor<kFma>(s.a, x, s.minusLogGammaA1);
-  if (f == 0) return kNaN;
   const long double lx = x, la = s.a;
   long double term = 1, sum = 1;
   int n = 1;
-  // Four terms a step: the products of the ratios do not wait on the term, so only one product a
-  // step does.
-  for (; n + 4 <= kTable; n += 4) {
-    const long double r1 = lx * s.inverse[n], r2 = lx * s.inverse[n + 1], r3 = lx * s.inverse[n + 2],
-                      r4 = lx * s.inverse[n + 3];
-    const long double q2 = r1 * r2, q4 = q2 * (r3 * r4);
-    const long double t1 = term * r1, t2 = term * q2, t3 = t2 * r3;
-    term *= q4;
-    sum += (t1 + t2) + (t3 + term);
-    if (term <= 0x1p-62L * sum) return f * sum;
+  // Two terms a step: the product of their ratios does not wait on the term, so only one product
+  // a step does (and the step's numbers fit the stack of long double registers).
+  for (; n + 2 <= kTable; n += 2) {
+    const long double r1 = lx * s.inverse[n];
+    const long double t1 = term * r1;
+    term *= r1 * (lx * s.inverse[n + 1]);
+    sum += t1 + term;
+    if (term <= 0x1p-62L * sum) return settled(powerFactor<kFma>(s.a, x, s.minusLogGammaA1), sum);
   }
   for (; n < kMostTerms; ++n) {
     term *= lx / (la + n);
     sum += term;
-    if (term <= 0x1p-62L * sum) return f * sum;
+    if (term <= 0x1p-62L * sum) return settled(powerFactor<kFma>(s.a, x, s.minusLogGammaA1), sum);
   }
   return kNaN;
 }
@@ -196,27 +196,36 @@ IGAM_INLINE long double lowerSeries(const Setup& s, double x) {
 // where it does not settle or underflows.
 template <bool kFma>
 IGAM_INLINE long double upperFraction(const Setup& s, double x) {
-  const long double f = powerFactor<kFma>(s.a, x, s.minusLogGammaA);
-  if (f == 0) return kNaN;
   const long double la = s.a;
   long double b = x - la + 1;  // b_0, rounded to 64 bits at most; then b_n = b_(n-1) + 2
   long double prevA = 0, curA = 1, prevB = 1, curB = b;
   long double value = 1 / b;
+  // X_(n+1) = b_n X_n + a_n X_(n-1) written over X_(n-1), so that the two take turns as the
+  // newer: no moves, and the step's numbers fit the stack of long double registers.
+  const auto step = [&b](long double an, long double& olderA, long double newerA, long double& olderB,
+                         long double newerB) {
+    b += 2;
+    olderA = b * newerA + an * olderA;
+    olderB = b * newerB + an * olderB;
+  };
   for (int n = 1; n < kMostTerms; n += 4) {
-    for (int j = n; j < n + 4; ++j) {
-      const long double an = j < kTable ? s.numerator[j] : j * (la - j);
-      b += 2;
-      const long double nextA = b * curA + an * prevA, nextB = b * curB + an * prevB;
-      prevA = curA;
-      prevB = curB;
-      curA = nextA;
-      curB = nextB;
+    if (n + 4 <= kTable) {
+      step(s.numerator[n], prevA, curA, prevB, curB);
+      step(s.numerator[n + 1], curA, prevA, curB, prevB);
+      step(s.numerator[n + 2], prevA, curA, prevB, curB);
+      step(s.numerator[n + 3], curA, prevA, curB, prevB);
+    } else {
+      for (int j = n; j < n + 4; j += 2) {
+        step(j * (la - j), prevA, curA, prevB, curB);
+        step((j + 1) * (la - (j + 1)), curA, prevA, curB, prevB);
+      }
     }
     if (std::fabs(curB) > 0x1p500L) {
       prevA *= 0x1p-500L, curA *= 0x1p-500L, prevB *= 0x1p-500L, curB *= 0x1p-500L;
     }
     const long double next = curA / curB;
-    if (std::fabs(next - value) <= 0x1p-62L * std::fabs(next)) return f * next;
+    if (std::fabs(next - value) <= 0x1p-62L * std::fabs(next))
+      return settled(powerFactor<kFma>(s.a, x, s.minusLogGammaA), next);
     value = next;
   }
   return kNaN;
