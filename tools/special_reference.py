@@ -96,6 +96,42 @@ for e in range(-3, 21):
         add("igam", call("igam", a, x), gamma_tail(a, x, False))
         add("igamc", call("igamc", a, x), gamma_tail(a, x, True))
 
+# --- igam, igamc, igami where a is 1 to 1e4 and x is not within 0.3 a of a large a (the fast
+# form's range): x a fraction or a multiple of a and some standard deviations off, each within
+# 2 units in the last place (the form is good to one); igami at probabilities towards both ends,
+# its reference the root of mpmath's Q by bisection in ln x, then Newton's method.
+
+
+def upper_gamma_root(a, y):
+    a, y = M(a), M(y)
+    q = lambda t: mp.gammainc(a, t, mp.inf, regularized=True)
+    lo, hi = mp.mpf("1e-30"), a + 50 * mp.sqrt(a) + 2000  # Q(lo) > y > Q(hi), Q decreasing
+    for _ in range(60):
+        mid = mp.sqrt(lo * hi)
+        lo, hi = (mid, hi) if q(mid) > y else (lo, mid)
+    x = mp.sqrt(lo * hi)
+    for _ in range(20):
+        step = (q(x) - y) / mp.exp((a - 1) * mp.log(x) - x - mp.loggamma(a))
+        x += step
+        if abs(step) < x * mp.mpf(2) ** -200:
+            break
+    return x
+
+
+for a in (1.0, 2.5, 7.25, 40.0, 150.5, 1000.0, 1e4):
+    sd = math.sqrt(a)
+    xs = [a * f for f in (1e-6, 0.5, 0.9, 1.2, 3)] + [a + t * sd for t in (-3, -1, 1, 2.4, 2.6, 6, 12)]
+    for x in xs:
+        if x <= 0 or (a >= 200 and abs(x - a) <= 0.3 * a):
+            continue
+        for name, upper in (("igam", False), ("igamc", True)):
+            ref = mp.gammainc(M(a), M(x), mp.inf, regularized=True) if upper else mp.gammainc(M(a), 0, M(x), regularized=True)
+            if abs(ref) > mp.mpf("1e-290"):
+                add(name, call(name, a, x), ref, tol=0, ulps=2)
+for a in (1.0, 2.5, 40.0, 1000.0):
+    for y in (1e-200, 1e-10, 0.1, 0.5, 0.9, 1 - 1e-10):
+        add("igami", call("igami", a, y), upper_gamma_root(a, y), tol=0, ulps=2)
+
 # --- incbet: a and b from 1e-3 to 1e20, x at the mean and some standard deviations off.
 
 

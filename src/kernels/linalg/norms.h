@@ -11,6 +11,9 @@ double cvecnorm(uint32_t n, const double* re, const double* im, double p);
 double rmatnorm(const double* a, uint32_t nrows, uint32_t ncols, double p);
 double cmatnorm(const double* re, const double* im, uint32_t nrows, uint32_t ncols, double p);
 
+// One row or one column (an empty one of either shape too): its norms are those of a vector.
+inline bool isVector(const Value* x) { return x->nrows == 1 || x->ncols == 1; }
+
 // Real and complex values, over their len elements. The Euclidean norms ("fro" too, the root
 // of the sum of squared moduli) are compensated sums of squares rounded once, scaled by a
 // power of two only where the squares would leave the range of doubles; the 1-norms of real

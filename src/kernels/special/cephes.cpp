@@ -666,8 +666,11 @@ double polishedRoot(double x0, double y, F f, D derivative) {
   return static_cast<double>(x - step);
 }
 
+double igamiStart(double a, double y) {
+  return guarded([&] { return boost::math::gamma_q_inv(a, y, kQuietDouble); });
+}
 double igami(double a, double y) {
-  const double start = guarded([&] { return boost::math::gamma_q_inv(a, y, kQuietDouble); });
+  const double start = igamiStart(a, y);
   // The step is taken on the smaller of P = 1 - y and Q = y, whose long double value has its
   // relative precision: on Q near 1 its absolute error over a small dQ/dx would be tens of ulp.
   const double x = guarded([&] {

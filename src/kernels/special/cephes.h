@@ -55,6 +55,8 @@ double ellie(double phi, double m);
 double igam(double a, double x);
 double igamc(double a, double x);
 double igami(double a, double y);
+// The inverse worked in doubles, within about 1e-13 of it: the start igami polishes.
+double igamiStart(double a, double y);
 // Regularized incomplete beta I_x(a, b) and the x with I_x(a, b) = y.
 double incbet(double a, double b, double x);
 double incbi(double a, double b, double y);

@@ -3,6 +3,7 @@
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/special_fast.h"
 #include "kernels/numeric/special_fast_gamma.h"
+#include "kernels/numeric/special_fast_igam.h"
 #include "kernels/numeric/special_fast_pairs.h"
 #include "library/math/spfun_args.h"
 #include "kernels/special/cephes.h"
@@ -76,9 +77,18 @@ Value* iv_bf(Value* x, Vector*, PcNode* node) {
 }
 PARAM_LIST_BF(ellik, 2, Real, [](const double* p, double x) { return cephes::ellik(x, p[0]); })
 PARAM_LIST_BF(ellie, 2, Real, [](const double* p, double x) { return cephes::ellie(x, p[0]); })
-PARAM_LIST_BF(igam, 2, Real, [](const double* p, double x) { return cephes::igam(p[0], x); })
-PARAM_LIST_BF(igamc, 2, Real, [](const double* p, double x) { return cephes::igamc(p[0], x); })
-PARAM_LIST_BF(igami, 2, Real, [](const double* p, double x) { return cephes::igami(p[0], x); })
+Value* igam_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "igam", 2, LeadRule::Real, [](const double* a, const double* in, double* out,
+                                                                     size_t n) { igamFastMap(a[0], in, out, n, false); });
+}
+Value* igamc_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "igamc", 2, LeadRule::Real, [](const double* a, const double* in, double* out,
+                                                                      size_t n) { igamFastMap(a[0], in, out, n, true); });
+}
+Value* igami_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "igami", 2, LeadRule::Real, [](const double* a, const double* in, double* out,
+                                                                      size_t n) { igamiFastMap(a[0], in, out, n); });
+}
 PARAM_LIST_BF(incbet, 3, Real, [](const double* p, double x) { return cephes::incbet(p[0], p[1], x); })
 PARAM_LIST_BF(incbi, 3, Real, [](const double* p, double x) { return cephes::incbi(p[0], p[1], x); })
 Value* hyperg_bf(Value* x, Vector*, PcNode* node) {
