@@ -324,11 +324,12 @@ TEST_F(ElementLoopsTest, StrcmpIsItsFirstUnequalBytes) {
   }
 }
 
-// The transpose by tiles and pairs of doubles, of shapes whose sides are odd, even and past a
-// tile: element (i, j) of x' is element (j, i) of x, conjugated for the complex kind.
+// The transpose by tiles and blocks of four by four (or two by two) doubles, of shapes whose
+// sides are odd, even, of no multiple of four and past a tile: element (i, j) of x' is element
+// (j, i) of x, conjugated for the complex kind.
 TEST_F(ElementLoopsTest, TransposeIsItsElementFormula) {
   for (const char* kind : {"real", "integer", "complex"})
-    for (const char* shape : {"1, 1", "3, 5", "33, 35", "2, 65", "64, 3", "1, 9"}) {
+    for (const char* shape : {"1, 1", "3, 5", "33, 35", "2, 65", "64, 3", "1, 9", "130, 7", "6, 259"}) {
       runConsole(filled(shape, kind) + "el_t = el_m';\n");
       const Value* m = topValue("el_m");
       ASSERT_TRUE(m) << kind << " " << shape;
