@@ -9,6 +9,8 @@
 #include <emmintrin.h>
 #endif
 
+namespace {
+
 void copyStreamed(void* to, const void* from, size_t bytes) {
 #if defined(__SSE2__)
   char* d = static_cast<char*>(to);
@@ -38,6 +40,8 @@ void copyStreamed(void* to, const void* from, size_t bytes) {
   copyPolled(to, from, bytes);
 #endif
 }
+
+}  // namespace
 
 void copyIntoResult(void* to, const void* from, size_t bytes, size_t resultBytes) {
   if (resultBytes >= kStreamedCopyMin) copyStreamed(to, from, bytes);

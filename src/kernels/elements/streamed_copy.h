@@ -7,10 +7,7 @@
 // before writing it (a third of the traffic of a plain copy).
 constexpr size_t kStreamedCopyMin = size_t{32} << 20;
 
-// The bytes of from into to (which do not overlap), polling the interrupt as copyPolled does,
-// with stores that bypass the caches; the copy is ordered before any later store.
-void copyStreamed(void* to, const void* from, size_t bytes);
-
-// copyStreamed where the whole result the copy belongs to holds at least kStreamedCopyMin
-// bytes, else a plain polled copy.
+// The bytes of from into to (which do not overlap), polling the interrupt as copyPolled does:
+// with stores that bypass the caches where the whole result the copy belongs to holds at least
+// kStreamedCopyMin bytes, ordered before any later store; else a plain polled copy.
 void copyIntoResult(void* to, const void* from, size_t bytes, size_t resultBytes);

@@ -508,8 +508,11 @@ ALWAYS_INLINE void columnLanesRows(uint32_t rows, uint32_t c, const double* __re
                                    uint32_t lead, uint32_t vectorEnd, double* __restrict s, double* __restrict e,
                                    double* __restrict a) {
   const uint32_t n = Rows ? Rows : rows;
-  for (uint32_t j = 0; j < lead; ++j)
-    for (uint32_t k = 0; k < n; ++k) columnStep<Skip>(s[j], e[j], a[j], top[size_t(k) * c + j]);
+  auto serial = [&](uint32_t from, uint32_t to) {
+    for (uint32_t j = from; j < to; ++j)
+      for (uint32_t k = 0; k < n; ++k) columnStep<Skip>(s[j], e[j], a[j], top[size_t(k) * c + j]);
+  };
+  serial(0, lead);
   for (uint32_t j = lead; j < vectorEnd; j += 8) {
     ColumnLanes sj, ej, aj;
     std::memcpy(&sj, s + j, sizeof sj);
@@ -524,8 +527,7 @@ ALWAYS_INLINE void columnLanesRows(uint32_t rows, uint32_t c, const double* __re
     std::memcpy(e + j, &ej, sizeof ej);
     std::memcpy(a + j, &aj, sizeof aj);
   }
-  for (uint32_t j = vectorEnd; j < width; ++j)
-    for (uint32_t k = 0; k < n; ++k) columnStep<Skip>(s[j], e[j], a[j], top[size_t(k) * c + j]);
+  serial(vectorEnd, width);
 }
 
 template <bool Skip>
