@@ -13,6 +13,7 @@
 #include "values/construct.h"
 #include "values/mpfcore.h"
 #include "values/convert.h"
+#include "values/kinds.h"
 #include "values/payload.h"
 #include "values/pools.h"
 
@@ -33,8 +34,6 @@ double readOrder(Value* args, PcNode* node) {
   if (extract_RS(p, &d) != 1 || !(d > 0)) error_bf_argk_domain(node, "norm", 1);
   return d;
 }
-
-bool isVector(const Value* x) { return x->nrows == 1 || x->ncols == 1; }
 
 // The norm kernels of one element kind, selected by p.
 struct NormKernels {
