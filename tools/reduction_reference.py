@@ -373,6 +373,42 @@ for shape, forms in (("rr_y", ("rowsum", "rowmean")), ("rr_y'", ("columnsum", "c
             add(fam, sl + "; rr_x = convert(%s, \"S\")" % shape, "rr_t = %s(rr_x); rr_v = rr_t[%d]" % (form, i + 1),
                 ref(line))
 
+# Column forms of matrices wider than a vector of columns and of a width no multiple of one:
+# element k of the data is (-1)^k 2^(7k mod 61 - 30) + (k mod 13) / 8, so that down a column the
+# magnitudes jump up and down (by 2^11 in the first) and the signs alternate; eleven rows make a
+# block of eight and a rest, five a rest alone. The second matrix holds NaN, infinities and
+# negative zeros.
+def lane_data(n):
+    return [(-1.0) ** k * 2.0 ** ((k * 7) % 61 - 30) + (k % 13) / 8 for k in range(1, n + 1)]
+
+
+def lane_setup(n):
+    return "rr_k = 1:%d; rr_x = (-1) .^ rr_k .* 2 .^ ((rr_k * 7) %% 61 - 30) + (rr_k %% 13) / 8" % n
+
+
+r, c = 11, 19
+xs = lane_data(r * c)
+fam = "columns in lanes %d x %d" % (r, c)
+for form, ref in (("columnsum", e_sum), ("columnmean", e_mean)):
+    for j in range(c):
+        add(fam, lane_setup(r * c) + "; rr_M = reshape(rr_x, %d, %d)" % (r, c),
+            "rr_t = %s(rr_M); rr_v = rr_t[%d]" % (form, j + 1), ref(xs[j::c]))
+r, c = 5, 23
+xs = lane_data(r * c)
+for first, step, v in ((4, 17, math.nan), (9, 29, math.inf), (12, 41, -math.inf), (2, 31, -0.0)):
+    for k in range(first, r * c + 1, step):
+        xs[k - 1] = v
+special_setup = (lane_setup(r * c) + "; rr_x[4:17:%d] = nan; rr_x[9:29:%d] = inf; rr_x[12:41:%d] = -inf; "
+                 "rr_x[2:31:%d] = -0; rr_M = reshape(rr_x, %d, %d)" % ((r * c,) * 4 + (r, c)))
+fam = "columns in lanes %d x %d, NaN, infinities and -0" % (r, c)
+for form, ref, skip in (("columnsum", e_sum, False), ("columnmean", e_mean, False),
+                        ("columnsum[1]", e_sum, True), ("columnmean[1]", e_mean, True)):
+    for j in range(c):
+        line = xs[j::c]
+        if skip:
+            line = [v for v in line if not math.isnan(v)]
+        add(fam, special_setup, "rr_t = %s(rr_M); rr_v = rr_t[%d]" % (form, j + 1), ref(line) if line else 0.0)
+
 with open(OUT, "w") as out:
     out.write("// Written by tools/reduction_reference.py from exact arithmetic (fractions; mpmath at 300\n"
               "// bits for roots): family, setup, command, reference, ulps, relative tolerance, note.\n")

@@ -92,6 +92,8 @@ inline bool isString(const Value* m) { return isString(m->l2type); }
 inline bool isComplex(const Value* m) { return isComplex(m->l2type); }
 inline bool isFunction(const Value* m) { return isFunction(m->l2type); }
 inline bool isIntKind(const Value* m) { return isIntKind(m->l2type); }
+// One row or one column (a single element too): the shape the vector forms of norms take.
+inline bool isVector(const Value* m) { return m->nrows == 1 || m->ncols == 1; }
 inline bool isRealKind(const Value* m) { return isRealKind(m->l2type); }
 inline bool isByteKind(const Value* m) { return isByteKind(m->l2type); }
 inline bool isBigKind(const Value* m) { return isBigKind(m->l2type); }

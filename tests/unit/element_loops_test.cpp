@@ -4,6 +4,7 @@
 // element by element here, at lengths around the vector widths and the poll period, with NaN,
 // signed zeros and the integer and complex kinds.
 #include <gtest/gtest.h>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -145,6 +146,33 @@ TEST_F(ElementLoopsTest, DiffAndReversalsAreTheirElementFormulas) {
         for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(sameBits(got[k], (*want)[k])) << name << " " << where << " at " << k;
       }
     }
+}
+
+// Layout copies into results larger than the caches store past them: reshape, the order of the
+// rows and tiles of a 2049 x 2048 matrix (33 MB a result), each element where the formula puts
+// it, bit for bit, a NaN and negative zeros at the ends included.
+TEST_F(ElementLoopsTest, LayoutCopiesPastTheCachesPlaceEveryElement) {
+  runConsole(
+      "el_m = reshape(round(sin(1:2049 * 2048) * 1000) / 8, 2049, 2048); el_m[1] = -0.0; el_m[2] = nan; "
+      "el_m[2049 * 2048] = -0.0; el_a = reshape(el_m, 1024, 4098); el_b = columnreverse(el_m); "
+      "el_c = reptile(el_m[1:1025, :], 2, 1);\n");
+  // The elements are read in place: copies of this size would cost the test more than the work.
+  const Value *m = topValue("el_m"), *a = topValue("el_a"), *b = topValue("el_b"), *c = topValue("el_c");
+  ASSERT_TRUE(m && a && b && c);
+  const size_t cols = 2048, rows = 2049, n = rows * cols, half = 1025 * cols;
+  ASSERT_EQ(m->len, n);
+  ASSERT_EQ(a->len, n);
+  ASSERT_EQ(b->len, n);
+  ASSERT_EQ(c->len, 2 * half);
+  const double* x = m->rdata;
+  auto differ = [](double p, double q) { return std::bit_cast<uint64_t>(p) != std::bit_cast<uint64_t>(q); };
+  size_t wrong = 0;
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = k / cols, j = k % cols;
+    wrong += differ(a->rdata[k], x[k]) + differ(b->rdata[k], x[(rows - 1 - i) * cols + j]);
+    if (k < 2 * half) wrong += differ(c->rdata[k], x[k % half]);
+  }
+  EXPECT_EQ(wrong, 0u);
 }
 
 // Column sums and means walk eight rows at a time over blocks of whole rows up to 4096 wide:
@@ -349,11 +377,12 @@ TEST_F(ElementLoopsTest, StrcmpIsItsFirstUnequalBytes) {
   }
 }
 
-// The transpose by tiles and pairs of doubles, of shapes whose sides are odd, even and past a
-// tile: element (i, j) of x' is element (j, i) of x, conjugated for the complex kind.
+// The transpose by tiles and blocks of four by four (or two by two) doubles, of shapes whose
+// sides are odd, even, of no multiple of four and past a tile: element (i, j) of x' is element
+// (j, i) of x, conjugated for the complex kind.
 TEST_F(ElementLoopsTest, TransposeIsItsElementFormula) {
   for (const char* kind : {"real", "integer", "complex"})
-    for (const char* shape : {"1, 1", "3, 5", "33, 35", "2, 65", "64, 3", "1, 9"}) {
+    for (const char* shape : {"1, 1", "3, 5", "33, 35", "2, 65", "64, 3", "1, 9", "130, 7", "6, 259"}) {
       runConsole(filled(shape, kind) + "el_t = el_m';\n");
       const Value* m = topValue("el_m");
       ASSERT_TRUE(m) << kind << " " << shape;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -475,6 +476,110 @@ WIDE_CLONES void columnSumsBlock(bool skip, uint32_t r, uint32_t c, const double
   skip ? compensatedColumns<true>(r, c, x, width, s, e, a) : compensatedColumns<false>(r, c, x, width, s, e, a);
 }
 
+#if defined(__x86_64__) && !defined(__clang__)
+// The same sums eight columns to a vector on processors with 512-bit vectors, where the loop
+// above spends six additions a step on the error of s + v. That error is exact by any route,
+// so the errors' sum and the bits are the same: here by Dekker's three additions, which are
+// exact with the addend of the larger magnitude taken first. A step that overflows or meets a
+// NaN leaves s not finite either way, and such a column is summed again on its own. Vectors
+// start at the first column whose element in the first row lies on a 64-byte boundary (in
+// every row, where the width is a multiple of eight), as a read across two cache lines costs
+// a second; the columns before it and after the last whole vector go as one vector each, masked.
+typedef double ColumnLanes __attribute__((vector_size(64)));
+typedef uint64_t ColumnLaneBits __attribute__((vector_size(64)));
+// Inlined into the one function compiled for 512-bit vectors, which their intrinsics need.
+#define LANES_INLINE [[gnu::always_inline]] inline __attribute__((target("avx512f")))
+
+template <bool Skip>
+LANES_INLINE void columnLanesStep(ColumnLanes& s, ColumnLanes& e, ColumnLanes& a, ColumnLanes x) {
+  const ColumnLaneBits magnitude = ~ColumnLaneBits{} >> 1;
+  const ColumnLanes v = Skip ? (x == x ? x : ColumnLanes{}) : x;
+  const ColumnLanes t = s + v;
+  const ColumnLanes av = reinterpret_cast<ColumnLanes>(reinterpret_cast<ColumnLaneBits>(v) & magnitude);
+  const ColumnLanes as = reinterpret_cast<ColumnLanes>(reinterpret_cast<ColumnLaneBits>(s) & magnitude);
+  const auto sLarger = as >= av;
+  const ColumnLanes larger = sLarger ? s : v, smaller = sLarger ? v : s;
+  e += smaller - (t - larger);
+  s = t;
+  a += av;
+}
+
+// Up to eight rows from top (Rows of them where Rows is not 0, else rows) into the sums of the
+// columns from j, eight of them, or the first count of them under a mask: the lanes past count
+// read zeros and write nothing.
+template <bool Skip, uint32_t Rows, bool Masked>
+LANES_INLINE void columnLanesAt(uint32_t rows, uint32_t c, const double* __restrict top, uint32_t j, uint32_t count,
+                                 double* __restrict s, double* __restrict e, double* __restrict a) {
+  const uint32_t n = Rows ? Rows : rows;
+  const __mmask8 mask = static_cast<__mmask8>((1u << count) - 1);
+  ColumnLanes sj, ej, aj;
+  if constexpr (Masked) {
+    sj = _mm512_maskz_loadu_pd(mask, s + j);
+    ej = _mm512_maskz_loadu_pd(mask, e + j);
+    aj = _mm512_maskz_loadu_pd(mask, a + j);
+  } else {
+    std::memcpy(&sj, s + j, sizeof sj);
+    std::memcpy(&ej, e + j, sizeof ej);
+    std::memcpy(&aj, a + j, sizeof aj);
+  }
+  for (uint32_t k = 0; k < n; ++k) {
+    const double* row = top + size_t(k) * c + j;
+    ColumnLanes v;
+    if constexpr (Masked) v = _mm512_maskz_loadu_pd(mask, row);
+    else std::memcpy(&v, row, sizeof v);
+    columnLanesStep<Skip>(sj, ej, aj, v);
+  }
+  if constexpr (Masked) {
+    _mm512_mask_storeu_pd(s + j, mask, sj);
+    _mm512_mask_storeu_pd(e + j, mask, ej);
+    _mm512_mask_storeu_pd(a + j, mask, aj);
+  } else {
+    std::memcpy(s + j, &sj, sizeof sj);
+    std::memcpy(e + j, &ej, sizeof ej);
+    std::memcpy(a + j, &aj, sizeof aj);
+  }
+}
+
+template <bool Skip, uint32_t Rows>
+LANES_INLINE void columnLanesRows(uint32_t rows, uint32_t c, const double* __restrict top, uint32_t width,
+                                   uint32_t lead, uint32_t vectorEnd, double* __restrict s, double* __restrict e,
+                                   double* __restrict a) {
+  if (lead) columnLanesAt<Skip, Rows, true>(rows, c, top, 0, lead, s, e, a);
+  for (uint32_t j = lead; j < vectorEnd; j += 8) columnLanesAt<Skip, Rows, false>(rows, c, top, j, 8, s, e, a);
+  if (vectorEnd < width) columnLanesAt<Skip, Rows, true>(rows, c, top, vectorEnd, width - vectorEnd, s, e, a);
+}
+
+template <bool Skip>
+LANES_INLINE void compensatedColumnLanes(uint32_t r, uint32_t c, const double* __restrict x, uint32_t width,
+                                          double* __restrict s, double* __restrict e, double* __restrict a) {
+  for (uint32_t j = 0; j < width; ++j) s[j] = e[j] = a[j] = 0.0;
+  const uint32_t misaligned = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(x) % 64) / sizeof(double);
+  const uint32_t lead = std::min(width, (8 - misaligned) % 8);
+  const uint32_t vectorEnd = lead + (width - lead) / 8 * 8;
+  uint32_t i = 0;
+  for (; i + 8 <= r; i += 8) {
+    pollEvery(i);
+    columnLanesRows<Skip, 8>(8, c, x + size_t(i) * c, width, lead, vectorEnd, s, e, a);
+  }
+  if (i < r) columnLanesRows<Skip, 0>(r - i, c, x + size_t(i) * c, width, lead, vectorEnd, s, e, a);
+}
+
+__attribute__((target("avx512f"))) void columnSumsBlock512(bool skip, uint32_t r, uint32_t c, const double* x,
+                                                           uint32_t width, double* s, double* e, double* a) {
+  skip ? compensatedColumnLanes<true>(r, c, x, width, s, e, a) : compensatedColumnLanes<false>(r, c, x, width, s, e, a);
+}
+#undef LANES_INLINE
+#endif
+
+// The widest of the two kernels the processor runs.
+void columnSumsWidest(bool skip, uint32_t r, uint32_t c, const double* x, uint32_t width, double* s, double* e,
+                      double* a) {
+#if defined(__x86_64__) && !defined(__clang__)
+  if (cpuHasAvx512()) return columnSumsBlock512(skip, r, c, x, width, s, e, a);
+#endif
+  columnSumsBlock(skip, r, c, x, width, s, e, a);
+}
+
 // Column sums (mean: over each column's count) of an r x c row-major matrix into out.
 void columnSums(uint32_t r, uint32_t c, const double* x, double* out, bool skip, bool mean) {
   const uint32_t most = c < kBlock ? c : kBlock;
@@ -483,7 +588,7 @@ void columnSums(uint32_t r, uint32_t c, const double* x, double* out, bool skip,
   for (uint32_t j0 = 0; j0 < c; j0 += kBlock) {
     pollInterrupt();
     const uint32_t width = c - j0 < kBlock ? c - j0 : kBlock;
-    columnSumsBlock(skip, r, c, x + j0, width, s, e, a);
+    columnSumsWidest(skip, r, c, x + j0, width, s, e, a);
     for (uint32_t w = 0; w < width; ++w) {
       const double* col = x + j0 + w;
       const double hi = s[w] + e[w];

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include "library/builtins/elemcount.h"
+#include "kernels/elements/streamed_copy.h"
 #include "library/builtins/matdata_bf.h"
 #include "library/support/dimargs.h"
 #include "core/exits.h"
@@ -46,7 +47,8 @@ void tile(const double* src, uint32_t r, uint32_t c, double* dst, uint32_t rows,
   }
   const size_t block = size_t(first) * cols, total = size_t(rows) * cols;
   for (size_t done = block; done < total; done += block)
-    copyPolled(dst + done, dst + done - block, std::min(block, total - done) * sizeof(double));
+    copyIntoResult(dst + done, dst + done - block, std::min(block, total - done) * sizeof(double),
+                   total * sizeof(double));
 }
 
 }  // namespace

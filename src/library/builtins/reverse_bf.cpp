@@ -3,6 +3,7 @@
 #include <algorithm>
 #include "library/support/bfargs.h"
 #include "library/builtins/collection_bf.h"
+#include "kernels/elements/streamed_copy.h"
 #include "kernels/sorting/sort_buffer.h"
 #include "kernels/sorting/sort_kernels.h"
 #include "values/construct.h"
@@ -35,7 +36,7 @@ void permute(const Value* x, const T* src, T* dst) {
     const T* from = src + (R == Rev::Rows ? rows - 1 - r : r) * cols;
     T* to = dst + r * cols;
     if constexpr (R == Rev::Rows) {
-      std::copy(from, from + cols, to);
+      copyIntoResult(to, from, cols * sizeof(T), rows * cols * sizeof(T));
     } else {
       for (uint64_t c = 0; c < cols; ++c) to[c] = from[cols - 1 - c];
     }

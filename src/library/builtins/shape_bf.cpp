@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include "library/builtins/compact_builtins.h"
+#include "kernels/elements/streamed_copy.h"
 #include "kernels/linalg/sparse_store.h"
 #include "runtime/arith/operator_entries.h"
 #include "library/support/bfargs.h"
@@ -348,11 +349,12 @@ void readDimPair(Value* d, uint64_t* r, uint64_t* c, PcNode* node) {
   if (!ok) error_dim_RC_val(node, d);
 }
 
-// The first min(len, r*c) elements in storage order, zeros after.
+// The first min(len, r*c) elements in storage order, zeros after: the elements lie in the new
+// shape as they did, so one copy, past the caches where the result is larger than they are.
 template <class T>
 void copyPadded(const T* in, uint32_t len, T* out, uint32_t n) {
   uint32_t k = len < n ? len : n;
-  copyPolled(out, in, size_t(k) * sizeof(T));
+  copyIntoResult(out, in, size_t(k) * sizeof(T), size_t(n) * sizeof(T));
   if (n > k) fillPolled(out + k, 0, size_t(n - k) * sizeof(T));
 }
 

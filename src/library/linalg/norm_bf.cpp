@@ -13,6 +13,7 @@
 #include "values/construct.h"
 #include "values/mpfcore.h"
 #include "values/convert.h"
+#include "values/kinds.h"
 #include "values/payload.h"
 #include "values/pools.h"
 
