@@ -1,6 +1,7 @@
 // Vector and matrix norm kernels over arrays and over real and complex values.
 #pragma once
 #include <cstdint>
+#include "values/kinds.h"
 #include "values/matrix.h"
 
 // Arrays. p = 1 sums the absolute values (moduli); an infinite p takes the largest; any other
@@ -10,9 +11,6 @@ double cvecnorm(uint32_t n, const double* re, const double* im, double p);
 // Row-major matrices: an infinite p gives the largest row sum, any other the largest column sum.
 double rmatnorm(const double* a, uint32_t nrows, uint32_t ncols, double p);
 double cmatnorm(const double* re, const double* im, uint32_t nrows, uint32_t ncols, double p);
-
-// One row or one column (an empty one of either shape too): its norms are those of a vector.
-inline bool isVector(const Value* x) { return x->nrows == 1 || x->ncols == 1; }
 
 // Real and complex values, over their len elements. The Euclidean norms ("fro" too, the root
 // of the sum of squared moduli) are compensated sums of squares rounded once, scaled by a
