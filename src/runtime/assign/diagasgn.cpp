@@ -42,9 +42,6 @@ void numberDiagonals(Value* t, Value* offsets, int first, uint32_t n, Value* v) 
   });
 }
 
-void copyBigInt(BigInt* from, BigInt* to) { mp_int_copy(from, to); }
-void copyMpf(Mpf* from, Mpf* to) { copyMpfTo(from, to); }
-
 void assignDiagonals(Value** slot, Value* t, Value* offsets, int first, uint32_t n, Value* v,
                      PcNode* node) {
   unsigned tk = t->l2type, vk = v->l2type;
@@ -71,12 +68,12 @@ void assignDiagonals(Value** slot, Value* t, Value* offsets, int first, uint32_t
   }
   if (tk == L2_MPF && vk <= L2_MPF) {
     ConvertedValue x(v, vk == L2_MPF, convToMpf);
-    numberDiagonals<Mpf, copyMpf>(t, offsets, first, n, x.get());
+    numberDiagonals<Mpf, copyMpfElement>(t, offsets, first, n, x.get());
     return;
   }
   if (tk == L2_BIGINT && vk <= L2_MPF) {
     ConvertedValue x(v, vk == L2_BIGINT, convToBigInt);
-    numberDiagonals<BigInt, copyBigInt>(t, offsets, first, n, x.get());
+    numberDiagonals<BigInt, copyBigIntElement>(t, offsets, first, n, x.get());
     return;
   }
   // A value that no path stores is refused rather than left unstored in silence.

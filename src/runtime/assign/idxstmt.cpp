@@ -120,9 +120,6 @@ void writeNumberDiagonal(Value* t, uint32_t n, Value* v, unsigned kind, Value* (
   for (uint32_t i = 0; i < n; ++i) Copy(from[v->len == 1 ? 0 : i], to[size_t(i) * (n + 1)]);
 }
 
-void copyBigInt(BigInt* from, BigInt* to) { mp_int_copy(from, to); }
-void copyMpf(Mpf* from, Mpf* to) { copyMpfTo(from, to); }
-
 void writeComplexDiagonal(Value* t, uint32_t n, Value* v) {
   ConvertedValue c(v, isComplex(v), convToCM);
   bool broadcast = v->len == 1;
@@ -158,10 +155,10 @@ void assignDiagonal(Value** slot, Value* t, Value* v, PcNode* node) {
       writeBandDiagonal(t, v);
       break;
     case L2_BIGINT:
-      writeNumberDiagonal<BigInt, copyBigInt>(t, n, v, L2_BIGINT, convToBigInt);
+      writeNumberDiagonal<BigInt, copyBigIntElement>(t, n, v, L2_BIGINT, convToBigInt);
       break;
     case L2_MPF:
-      writeNumberDiagonal<Mpf, copyMpf>(t, n, v, L2_MPF, convToMpf);
+      writeNumberDiagonal<Mpf, copyMpfElement>(t, n, v, L2_MPF, convToMpf);
       break;
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
       writeComplexDiagonal(t, n, v);

@@ -2,6 +2,7 @@
 // x[i, j, k, ...] = v, x[\] = v, x[\, k] = v and L#i = v.
 #pragma once
 #include "values/matrix.h"
+#include "values/mpfconv.h"
 
 struct PcNode;
 class ColumnRoom;
@@ -19,3 +20,8 @@ Value* doListAsgn(PcNode* node);   // OP_LIST_ASGN
 // x[:, j] = v in a loop whose body columnGrownSlot accepted: the column goes into the room
 // after each row when the room takes it; the statement's result is not wanted.
 void storeColumnWithRoom(PcNode* node, ColumnRoom& room);
+
+// A multiprecision or big-integer target's own element record takes the value of another: the
+// element copy of the diagonal stores.
+inline void copyBigIntElement(BigInt* from, BigInt* to) { mp_int_copy(from, to); }
+inline void copyMpfElement(Mpf* from, Mpf* to) { copyMpfTo(from, to); }
