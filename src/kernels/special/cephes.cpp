@@ -1,6 +1,7 @@
 // The special-function library: real routines over Boost.Math and our own code.
 #include "kernels/special/cephes.h"
 #include "kernels/special/cephes_large.h"
+#include "kernels/special/incbet_form.h"
 #include "kernels/special/two_double.h"
 #include <gmp.h>
 #include <cmath>
@@ -607,6 +608,10 @@ double igami(double a, double y) {
 }
 double incbet(double a, double b, double x) {
   if (large::incbetLargeApplies(a, b, x)) return large::incbetLarge(a, b, x, false);
+  if (x > 0 && x < 1) {
+    const double v = incbetForm(incbetPair(a, b), x);
+    if (v == v) return v;
+  }
   return guarded([&] { return boost::math::ibeta(a, b, x, kQuiet); });
 }
 double incbi(double a, double b, double y) {

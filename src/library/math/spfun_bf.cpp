@@ -6,6 +6,7 @@
 #include "kernels/numeric/special_fast_pairs.h"
 #include "library/math/spfun_args.h"
 #include "kernels/special/cephes.h"
+#include "kernels/special/incbet_form.h"
 
 // Each line is one builtin: its name, the routine applied to each element and, for the
 // parameter-list builtins, the count of numbers and how the first one is read.
@@ -79,7 +80,10 @@ PARAM_LIST_BF(ellie, 2, Real, [](const double* p, double x) { return cephes::ell
 PARAM_LIST_BF(igam, 2, Real, [](const double* p, double x) { return cephes::igam(p[0], x); })
 PARAM_LIST_BF(igamc, 2, Real, [](const double* p, double x) { return cephes::igamc(p[0], x); })
 PARAM_LIST_BF(igami, 2, Real, [](const double* p, double x) { return cephes::igami(p[0], x); })
-PARAM_LIST_BF(incbet, 3, Real, [](const double* p, double x) { return cephes::incbet(p[0], p[1], x); })
+Value* incbet_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "incbet", 3, LeadRule::Real, [](const double* p, const double* in, double* out,
+                                                                       size_t n) { cephes::incbetMap(p[0], p[1], in, out, n); });
+}
 PARAM_LIST_BF(incbi, 3, Real, [](const double* p, double x) { return cephes::incbi(p[0], p[1], x); })
 PARAM_LIST_BF(hyperg, 3, Real, [](const double* p, double x) { return cephes::hyperg(p[0], p[1], x); })
 PARAM_LIST_BF(hyp2f1, 4, Real, [](const double* p, double x) { return cephes::hyp2f1(p[0], p[1], p[2], x); })

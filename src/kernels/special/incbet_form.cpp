@@ -1,0 +1,222 @@
+// I_x(a, b) = x^a (1 - x)^b / (a B(a, b)) · F, F the continued fraction of the incomplete beta
+// function (the one that falls fastest for x < (a + 1) / (a + b + 2); past that point the form
+// gives 1 - I_(1-x)(b, a)). The factor is exp(E), E = a ln x + b ln(1 - x) + ln(1 / (a B(a, b))),
+// each logarithm in two doubles: E is a small difference of large terms, and the exponential
+// turns E's absolute error into the factor's relative error, so E must be good to about 2^-60
+// where its terms reach hundreds. 1 - x is taken exactly as two doubles.
+#include "kernels/special/incbet_form.h"
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <boost/math/policies/policy.hpp>
+#include <boost/math/special_functions/beta.hpp>
+#include "kernels/special/cephes.h"
+#include "kernels/special/cephes_large.h"
+#include "kernels/special/two_double.h"
+
+namespace incbet_form {
+
+using cephes::TwoDouble;
+using cephes::twoProduct;
+using cephes::twoSum;
+
+constexpr double kNaN = __builtin_nan("");
+constexpr double kEps = 1.1102230246251565e-16;
+
+// Parameters past this take the library's routine: the logarithms' errors grow with them (a
+// times some 2^-62 of ln x), and the fraction takes more terms.
+constexpr double kTop = 1000;
+// And those below this, where the beta function passes the range of the long double its
+// logarithm is taken from.
+constexpr double kBottom = 1e-300;
+// The fraction's terms before the form gives up on x.
+constexpr int kMostTerms = 400;
+// A fraction past this has lost digits to cancellation among its terms (near the mean where
+// a or b is large).
+constexpr double kLargestFraction = 4;
+// E below this leaves the factor near the subnormals, where its relative error grows.
+constexpr double kLowestExponent = -700;
+
+inline TwoDouble renormalised(double hi, double lo) {
+  const double h = hi + lo;
+  return {h, lo - (h - hi)};
+}
+
+// ln v for a positive double in two doubles, good to some 2^-62 of ln(m) for v = 2^k m,
+// m in [1/sqrt 2, sqrt 2): k ln 2 (the high part of ln 2 has 32 bits, so k times it is exact),
+// and ln m = 2 atanh s, s = (m - 1)/(m + 1) in two doubles, |s| < 0.172, the series past s
+// itself in doubles.
+TwoDouble logTwo(double v) {
+  int extra = 0;
+  if (v < 0x1p-1022) {
+    v *= 0x1p54;
+    extra = -54;
+  }
+  const uint64_t bits = std::bit_cast<uint64_t>(v);
+  int k = static_cast<int>(bits >> 52) - 1023 + extra;
+  double m = std::bit_cast<double>((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
+  if (m > 1.4142135623730951) {
+    m *= 0.5;
+    ++k;
+  }
+  const double num = m - 1;  // exact: m is within a factor of two of 1
+  const TwoDouble den = twoSum(m, 1.0);
+  const double s = num / den.hi;
+  const TwoDouble sd = twoProduct(s, den.hi);
+  const double sLo = ((num - sd.hi) - sd.lo - s * den.lo) / den.hi;
+  const double s2 = s * s;
+  // Σ s^(2j) / (2j + 1), j >= 1: s2 < 0.0295, so eleven terms reach 2^-56 of the first.
+  static constexpr double kOdd[] = {1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9,  1.0 / 11, 1.0 / 13,
+                                    1.0 / 15, 1.0 / 17, 1.0 / 19, 1.0 / 21, 1.0 / 23, 1.0 / 25};
+  double poly = kOdd[11];
+  for (int j = 10; j >= 0; --j) poly = poly * s2 + kOdd[j];
+  const double tail = s * s2 * poly;
+  constexpr double kLn2Hi = 6.93147180369123816490e-01, kLn2Lo = 1.90821492927058770002e-10;
+  const double kd = k;
+  const TwoDouble head = twoSum(kd * kLn2Hi, 2 * s);
+  return renormalised(head.hi, head.lo + (kd * kLn2Lo + 2 * (sLo + tail)));
+}
+
+// ln(h + l), |l| a rounding of h at most.
+inline TwoDouble logTwo(TwoDouble v) {
+  const TwoDouble r = logTwo(v.hi);
+  return renormalised(r.hi, r.lo + v.lo / v.hi);
+}
+
+// c·v in two doubles.
+inline TwoDouble times(double c, TwoDouble v) {
+  const TwoDouble p = twoProduct(c, v.hi);
+  return renormalised(p.hi, p.lo + c * v.lo);
+}
+
+inline TwoDouble plus(TwoDouble u, TwoDouble v) {
+  const TwoDouble s = twoSum(u.hi, v.hi);
+  return renormalised(s.hi, s.lo + (u.lo + v.lo));
+}
+
+// The continued fraction F = 1/(1 + e_1/(1 + e_2/(1 + ...))) of I_x(a, b) = x^a (1 - x)^b /
+// (a B(a, b)) · F, with e_1 = -(a + b) x / (a + 1), e_2m = m (b - m) x / ((a + 2m - 1)(a + 2m)) and
+// e_2m+1 = -(a + m)(a + b + m) x / ((a + 2m)(a + 2m + 1)). Lentz's method finds how deep it must
+// go; its value, a product of a factor per term, gathers a rounding from each, so F is then
+// taken again from that depth up, where each rounding is damped by the levels above it. NaN
+// where it has not settled within kMostTerms.
+struct FractionTerms {
+  double a, b, x, ab, a1, am1;
+  double even(int m) const { return m * (b - m) * x / ((am1 + 2.0 * m) * (a + 2.0 * m)); }
+  double odd(int m) const { return -(a + m) * (ab + m) * x / ((a + 2.0 * m) * (a1 + 2.0 * m)); }
+};
+
+double fraction(double a, double b, double x) {
+  constexpr double kTiny = 1e-300;
+  const FractionTerms e{a, b, x, a + b, a + 1, a - 1};
+  double c = 1, d = 1 - e.ab * x / e.a1;
+  if (std::fabs(d) < kTiny) d = kTiny;
+  d = 1 / d;
+  int depth = 0;
+  for (int m = 1; m <= kMostTerms && depth == 0; ++m) {
+    double t = e.even(m);
+    d = 1 + t * d;
+    if (std::fabs(d) < kTiny) d = kTiny;
+    c = 1 + t / c;
+    if (std::fabs(c) < kTiny) c = kTiny;
+    d = 1 / d;
+    const double evenStep = d * c;
+    t = e.odd(m);
+    d = 1 + t * d;
+    if (std::fabs(d) < kTiny) d = kTiny;
+    c = 1 + t / c;
+    if (std::fabs(c) < kTiny) c = kTiny;
+    d = 1 / d;
+    const double step = d * c;
+    if (std::fabs(evenStep * step - 1) <= kEps) depth = m;
+  }
+  if (depth == 0) return kNaN;
+  double t = 1;
+  for (int m = depth; m >= 1; --m) {
+    t = 1 + e.odd(m) / t;
+    t = 1 + e.even(m) / t;
+  }
+  // F = (a + 1) t / ((a + 1) t - (a + b) x): the difference may cancel, so it is formed from
+  // exact products; F's sensitivity to t's own error is |F - 1|, which the caller bounds.
+  const TwoDouble ab = twoSum(a, b), a1 = twoSum(a, 1.0);
+  const TwoDouble qt = twoProduct(a1.hi, t), px = twoProduct(ab.hi, x);
+  const TwoDouble num = renormalised(qt.hi, qt.lo + a1.lo * t);
+  const TwoDouble diff = twoSum(num.hi, -px.hi);
+  const double den = diff.hi + (diff.lo + (num.lo - (px.lo + ab.lo * x)));
+  return num.hi / den + num.lo / den;
+}
+
+// ln of 1/(v B(a, b)) in two doubles, from B in long double (good to some 2^-62 there).
+TwoDouble logInverseBeta(long double vb) {
+  const long double l = -std::log(vb);
+  const double hi = static_cast<double>(l);
+  return {hi, static_cast<double>(l - hi)};
+}
+
+// x^a (1 - x)^b / (a B(a, b)) · F from ln(x^a (1 - x)^b) and ln(1 / (a B(a, b))); NaN where the
+// factor is near the end of the doubles or F is not to be trusted.
+double sideOfForm(TwoDouble powers, TwoDouble k, double a, double b, double x) {
+  const TwoDouble e = plus(powers, k);
+  if (!(e.hi >= kLowestExponent)) return kNaN;
+  const double f = fraction(a, b, x);
+  if (!(f > 0 && f <= kLargestFraction)) return kNaN;
+  const TwoDouble pf = twoProduct(std::exp(e.hi), f);
+  return pf.hi + (pf.lo + pf.hi * e.lo);
+}
+
+}  // namespace incbet_form
+
+namespace cephes {
+
+IncbetPair incbetPair(double a, double b) {
+  using namespace incbet_form;
+  IncbetPair p{a, b, false, 0, 0, 0, 0};
+  if (!(a >= kBottom && a <= kTop && b >= kBottom && b <= kTop)) return p;
+  namespace bmp = boost::math::policies;
+  using Quiet = bmp::policy<bmp::domain_error<bmp::ignore_error>, bmp::pole_error<bmp::ignore_error>,
+                            bmp::overflow_error<bmp::ignore_error>, bmp::underflow_error<bmp::ignore_error>,
+                            bmp::evaluation_error<bmp::ignore_error>>;
+  long double beta;
+  try {
+    beta = boost::math::beta(static_cast<long double>(a), static_cast<long double>(b), Quiet());
+  } catch (...) {
+    return p;
+  }
+  if (!(std::isfinite(beta) && beta > 0)) return p;
+  const TwoDouble lower = logInverseBeta(a * beta), upper = logInverseBeta(b * beta);
+  p.lowerHi = lower.hi;
+  p.lowerLo = lower.lo;
+  p.upperHi = upper.hi;
+  p.upperLo = upper.lo;
+  p.taken = true;
+  return p;
+}
+
+double incbetForm(const IncbetPair& p, double x) {
+  using namespace incbet_form;
+  if (!(p.taken && x > 0 && x < 1)) return kNaN;
+  const double a = p.a, b = p.b;
+  const TwoDouble y = twoSum(1.0, -x);  // 1 - x, exact
+  const TwoDouble lnX = logTwo(x), lnY = logTwo(y);
+  // Below the switch I_x(a, b) itself; above it 1 - I_(1-x)(b, a), whose factor is the same
+  // powers over b B(a, b).
+  const TwoDouble powers = plus(times(a, lnX), times(b, lnY));
+  // Above the mean 1 - I_(1-x)(b, a), unless that difference would cancel (the median may lie
+  // far from the mean where a or b is small): then I_x(a, b) itself.
+  if (!(x * (a + b) < a)) {
+    const double t = sideOfForm(powers, {p.upperHi, p.upperLo}, b, a, y.hi);
+    if (!(t > 0.5)) return 1 - t;  // NaN as well
+  }
+  return sideOfForm(powers, {p.lowerHi, p.lowerLo}, a, b, x);
+}
+
+void incbetMap(double a, double b, const double* x, double* out, size_t n) {
+  const IncbetPair p = incbetPair(a, b);
+  for (size_t k = 0; k < n; ++k) {
+    const double v = x[k];
+    const double r = large::incbetLargeApplies(a, b, v) ? incbet_form::kNaN : incbetForm(p, v);
+    out[k] = r == r ? r : incbet(a, b, v);
+  }
+}
+
+}  // namespace cephes
