@@ -42,10 +42,12 @@ inline TwoDouble renormalised(double hi, double lo) {
   return {h, lo - (h - hi)};
 }
 
-// ln v for a positive double in two doubles, good to some 2^-62 of ln(m) for v = 2^k m,
-// m in [1/sqrt 2, sqrt 2): k ln 2 (the high part of ln 2 has 32 bits, so k times it is exact),
-// and ln m = 2 atanh s, s = (m - 1)/(m + 1) in two doubles, |s| < 0.172, the series past s
-// itself in doubles.
+#include "kernels/special/incbet_log_table.inc"
+
+// ln v for a positive double in two doubles, good to some 2^-64 absolute beside k ln 2 for
+// v = 2^k m, m in [1, 2): k ln 2 (the high part of ln 2 has 32 bits, so k times it is exact),
+// ln c for the centre c of m's sixty-fourth of [1, 2) from the table, and ln(m / c) = 2 atanh s,
+// s = (m - c)/(m + c) in two doubles, |s| < 1/256, the series past s itself in doubles.
 TwoDouble logTwo(double v) {
   int extra = 0;
   if (v < 0x1p-1022) {
@@ -53,28 +55,23 @@ TwoDouble logTwo(double v) {
     extra = -54;
   }
   const uint64_t bits = std::bit_cast<uint64_t>(v);
-  int k = static_cast<int>(bits >> 52) - 1023 + extra;
-  double m = std::bit_cast<double>((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
-  if (m > 1.4142135623730951) {
-    m *= 0.5;
-    ++k;
-  }
-  const double num = m - 1;  // exact: m is within a factor of two of 1
-  const TwoDouble den = twoSum(m, 1.0);
-  const double s = num / den.hi;
+  const int k = static_cast<int>(bits >> 52) - 1023 + extra;
+  const double m = std::bit_cast<double>((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
+  const int j = static_cast<int>((bits >> 46) & 63);
+  const double c = 1 + (j + 0.5) / 64;
+  const double num = m - c;  // exact: m and c are within a factor of two
+  const TwoDouble den = twoSum(m, c);
+  // s by one division: its remainder, formed exactly, corrects whatever rounding the product had.
+  const double inverse = 1 / den.hi, s = num * inverse;
   const TwoDouble sd = twoProduct(s, den.hi);
-  const double sLo = ((num - sd.hi) - sd.lo - s * den.lo) / den.hi;
+  const double sLo = ((num - sd.hi) - sd.lo - s * den.lo) * inverse;
   const double s2 = s * s;
-  // Σ s^(2j) / (2j + 1), j >= 1: s2 < 0.0295, so eleven terms reach 2^-56 of the first.
-  static constexpr double kOdd[] = {1.0 / 3,  1.0 / 5,  1.0 / 7,  1.0 / 9,  1.0 / 11, 1.0 / 13,
-                                    1.0 / 15, 1.0 / 17, 1.0 / 19, 1.0 / 21, 1.0 / 23, 1.0 / 25};
-  double poly = kOdd[11];
-  for (int j = 10; j >= 0; --j) poly = poly * s2 + kOdd[j];
-  const double tail = s * s2 * poly;
+  const double tail = s * s2 * (1.0 / 3 + s2 * (1.0 / 5 + s2 * (1.0 / 7 + s2 * (1.0 / 9))));
   constexpr double kLn2Hi = 6.93147180369123816490e-01, kLn2Lo = 1.90821492927058770002e-10;
   const double kd = k;
-  const TwoDouble head = twoSum(kd * kLn2Hi, 2 * s);
-  return renormalised(head.hi, head.lo + (kd * kLn2Lo + 2 * (sLo + tail)));
+  const TwoDouble first = twoSum(kd * kLn2Hi, kLogCentres[j][0]);
+  const TwoDouble second = twoSum(first.hi, 2 * s);
+  return renormalised(second.hi, first.lo + second.lo + (kd * kLn2Lo + kLogCentres[j][1] + 2 * (sLo + tail)));
 }
 
 // ln(h + l), |l| a rounding of h at most.
@@ -94,55 +91,69 @@ inline TwoDouble plus(TwoDouble u, TwoDouble v) {
   return renormalised(s.hi, s.lo + (u.lo + v.lo));
 }
 
-// The continued fraction F = 1/(1 + e_1/(1 + e_2/(1 + ...))) of I_x(a, b) = x^a (1 - x)^b /
+// The continued fraction F = 1/G, G = 1 + e_1/(1 + e_2/(1 + ...)), of I_x(a, b) = x^a (1 - x)^b /
 // (a B(a, b)) · F, with e_1 = -(a + b) x / (a + 1), e_2m = m (b - m) x / ((a + 2m - 1)(a + 2m)) and
-// e_2m+1 = -(a + m)(a + b + m) x / ((a + 2m)(a + 2m + 1)). Lentz's method finds how deep it must
-// go; its value, a product of a factor per term, gathers a rounding from each, so F is then
-// taken again from that depth up, where each rounding is damped by the levels above it. NaN
-// where it has not settled within kMostTerms.
+// e_2m+1 = -(a + m)(a + b + m) x / ((a + 2m)(a + 2m + 1)), each e_k = p_k / q_k. The convergents'
+// three-term recurrence, multiplied through by the q's, finds how deep the fraction must go
+// without a division; G is then taken again from that depth up, where each rounding is damped
+// by the levels above it. NaN where it has not settled within kMostTerms.
+struct FractionTerm {
+  double p, q;
+};
 struct FractionTerms {
-  double a, b, x, ab, a1, am1;
-  double even(int m) const { return m * (b - m) * x / ((am1 + 2.0 * m) * (a + 2.0 * m)); }
-  double odd(int m) const { return -(a + m) * (ab + m) * x / ((a + 2.0 * m) * (a1 + 2.0 * m)); }
+  double a, b, x, ab;
+  FractionTerm even(int m) const { return {m * (b - m) * x, (a - 1 + 2.0 * m) * (a + 2.0 * m)}; }
+  FractionTerm odd(int m) const { return {-(a + m) * (ab + m) * x, (a + 2.0 * m) * (a + 1 + 2.0 * m)}; }
 };
 
+// Powers of two that keep the recurrences' numbers in range (exact scalings).
+constexpr double kRescaleAbove = 0x1p400, kRescale = 0x1p-400;
+
 double fraction(double a, double b, double x) {
-  constexpr double kTiny = 1e-300;
-  const FractionTerms e{a, b, x, a + b, a + 1, a - 1};
-  double c = 1, d = 1 - e.ab * x / e.a1;
-  if (std::fabs(d) < kTiny) d = kTiny;
-  d = 1 / d;
-  int depth = 0;
-  for (int m = 1; m <= kMostTerms && depth == 0; ++m) {
-    double t = e.even(m);
-    d = 1 + t * d;
-    if (std::fabs(d) < kTiny) d = kTiny;
-    c = 1 + t / c;
-    if (std::fabs(c) < kTiny) c = kTiny;
-    d = 1 / d;
-    const double evenStep = d * c;
-    t = e.odd(m);
-    d = 1 + t * d;
-    if (std::fabs(d) < kTiny) d = kTiny;
-    c = 1 + t / c;
-    if (std::fabs(c) < kTiny) c = kTiny;
-    d = 1 / d;
-    const double step = d * c;
-    if (std::fabs(evenStep * step - 1) <= kEps) depth = m;
+  const FractionTerms e{a, b, x, a + b};
+  // The terms as they are made, for the way back up.
+  FractionTerm terms[2 * kMostTerms];
+  // A_n / B_n, the n-th convergent of G, and the two before it; q of the last term.
+  double a2 = 1, b2 = 0, a1 = 1, b1 = 1, a0 = a + 1 - e.ab * x, b0 = a + 1, qLast = a + 1;
+  int count = 0;
+  bool settled = false;
+  for (int m = 1; m <= kMostTerms && !settled; ++m) {
+    terms[count++] = e.even(m);
+    terms[count++] = e.odd(m);
+    for (int k = count - 2; k < count; ++k) {
+      const FractionTerm t = terms[k];
+      const double pq = t.p * qLast;
+      a2 = a1;
+      b2 = b1;
+      a1 = a0;
+      b1 = b0;
+      a0 = t.q * a1 + pq * a2;
+      b0 = t.q * b1 + pq * b2;
+      qLast = t.q;
+    }
+    // A whole b (or a) ends the fraction at the zero term e_2b; else the convergents two apart
+    // agree to a unit in the last place, the roundings of the recurrence left aside.
+    settled = terms[count - 2].p == 0 || std::fabs(a0 * b2 - a2 * b0) <= 2 * kEps * std::fabs(a0 * b2);
+    if (std::fabs(b0) > kRescaleAbove || std::fabs(a0) > kRescaleAbove) {
+      a2 *= kRescale, b2 *= kRescale, a1 *= kRescale, b1 *= kRescale, a0 *= kRescale, b0 *= kRescale;
+    }
   }
-  if (depth == 0) return kNaN;
-  double t = 1;
-  for (int m = depth; m >= 1; --m) {
-    t = 1 + e.odd(m) / t;
-    t = 1 + e.even(m) / t;
+  if (!settled) return kNaN;
+  // 1 + e_2/(1 + ...) as P / Q from the bottom.
+  double p = 1, q = 1;
+  while (count > 0) {
+    const FractionTerm t = terms[--count];
+    const double qp = t.q * p;
+    p = qp + t.p * q;
+    q = qp;
+    if (std::fabs(p) > kRescaleAbove || std::fabs(q) > kRescaleAbove) p *= kRescale, q *= kRescale;
   }
-  // F = (a + 1) t / ((a + 1) t - (a + b) x): the difference may cancel, so it is formed from
-  // exact products; F's sensitivity to t's own error is |F - 1|, which the caller bounds.
-  const TwoDouble ab = twoSum(a, b), a1 = twoSum(a, 1.0);
-  const TwoDouble qt = twoProduct(a1.hi, t), px = twoProduct(ab.hi, x);
-  const TwoDouble num = renormalised(qt.hi, qt.lo + a1.lo * t);
+  // F = (a + 1) P / ((a + 1) P - (a + b) x Q): the difference may cancel, so it is formed from
+  // exact products; F's sensitivity to the rounding of P / Q is |F - 1|, which the caller bounds.
+  const TwoDouble ab = twoSum(a, b), a1s = twoSum(a, 1.0);
+  const TwoDouble num = times(p, a1s), px = times(q, times(x, ab));
   const TwoDouble diff = twoSum(num.hi, -px.hi);
-  const double den = diff.hi + (diff.lo + (num.lo - (px.lo + ab.lo * x)));
+  const double den = diff.hi + (diff.lo + (num.lo - px.lo));
   return num.hi / den + num.lo / den;
 }
 
