@@ -13,6 +13,7 @@
 #include "kernels/special/cephes.h"
 #include "kernels/special/cephes_large.h"
 #include "kernels/special/two_double.h"
+#include "kernels/elements/vector_math.h"
 
 namespace incbet_form {
 
@@ -26,16 +27,33 @@ constexpr double kEps = 1.1102230246251565e-16;
 // Parameters past this take the library's routine: the logarithms' errors grow with them (a
 // times some 2^-62 of ln x), and the fraction takes more terms.
 constexpr double kTop = 1000;
-// And those below this, where the beta function passes the range of the long double its
-// logarithm is taken from.
-constexpr double kBottom = 1e-300;
+// And those below this, and x below kSmallestX: the exact products' remainders stay normal
+// doubles, so that the split and the fused multiply-add give the same.
+constexpr double kBottom = 1e-30;
+constexpr double kSmallestX = 1e-200;
 // The fraction's terms before the form gives up on x.
 constexpr int kMostTerms = 400;
 // A fraction past this has lost digits to cancellation among its terms (near the mean where
 // a or b is large).
 constexpr double kLargestFraction = 4;
-// E below this leaves the factor near the subnormals, where its relative error grows.
-constexpr double kLowestExponent = -700;
+// E below this leaves the factor near the subnormals, where its relative error grows (and the
+// remainder of its product with F would be subnormal).
+constexpr double kLowestExponent = -600;
+
+#define INCBET_INLINE inline __attribute__((always_inline))
+
+// a·b and its exact remainder: by Dekker's split, or by one fused multiply-add where the processor
+// has it. Both give the same two doubles while the remainder is a normal double, which the form's
+// bounds on x, a, b and the exponent keep it.
+template <bool kFma>
+INCBET_INLINE TwoDouble exactProduct(double a, double b) {
+  if constexpr (kFma) {
+    const double p = a * b;
+    return {p, std::fma(a, b, -p)};
+  } else {
+    return twoProduct(a, b);
+  }
+}
 
 inline TwoDouble renormalised(double hi, double lo) {
   const double h = hi + lo;
@@ -48,7 +66,8 @@ inline TwoDouble renormalised(double hi, double lo) {
 // v = 2^k m, m in [1, 2): k ln 2 (the high part of ln 2 has 32 bits, so k times it is exact),
 // ln c for the centre c of m's sixty-fourth of [1, 2) from the table, and ln(m / c) = 2 atanh s,
 // s = (m - c)/(m + c) in two doubles, |s| < 1/256, the series past s itself in doubles.
-TwoDouble logTwo(double v) {
+template <bool kFma>
+INCBET_INLINE TwoDouble logTwo(double v) {
   int extra = 0;
   if (v < 0x1p-1022) {
     v *= 0x1p54;
@@ -63,7 +82,7 @@ TwoDouble logTwo(double v) {
   const TwoDouble den = twoSum(m, c);
   // s by one division: its remainder, formed exactly, corrects whatever rounding the product had.
   const double inverse = 1 / den.hi, s = num * inverse;
-  const TwoDouble sd = twoProduct(s, den.hi);
+  const TwoDouble sd = exactProduct<kFma>(s, den.hi);
   const double sLo = ((num - sd.hi) - sd.lo - s * den.lo) * inverse;
   const double s2 = s * s;
   const double tail = s * s2 * (1.0 / 3 + s2 * (1.0 / 5 + s2 * (1.0 / 7 + s2 * (1.0 / 9))));
@@ -75,14 +94,16 @@ TwoDouble logTwo(double v) {
 }
 
 // ln(h + l), |l| a rounding of h at most.
-inline TwoDouble logTwo(TwoDouble v) {
-  const TwoDouble r = logTwo(v.hi);
+template <bool kFma>
+INCBET_INLINE TwoDouble logTwo(TwoDouble v) {
+  const TwoDouble r = logTwo<kFma>(v.hi);
   return renormalised(r.hi, r.lo + v.lo / v.hi);
 }
 
 // c·v in two doubles.
-inline TwoDouble times(double c, TwoDouble v) {
-  const TwoDouble p = twoProduct(c, v.hi);
+template <bool kFma>
+INCBET_INLINE TwoDouble times(double c, TwoDouble v) {
+  const TwoDouble p = exactProduct<kFma>(c, v.hi);
   return renormalised(p.hi, p.lo + c * v.lo);
 }
 
@@ -109,7 +130,8 @@ struct FractionTerms {
 // Powers of two that keep the recurrences' numbers in range (exact scalings).
 constexpr double kRescaleAbove = 0x1p400, kRescale = 0x1p-400;
 
-double fraction(double a, double b, double x) {
+template <bool kFma>
+INCBET_INLINE double fraction(double a, double b, double x) {
   const FractionTerms e{a, b, x, a + b};
   // The terms as they are made, for the way back up.
   FractionTerm terms[2 * kMostTerms];
@@ -117,6 +139,14 @@ double fraction(double a, double b, double x) {
   double a2 = 1, b2 = 0, a1 = 1, b1 = 1, a0 = a + 1 - e.ab * x, b0 = a + 1, qLast = a + 1;
   int count = 0;
   bool settled = false;
+  if (b == std::floor(b) && b <= kMostTerms) {
+    // A whole b ends the fraction at the zero term e_2b, whatever x: no need to seek the depth.
+    for (int m = 1; m <= b; ++m) {
+      terms[count++] = e.even(m);
+      terms[count++] = e.odd(m);
+    }
+    settled = true;
+  }
   for (int m = 1; m <= kMostTerms && !settled; ++m) {
     terms[count++] = e.even(m);
     terms[count++] = e.odd(m);
@@ -131,9 +161,9 @@ double fraction(double a, double b, double x) {
       b0 = t.q * b1 + pq * b2;
       qLast = t.q;
     }
-    // A whole b (or a) ends the fraction at the zero term e_2b; else the convergents two apart
-    // agree to a unit in the last place, the roundings of the recurrence left aside.
-    settled = terms[count - 2].p == 0 || std::fabs(a0 * b2 - a2 * b0) <= 2 * kEps * std::fabs(a0 * b2);
+    // The convergents two apart agree to a unit in the last place, the roundings of the
+    // recurrence left aside.
+    settled = std::fabs(a0 * b2 - a2 * b0) <= 2 * kEps * std::fabs(a0 * b2);
     if (std::fabs(b0) > kRescaleAbove || std::fabs(a0) > kRescaleAbove) {
       a2 *= kRescale, b2 *= kRescale, a1 *= kRescale, b1 *= kRescale, a0 *= kRescale, b0 *= kRescale;
     }
@@ -151,7 +181,7 @@ double fraction(double a, double b, double x) {
   // F = (a + 1) P / ((a + 1) P - (a + b) x Q): the difference may cancel, so it is formed from
   // exact products; F's sensitivity to the rounding of P / Q is |F - 1|, which the caller bounds.
   const TwoDouble ab = twoSum(a, b), a1s = twoSum(a, 1.0);
-  const TwoDouble num = times(p, a1s), px = times(q, times(x, ab));
+  const TwoDouble num = times<kFma>(p, a1s), px = times<kFma>(q, times<kFma>(x, ab));
   const TwoDouble diff = twoSum(num.hi, -px.hi);
   const double den = diff.hi + (diff.lo + (num.lo - px.lo));
   return num.hi / den + num.lo / den;
@@ -166,14 +196,50 @@ TwoDouble logInverseBeta(long double vb) {
 
 // x^a (1 - x)^b / (a B(a, b)) · F from ln(x^a (1 - x)^b) and ln(1 / (a B(a, b))); NaN where the
 // factor is near the end of the doubles or F is not to be trusted.
-double sideOfForm(TwoDouble powers, TwoDouble k, double a, double b, double x) {
+template <bool kFma>
+INCBET_INLINE double sideOfForm(TwoDouble powers, TwoDouble k, double a, double b, double x) {
   const TwoDouble e = plus(powers, k);
   if (!(e.hi >= kLowestExponent)) return kNaN;
-  const double f = fraction(a, b, x);
+  const double f = fraction<kFma>(a, b, x);
   if (!(f > 0 && f <= kLargestFraction)) return kNaN;
-  const TwoDouble pf = twoProduct(std::exp(e.hi), f);
+  const TwoDouble pf = exactProduct<kFma>(std::exp(e.hi), f);
   return pf.hi + (pf.lo + pf.hi * e.lo);
 }
+
+template <bool kFma>
+INCBET_INLINE double formElement(const cephes::IncbetPair& p, double x) {
+  if (!(p.taken && x >= kSmallestX && x < 1)) return kNaN;
+  const double a = p.a, b = p.b;
+  const TwoDouble y = twoSum(1.0, -x);  // 1 - x, exact
+  const TwoDouble lnX = logTwo<kFma>(x), lnY = logTwo<kFma>(y);
+  // Below the switch I_x(a, b) itself; above it 1 - I_(1-x)(b, a), whose factor is the same
+  // powers over b B(a, b).
+  const TwoDouble powers = plus(times<kFma>(a, lnX), times<kFma>(b, lnY));
+  // Above the mean 1 - I_(1-x)(b, a), unless that difference would cancel (the median may lie
+  // far from the mean where a or b is small): then I_x(a, b) itself. The side is chosen by
+  // selection, not a branch, for x falls on either side at random.
+  const bool upper = !(x * (a + b) < a);
+  const TwoDouble k{upper ? p.upperHi : p.lowerHi, upper ? p.upperLo : p.lowerLo};
+  const double t = sideOfForm<kFma>(powers, k, upper ? b : a, upper ? a : b, upper ? y.hi : x);
+  if (upper && t > 0.5) return sideOfForm<kFma>(powers, {p.lowerHi, p.lowerLo}, a, b, x);
+  return upper ? 1 - t : t;  // NaN stays NaN
+}
+
+// An element of incbetMap's first pass: NaN where the expansion about the mean takes x, as
+// cephes::incbet does, or where the form leaves it.
+template <bool kFma>
+INCBET_INLINE double mapElement(const cephes::IncbetPair& p, double x) {
+  return cephes::large::incbetLargeApplies(p.a, p.b, x) ? kNaN : formElement<kFma>(p, x);
+}
+
+#if defined(__x86_64__)
+// The same loop where the processor has fused multiply-adds: the products' remainders come from
+// one instruction each, the same doubles as the split gives, so the same bits.
+__attribute__((target("avx2,fma"))) void mapFused(const cephes::IncbetPair& p, const double* x, double* out,
+                                                  size_t n) {
+  for (size_t k = 0; k < n; ++k) out[k] = mapElement<true>(p, x[k]);
+}
+#endif
 
 }  // namespace incbet_form
 
@@ -203,31 +269,21 @@ IncbetPair incbetPair(double a, double b) {
   return p;
 }
 
-double incbetForm(const IncbetPair& p, double x) {
-  using namespace incbet_form;
-  if (!(p.taken && x > 0 && x < 1)) return kNaN;
-  const double a = p.a, b = p.b;
-  const TwoDouble y = twoSum(1.0, -x);  // 1 - x, exact
-  const TwoDouble lnX = logTwo(x), lnY = logTwo(y);
-  // Below the switch I_x(a, b) itself; above it 1 - I_(1-x)(b, a), whose factor is the same
-  // powers over b B(a, b).
-  const TwoDouble powers = plus(times(a, lnX), times(b, lnY));
-  // Above the mean 1 - I_(1-x)(b, a), unless that difference would cancel (the median may lie
-  // far from the mean where a or b is small): then I_x(a, b) itself.
-  if (!(x * (a + b) < a)) {
-    const double t = sideOfForm(powers, {p.upperHi, p.upperLo}, b, a, y.hi);
-    if (!(t > 0.5)) return 1 - t;  // NaN as well
-  }
-  return sideOfForm(powers, {p.lowerHi, p.lowerLo}, a, b, x);
-}
+double incbetForm(const IncbetPair& p, double x) { return incbet_form::formElement<false>(p, x); }
 
 void incbetMap(double a, double b, const double* x, double* out, size_t n) {
   const IncbetPair p = incbetPair(a, b);
-  for (size_t k = 0; k < n; ++k) {
-    const double v = x[k];
-    const double r = large::incbetLargeApplies(a, b, v) ? incbet_form::kNaN : incbetForm(p, v);
-    out[k] = r == r ? r : incbet(a, b, v);
+#if defined(__x86_64__)
+  if (vecPath() != VecPath::Sse2) {
+    incbet_form::mapFused(p, x, out, n);
+  } else
+#endif
+  {
+    for (size_t k = 0; k < n; ++k) out[k] = incbet_form::mapElement<false>(p, x[k]);
   }
+  // The elements the form left, by the routine (which takes the same form first).
+  for (size_t k = 0; k < n; ++k)
+    if (out[k] != out[k]) out[k] = incbet(a, b, x[k]);
 }
 
 }  // namespace cephes
