@@ -207,13 +207,13 @@ INCBET_INLINE double sideOfForm(TwoDouble powers, TwoDouble k, double a, double 
 }
 
 template <bool kFma>
-INCBET_INLINE double formElement(const cephes::IncbetPair& p, double x) {
+INCBET_INLINE double formElement(const cephes::IncbetPair& p, double x, bool complement = false) {
   if (!(p.taken && x >= kSmallestX && x < 1)) return kNaN;
   const double a = p.a, b = p.b;
   const TwoDouble y = twoSum(1.0, -x);  // 1 - x, exact
   const TwoDouble lnX = logTwo<kFma>(x), lnY = logTwo<kFma>(y);
-  // Below the switch I_x(a, b) itself; above it 1 - I_(1-x)(b, a), whose factor is the same
-  // powers over b B(a, b).
+  // I_x(a, b) has the factor x^a (1 - x)^b over a B(a, b), I_(1-x)(b, a) the same powers over
+  // b B(a, b).
   const TwoDouble powers = plus(times<kFma>(a, lnX), times<kFma>(b, lnY));
   // Above the mean 1 - I_(1-x)(b, a), unless that difference would cancel (the median may lie
   // far from the mean where a or b is small): then I_x(a, b) itself. The side is chosen by
@@ -221,8 +221,11 @@ INCBET_INLINE double formElement(const cephes::IncbetPair& p, double x) {
   const bool upper = !(x * (a + b) < a);
   const TwoDouble k{upper ? p.upperHi : p.lowerHi, upper ? p.upperLo : p.lowerLo};
   const double t = sideOfForm<kFma>(powers, k, upper ? b : a, upper ? a : b, upper ? y.hi : x);
-  if (upper && t > 0.5) return sideOfForm<kFma>(powers, {p.lowerHi, p.lowerLo}, a, b, x);
-  return upper ? 1 - t : t;  // NaN stays NaN
+  if (upper && t > 0.5) {
+    const double lower = sideOfForm<kFma>(powers, {p.lowerHi, p.lowerLo}, a, b, x);
+    return complement ? 1 - lower : lower;
+  }
+  return upper != complement ? 1 - t : t;  // NaN stays NaN
 }
 
 // An element of incbetMap's first pass: NaN where the expansion about the mean takes x, as
@@ -270,6 +273,7 @@ IncbetPair incbetPair(double a, double b) {
 }
 
 double incbetForm(const IncbetPair& p, double x) { return incbet_form::formElement<false>(p, x); }
+double incbetComplementForm(const IncbetPair& p, double x) { return incbet_form::formElement<false>(p, x, true); }
 
 void incbetMap(double a, double b, const double* x, double* out, size_t n) {
   const IncbetPair p = incbetPair(a, b);

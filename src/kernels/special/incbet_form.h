@@ -18,8 +18,12 @@ IncbetPair incbetPair(double a, double b);
 // I_x(a, b) by the form, or NaN where it does not take x (x outside (0, 1), or a result the form
 // cannot promise to the last units, such as one near the end of the doubles).
 double incbetForm(const IncbetPair& pair, double x);
+// 1 - I_x(a, b) by the same form, to its own relative precision where x is past the mean.
+double incbetComplementForm(const IncbetPair& pair, double x);
 // out[k] = I_x[k](a, b) for k < n: the form, or the library's routine where the form leaves an
 // element; out may be x.
 void incbetMap(double a, double b, const double* x, double* out, size_t n);
+// out[k] = the x with I_x(a, b) = y[k], as cephes::incbi gives it, the pair's part worked once.
+void incbiMap(double a, double b, const double* y, double* out, size_t n);
 
 }  // namespace cephes

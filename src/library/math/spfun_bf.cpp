@@ -84,6 +84,9 @@ Value* incbet_bf(Value* x, Vector*, PcNode* node) {
   return paramListBlockScheme(x, node, "incbet", 3, LeadRule::Real, [](const double* p, const double* in, double* out,
                                                                        size_t n) { cephes::incbetMap(p[0], p[1], in, out, n); });
 }
-PARAM_LIST_BF(incbi, 3, Real, [](const double* p, double x) { return cephes::incbi(p[0], p[1], x); })
+Value* incbi_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "incbi", 3, LeadRule::Real, [](const double* p, const double* in, double* out,
+                                                                      size_t n) { cephes::incbiMap(p[0], p[1], in, out, n); });
+}
 PARAM_LIST_BF(hyperg, 3, Real, [](const double* p, double x) { return cephes::hyperg(p[0], p[1], x); })
 PARAM_LIST_BF(hyp2f1, 4, Real, [](const double* p, double x) { return cephes::hyp2f1(p[0], p[1], p[2], x); })
