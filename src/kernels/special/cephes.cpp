@@ -623,6 +623,8 @@ constexpr double kFormAmplification = 1;
 // The inverse from Boost's start in doubles, polished by one Newton step; the full inverse in
 // extended precision where the step does not hold.
 double incbiWithPair(const IncbetPair& pair, double a, double b, double y) {
+  const double own = incbiForm(pair, y);
+  if (own == own && !large::incbetLargeApplies(a, b, own)) return own;
   const double start = guarded([&] { return boost::math::ibeta_inv(a, b, y, kQuietDouble); });
   // As igami's, on the smaller of I and 1 - I.
   const double x = guarded([&] {

@@ -36,6 +36,11 @@ constexpr int kMostTerms = 400;
 // A fraction past this has lost digits to cancellation among its terms (near the mean where
 // a or b is large).
 constexpr double kLargestFraction = 4;
+// incbiForm's Newton steps at most, and the step below which (in units of x) the next one would
+// move x by less than its rounding.
+constexpr int kMostInverseSteps = 60;
+constexpr double kInverseSettled = 1e-9;
+constexpr double kInfinity = __builtin_inf();
 // E below this leaves the factor near the subnormals, where its relative error grows (and the
 // remainder of its product with F would be subnormal).
 constexpr double kLowestExponent = -600;
@@ -270,6 +275,47 @@ IncbetPair incbetPair(double a, double b) {
   p.upperLo = upper.lo;
   p.taken = true;
   return p;
+}
+
+double incbiForm(const IncbetPair& p, double y) {
+  using namespace incbet_form;
+  if (!(p.taken && y > 0 && y < 1)) return kNaN;
+  const double a = p.a, b = p.b;
+  // On the smaller of I and 1 - I, whose form has its relative precision: g(x) = I or 1 - I,
+  // rising or falling.
+  const bool upper = y > 0.5;
+  const double target = upper ? 1 - y : y;
+  const double logInverseBeta = p.lowerHi + std::log(a);  // ln(1 / B(a, b))
+  // The start from the tail of the side: I ~ x^a / (a B), 1 - I ~ (1 - x)^b / (b B), unless that
+  // passes the mean.
+  const double mean = a / (a + b);
+  double x = upper ? 1 - std::exp((std::log(target) - p.upperHi) / b) : std::exp((std::log(target) - p.lowerHi) / a);
+  if (!(x > 0 && x < 1) || (upper ? x < mean : x > mean)) x = mean;
+  double lo = 0, hi = 1;
+  for (int k = 0; k < kMostInverseSteps; ++k) {
+    const double g = formElement<false>(p, x, upper);
+    if (g != g) return kNaN;
+    // dI/dx = x^(a-1) (1 - x)^(b-1) / B(a, b): only the step's size rests on it.
+    const double slope = std::exp(a * std::log(x) + b * std::log1p(-x) + logInverseBeta) / (x * (1 - x));
+    if (!(slope > 0 && slope < kInfinity)) return kNaN;
+    const double r = g - target;
+    // The root lies below x where g is past the target and rising, or short of it and falling.
+    if ((r > 0) != upper) hi = x; else lo = x;
+    // Halley's step: Newton's n = r / g' shortened by g'' / g' = I'' / I' = (a - 1)/x - (b - 1)/(1 - x)
+    // where that bend is mild.
+    const double newton = upper ? -r / slope : r / slope;
+    const double bend = 0.5 * newton * ((a - 1) / x - (b - 1) / (1 - x));
+    const double step = std::fabs(bend) < 0.5 ? newton / (1 - bend) : newton;
+    double next = x - step;
+    // Settled once the step is small beside the distance to the nearer end, where g bends. The
+    // error of g moves the root by target / (x g') of itself: past 1 the extended precision is
+    // needed.
+    if (r == 0 || std::fabs(step) <= kInverseSettled * std::fmin(x, 1 - x))
+      return target <= x * slope ? (r == 0 ? x : next) : kNaN;
+    if (!(next > lo && next < hi)) next = lo == 0 ? x / 8 : hi == 1 ? 0.5 * (x + 1) : 0.5 * (lo + hi);
+    x = next;
+  }
+  return kNaN;
 }
 
 double incbetForm(const IncbetPair& p, double x) { return incbet_form::formElement<false>(p, x); }
