@@ -41,6 +41,9 @@ constexpr double kLargestFraction = 4;
 constexpr int kMostInverseSteps = 60;
 constexpr double kInverseSettled = 1e-9;
 constexpr double kInfinity = __builtin_inf();
+// The fraction falls fastest for x below (a + 1)/(a + b + 2); past this multiple of that point its
+// roundings grow (where b is small, say, the value stays modest while they do).
+constexpr double kFurthestPastSwitch = 1.5;
 // E below this leaves the factor near the subnormals, where its relative error grows (and the
 // remainder of its product with F would be subnormal).
 constexpr double kLowestExponent = -600;
@@ -204,7 +207,7 @@ TwoDouble logInverseBeta(long double vb) {
 template <bool kFma>
 INCBET_INLINE double sideOfForm(TwoDouble powers, TwoDouble k, double a, double b, double x) {
   const TwoDouble e = plus(powers, k);
-  if (!(e.hi >= kLowestExponent)) return kNaN;
+  if (!(e.hi >= kLowestExponent && x * (a + b + 2) <= kFurthestPastSwitch * (a + 1))) return kNaN;
   const double f = fraction<kFma>(a, b, x);
   if (!(f > 0 && f <= kLargestFraction)) return kNaN;
   const TwoDouble pf = exactProduct<kFma>(std::exp(e.hi), f);
