@@ -657,11 +657,6 @@ double incbiWithPair(const IncbetPair& pair, double a, double b, double y) {
 
 double incbi(double a, double b, double y) { return incbiWithPair(incbetPair(a, b), a, b, y); }
 
-void incbiMap(double a, double b, const double* y, double* out, size_t n) {
-  const IncbetPair pair = incbetPair(a, b);
-  for (size_t k = 0; k < n; ++k) out[k] = incbiWithPair(pair, a, b, y[k]);
-}
-
 double hyperg(double a, double b, double x) {
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }

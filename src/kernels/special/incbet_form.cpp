@@ -13,9 +13,9 @@
 #include "kernels/special/cephes.h"
 #include "kernels/special/cephes_large.h"
 #include "kernels/special/two_double.h"
-#include "kernels/elements/vector_math.h"
 
 namespace incbet_form {
+namespace {
 
 using cephes::TwoDouble;
 using cephes::twoProduct;
@@ -252,6 +252,7 @@ __attribute__((target("avx2,fma"))) void mapFused(const cephes::IncbetPair& p, c
 }
 #endif
 
+}  // namespace
 }  // namespace incbet_form
 
 namespace cephes {
@@ -327,7 +328,7 @@ double incbetComplementForm(const IncbetPair& p, double x) { return incbet_form:
 void incbetMap(double a, double b, const double* x, double* out, size_t n) {
   const IncbetPair p = incbetPair(a, b);
 #if defined(__x86_64__)
-  if (vecPath() != VecPath::Sse2) {
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
     incbet_form::mapFused(p, x, out, n);
   } else
 #endif
@@ -337,6 +338,15 @@ void incbetMap(double a, double b, const double* x, double* out, size_t n) {
   // The elements the form left, by the routine (which takes the same form first).
   for (size_t k = 0; k < n; ++k)
     if (out[k] != out[k]) out[k] = incbet(a, b, x[k]);
+}
+
+void incbiMap(double a, double b, const double* y, double* out, size_t n) {
+  const IncbetPair pair = incbetPair(a, b);
+  for (size_t k = 0; k < n; ++k) {
+    const double own = incbiForm(pair, y[k]);
+    // The elements the form left, by the routine (which tries the same form first).
+    out[k] = own == own && !large::incbetLargeApplies(a, b, own) ? own : incbi(a, b, y[k]);
+  }
 }
 
 }  // namespace cephes
