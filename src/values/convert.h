@@ -47,6 +47,8 @@ inline long double rangeEntry(const Value* rng, uint64_t k) { return rangeEntry(
 inline double rangeLastEntry(const Value* rng) {
   return rng->len ? static_cast<double>(rangeEntry(rng, rng->len - 1)) : rng->rdata[0];
 }
+// A single row or column (one element included), which the norms take as a vector.
+inline bool isVector(const Value* m) { return m->nrows == 1 || m->ncols == 1; }
 // The kinds that keep row-major doubles in rdata.
 inline bool isDenseReal(const Value* m) {
   switch (m->l2type) {

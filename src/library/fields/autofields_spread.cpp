@@ -158,8 +158,6 @@ Value* absCM(Value* x, PcNode*) {
 
 // ---- norm: the 1-norm ----
 
-bool isVector(const Value* x) { return x->nrows == 1 || x->ncols == 1; }
-
 Value* normRM(Value* x, PcNode*) {
   if (isVector(x)) return newRealScalarMat(rvecnorm(x->len, x->rdata, 1.0));
   return newRealScalarMat(rmatnorm(x->rdata, x->nrows, x->ncols, 1.0));

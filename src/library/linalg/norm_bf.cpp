@@ -34,8 +34,6 @@ double readOrder(Value* args, PcNode* node) {
   return d;
 }
 
-bool isVector(const Value* x) { return x->nrows == 1 || x->ncols == 1; }
-
 // The norm kernels of one element kind, selected by p.
 struct NormKernels {
   double (*vec1)(Value*);
