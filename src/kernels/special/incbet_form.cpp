@@ -1,6 +1,6 @@
 // I_x(a, b) = x^a (1 - x)^b / (a B(a, b)) · F, F the continued fraction of the incomplete beta
-// function (the one that falls fastest for x < (a + 1) / (a + b + 2); past that point the form
-// gives 1 - I_(1-x)(b, a)). The factor is exp(E), E = a ln x + b ln(1 - x) + ln(1 / (a B(a, b))),
+// function (which falls fastest for x < (a + 1) / (a + b + 2)); above the mean the form gives
+// 1 - I_(1-x)(b, a) where that difference does not cancel. The factor is exp(E), E = a ln x + b ln(1 - x) + ln(1 / (a B(a, b))),
 // each logarithm in two doubles: E is a small difference of large terms, and the exponential
 // turns E's absolute error into the factor's relative error, so E must be good to about 2^-60
 // where its terms reach hundreds. 1 - x is taken exactly as two doubles.
@@ -36,8 +36,8 @@ constexpr int kMostTerms = 400;
 // A fraction past this has lost digits to cancellation among its terms (near the mean where
 // a or b is large).
 constexpr double kLargestFraction = 4;
-// incbiForm's Newton steps at most, and the step below which (in units of x) the next one would
-// move x by less than its rounding.
+// incbiForm's Halley steps at most, and the step below which (in units of the distance from x
+// to the nearer end) the next one would move x by less than its rounding.
 constexpr int kMostInverseSteps = 60;
 constexpr double kInverseSettled = 1e-9;
 constexpr double kInfinity = __builtin_inf();

@@ -20,7 +20,8 @@ IncbetPair incbetPair(double a, double b);
 double incbetForm(const IncbetPair& pair, double x);
 // 1 - I_x(a, b) by the same form, to its own relative precision where x is past the mean.
 double incbetComplementForm(const IncbetPair& pair, double x);
-// The x with I_x(a, b) = y by Newton's steps on the form, or NaN where it does not take y.
+// The x with I_x(a, b) = y by Halley's steps on the form, or NaN where it does not take y (or
+// where the root would carry the form's error more than once).
 double incbiForm(const IncbetPair& pair, double y);
 // out[k] = I_x[k](a, b) for k < n: the form, or the library's routine where the form leaves an
 // element; out may be x.
