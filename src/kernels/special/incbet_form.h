@@ -24,7 +24,7 @@ double incbetComplementForm(const IncbetPair& pair, double x);
 // where the root would carry the form's error more than once).
 double incbiForm(const IncbetPair& pair, double y);
 // out[k] = I_x[k](a, b) for k < n: the form, or the library's routine where the form leaves an
-// element; out may be x.
+// element; out is not x.
 void incbetMap(double a, double b, const double* x, double* out, size_t n);
 // out[k] = the x with I_x(a, b) = y[k], as cephes::incbi gives it, the pair's part worked once.
 void incbiMap(double a, double b, const double* y, double* out, size_t n);
