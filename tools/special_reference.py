@@ -163,6 +163,44 @@ for ea in range(-3, 21, 3):
             if 0 < x < 1:
                 add("incbet", call("incbet", a, b, x), beta_tail(a, b, x))
 
+# --- incbet and incbi of ordinary parameters, which a form in doubles takes (to 3 units in the
+# last place): whole and fractional parameters on both sides of the mean and of the point where
+# the continued fraction changes side, small parameters whose median lies far from the mean, the
+# tails down to x = 1e-200 and beyond it, and parameters at the form's top (1000) and past it.
+
+
+def incbet_exact(a, b, x):
+    return mp.betainc(M(a), M(b), 0, M(x), regularized=True)
+
+
+def incbi_exact(a, b, y):
+    a, b, y = M(a), M(b), M(y)
+    lb = mp.loggamma(a + b) - mp.loggamma(a) - mp.loggamma(b)
+    upper = y > 0.5
+    x = a / (a + b)
+    for _ in range(200):  # Newton's steps, bisection where one leaves (0, 1)
+        g = 1 - mp.betainc(a, b, 0, x, regularized=True) - (1 - y) if upper else mp.betainc(a, b, 0, x, regularized=True) - y
+        d = mp.exp((a - 1) * mp.log(x) + (b - 1) * mp.log1p(-x) + lb)
+        step = -g / d if upper else g / d
+        nx = x - step
+        if not 0 < nx < 1:
+            nx = x / 2 if nx <= 0 else (x + 1) / 2
+        if abs(nx - x) < mp.mpf(2) ** -200 * x:
+            return nx
+        x = nx
+    return None
+
+
+for a, b, x in [(2.0, 3.0, 0.1), (2.0, 3.0, 0.39), (2.0, 3.0, 0.41), (2.0, 3.0, 0.5), (2.0, 3.0, 0.9),
+                (2.5, 0.5, 0.3), (0.5, 2.5, 0.7), (17.0, 5.0, 0.77), (3.7, 11.25, 0.2), (0.01, 0.02, 0.5),
+                (1e-5, 3.0, 1e-100), (0.375, 0.01375, 0.9952576502512345), (7.5, 0.026, 0.9976),
+                (1.5, 2.5, 1e-150), (1.5, 2.5, 1e-250), (0.5, 0.5, 1 - 2.0 ** -53), (1000.0, 999.0, 0.49),
+                (1000.0, 500.0, 0.6), (1000.5, 20.0, 0.97), (85.0, 850.0, 0.07), (250.0, 40.0, 0.75)]:
+    add("incbet", call("incbet", a, b, x), incbet_exact(a, b, x), tol=0, ulps=3)
+for a, b, y in [(2.0, 3.0, 1e-300), (2.0, 3.0, 0.001), (2.0, 3.0, 0.5248), (2.0, 3.0, 0.999999),
+                (0.5, 0.5, 0.25), (5.0, 1.5, 0.9), (30.0, 70.0, 0.2), (0.02, 0.03, 0.6), (1e-5, 2.0, 0.5)]:
+    add("incbi", call("incbi", a, b, y), incbi_exact(a, b, y), tol=0, ulps=3)
+
 # --- jv, iv: orders up to 1e3 at and around the turning point x = v, where mpmath's series still
 # settle; orders past 1e7 far beyond v^2, where its asymptotic series hold.
 for v in (10.5, 100.0, 1000.0, 250.25):

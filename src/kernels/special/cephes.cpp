@@ -1,6 +1,7 @@
 // The special-function library: real routines over Boost.Math and our own code.
 #include "kernels/special/cephes.h"
 #include "kernels/special/cephes_large.h"
+#include "kernels/special/incbet_form.h"
 #include "kernels/special/two_double.h"
 #include <gmp.h>
 #include <cmath>
@@ -687,24 +688,54 @@ double igami(double a, double y) {
 }
 double incbet(double a, double b, double x) {
   if (large::incbetLargeApplies(a, b, x)) return large::incbetLarge(a, b, x, false);
+  if (x > 0 && x < 1) {
+    const double v = incbetForm(incbetPair(a, b), x);
+    if (v == v) return v;
+  }
   return guarded([&] { return boost::math::ibeta(a, b, x, kQuiet); });
 }
-double incbi(double a, double b, double y) {
+namespace {
+// An error of δ in I moves the root by δ / (x I'(x)) of itself: where that factor passes this,
+// the step takes I in extended precision, else from the form of incbet_form.h (good to a couple
+// of units in the last place), whose error the step then carries at most this many times.
+constexpr double kFormAmplification = 1;
+
+// The inverse from Boost's start in doubles, polished by one Newton step; the full inverse in
+// extended precision where the step does not hold.
+double incbiWithPair(const IncbetPair& pair, double a, double b, double y) {
+  const double own = incbiForm(pair, y);
+  if (own == own && !large::incbetLargeApplies(a, b, own)) return own;
   const double start = guarded([&] { return boost::math::ibeta_inv(a, b, y, kQuietDouble); });
   // As igami's, on the smaller of I and 1 - I.
   const double x = guarded([&] {
     const long double la = a, lb = b;
     if (!(start < 1)) return kNaN;
+    const double slope = boost::math::ibeta_derivative(a, b, start, kQuietDouble);
+    const double target = y > 0.5 ? 1 - y : y;
+    const bool form = target <= kFormAmplification * start * slope;
     if (y > 0.5) {
-      return polishedRoot(start, 1 - y, [&](long double v) { return boost::math::ibetac(la, lb, v, kQuiet); },
-                          [&](double v) { return -boost::math::ibeta_derivative(a, b, v, kQuietDouble); });
+      return polishedRoot(
+          start, target,
+          [&](long double v) {
+            const double c = form ? incbetComplementForm(pair, static_cast<double>(v)) : kNaN;
+            return c == c ? static_cast<long double>(c) : boost::math::ibetac(la, lb, v, kQuiet);
+          },
+          [&](double) { return -slope; });
     }
-    return polishedRoot(start, y, [&](long double v) { return boost::math::ibeta(la, lb, v, kQuiet); },
-                        [&](double v) { return boost::math::ibeta_derivative(a, b, v, kQuietDouble); });
+    return polishedRoot(
+        start, target,
+        [&](long double v) {
+          const double c = form ? incbetForm(pair, static_cast<double>(v)) : kNaN;
+          return c == c ? static_cast<long double>(c) : boost::math::ibeta(la, lb, v, kQuiet);
+        },
+        [&](double) { return slope; });
   });
   if (x == x && x < 1) return x;
   return guarded([&] { return boost::math::ibeta_inv(a, b, y, kQuiet); });
 }
+}  // namespace
+
+double incbi(double a, double b, double y) { return incbiWithPair(incbetPair(a, b), a, b, y); }
 
 double hyperg(double a, double b, double x) {
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });

@@ -7,6 +7,7 @@
 #include "kernels/numeric/special_fast_pairs.h"
 #include "library/math/spfun_args.h"
 #include "kernels/special/cephes.h"
+#include "kernels/special/incbet_form.h"
 
 // Each line is one builtin: its name, the routine applied to each element and, for the
 // parameter-list builtins, the count of numbers and how the first one is read.
@@ -89,8 +90,14 @@ Value* igami_bf(Value* x, Vector*, PcNode* node) {
   return paramListBlockScheme(x, node, "igami", 2, LeadRule::Real, [](const double* a, const double* in, double* out,
                                                                       size_t n) { igamiFastMap(a[0], in, out, n); });
 }
-PARAM_LIST_BF(incbet, 3, Real, [](const double* p, double x) { return cephes::incbet(p[0], p[1], x); })
-PARAM_LIST_BF(incbi, 3, Real, [](const double* p, double x) { return cephes::incbi(p[0], p[1], x); })
+Value* incbet_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "incbet", 3, LeadRule::Real, [](const double* p, const double* in, double* out,
+                                                                       size_t n) { cephes::incbetMap(p[0], p[1], in, out, n); });
+}
+Value* incbi_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "incbi", 3, LeadRule::Real, [](const double* p, const double* in, double* out,
+                                                                      size_t n) { cephes::incbiMap(p[0], p[1], in, out, n); });
+}
 Value* hyperg_bf(Value* x, Vector*, PcNode* node) {
   return paramListBlockScheme(x, node, "hyperg", 3, LeadRule::Real, [](const double* p, const double* in, double* out,
                                                                        size_t n) { hypergFastMap(p[0], p[1], in, out, n); });
