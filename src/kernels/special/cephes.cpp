@@ -641,13 +641,24 @@ double ellie(double phi, double m) {
   return e;
 }
 
+// A parameter grown without bound leaves the whole of the distribution at one end of the
+// interval: P(inf, x) = 0 for every finite x; I_x(a, inf) = 1 for x > 0 and I_x(inf, b) = 0 for
+// x < 1. With both infinite there is no limit (NaN, as the routines give).
+namespace {
+bool atInfiniteShape(double a, double x) { return a == kInf && x >= 0 && x < kInf; }
+bool atInfiniteB(double a, double b, double x) { return b == kInf && a > 0 && a < kInf && x > 0 && x <= 1; }
+bool atInfiniteA(double a, double b, double x) { return a == kInf && b > 0 && b < kInf && x >= 0 && x < 1; }
+}  // namespace
+
 double igam(double a, double x) {
   if (x == kInf && a > 0) return 1.0;
+  if (atInfiniteShape(a, x)) return 0.0;
   if (large::igamLargeApplies(a, x)) return large::igamLarge(a, x, false);
   return guarded([&] { return boost::math::gamma_p(a, x, kQuiet); });
 }
 double igamc(double a, double x) {
   if (x == kInf && a > 0) return 0.0;
+  if (atInfiniteShape(a, x)) return 1.0;
   if (large::igamLargeApplies(a, x)) return large::igamLarge(a, x, true);
   return guarded([&] { return boost::math::gamma_q(a, x, kQuiet); });
 }
@@ -687,6 +698,8 @@ double igami(double a, double y) {
   return guarded([&] { return boost::math::gamma_q_inv(a, y, kQuiet); });
 }
 double incbet(double a, double b, double x) {
+  if (atInfiniteB(a, b, x)) return 1.0;
+  if (atInfiniteA(a, b, x)) return 0.0;
   if (large::incbetLargeApplies(a, b, x)) return large::incbetLarge(a, b, x, false);
   if (x > 0 && x < 1) {
     const double v = incbetForm(incbetPair(a, b), x);
