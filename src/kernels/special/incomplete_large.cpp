@@ -76,6 +76,12 @@ namespace {
 // E = d t - 2a t³ (1/3 + t²/5 + t⁴/7 + ...): no cancellation, and past the leading terms (under 2%
 // of the sum, t² <= 0.031) one double is plenty.
 TwoDouble gammaExponent(double a, double x) {
+  // E is of degree one in a and x together: past 2^960 they are scaled down by a power of two,
+  // exactly, so that Dekker's splits of 2a stay finite.
+  if (a > 0x1p960) {
+    TwoDouble e = gammaExponent(a * 0x1p-64, x * 0x1p-64);
+    return {e.hi * 0x1p64, e.lo * 0x1p64};
+  }
   double d = x - a;
   TwoDouble den = twoSum(2 * a, d);
   double t = d / den.hi;
