@@ -132,6 +132,23 @@ for a in (1.0, 2.5, 40.0, 1000.0):
     for y in (1e-200, 1e-10, 0.1, 0.5, 0.9, 1 - 1e-10):
         add("igami", call("igami", a, y), upper_gamma_root(a, y), tol=0, ulps=2)
 
+# --- igam, igamc where a is 200 or more and x within 0.3 a of it (the large-a expansion): x out to
+# where the smaller tail nears the least doubles, each within 2 units in the last place; where
+# mpmath's own series do not settle, no row.
+for a in (200.0, 1000.25, 12345.678, 100000.5, 1e6):
+    sd = math.sqrt(a)
+    xs = [a * 0.7, a * 1.3] + [a + t * sd for t in (-36, -20, -5, -1e-6, 1e-6, 1, 5, 20, 36)]
+    for x in xs:
+        if abs(x - a) > 0.3 * a:
+            continue
+        for name, upper in (("igam", False), ("igamc", True)):
+            try:
+                ref = mp.gammainc(M(a), M(x), mp.inf, regularized=True) if upper else mp.gammainc(M(a), 0, M(x), regularized=True)
+            except mp.libmp.NoConvergence:
+                continue
+            if abs(ref) > mp.mpf("1e-290"):
+                add(name, call(name, a, x), ref, tol=0, ulps=2)
+
 # --- incbet: a and b from 1e-3 to 1e20, x at the mean and some standard deviations off.
 
 

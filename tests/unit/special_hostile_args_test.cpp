@@ -116,6 +116,10 @@ TEST_F(SpecialHostileArgs, HugeOrdersAnswerByTheirLimits) {
       // The negative bases of a whole power taken from their positive mirror images: the sum
       // over every half-integer, π².
       {"zeta(-1e15 - 0.5, 2)", "9.8696"},
+      // The incomplete gamma of a parameter past 2^960: the normal limit, 1/2 at the mean and the
+      // ends a relative 1e-10 off it (10^140 standard deviations).
+      {"igam(1e300, 1e300)", "0.5"},    {"igamc(1e305, 1e305)", "0.5"},  {"igam(1e305, 1.0000000001e305)", "1"},
+      {"igamc(1e305, 0.9999999999e305)", "1"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(commandOutput(c.command, true), std::vector<std::string>{c.shown}) << c.command;

@@ -68,10 +68,61 @@ bool igamLargeApplies(double a, double x) {
   return a >= kGammaLargeFrom && std::isfinite(a) && std::fabs(x - a) <= kGammaNearMean * a;
 }
 
+namespace {
+// E = a η²/2 = (x - a) - a ln(x / a) as two doubles, for |x - a| <= 0.3 a. The result is about
+// e^-E, so E is wanted to the last place of 1 where it is hundreds: in one double its rounding
+// (and erfc's, which magnifies its argument's error by 2E) costs hundreds of ulp. With d = x - a
+// (exact, x being within a factor 2 of a) and t = d / (2a + d), ln(x / a) = 2 atanh t, so
+// E = d t - 2a t³ (1/3 + t²/5 + t⁴/7 + ...): no cancellation, and past the leading terms (under 2%
+// of the sum, t² <= 0.031) one double is plenty.
+TwoDouble gammaExponent(double a, double x) {
+  // E is of degree one in a and x together: past 2^960 they are scaled down by a power of two,
+  // exactly, so that Dekker's splits of 2a stay finite.
+  if (a > 0x1p960) {
+    TwoDouble e = gammaExponent(a * 0x1p-64, x * 0x1p-64);
+    return {e.hi * 0x1p64, e.lo * 0x1p64};
+  }
+  double d = x - a;
+  TwoDouble den = twoSum(2 * a, d);
+  double t = d / den.hi;
+  TwoDouble td = twoProduct(t, den.hi);
+  double tLo = ((d - td.hi) - td.lo - t * den.lo) / den.hi;
+  TwoDouble t2 = twoProduct(t, t);
+  double t2Lo = t2.lo + 2 * t * tLo;
+  double tail = 0;
+  for (int k = 41; k >= 7; k -= 2) tail = tail * t2.hi + 1.0 / k;  // t^36 <= 2^-90
+  double inner = 0.2 + t2.hi * tail;  // 1/5 + t²/7 + ...
+  // s = 1/3 + t² inner
+  constexpr double kThird = 0.3333333333333333, kThirdLo = 1.850371707708594e-17;
+  TwoDouble p = twoProduct(t2.hi, inner);
+  TwoDouble s = twoSum(kThird, p.hi);
+  double sLo = s.lo + kThirdLo + p.lo + t2Lo * inner;
+  // 2a t³ s
+  TwoDouble t3 = twoProduct(t2.hi, t);
+  double t3Lo = t3.lo + t2.hi * tLo + t2Lo * t;
+  TwoDouble q = twoProduct(t3.hi, s.hi);
+  double qLo = q.lo + t3.hi * sLo + t3Lo * s.hi;
+  TwoDouble r = twoProduct(2 * a, q.hi);
+  double rLo = r.lo + 2 * a * qLo;
+  // d t
+  TwoDouble m = twoProduct(d, t);
+  double mLo = m.lo + d * tLo;
+  TwoDouble e = twoSum(m.hi, -r.hi);
+  return twoSum(e.hi, e.lo + (mLo - rLo));
+}
+}  // namespace
+
 double igamLarge(double a, double x, bool upper) {
-  double mu = (x - a) / a;
-  double eta = std::sqrt(2 * xMinusLog1p(mu));
-  if (mu < 0) eta = -eta;
+  TwoDouble e = gammaExponent(a, x);
+  // y = sqrt(E) = |z| with z = η sqrt(a / 2) the error function's argument, in two doubles.
+  double y = std::sqrt(e.hi);
+  double yLo = 0;
+  if (y > 0) {
+    TwoDouble yy = twoProduct(y, y);
+    yLo = ((e.hi - yy.hi) - yy.lo + e.lo) / (2 * y);
+  }
+  double eta = y * std::sqrt(2 / a);
+  if (x < a) eta = -eta;
   // Σ c_k(η) a^-k, each c_k by its Taylor series in η.
   double sum = 0, apow = 1;
   for (int k = 0; k < kTemmeRows; ++k) {
@@ -82,9 +133,13 @@ double igamLarge(double a, double x, bool upper) {
     if (std::fabs(term) <= kEps * std::fabs(sum)) break;
     apow /= a;
   }
-  double rest = std::exp(-0.5 * a * eta * eta) / std::sqrt(kTwoPi * a) * sum;
-  double z = eta * std::sqrt(a / 2);
-  return upper ? 0.5 * erfcQuiet(z) + rest : 0.5 * erfcQuiet(-z) - rest;
+  // e^-E with E's low part as the first order of its exponential.
+  double rest = std::exp(-e.hi) * (1 - e.lo) / std::sqrt(kTwoPi * a) * sum;
+  // erfc(y + yLo) = erfc(y) - 2/sqrt(π) e^-y² yLo, the next order being below yLo² y of it.
+  double tail = 0.5 * erfcQuiet(y) - yLo / kSqrtPi * std::exp(-y * y);
+  // The tail is the smaller of the two: Q above the mean, P below it.
+  if (x >= a) return upper ? tail + rest : (0.5 - tail) + 0.5 - rest;
+  return upper ? (0.5 - tail) + 0.5 + rest : tail - rest;
 }
 
 // The expansion of DiDonato and Morris (their BASYM) holds for a and b past this with
