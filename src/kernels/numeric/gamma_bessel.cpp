@@ -1,5 +1,6 @@
 // Own scalar kernels: the gamma function and its logarithm, Bessel J and Y of integer order.
 #include "kernels/numeric/gamma_bessel.h"
+#include <numbers>
 #include <cmath>
 #include "kernels/numeric/factorial.h"
 #include "kernels/numeric/special_fast_gamma.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kHuge = 1e308;  // stands for an infinite result
 
@@ -83,10 +83,10 @@ double gamma_zj(double x) {
       // sin(πx) from the distance to the nearest whole number n, which is exact: the rounded
       // product πx has lost the small distance near a pole. sin(πx) = (-1)^n sin(π(x - n)).
       double n = std::nearbyint(x);
-      double s = std::sin(kPi * (x - n));
+      double s = std::sin(std::numbers::pi * (x - n));
       if (std::fmod(n, 2.0) != 0) s = -s;
       // Γ(-x) last: x·Γ(-x) alone overflows near -171 where the quotient is still finite.
-      return -kPi / (x * s) / g;
+      return -std::numbers::pi / (x * s) / g;
     }
     // The series of 1/Γ falls to 0 towards the pole at -1 and cancels there; one step up,
     // Γ(x) = Γ(x + 1)/x, where x + 1 is exact for x <= -0.5.

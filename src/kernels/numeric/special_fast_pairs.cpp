@@ -2,6 +2,7 @@
 // tools/special_pairs_coefficients.py) in loops free of calls but for the logarithm, sine and
 // cosine, and the element-by-element pass for what the forms leave.
 #include "kernels/numeric/special_fast_pairs.h"
+#include <numbers>
 #include <bit>
 #include <cmath>
 #include <vector>
@@ -20,7 +21,6 @@ namespace {
 #include "kernels/numeric/special_pairs_coefficients.inc"
 
 constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kPi = 3.141592653589793;
 constexpr double kEuler = 0.5772156649015329;
 constexpr double kNaN = __builtin_nan("");
 
@@ -205,7 +205,7 @@ PIECE_LANES_INLINE void fresnelBlock(const double* x, double* s, double* c, size
       sv = value[k];
       cv = value[n + k];
     } else {
-      const double f = value[k] / (kPi * a), g = value[n + k] / (kPi * kPi * a) / (a * a);
+      const double f = value[k] / (std::numbers::pi * a), g = value[n + k] / (std::numbers::pi * std::numbers::pi * a) / (a * a);
       double cp, sp;
       fresnelPhase(fresnelTheta(a), cosine[k], sine[k], &cp, &sp);
       cv = 0.5 + (f * sp - g * cp);

@@ -1,5 +1,6 @@
 // Bessel functions J, Y, I and K of orders of 1e7 and beyond by asymptotic expansions in the
 // order: the general routines step a recurrence once per unit of the order.
+#include <numbers>
 #include <cmath>
 #include <boost/math/special_functions/airy.hpp>
 #include <boost/math/special_functions/sin_pi.hpp>
@@ -13,7 +14,6 @@ using QuietAiry = bmp::policy<bmp::underflow_error<bmp::ignore_error>, bmp::over
                               bmp::evaluation_error<bmp::ignore_error>>;
 
 constexpr double kEps = 1.1102230246251565e-16;
-constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
 
 // Debye's sum Σ (±1)^k u_k(t) / v^k; past v = 1e7 and t of a few units u_3 is already below
@@ -90,7 +90,7 @@ double besselJYHankel(double v, double x, bool first) {
   double cx = std::cos(x), sx = std::sin(x);
   double cc = boost::math::cos_pi(c, QuietAiry()), sc = boost::math::sin_pi(c, QuietAiry());
   double cw = cx * cc + sx * sc, sw = sx * cc - cx * sc;
-  double amp = std::sqrt(2 / (kPi * x));
+  double amp = std::sqrt(2 / (std::numbers::pi * x));
   return first ? amp * (p * cw - q * sw) : amp * (p * sw + q * cw);
 }
 constexpr double kHankelFrom = 1e3;  // times v^2
@@ -127,7 +127,7 @@ double besselIK(double v, double x, bool first) {
   double z = x / v, r = std::hypot(1.0, z), p = 1 / r;
   double eta = r - std::asinh(1 / z);
   if (std::isinf(z)) eta = z;
-  double lead = first ? v * eta - 0.5 * std::log(kTwoPi * v) : -v * eta + 0.5 * std::log(kPi / (2 * v));
+  double lead = first ? v * eta - 0.5 * std::log(kTwoPi * v) : -v * eta + 0.5 * std::log(std::numbers::pi / (2 * v));
   return std::exp(lead - 0.25 * std::log1p(z * z)) * debyeSum(p, v, !first);
 }
 

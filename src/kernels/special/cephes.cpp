@@ -3,6 +3,7 @@
 #include "kernels/special/cephes_large.h"
 #include "kernels/special/incbet_form.h"
 #include "kernels/special/two_double.h"
+#include <numbers>
 #include <gmp.h>
 #include <cmath>
 #include <complex>
@@ -49,7 +50,6 @@ const QuietDouble kQuietDouble;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = HUGE_VAL;
 constexpr double kEps = 1.1102230246251565e-16;
-constexpr double kPi = 3.141592653589793;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kPi2Over6 = 1.6449340668482264;
 constexpr double kEuler = 0.5772156649015329;
@@ -165,7 +165,7 @@ double besselOfLargeOrder(double v, double x, bool first) {
   if (v < 0 && !whole) {
     double s = boost::math::sin_pi(n, kQuiet);
     if (first) return boost::math::cos_pi(n, kQuiet) * r - s * cephes::large::besselYLarge(n, a);
-    return r + 2 / kPi * s * cephes::large::besselKLarge(n, a);
+    return r + 2 / std::numbers::pi * s * cephes::large::besselKLarge(n, a);
   }
   // J_-n = (-1)^n J_n, I_-n = I_n; J_n(-x) = I_n(-x) / I_n(x) = (-1)^n.
   bool negate = (x < 0 && odd) != (first && v < 0 && odd);
@@ -311,8 +311,8 @@ struct Reduced {
 };
 Reduced reduceAmplitude(double phi, double m) {
   Reduced r;
-  r.whole = std::nearbyint(phi / kPi);
-  double rest = phi - r.whole * kPi;
+  r.whole = std::nearbyint(phi / std::numbers::pi);
+  double rest = phi - r.whole * std::numbers::pi;
   r.s = std::sin(rest);
   double c = std::cos(rest);
   r.c2 = c * c;
@@ -542,7 +542,7 @@ int ellpj(double u, double m, double* sn, double* cn, double* dn, double* ph) {
   // straight line πu/2K, never π/2 away from it, picks the turn.
   double p = std::atan2(s, *cn);
   double kk = ellpk(1 - m);
-  if (std::isfinite(kk)) p += 2 * kPi * std::nearbyint((kPi * u / (2 * kk) - p) / (2 * kPi));
+  if (std::isfinite(kk)) p += 2 * std::numbers::pi * std::nearbyint((std::numbers::pi * u / (2 * kk) - p) / (2 * std::numbers::pi));
   *ph = p;
   return 0;
 }
@@ -905,7 +905,7 @@ int fresnl(double x, double* s, double* c) {
     ss = sums;
     cc = sumc;
   } else {
-    double pix2 = kPi * ax * ax;
+    double pix2 = std::numbers::pi * ax * ax;
     // The k-th partial numerator is -n(n + 1) for the odd n = 2k - 3.
     std::complex<double> h = continuedFraction({1.0, -pix2}, 4.0, [](int k) {
       double n = 2.0 * k - 3;

@@ -1,4 +1,5 @@
 // The builtins abs, sign and arg: element-wise, but each with its own rule per kind.
+#include <numbers>
 #include <cmath>
 #include <cstdint>
 #include "runtime/frames/errors.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 
 double fsign(double x) { return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0); }
 int32_t isign(int32_t x) { return x > 0 ? 1 : (x < 0 ? -1 : 0); }
@@ -183,7 +183,7 @@ Value* arg_bf(Value* x, Vector*, PcNode* node) {
     return out;
   }
   // The angle of zero is undefined; negative numbers and NaN lie on the negative axis.
-  Value* out = realMap(x, [](double v) { return v == 0 ? NAN : (v > 0 ? 0.0 : kPi); });
+  Value* out = realMap(x, [](double v) { return v == 0 ? NAN : (v > 0 ? 0.0 : std::numbers::pi); });
   if (!out) error_bf_arg_domain(node, "arg");
   return out;
 }

@@ -1,6 +1,7 @@
 // The elementary-function builtins: one element-wise scheme over every numeric kind, with the
 // table of real functions and complex kernels beside it, and atan2 of two arguments.
 #include "library/math/elementary_bf.h"
+#include <numbers>
 #include <cmath>
 #include <cstdint>
 #if defined(__SSE2__)
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 
 using RealFn = double (*)(double);
 using CmplFn = void (*)(const double*, const double*, double*, double*);
@@ -159,7 +159,7 @@ template <VecFn V>
 void vectorLogOutside(const double* d, double* re, double* im, uint32_t len) {
   for (uint32_t k = 0; k < len; ++k) re[k] = std::fabs(d[k]);
   vecMap(V, re, re, len);
-  for (uint32_t k = 0; k < len; ++k) im[k] = d[k] >= 0.0 ? 0.0 : kPi;
+  for (uint32_t k = 0; k < len; ++k) im[k] = d[k] >= 0.0 ? 0.0 : std::numbers::pi;
 }
 
 // The real-number body: stays real inside the domain, else each element's complex value.
