@@ -34,8 +34,14 @@ bool maySmallRealTree(const PcNode* n);
 // so the general route then evaluates the tree as it would have.
 bool evalSmallReal(const PcNode* n, SmallReal* out);
 
-// x op e of the value x and such a tree e, as evalSmallReal evaluates the node x op e.
-bool evalSmallRealUpdate(const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out);
+// evalSmallReal of e, the operand of the statement stmt, by steps kept with stmt: compiled at its
+// first run for the kinds and shapes its operands hold then, each load checking them, and made
+// again where they keep changing; the walk evaluates e where they miss.
+bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out);
+
+// x op e of the value x and such a tree e, the operand of the statement stmt, as evalSmallReal
+// evaluates the node x op e.
+bool evalSmallRealUpdate(PcNode* stmt, const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out);
 
 // The record the general route makes of such a value: a real scalar, or a real matrix.
 Value* newSmallRealValue(const SmallReal& r);
