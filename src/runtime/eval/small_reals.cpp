@@ -18,6 +18,19 @@
 
 namespace {
 
+// The value of a tree of +, -, .*, unary minus and transposes of vectors, * by a scalar, / by a
+// scalar, a row times a column of one length, sum(x) and sqrt(x) (elements at least 0) of the
+// builtins as started, over variables and list items L#k of list variables holding real scalars
+// or real matrices of up to kSmallRealMax elements, literals, and any operand a tree over real
+// scalars reads (eval/scalar_expr.h). Every double is the one the general route's kernel gives:
+// the element-wise operations element by element, the row times the column summed from 0 in
+// order as the product's kernel sums, and sum's own compensated sum (of sum(x .* y) too, taken
+// as the products are made). False for anything else (other kinds, shapes the element-wise
+// rules refuse or broadcast, larger values, calls), with nothing changed: reading runs no code,
+// so the general route then evaluates the tree as it would have.
+bool evalSmallReal(const PcNode* n, SmallReal* out);
+
+
 // A value read as it stands, where it lies: a real scalar, or a real matrix of a few elements (a
 // one-element real matrix is a scalar's record, as every kernel makes it).
 bool readSmall(const Value* v, SmallReal* out) {
@@ -158,6 +171,7 @@ bool maySmallRealTree(const PcNode* n) {
   }
 }
 
+namespace {
 bool evalSmallReal(const PcNode* n, SmallReal* out) {
   SmallReal a, b;
   switch (n->opcode) {
@@ -200,6 +214,8 @@ bool evalSmallReal(const PcNode* n, SmallReal* out) {
   }
 }
 
+}  // namespace
+
 Value* newSmallRealValue(const SmallReal& r) {
   if (r.len == 1) return newRealScalarMat(r.x[0]);
   Value* m = allocRealMat(r.len, r.nrows, r.ncols);
@@ -240,7 +256,7 @@ enum PlanCode : uint8_t {
   kSqrt,         // node the call
 };
 
-struct PlanStep {
+struct SmallPlanStep {
   uint8_t code, a, b;
   uint8_t len;             // elements of the step's value
   uint32_t slot;           // a load's variable
@@ -253,19 +269,19 @@ struct SmallPlan : CompiledBlock {
   // tag: misses since the last hit, or passes since a refusal (no steps).
   uint32_t nsteps;
   uint16_t nrows, ncols;  // the value's shape
-  PlanStep steps[kPlanSteps];
+  SmallPlanStep steps[kPlanSteps];
 };
 constexpr uint32_t kPlanMisses = 16;  // a plan missing this often in a row is made again
 constexpr uint32_t kPlanRetry = 64;   // a statement refused is tried again after this many passes
 
-struct PlanBuilder {
+struct SmallPlanBuilder {
   SmallPlan* p;
   uint16_t nrows[kPlanSteps], ncols[kPlanSteps];
   // Register of the step added, or -1 when the plan is full.
   int add(uint8_t code, uint8_t len, uint16_t r, uint16_t c) {
     if (p->nsteps == kPlanSteps) return -1;
     const uint32_t k = p->nsteps++;
-    p->steps[k] = PlanStep{code, 0, 0, len, 0, r, c, nullptr};
+    p->steps[k] = SmallPlanStep{code, 0, 0, len, 0, r, c, nullptr};
     nrows[k] = r;
     ncols[k] = c;
     return static_cast<int>(k);
@@ -273,10 +289,10 @@ struct PlanBuilder {
   uint32_t len(int r) const { return static_cast<uint32_t>(nrows[r]) * ncols[r]; }
 };
 
-int planOf(const PcNode* n, PlanBuilder& b);
+int planOf(const PcNode* n, SmallPlanBuilder& b);
 
 // A load of the value v as it stands (readSmall's kinds).
-int planLoad(const Value* v, uint8_t code, const PcNode* node, uint32_t slot, PlanBuilder& b) {
+int planLoad(const Value* v, uint8_t code, const PcNode* node, uint32_t slot, SmallPlanBuilder& b) {
   SmallReal r;
   if (!readSmall(v, &r)) return -1;
   int k = b.add(code, static_cast<uint8_t>(r.len), static_cast<uint16_t>(r.nrows), static_cast<uint16_t>(r.ncols));
@@ -287,13 +303,13 @@ int planLoad(const Value* v, uint8_t code, const PcNode* node, uint32_t slot, Pl
   return k;
 }
 
-int planNumber(const PcNode* n, PlanBuilder& b) {
+int planNumber(const PcNode* n, SmallPlanBuilder& b) {
   int k = b.add(kLoadNumber, 1, 1, 1);
   if (k >= 0) b.p->steps[k].node = n;
   return k;
 }
 
-int planUnary(uint8_t code, int a, const PcNode* node, PlanBuilder& b) {
+int planUnary(uint8_t code, int a, const PcNode* node, SmallPlanBuilder& b) {
   if (a < 0) return -1;
   const bool scalar = code == kSum || code == kSumProducts;
   int k = scalar ? b.add(code, 1, 1, 1) : b.add(code, static_cast<uint8_t>(b.len(a)), b.nrows[a], b.ncols[a]);
@@ -305,7 +321,7 @@ int planUnary(uint8_t code, int a, const PcNode* node, PlanBuilder& b) {
 }
 
 // a op b by combineSmallReals's rules for the shapes the registers hold.
-int planCombine(uint32_t opcode, int a, int b, PlanBuilder& pb) {
+int planCombine(uint32_t opcode, int a, int b, SmallPlanBuilder& pb) {
   if (a < 0 || b < 0) return -1;
   const bool sa = pb.len(a) == 1, sb = pb.len(b) == 1;
   if (!sa && !sb && (opcode != OP_MUL ? pb.nrows[a] != pb.nrows[b] || pb.ncols[a] != pb.ncols[b]
@@ -338,7 +354,7 @@ int planCombine(uint32_t opcode, int a, int b, PlanBuilder& pb) {
 }
 
 // The register of the node's value, planned as evalSmallReal evaluates it; -1 where it would not.
-int planOf(const PcNode* n, PlanBuilder& b) {
+int planOf(const PcNode* n, SmallPlanBuilder& b) {
   switch (n->opcode) {
     case OP_VAR: return planLoad(getVarMat(n->value), kLoadVar, n, n->value, b);
     case OP_LITERAL: return planLoad(n->literal, kLoadLiteral, n, 0, b);
@@ -397,7 +413,7 @@ int planOf(const PcNode* n, PlanBuilder& b) {
 }
 
 // A load's value still of the plan's kind and shape.
-inline bool fits(const Value* v, const PlanStep& t) {
+inline bool fitsSmallPlan(const Value* v, const SmallPlanStep& t) {
   return t.len == 1 ? v->l2type == L2_REAL_SCALAR
                     : v->l2type == L2_REAL_MATRIX && v->nrows == t.nrows && v->ncols == t.ncols;
 }
@@ -405,7 +421,7 @@ inline bool fits(const Value* v, const PlanStep& t) {
 // f(k) for each lane k of n: three (a position) unrolled, which a loop of a count known only
 // at run time is not.
 template <class F>
-inline void eachLane(uint32_t n, F f) {
+inline void eachSmallLane(uint32_t n, F f) {
   if (n == 3) {
     f(0);
     f(1);
@@ -415,27 +431,27 @@ inline void eachLane(uint32_t n, F f) {
   for (uint32_t k = 0; k < n; ++k) f(k);
 }
 template <class Op>
-inline void lanes(const PlanStep& t, const double* x, const double* y, double* r, Op op) {
-  eachLane(t.len, [&](uint32_t k) { r[k] = op(x[k], y[k]); });
+inline void planLanes(const SmallPlanStep& t, const double* x, const double* y, double* r, Op op) {
+  eachSmallLane(t.len, [&](uint32_t k) { r[k] = op(x[k], y[k]); });
 }
 template <class Op>
-inline void lanesSV(const PlanStep& t, double x, const double* y, double* r, Op op) {
-  eachLane(t.len, [&](uint32_t k) { r[k] = op(x, y[k]); });
+inline void planLanesSV(const SmallPlanStep& t, double x, const double* y, double* r, Op op) {
+  eachSmallLane(t.len, [&](uint32_t k) { r[k] = op(x, y[k]); });
 }
 template <class Op>
-inline void lanesVS(const PlanStep& t, const double* x, double y, double* r, Op op) {
-  eachLane(t.len, [&](uint32_t k) { r[k] = op(x[k], y); });
+inline void planLanesVS(const SmallPlanStep& t, const double* x, double y, double* r, Op op) {
+  eachSmallLane(t.len, [&](uint32_t k) { r[k] = op(x[k], y); });
 }
 
 // The plan's value in out, or false where a load finds another kind or shape (nothing written).
-bool runPlan(const SmallPlan* p, SmallReal* out) {
+bool runSmallPlan(const SmallPlan* p, SmallReal* out) {
   double room[kPlanSteps][kSmallRealMax];
   const double* at[kPlanSteps];
   const auto plus = [](double x, double y) { return x + y; };
   const auto minus = [](double x, double y) { return x - y; };
   const auto times = [](double x, double y) { return x * y; };
   for (uint32_t s = 0; s < p->nsteps; ++s) {
-    const PlanStep& t = p->steps[s];
+    const SmallPlanStep& t = p->steps[s];
     double* r = room[s];
     at[s] = r;
 #define x at[t.a]
@@ -443,13 +459,13 @@ bool runPlan(const SmallPlan* p, SmallReal* out) {
     switch (t.code) {
       case kLoadVar: {
         const Value* v = getVarMat(t.slot);
-        if (!fits(v, t)) return false;
+        if (!fitsSmallPlan(v, t)) return false;
         at[s] = v->rdata;
         break;
       }
       case kLoadItem: {
         Value* const* item = variableListItem(t.node);
-        if (!item || !fits(*item, t)) return false;
+        if (!item || !fitsSmallPlan(*item, t)) return false;
         at[s] = (*item)->rdata;
         break;
       }
@@ -457,22 +473,22 @@ bool runPlan(const SmallPlan* p, SmallReal* out) {
       case kLoadNumber:
         if (!evalScalarOperand(t.node, r)) return false;
         break;
-      case kAddVV: lanes(t, x, y, r, plus); break;
-      case kAddSV: lanesSV(t, x[0], y, r, plus); break;
-      case kAddVS: lanesVS(t, x, y[0], r, plus); break;
-      case kSubVV: lanes(t, x, y, r, minus); break;
-      case kSubSV: lanesSV(t, x[0], y, r, minus); break;
-      case kSubVS: lanesVS(t, x, y[0], r, minus); break;
-      case kMulSV: lanesSV(t, x[0], y, r, times); break;
-      case kMulVV: lanes(t, x, y, r, times); break;
-      case kDivVS: lanesVS(t, x, y[0], r, [](double u, double w) { return u / w; }); break;
+      case kAddVV: planLanes(t, x, y, r, plus); break;
+      case kAddSV: planLanesSV(t, x[0], y, r, plus); break;
+      case kAddVS: planLanesVS(t, x, y[0], r, plus); break;
+      case kSubVV: planLanes(t, x, y, r, minus); break;
+      case kSubSV: planLanesSV(t, x[0], y, r, minus); break;
+      case kSubVS: planLanesVS(t, x, y[0], r, minus); break;
+      case kMulSV: planLanesSV(t, x[0], y, r, times); break;
+      case kMulVV: planLanes(t, x, y, r, times); break;
+      case kDivVS: planLanesVS(t, x, y[0], r, [](double u, double w) { return u / w; }); break;
       case kRowColumn: {
         double sum = 0.0;
         for (uint32_t k = 0; k < p->steps[t.a].len; ++k) sum = x[k] * y[k] + sum;
         r[0] = sum;
         break;
       }
-      case kNeg: eachLane(t.len, [&](uint32_t k) { r[k] = -x[k]; }); break;
+      case kNeg: eachSmallLane(t.len, [&](uint32_t k) { r[k] = -x[k]; }); break;
       case kTurn: at[s] = x; break;
       case kSum:
         if (!isPlainSum(t.node)) return false;
@@ -483,7 +499,7 @@ bool runPlan(const SmallPlan* p, SmallReal* out) {
         const uint32_t n = p->steps[t.a].len;
         if (!smallProductSum(n, x, y, r)) {
           double products[kSmallRealMax];
-          lanes(p->steps[t.a], x, y, products, times);
+          planLanes(p->steps[t.a], x, y, products, times);
           r[0] = dsum(n, products, 0);
         }
         break;
@@ -504,7 +520,7 @@ bool runPlan(const SmallPlan* p, SmallReal* out) {
   out->len = p->steps[last].len;
   // The value may lie in a register of this frame or in a record: its own room either way.
   const double* v = at[last];
-  eachLane(out->len, [&](uint32_t k) { out->room[k] = v[k]; });
+  eachSmallLane(out->len, [&](uint32_t k) { out->room[k] = v[k]; });
   out->x = out->room;
   return true;
 }
@@ -519,7 +535,7 @@ SmallPlan* planAt(const PcNode* stmt) {
 void replan(SmallPlan* p, const PcNode* e) {
   p->nsteps = 0;
   p->tag = 0;
-  PlanBuilder b{p, {}, {}};
+  SmallPlanBuilder b{p, {}, {}};
   const int k = planOf(e, b);
   // The value is the last step's: a tree that is one load of a number or a turn reads it too.
   if (k < 0 || static_cast<uint32_t>(k) + 1 != p->nsteps) {
@@ -556,7 +572,7 @@ bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out) {
     replan(p, e);
   }
   if (p->nsteps) {
-    if (runPlan(p, out)) {
+    if (runSmallPlan(p, out)) {
       p->tag = 0;
       return true;
     }
