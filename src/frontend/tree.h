@@ -11,7 +11,7 @@ struct InstNode;
 // the node's owner frees it, what it is, and a block of another kind kept for the same node (a
 // function body's program at the body's first node, and the program of the loop that node
 // begins beside it).
-enum CompiledKind : uint32_t { kCompiledSteps, kCompiledCondition, kProgramLoop, kProgramBody, kLiteralClass };
+enum CompiledKind : uint32_t { kCompiledSteps, kCompiledCondition, kProgramLoop, kProgramBody, kLiteralClass, kSmallPlan };
 struct CompiledBlock {
   size_t bytes;
   uint32_t kind;

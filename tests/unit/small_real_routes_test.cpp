@@ -117,6 +117,22 @@ TEST_F(SmallRealRoutesTest, ValuesChangingMidLoopAreReadAsTheyStand) {
   }
 }
 
+// A statement's steps, compiled for the shapes its operands held at its first run, meeting other
+// shapes and kinds mid-loop: rows, then columns long enough for the steps to be made again, a
+// number, a complex row and an integer factor, then rows again; every pass's value the general
+// route's.
+TEST_F(SmallRealRoutesTest, CompiledStepsMeetingOtherShapesGiveTheGeneralRoutesValues) {
+  expectBothRoutesAlike({with(
+      {"sr_P = newlist(0); sr_P.append([1, 2, 3] + 0); sr_P.append([0.5, -1, 4] + 0); sr_v = [0, 0, 0] + 0; "
+       "sr_m = 0.25; sr_s = 0; sr_e = 0; for i = 1:64\ntry\nsr_d = sr_P#1 - sr_P#2; sr_v = sr_v - sr_d * (sr_m * i); "
+       "sr_P#1 = sr_P#1 + sr_v / 7; sr_v -= sr_d; sr_s = sr_s + sqrt(sum(sr_d .* sr_d)) + sr_d' * sr_d;\n"
+       "catch anything\nsr_e = sr_e + 1;\nend\nif i == 12, sr_P#1 = [1; 2; 3] + 0; sr_P#2 = [3; 1; 2] + 0; "
+       "sr_v = [0; 0; 0] + 0; elseif i == 40, sr_P#2 = 2; elseif i == 44, sr_P#2 = [1; 2; 3] + 1i; "
+       "elseif i == 48, sr_P#1 = [4, 5, 6] + 0; sr_P#2 = [1, 1, 1] + 0; sr_v = [1, 0, 0] + 0; "
+       "sr_m = convert(3, \"Z\"); elseif i == 56, sr_m = 0.5; end\nend; sr_e"},
+      with(shown("sr_v"), with(shown("sr_s"), shown("sr_P#1"))))});
+}
+
 // A value held in two places before the store: the other keeps its elements, whether the
 // variable, the list or the item is shared, and a list holding the list as an item.
 TEST_F(SmallRealRoutesTest, AValueSharedBeforeItsStoreIsCopied) {

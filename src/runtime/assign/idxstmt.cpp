@@ -312,7 +312,7 @@ Value* storeSmallRealItem(PcNode* node) {
   const Value* list;
   Value* const* at = variableListItem(target, &list);
   SmallReal r;
-  if (!at || isShared(list) || getVar(target->operands[0]->value)->domain || !evalSmallReal(rhs, &r) ||
+  if (!at || isShared(list) || getVar(target->operands[0]->value)->domain || !evalSmallRealOf(node, rhs, &r) ||
       !storeSmallRealInto(*at, r))
     return nullptr;
   return const_cast<Value*>(list);

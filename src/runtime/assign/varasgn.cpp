@@ -200,7 +200,7 @@ Value* storeDouble(Variable* var, double x);
 Value* storeSmallReal(PcNode* node) {
   const PcNode* rhs = node->operands[0];
   SmallReal r;
-  if (!maySmallRealTree(rhs) || frameState().g_doublesOff || !evalSmallReal(rhs, &r)) return nullptr;
+  if (!maySmallRealTree(rhs) || frameState().g_doublesOff || !evalSmallRealOf(node, rhs, &r)) return nullptr;
   Variable* var = getVar(node->value);
   if (r.len == 1) return storeDouble(var, r.x[0]);
   if (storeSmallRealInto(var->value, r)) return var->value;

@@ -357,18 +357,6 @@ bool evalOtherScalarOperand(const PcNode* node, double* out) {
   }
 }
 
-Value* const* variableListItem(const PcNode* entry, const Value** list) {
-  const PcNode* x = entry->operands[0];
-  if (x->opcode != OP_VAR) return nullptr;
-  const Value* v = getVarMat(x->value);
-  double p;
-  if (!isList(v) || !evalScalarOperand(entry->operands[1], &p) || !(p >= 1 && p <= v->len) ||
-      p != static_cast<double>(static_cast<uint32_t>(p)))
-    return nullptr;
-  if (list) *list = v;
-  return static_cast<Value* const*>(v->xdata) + (static_cast<uint32_t>(p) - 1);
-}
-
 namespace {
 // Measure m of an entry T@k of a table a variable holds, under a text or real scalar key (of a
 // variable or a literal): the entry measured where it lies, as the general route measures what it

@@ -3,6 +3,7 @@
 #include "runtime/eval/scalar_leaf.h"
 #include "runtime/frames/variables.h"
 #include "frontend/tree.h"
+#include "values/kinds.h"
 #include "values/matrix.h"
 
 // The tree's value when every variable it reads holds a real scalar: +, -, *, / and % over
@@ -97,7 +98,20 @@ inline Value* readCharElement(const PcNode* ref) {
 
 // The place of the item L#k (an OP_LIST_ENTRY node) of a list held in a variable, at a whole
 // position inside it read as a double, and the list in *list when asked; null for anything else.
-Value* const* variableListItem(const PcNode* entry, const Value** list = nullptr);
+// Inline, a position held in a variable read in place: a small-vector statement reads several.
+inline Value* const* variableListItem(const PcNode* entry, const Value** list = nullptr) {
+  const PcNode* x = entry->operands[0];
+  if (x->opcode != OP_VAR) return nullptr;
+  const Value* v = getVarMat(x->value);
+  const PcNode* k = entry->operands[1];
+  double p;
+  if (!isList(v) || !(k->opcode == OP_VAR ? !frameState().g_doublesOff && readScalarLeaf(k, &p)
+                                          : evalScalarOperand(k, &p)) ||
+      !(p >= 1 && p <= v->len) || p != static_cast<double>(static_cast<uint32_t>(p)))
+    return nullptr;
+  if (list) *list = v;
+  return static_cast<Value* const*>(v->xdata) + (static_cast<uint32_t>(p) - 1);
+}
 
 // A call of length, nrows or ncols of a variable (measureCall) read as the double that
 // arithmetic with a real number makes of its value: only where that is how the general route

@@ -12,10 +12,24 @@
 #include "frontend/start_tables.h"
 #include "values/builtin_record.h"
 #include "values/kinds.h"
+#include "values/memory.h"
 #include "values/pools.h"
 #include "values/vector.h"
 
 namespace {
+
+// The value of a tree of +, -, .*, unary minus and transposes of vectors, * by a scalar, / by a
+// scalar, a row times a column of one length, sum(x) and sqrt(x) (elements at least 0) of the
+// builtins as started, over variables and list items L#k of list variables holding real scalars
+// or real matrices of up to kSmallRealMax elements, literals, and any operand a tree over real
+// scalars reads (eval/scalar_expr.h). Every double is the one the general route's kernel gives:
+// the element-wise operations element by element, the row times the column summed from 0 in
+// order as the product's kernel sums, and sum's own compensated sum (of sum(x .* y) too, taken
+// as the products are made). False for anything else (other kinds, shapes the element-wise
+// rules refuse or broadcast, larger values, calls), with nothing changed: reading runs no code,
+// so the general route then evaluates the tree as it would have.
+bool evalSmallReal(const PcNode* n, SmallReal* out);
+
 
 // A value read as it stands, where it lies: a real scalar, or a real matrix of a few elements (a
 // one-element real matrix is a scalar's record, as every kernel makes it).
@@ -157,6 +171,7 @@ bool maySmallRealTree(const PcNode* n) {
   }
 }
 
+namespace {
 bool evalSmallReal(const PcNode* n, SmallReal* out) {
   SmallReal a, b;
   switch (n->opcode) {
@@ -199,6 +214,8 @@ bool evalSmallReal(const PcNode* n, SmallReal* out) {
   }
 }
 
+}  // namespace
+
 Value* newSmallRealValue(const SmallReal& r) {
   if (r.len == 1) return newRealScalarMat(r.x[0]);
   Value* m = allocRealMat(r.len, r.nrows, r.ncols);
@@ -214,7 +231,359 @@ bool storeSmallRealInto(Value* m, const SmallReal& r) {
   return true;
 }
 
-bool evalSmallRealUpdate(const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out) {
+
+namespace {
+
+// A statement's tree over small real values compiled for the kinds and shapes its operands held
+// at its first run: a step per operation over registers of a few doubles, each load checking that
+// its value still is of that kind and shape. Every operation is the walk's own (evalSmallReal),
+// in the same order, so a plan gives the walk's doubles; where a load finds anything else the walk
+// runs instead, and a plan that keeps missing is made again from the values then.
+enum PlanCode : uint8_t {
+  kLoadVar,      // a variable's elements where they lie
+  kLoadItem,     // an item L#k's, node the item
+  kLoadLiteral,  // a literal's, kept by its node
+  kLoadNumber,   // any operand a tree over real scalars reads, node the operand
+  kAddVV, kAddSV, kAddVS, kSubVV, kSubSV, kSubVS,
+  kMulSV,        // a scalar times each element (either side: the scalar leads), and .* of numbers
+  kMulVV,        // .* of two values of one shape
+  kDivVS,        // each element by a number
+  kRowColumn,    // a row times a column of one length
+  kNeg,
+  kTurn,         // a vector transposed: its elements, in their order
+  kSum,          // sum(x), node the call
+  kSumProducts,  // sum(x .* y) of two values of one shape, node the call
+  kSqrt,         // node the call
+};
+
+struct SmallPlanStep {
+  uint8_t code, a, b;
+  uint8_t len;             // elements of the step's value
+  uint32_t slot;           // a load's variable
+  uint16_t nrows, ncols;   // a load's shape; 1 x 1 a real scalar
+  const PcNode* node;
+};
+
+constexpr uint32_t kPlanSteps = 16;
+struct SmallPlan : CompiledBlock {
+  // tag: misses since the last hit, or passes since a refusal (no steps).
+  uint32_t nsteps;
+  uint16_t nrows, ncols;  // the value's shape
+  SmallPlanStep steps[kPlanSteps];
+};
+constexpr uint32_t kPlanMisses = 16;  // a plan missing this often in a row is made again
+constexpr uint32_t kPlanRetry = 64;   // a statement refused is tried again after this many passes
+
+struct SmallPlanBuilder {
+  SmallPlan* p;
+  uint16_t nrows[kPlanSteps], ncols[kPlanSteps];
+  // Register of the step added, or -1 when the plan is full.
+  int add(uint8_t code, uint8_t len, uint16_t r, uint16_t c) {
+    if (p->nsteps == kPlanSteps) return -1;
+    const uint32_t k = p->nsteps++;
+    p->steps[k] = SmallPlanStep{code, 0, 0, len, 0, r, c, nullptr};
+    nrows[k] = r;
+    ncols[k] = c;
+    return static_cast<int>(k);
+  }
+  uint32_t len(int r) const { return static_cast<uint32_t>(nrows[r]) * ncols[r]; }
+};
+
+int planOf(const PcNode* n, SmallPlanBuilder& b);
+
+// A load of the value v as it stands (readSmall's kinds).
+int planLoad(const Value* v, uint8_t code, const PcNode* node, uint32_t slot, SmallPlanBuilder& b) {
+  SmallReal r;
+  if (!readSmall(v, &r)) return -1;
+  int k = b.add(code, static_cast<uint8_t>(r.len), static_cast<uint16_t>(r.nrows), static_cast<uint16_t>(r.ncols));
+  if (k >= 0) {
+    b.p->steps[k].node = node;
+    b.p->steps[k].slot = slot;
+  }
+  return k;
+}
+
+int planNumber(const PcNode* n, SmallPlanBuilder& b) {
+  int k = b.add(kLoadNumber, 1, 1, 1);
+  if (k >= 0) b.p->steps[k].node = n;
+  return k;
+}
+
+int planUnary(uint8_t code, int a, const PcNode* node, SmallPlanBuilder& b) {
+  if (a < 0) return -1;
+  const bool scalar = code == kSum || code == kSumProducts;
+  int k = scalar ? b.add(code, 1, 1, 1) : b.add(code, static_cast<uint8_t>(b.len(a)), b.nrows[a], b.ncols[a]);
+  if (k >= 0) {
+    b.p->steps[k].a = static_cast<uint8_t>(a);
+    b.p->steps[k].node = node;
+  }
+  return k;
+}
+
+// a op b by combineSmallReals's rules for the shapes the registers hold.
+int planCombine(uint32_t opcode, int a, int b, SmallPlanBuilder& pb) {
+  if (a < 0 || b < 0) return -1;
+  const bool sa = pb.len(a) == 1, sb = pb.len(b) == 1;
+  if (!sa && !sb && (opcode != OP_MUL ? pb.nrows[a] != pb.nrows[b] || pb.ncols[a] != pb.ncols[b]
+                                      : pb.nrows[a] != 1 || pb.ncols[b] != 1 || pb.ncols[a] != pb.nrows[b]))
+    return -1;
+  const int shape = sa ? b : a;
+  uint8_t code;
+  switch (opcode) {
+    case OP_ADD: code = sa ? kAddSV : sb ? kAddVS : kAddVV; break;
+    case OP_SUB: code = sa ? kSubSV : sb ? kSubVS : kSubVV; break;
+    case OP_DIV:
+      if (!sb) return -1;
+      code = kDivVS;
+      break;
+    default:
+      if (sa || sb) {
+        code = kMulSV;
+        if (!sa) std::swap(a, b);
+      } else {
+        code = opcode == OP_DOTMUL ? kMulVV : kRowColumn;
+      }
+  }
+  int k = code == kRowColumn ? pb.add(code, 1, 1, 1)
+                             : pb.add(code, static_cast<uint8_t>(pb.len(shape)), pb.nrows[shape], pb.ncols[shape]);
+  if (k >= 0) {
+    pb.p->steps[k].a = static_cast<uint8_t>(a);
+    pb.p->steps[k].b = static_cast<uint8_t>(b);
+  }
+  return k;
+}
+
+// The register of the node's value, planned as evalSmallReal evaluates it; -1 where it would not.
+int planOf(const PcNode* n, SmallPlanBuilder& b) {
+  switch (n->opcode) {
+    case OP_VAR: return planLoad(getVarMat(n->value), kLoadVar, n, n->value, b);
+    case OP_LITERAL: return planLoad(n->literal, kLoadLiteral, n, 0, b);
+    case OP_LIST: return n->noperands == 1 ? planOf(n->operands[0], b) : -1;
+    case OP_LIST_ENTRY: {
+      Value* const* at = variableListItem(n);
+      return at ? planLoad(*at, kLoadItem, n, 0, b) : -1;
+    }
+    case OP_ADD: case OP_SUB: case OP_DOTMUL: case OP_MUL: case OP_DIV: {
+      const uint32_t mark = b.p->nsteps;
+      int x = planOf(n->operands[0], b), y = x < 0 ? -1 : planOf(n->operands[1], b);
+      if (x < 0 || y < 0) return -1;
+      // A number of two numbers that a tree over numbers gives: by its compiled steps, as the walk
+      // reads such an operand.
+      if (b.len(x) == 1 && b.len(y) == 1 && n->opcode != OP_DOTMUL && (n->scalarCode || isScalarTreeRoutine(n->fn))) {
+        if (!n->scalarCode) compileScalarTree(n);
+        b.p->nsteps = mark;
+        return planNumber(n, b);
+      }
+      return planCombine(n->opcode, x, y, b);
+    }
+    case OP_NEG: return planUnary(kNeg, planOf(n->operands[0], b), n, b);
+    case OP_TRANSPOSE: {
+      // Only a vector's shape turns: its elements keep their order.
+      int x = planOf(n->operands[0], b);
+      if (x < 0 || (b.nrows[x] != 1 && b.ncols[x] != 1)) return -1;
+      if (b.len(x) == 1) return x;
+      int k = b.add(kTurn, static_cast<uint8_t>(b.len(x)), b.ncols[x], b.nrows[x]);
+      if (k >= 0) b.p->steps[k].a = static_cast<uint8_t>(x);
+      return k;
+    }
+    case OP_BF_CALL: {
+      if (n->noperands != 1) return -1;
+      if (isPlainSum(n)) {
+        const PcNode* e = n->operands[0];
+        while (e->opcode == OP_LIST && e->noperands == 1) e = e->operands[0];
+        if (e->opcode == OP_DOTMUL) {
+          int x = planOf(e->operands[0], b), y = x < 0 ? -1 : planOf(e->operands[1], b);
+          if (x < 0 || y < 0) return -1;
+          if (b.len(x) > 1 && b.nrows[x] == b.nrows[y] && b.ncols[x] == b.ncols[y]) {
+            int k = planUnary(kSumProducts, x, n, b);
+            if (k >= 0) b.p->steps[k].b = static_cast<uint8_t>(y);
+            return k;
+          }
+          return planUnary(kSum, planCombine(OP_DOTMUL, x, y, b), n, b);
+        }
+        return planUnary(kSum, planOf(e, b), n, b);
+      }
+      return isSqrt(n) ? planUnary(kSqrt, planOf(n->operands[0], b), n, b) : -1;
+    }
+    default: {
+      double x;
+      return evalScalarOperand(n, &x) ? planNumber(n, b) : -1;
+    }
+  }
+}
+
+// A load's value still of the plan's kind and shape.
+inline bool fitsSmallPlan(const Value* v, const SmallPlanStep& t) {
+  return t.len == 1 ? v->l2type == L2_REAL_SCALAR
+                    : v->l2type == L2_REAL_MATRIX && v->nrows == t.nrows && v->ncols == t.ncols;
+}
+
+// f(k) for each lane k of n: three (a position) unrolled, which a loop of a count known only
+// at run time is not.
+template <class F>
+inline void eachSmallLane(uint32_t n, F f) {
+  if (n == 3) {
+    f(0);
+    f(1);
+    f(2);
+    return;
+  }
+  for (uint32_t k = 0; k < n; ++k) f(k);
+}
+template <class Op>
+inline void planLanes(const SmallPlanStep& t, const double* x, const double* y, double* r, Op op) {
+  eachSmallLane(t.len, [&](uint32_t k) { r[k] = op(x[k], y[k]); });
+}
+template <class Op>
+inline void planLanesSV(const SmallPlanStep& t, double x, const double* y, double* r, Op op) {
+  eachSmallLane(t.len, [&](uint32_t k) { r[k] = op(x, y[k]); });
+}
+template <class Op>
+inline void planLanesVS(const SmallPlanStep& t, const double* x, double y, double* r, Op op) {
+  eachSmallLane(t.len, [&](uint32_t k) { r[k] = op(x[k], y); });
+}
+
+// The plan's value in out, or false where a load finds another kind or shape (nothing written).
+bool runSmallPlan(const SmallPlan* p, SmallReal* out) {
+  double room[kPlanSteps][kSmallRealMax];
+  const double* at[kPlanSteps];
+  const auto plus = [](double x, double y) { return x + y; };
+  const auto minus = [](double x, double y) { return x - y; };
+  const auto times = [](double x, double y) { return x * y; };
+  for (uint32_t s = 0; s < p->nsteps; ++s) {
+    const SmallPlanStep& t = p->steps[s];
+    double* r = room[s];
+    at[s] = r;
+#define x at[t.a]
+#define y at[t.b]
+    switch (t.code) {
+      case kLoadVar: {
+        const Value* v = getVarMat(t.slot);
+        if (!fitsSmallPlan(v, t)) return false;
+        at[s] = v->rdata;
+        break;
+      }
+      case kLoadItem: {
+        Value* const* item = variableListItem(t.node);
+        if (!item || !fitsSmallPlan(*item, t)) return false;
+        at[s] = (*item)->rdata;
+        break;
+      }
+      case kLoadLiteral: at[s] = t.node->literal->rdata; break;
+      case kLoadNumber:
+        if (!evalScalarOperand(t.node, r)) return false;
+        break;
+      case kAddVV: planLanes(t, x, y, r, plus); break;
+      case kAddSV: planLanesSV(t, x[0], y, r, plus); break;
+      case kAddVS: planLanesVS(t, x, y[0], r, plus); break;
+      case kSubVV: planLanes(t, x, y, r, minus); break;
+      case kSubSV: planLanesSV(t, x[0], y, r, minus); break;
+      case kSubVS: planLanesVS(t, x, y[0], r, minus); break;
+      case kMulSV: planLanesSV(t, x[0], y, r, times); break;
+      case kMulVV: planLanes(t, x, y, r, times); break;
+      case kDivVS: planLanesVS(t, x, y[0], r, [](double u, double w) { return u / w; }); break;
+      case kRowColumn: {
+        double sum = 0.0;
+        for (uint32_t k = 0; k < p->steps[t.a].len; ++k) sum = x[k] * y[k] + sum;
+        r[0] = sum;
+        break;
+      }
+      case kNeg: eachSmallLane(t.len, [&](uint32_t k) { r[k] = -x[k]; }); break;
+      case kTurn: at[s] = x; break;
+      case kSum:
+        if (!isPlainSum(t.node)) return false;
+        r[0] = dsum(p->steps[t.a].len, x, 0);
+        break;
+      case kSumProducts: {
+        if (!isPlainSum(t.node)) return false;
+        const uint32_t n = p->steps[t.a].len;
+        if (!smallProductSum(n, x, y, r)) {
+          double products[kSmallRealMax];
+          planLanes(p->steps[t.a], x, y, products, times);
+          r[0] = dsum(n, products, 0);
+        }
+        break;
+      }
+      case kSqrt:
+        if (!isSqrt(t.node)) return false;
+        for (uint32_t k = 0; k < t.len; ++k)
+          if (!(x[k] >= 0)) return false;
+        for (uint32_t k = 0; k < t.len; ++k) r[k] = std::sqrt(x[k]);
+        break;
+    }
+#undef x
+#undef y
+  }
+  const uint32_t last = p->nsteps - 1;
+  out->nrows = p->nrows;
+  out->ncols = p->ncols;
+  out->len = p->steps[last].len;
+  // The value may lie in a register of this frame or in a record: its own room either way.
+  const double* v = at[last];
+  eachSmallLane(out->len, [&](uint32_t k) { out->room[k] = v[k]; });
+  out->x = out->room;
+  return true;
+}
+
+SmallPlan* planAt(const PcNode* stmt) {
+  for (auto* b = static_cast<CompiledBlock*>(stmt->scalarCode); b; b = b->beside)
+    if (b->kind == kSmallPlan) return static_cast<SmallPlan*>(b);
+  return nullptr;
+}
+
+// The statement's plan made again for the values of now: no steps where they would not go.
+void replan(SmallPlan* p, const PcNode* e) {
+  p->nsteps = 0;
+  p->tag = 0;
+  SmallPlanBuilder b{p, {}, {}};
+  const int k = planOf(e, b);
+  // The value is the last step's: a tree that is one load of a number or a turn reads it too.
+  if (k < 0 || static_cast<uint32_t>(k) + 1 != p->nsteps) {
+    p->nsteps = 0;
+    return;
+  }
+  p->nrows = b.nrows[k];
+  p->ncols = b.ncols[k];
+}
+
+SmallPlan* newPlan(PcNode* stmt) {
+  auto* p = static_cast<SmallPlan*>(m_malloc(sizeof(SmallPlan)));
+  p->bytes = sizeof(SmallPlan);
+  p->kind = kSmallPlan;
+  p->nsteps = 0;
+  // Kept last, behind the blocks others look for first.
+  p->beside = nullptr;
+  auto* first = static_cast<CompiledBlock*>(stmt->scalarCode);
+  if (!first) {
+    stmt->scalarCode = p;
+  } else {
+    while (first->beside) first = first->beside;
+    first->beside = p;
+  }
+  return p;
+}
+
+}  // namespace
+
+bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out) {
+  SmallPlan* p = planAt(stmt);
+  if (!p) {
+    p = newPlan(stmt);
+    replan(p, e);
+  }
+  if (p->nsteps) {
+    if (runSmallPlan(p, out)) {
+      p->tag = 0;
+      return true;
+    }
+    if (++p->tag == kPlanMisses) replan(p, e);
+  } else if (++p->tag == kPlanRetry) {
+    replan(p, e);
+  }
+  return evalSmallReal(e, out);
+}
+
+bool evalSmallRealUpdate(PcNode* stmt, const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out) {
   SmallReal a, b;
-  return readSmall(x, &a) && evalSmallReal(e, &b) && combineSmallReals(opcode, a, b, out);
+  return readSmall(x, &a) && evalSmallRealOf(stmt, e, &b) && combineSmallReals(opcode, a, b, out);
 }

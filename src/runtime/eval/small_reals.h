@@ -22,20 +22,16 @@ struct SmallReal {
 // Whether a node's operator may root such a tree: a cheap test before evaluating it.
 bool maySmallRealTree(const PcNode* n);
 
-// The value of a tree of +, -, .*, unary minus and transposes of vectors, * by a scalar, / by a
-// scalar, a row times a column of one length, sum(x) and sqrt(x) (elements at least 0) of the
-// builtins as started, over variables and list items L#k of list variables holding real scalars
-// or real matrices of up to kSmallRealMax elements, literals, and any operand a tree over real
-// scalars reads (eval/scalar_expr.h). Every double is the one the general route's kernel gives:
-// the element-wise operations element by element, the row times the column summed from 0 in
-// order as the product's kernel sums, and sum's own compensated sum (of sum(x .* y) too, taken
-// as the products are made). False for anything else (other kinds, shapes the element-wise
-// rules refuse or broadcast, larger values, calls), with nothing changed: reading runs no code,
-// so the general route then evaluates the tree as it would have.
-bool evalSmallReal(const PcNode* n, SmallReal* out);
 
-// x op e of the value x and such a tree e, as evalSmallReal evaluates the node x op e.
-bool evalSmallRealUpdate(const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out);
+// The value of e, a tree of arithmetic over small real values (below), the operand of the statement stmt, by steps kept with stmt: compiled at its
+// first run for the kinds and shapes its operands hold then, each load checking them, and made
+// again where they keep changing; the walk (evalSmallReal, in small_reals.cpp) evaluates e where
+// they miss.
+bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out);
+
+// x op e of the value x and such a tree e, the operand of the statement stmt, as evalSmallReal
+// evaluates the node x op e.
+bool evalSmallRealUpdate(PcNode* stmt, const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out);
 
 // The record the general route makes of such a value: a real scalar, or a real matrix.
 Value* newSmallRealValue(const SmallReal& r);
