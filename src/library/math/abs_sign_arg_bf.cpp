@@ -1,6 +1,7 @@
 // The builtins abs, sign and arg: element-wise, but each with its own rule per kind.
 #include <cmath>
 #include <cstdint>
+#include "core/exits.h"
 #include "runtime/frames/errors.h"
 #include "kernels/elements/complex_fn.h"
 #include "kernels/elements/vector_math.h"
@@ -30,8 +31,18 @@ Value* intMap(Value* x, int32_t (*f)(int32_t)) {
   Value* out = newIntMat(x->nrows, x->ncols);
   const int32_t* in = intData(x);
   int32_t* o = intData(out);
-  for (uint32_t k = 0, n = x->len; k < n; ++k) o[k] = f(in[k]);
+  forEachStretch(x->len, [&](size_t k0, size_t k1) {
+    for (size_t k = k0; k < k1; ++k) o[k] = f(in[k]);
+  });
   return out;
+}
+
+// f of each double into a new result (out may be the copy read).
+template <class F>
+void mapStretches(const double* in, double* out, size_t n, F f) {
+  forEachStretch(n, [&](size_t k0, size_t k1) {
+    for (size_t k = k0; k < k1; ++k) out[k] = f(in[k]);
+  });
 }
 
 // f of each element of a real, range, integer, byte, band or sparse value as a plain real
@@ -46,7 +57,7 @@ Value* realMap(Value* x, F f) {
     case L2_SYMM:
     case L2_PROCESSED: {
       Value* out = allocRealMat(x->len, x->nrows, x->ncols);
-      for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = f(x->rdata[k]);
+      mapStretches(x->rdata, out->rdata, x->len, f);
       return out;
     }
     case L2_RANGE:
@@ -57,7 +68,7 @@ Value* realMap(Value* x, F f) {
     case L2_BAND:
     case L2_SPARSE: {
       Value* r = convToDb(x);
-      for (uint32_t k = 0, n = r->len; k < n; ++k) r->rdata[k] = f(r->rdata[k]);
+      mapStretches(r->rdata, r->rdata, r->len, f);
       return r;
     }
     default:
@@ -107,7 +118,9 @@ Value* abs_bf(Value* x, Vector* attrs, PcNode* node) {
       Value* out = allocRealMat(x->len, x->nrows, x->ncols);
       const double* re = compParts(x)->re->rdata;
       const double* im = compParts(x)->im->rdata;
-      cmpl_norms(x->len, re, im, out->rdata);
+      forEachStretch(x->len, [&](size_t k0, size_t k1) {
+        cmpl_norms(static_cast<uint32_t>(k1 - k0), re + k0, im + k0, out->rdata + k0);
+      });
       return out;
     }
     case L2_LIST:
@@ -156,7 +169,11 @@ Value* sign_bf(Value* x, Vector*, PcNode* node) {
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX: {
       Value* out = newBinaryMat(x->nrows, x->ncols);
-      for (uint32_t k = 0, n = x->len; k < n; ++k) byteData(out)[k] = bsign(byteData(x)[k]);
+      const uint8_t* in = byteData(x);
+      uint8_t* o = byteData(out);
+      forEachStretch(x->len, [&](size_t k0, size_t k1) {
+        for (size_t k = k0; k < k1; ++k) o[k] = bsign(in[k]);
+      });
       return out;
     }
     case L2_BIGINT: {
