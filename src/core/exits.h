@@ -82,6 +82,13 @@ inline void forEachStretch(size_t n, F&& f) {
     if (k0 < n) pollInterrupt();
   }
 }
+// out[k] = f(in[k]) for k < n, by stretches as above: out is a new result (or a copy of in).
+template <class In, class Out, class F>
+inline void mapByStretches(const In* in, Out* out, size_t n, F f) {
+  forEachStretch(n, [&](size_t k0, size_t k1) {
+    for (size_t k = k0; k < k1; ++k) out[k] = f(in[k]);
+  });
+}
 // Polls at step 0 and every kPollPeriod steps after it.
 inline void pollEvery(uint64_t step) {
   if (step % kPollPeriod == 0) pollInterrupt();

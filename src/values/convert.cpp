@@ -74,9 +74,7 @@ Value* convToDb(Value* v) {
       Value* r = newRealLike(v);
       const int32_t* x = intData(v);
       double* o = r->rdata;
-      forEachStretch(v->len, [&](size_t k0, size_t k1) {
-        for (size_t k = k0; k < k1; ++k) o[k] = x[k];
-      });
+      mapByStretches(x, o, v->len, [](auto e) { return static_cast<double>(e); });
       return r;
     }
     case L2_BYTE_MATRIX:
@@ -84,9 +82,7 @@ Value* convToDb(Value* v) {
       Value* r = newRealLike(v);
       const uint8_t* x = byteData(v);
       double* o = r->rdata;
-      forEachStretch(v->len, [&](size_t k0, size_t k1) {
-        for (size_t k = k0; k < k1; ++k) o[k] = x[k];
-      });
+      mapByStretches(x, o, v->len, [](auto e) { return static_cast<double>(e); });
       return r;
     }
     case L2_RANGE: {

@@ -106,6 +106,7 @@ const ReachRow kReachRows[] = {
     {"atan2 of two vectors", kHalves, "ir_r = atan2(ir_x, ir_x);", kHalvesIntact},
     {"rounding down", kHalves, "ir_r = floor(ir_x);", kHalvesIntact},
     {"abs of reals", kHalves, "ir_r = abs(ir_x);", kHalvesIntact},
+    {"negation of reals", kHalves, "ir_r = -ir_x;", kHalvesIntact},
     {"abs of integers", "ir_x = convert(1:20000000, \"Z\");", "ir_r = abs(ir_x);", "ir_x[20000000] == 20000000"},
     {"a range read as reals", "ir_x = 1;", "ir_r = sin(1:20000000);", "ir_x == 1"},
     {"two ranges side by side", "ir_x = 1;", "ir_r = [1:20000000, 1:20000000];", "ir_x == 1"},

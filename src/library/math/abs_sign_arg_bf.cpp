@@ -31,18 +31,8 @@ Value* intMap(Value* x, int32_t (*f)(int32_t)) {
   Value* out = newIntMat(x->nrows, x->ncols);
   const int32_t* in = intData(x);
   int32_t* o = intData(out);
-  forEachStretch(x->len, [&](size_t k0, size_t k1) {
-    for (size_t k = k0; k < k1; ++k) o[k] = f(in[k]);
-  });
+  mapByStretches(in, o, x->len, f);
   return out;
-}
-
-// f of each double into a new result (out may be the copy read).
-template <class F>
-void mapStretches(const double* in, double* out, size_t n, F f) {
-  forEachStretch(n, [&](size_t k0, size_t k1) {
-    for (size_t k = k0; k < k1; ++k) out[k] = f(in[k]);
-  });
 }
 
 // f of each element of a real, range, integer, byte, band or sparse value as a plain real
@@ -57,7 +47,7 @@ Value* realMap(Value* x, F f) {
     case L2_SYMM:
     case L2_PROCESSED: {
       Value* out = allocRealMat(x->len, x->nrows, x->ncols);
-      mapStretches(x->rdata, out->rdata, x->len, f);
+      mapByStretches(x->rdata, out->rdata, x->len, f);
       return out;
     }
     case L2_RANGE:
@@ -68,7 +58,7 @@ Value* realMap(Value* x, F f) {
     case L2_BAND:
     case L2_SPARSE: {
       Value* r = convToDb(x);
-      mapStretches(r->rdata, r->rdata, r->len, f);
+      mapByStretches(r->rdata, r->rdata, r->len, f);
       return r;
     }
     default:
@@ -171,9 +161,7 @@ Value* sign_bf(Value* x, Vector*, PcNode* node) {
       Value* out = newBinaryMat(x->nrows, x->ncols);
       const uint8_t* in = byteData(x);
       uint8_t* o = byteData(out);
-      forEachStretch(x->len, [&](size_t k0, size_t k1) {
-        for (size_t k = k0; k < k1; ++k) o[k] = bsign(in[k]);
-      });
+      mapByStretches(in, o, x->len, bsign);
       return out;
     }
     case L2_BIGINT: {
