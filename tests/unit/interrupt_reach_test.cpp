@@ -107,6 +107,10 @@ const ReachRow kReachRows[] = {
     {"rounding down", kHalves, "ir_r = floor(ir_x);", kHalvesIntact},
     {"abs of reals", kHalves, "ir_r = abs(ir_x);", kHalvesIntact},
     {"negation of reals", kHalves, "ir_r = -ir_x;", kHalvesIntact},
+    // Four million complex numbers: some thirty stretches, the interrupt coming past twenty.
+    {"element-wise product of complex vectors",
+     "ir_x = rand(1, 4000000) + 1i * rand(1, 4000000); ir_y = ir_x[4000000];", "ir_r = ir_x .* ir_x;",
+     "ir_x[4000000] == ir_y", 20},
     {"abs of integers", "ir_x = convert(1:20000000, \"Z\");", "ir_r = abs(ir_x);", "ir_x[20000000] == 20000000"},
     {"a range read as reals", "ir_x = 1;", "ir_r = sin(1:20000000);", "ir_x == 1"},
     {"two ranges side by side", "ir_x = 1;", "ir_r = [1:20000000, 1:20000000];", "ir_x == 1"},
