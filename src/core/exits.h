@@ -70,6 +70,25 @@ constexpr size_t kPollBytes = size_t{kPollPeriod} * 256;
 // An element-wise loop making a new result polls once every kPollStretch elements: a few
 // nanoseconds each, so a stretch is a fraction of a millisecond and the loop stays vectorised.
 constexpr size_t kPollStretch = kPollBytes / sizeof(double);
+// Calls f(first, end) over [0, n) by stretches of kPollStretch elements, polling the interrupt
+// between them. Only for a loop making a new result, which the sweep frees when the interrupt
+// ends the statement: an operand written in place must not be left half written.
+template <class F>
+inline void forEachStretch(size_t n, F&& f) {
+  for (size_t k0 = 0; k0 < n;) {
+    const size_t k1 = n - k0 <= kPollStretch ? n : k0 + kPollStretch;
+    f(k0, k1);
+    k0 = k1;
+    if (k0 < n) pollInterrupt();
+  }
+}
+// out[k] = f(in[k]) for k < n, by stretches as above: out is a new result (or a copy of in).
+template <class In, class Out, class F>
+inline void mapByStretches(const In* in, Out* out, size_t n, F f) {
+  forEachStretch(n, [&](size_t k0, size_t k1) {
+    for (size_t k = k0; k < k1; ++k) out[k] = f(in[k]);
+  });
+}
 // Polls at step 0 and every kPollPeriod steps after it.
 inline void pollEvery(uint64_t step) {
   if (step % kPollPeriod == 0) pollInterrupt();

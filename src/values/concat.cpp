@@ -2,6 +2,7 @@
 #include "values/concat.h"
 #include <cstring>
 #include <vector>
+#include "core/exits.h"
 #include "values/bigint.h"
 #include "values/construct.h"
 #include "values/convert.h"
@@ -99,20 +100,36 @@ void releaseSources(std::vector<Source>& sources) {
   for (Source& s : sources) releaseMat(s.temp);
 }
 
+// The result is new: a long piece is read by stretches with the interrupt polled between them,
+// and short pieces poll once their elements add up to a stretch.
+struct JoinPolls {
+  size_t since = 0;
+  void passed(size_t n) {
+    if ((since += n) < kPollStretch) return;
+    since = 0;
+    pollInterrupt();
+  }
+};
+
 void readSource(const Source& s, uint32_t first, uint32_t count, double* re, double* im) {
-  readReal(s.re, first, count, re);
-  if (!im) return;
-  if (s.im) memcpy(im, s.im->rdata + first, size_t(count) * sizeof(double));
-  else memset(im, 0, size_t(count) * sizeof(double));
+  forEachStretch(count, [&](size_t k0, size_t k1) {
+    const uint32_t from = first + static_cast<uint32_t>(k0), n = static_cast<uint32_t>(k1 - k0);
+    readReal(s.re, from, n, re + k0);
+    if (!im) return;
+    if (s.im) memcpy(im + k0, s.im->rdata + from, size_t(n) * sizeof(double));
+    else memset(im + k0, 0, size_t(n) * sizeof(double));
+  });
 }
 
 // Row i of the result takes row i of every block, block after block.
 void joinSideBySide(std::vector<Source>& sources, uint32_t m, double* re, double* im) {
   size_t pos = 0;
+  JoinPolls polls;
   for (uint32_t i = 0; i < m; ++i)
     for (const Source& s : sources) {
       readSource(s, i * s.ncols, s.ncols, re + pos, im ? im + pos : nullptr);
       pos += s.ncols;
+      polls.passed(s.ncols);
     }
 }
 
@@ -162,15 +179,21 @@ void joinElems(Value* list, uint32_t m, Order order, T* out, Accept accept, Put 
   if (order == Order::InOrder) {
     for (uint32_t b = 0; b < list->len; ++b) {
       if (!accept(items[b]->l2type)) continue;
-      for (uint32_t k = 0; k < items[b]->len; ++k) put(out[pos++], items[b], k);
+      forEachStretch(items[b]->len, [&](size_t k0, size_t k1) {
+        for (size_t k = k0; k < k1; ++k) put(out[pos++], items[b], static_cast<uint32_t>(k));
+      });
     }
     return;
   }
+  JoinPolls polls;
   for (uint32_t i = 0; i < m; ++i)
     for (uint32_t b = 0; b < list->len; ++b) {
       Value* blk = items[b];
       if (!accept(blk->l2type)) continue;
-      for (uint32_t j = 0; j < blk->ncols; ++j) put(out[pos++], blk, i * blk->ncols + j);
+      forEachStretch(blk->ncols, [&](size_t j0, size_t j1) {
+        for (size_t j = j0; j < j1; ++j) put(out[pos++], blk, i * blk->ncols + static_cast<uint32_t>(j));
+      });
+      polls.passed(blk->ncols);
     }
 }
 

@@ -76,19 +76,24 @@ Value* convToDb(Value* v) {
     case L2_INT_SCALAR: {
       Value* r = newRealLike(v);
       const int32_t* x = intData(v);
-      for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = x[k];
+      double* o = r->rdata;
+      mapByStretches(x, o, v->len, [](auto e) { return static_cast<double>(e); });
       return r;
     }
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX: {
       Value* r = newRealLike(v);
       const uint8_t* x = byteData(v);
-      for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = x[k];
+      double* o = r->rdata;
+      mapByStretches(x, o, v->len, [](auto e) { return static_cast<double>(e); });
       return r;
     }
     case L2_RANGE: {
       Value* r = newRealLike(v);
-      for (uint32_t k = 0; k < v->len; ++k) r->rdata[k] = static_cast<double>(rangeEntry(v, k));
+      double* o = r->rdata;
+      forEachStretch(v->len, [&](size_t k0, size_t k1) {
+        for (size_t k = k0; k < k1; ++k) o[k] = static_cast<double>(rangeEntry(v, k));
+      });
       return r;
     }
     case L2_REAL_MATRIX: case L2_REAL_SCALAR: case L2_UPPER: case L2_LOWER: case L2_SYMM:

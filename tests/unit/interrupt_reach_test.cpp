@@ -26,6 +26,11 @@ class InterruptConsoleReachTest : public InterruptedConsoleTest {
   }
 };
 
+// Twenty million real numbers (a range or a sum of zeros would be read through a real copy,
+// which polls before the loop a row means).
+constexpr const char* kHalves = "ir_x = rand(1, 20000000); ir_y = ir_x[20000000];";
+constexpr const char* kHalvesIntact = "ir_x[20000000] == ir_y";
+
 // Each input is made in well under a second; the NaN keeps the product and the sort of
 // doubles off the library and the radix sort, on the loops that take longest.
 const ReachRow kReachRows[] = {
@@ -93,6 +98,26 @@ const ReachRow kReachRows[] = {
      "ir_x[20000000] == 20000000"},
     {"a range along the rows of a matrix", "ir_x = rand(30, 600000); ir_y = ir_x[30, 600000];",
      "ir_r = (1:600000) - ir_x;", "ir_x[30, 600000] == ir_y"},
+    // Builtins of one argument and concatenation make a new result by stretches, polled between.
+    {"a vector kernel's function", kHalves, "ir_r = exp(ir_x);", kHalvesIntact},
+    {"an element loop of the elementary scheme", kHalves, "ir_r = sqrt(ir_x);", kHalvesIntact},
+    {"a power to one exponent", kHalves, "ir_r = ir_x .^ 2;", kHalvesIntact},
+    {"a number to the power of each element", kHalves, "ir_r = 2 .^ ir_x;", kHalvesIntact},
+    {"atan2 of two vectors", kHalves, "ir_r = atan2(ir_x, ir_x);", kHalvesIntact},
+    {"rounding down", kHalves, "ir_r = floor(ir_x);", kHalvesIntact},
+    {"abs of reals", kHalves, "ir_r = abs(ir_x);", kHalvesIntact},
+    {"negation of reals", kHalves, "ir_r = -ir_x;", kHalvesIntact},
+    // Four million complex numbers: some thirty stretches, the interrupt coming past twenty.
+    {"element-wise product of complex vectors",
+     "ir_x = rand(1, 4000000) + 1i * rand(1, 4000000); ir_y = ir_x[4000000];", "ir_r = ir_x .* ir_x;",
+     "ir_x[4000000] == ir_y", 20},
+    {"abs of integers", "ir_x = convert(1:20000000, \"Z\");", "ir_r = abs(ir_x);", "ir_x[20000000] == 20000000"},
+    {"a range read as reals", "ir_x = 1;", "ir_r = sin(1:20000000);", "ir_x == 1"},
+    {"two ranges side by side", "ir_x = 1;", "ir_r = [1:20000000, 1:20000000];", "ir_x == 1"},
+    {"long rows side by side", "ir_x = rand(2, 10000000); ir_y = ir_x[2, 10000000];", "ir_r = [ir_x, ir_x];",
+     "ir_x[2, 10000000] == ir_y"},
+    {"integers stacked", "ir_x = convert(1:20000000, \"Z\");", "ir_r = [ir_x; ir_x];",
+     "ir_x[20000000] == 20000000"},
 };
 
 TEST_F(InterruptConsoleReachTest, EachLongLoopStopsAndLeavesItsInputs) {

@@ -7,7 +7,8 @@
 
 enum class RoundTo : uint8_t { Floor, Ceil, Trunc, Even, Count };
 
-// out[k] = the whole number x[k] rounds to; out may be x.
+// out[k] = the whole number x[k] rounds to; out may be x. A new result: the interrupt is
+// polled between stretches.
 void roundLanes(RoundTo to, const double* x, double* out, size_t n);
 
 // Each instruction set's loop, in the order of RoundTo.

@@ -7,6 +7,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#include "core/exits.h"
 #include "kernels/elements/vector_math_loops.h"
 #include "kernels/special/cephes.h"
 #include "platform/cpu_features.h"
@@ -94,12 +95,22 @@ const VecPathKernels& kernels() { return *kPaths[static_cast<size_t>(currentPath
 
 }  // namespace
 
+// Each call below makes a new result, so the kernels run by stretches with the interrupt
+// polled between them; a stretch is whole vectors, so each element meets the lanes it met in
+// one pass.
 double vecMap(VecFn f, const double* x, double* out, size_t n) {
   const EdgeEntry& e = kEdges[static_cast<size_t>(f)];
-  return kernels().map(f, x, out, n, e.edge, e.small, e.big);
+  double least = __builtin_inf();
+  forEachStretch(n, [&](size_t k0, size_t k1) {
+    const double l = kernels().map(f, x + k0, out + k0, k1 - k0, e.edge, e.small, e.big);
+    if (!std::isnan(least) && !(l >= least)) least = l;  // a NaN stays
+  });
+  return least;
 }
 
-void vecAtan2(const double* y, const double* x, double* out, size_t n) { kernels().atan2(y, x, out, n, libAtan2); }
+void vecAtan2(const double* y, const double* x, double* out, size_t n) {
+  forEachStretch(n, [&](size_t k0, size_t k1) { kernels().atan2(y + k0, x + k0, out + k0, k1 - k0, libAtan2); });
+}
 
 double vecAtan21(double y, double x) {
   double r;
@@ -107,7 +118,18 @@ double vecAtan21(double y, double x) {
   return r;
 }
 
+// The least base of a stretch, and of those before it: NaN bases are in neither.
+static double leastOf(double a, double b) { return b < a ? b : a; }
+
+static double powStretch(const double* x, double e, double* out, size_t n);
+
 double vecPow(const double* x, double e, double* out, size_t n) {
+  double least = __builtin_inf();
+  forEachStretch(n, [&](size_t k0, size_t k1) { least = leastOf(least, powStretch(x + k0, e, out + k0, k1 - k0)); });
+  return least;
+}
+
+static double powStretch(const double* x, double e, double* out, size_t n) {
   if (std::rint(e) != e && std::isnormal(e)) return kernels().pow(x, e, out, n, libPow);
   double least = __builtin_inf();
   if (e == 2.0) {
@@ -141,7 +163,11 @@ double vecPow(const double* x, double e, double* out, size_t n) {
 }
 
 double vecPowPairs(const double* x, size_t sx, const double* e, size_t se, double* out, size_t n) {
-  return kernels().powPairs(x, sx, e, se, out, n, libPow);
+  double least = __builtin_inf();
+  forEachStretch(n, [&](size_t k0, size_t k1) {
+    least = leastOf(least, kernels().powPairs(x + k0 * sx, sx, e + k0 * se, se, out + k0, k1 - k0, libPow));
+  });
+  return least;
 }
 
 double vecPow1(double x, double e) {

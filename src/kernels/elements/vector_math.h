@@ -28,6 +28,8 @@ enum class VecPath : uint8_t { Sse2, Avx2, Avx512, Count };
 // exactly what they were.
 // Returns the least element of x (NaN when one is NaN, +inf for none), which tells the caller
 // whether all lie inside a domain without reading them again.
+// These make a new result (out being x only for a copy): they poll the interrupt between
+// stretches.
 double vecMap(VecFn f, const double* x, double* out, size_t n);
 // out[k] = atan2(y[k], x[k]); one pair alone through the same kernel.
 void vecAtan2(const double* y, const double* x, double* out, size_t n);

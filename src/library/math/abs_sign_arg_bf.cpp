@@ -2,6 +2,7 @@
 #include <numbers>
 #include <cmath>
 #include <cstdint>
+#include "core/exits.h"
 #include "runtime/frames/errors.h"
 #include "kernels/elements/complex_fn.h"
 #include "kernels/elements/vector_math.h"
@@ -30,7 +31,7 @@ Value* intMap(Value* x, int32_t (*f)(int32_t)) {
   Value* out = newIntMat(x->nrows, x->ncols);
   const int32_t* in = intData(x);
   int32_t* o = intData(out);
-  for (uint32_t k = 0, n = x->len; k < n; ++k) o[k] = f(in[k]);
+  mapByStretches(in, o, x->len, f);
   return out;
 }
 
@@ -46,7 +47,7 @@ Value* realMap(Value* x, F f) {
     case L2_SYMM:
     case L2_PROCESSED: {
       Value* out = allocRealMat(x->len, x->nrows, x->ncols);
-      for (uint32_t k = 0, n = x->len; k < n; ++k) out->rdata[k] = f(x->rdata[k]);
+      mapByStretches(x->rdata, out->rdata, x->len, f);
       return out;
     }
     case L2_RANGE:
@@ -57,7 +58,7 @@ Value* realMap(Value* x, F f) {
     case L2_BAND:
     case L2_SPARSE: {
       Value* r = convToDb(x);
-      for (uint32_t k = 0, n = r->len; k < n; ++k) r->rdata[k] = f(r->rdata[k]);
+      mapByStretches(r->rdata, r->rdata, r->len, f);
       return r;
     }
     default:
@@ -107,7 +108,9 @@ Value* abs_bf(Value* x, Vector* attrs, PcNode* node) {
       Value* out = allocRealMat(x->len, x->nrows, x->ncols);
       const double* re = compParts(x)->re->rdata;
       const double* im = compParts(x)->im->rdata;
-      cmpl_norms(x->len, re, im, out->rdata);
+      forEachStretch(x->len, [&](size_t k0, size_t k1) {
+        cmpl_norms(static_cast<uint32_t>(k1 - k0), re + k0, im + k0, out->rdata + k0);
+      });
       return out;
     }
     case L2_LIST:
@@ -156,7 +159,9 @@ Value* sign_bf(Value* x, Vector*, PcNode* node) {
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX: {
       Value* out = newBinaryMat(x->nrows, x->ncols);
-      for (uint32_t k = 0, n = x->len; k < n; ++k) byteData(out)[k] = bsign(byteData(x)[k]);
+      const uint8_t* in = byteData(x);
+      uint8_t* o = byteData(out);
+      mapByStretches(in, o, x->len, bsign);
       return out;
     }
     case L2_BIGINT: {

@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 #include "library/support/bfargs.h"
+#include "core/exits.h"
 #include "core/symbols.h"
 #include "runtime/frames/errors.h"
 #include "kernels/elements/complex_fn.h"
@@ -169,18 +170,26 @@ template <RealFn Real, RealDomain D, VecFn V>
 Value* realBody(const ElementaryFn& e, const double* d, uint32_t len, uint32_t nrows,
                  uint32_t ncols, double scale) {
   Value* real = allocRealMat(len, nrows, ncols);
-  if (mapInsideDomain<Real, D, V>(d, real->rdata, len, scale)) return real;
+  double* o = real->rdata;
+  bool inside = true;
+  forEachStretch(len, [&](size_t k0, size_t k1) {
+    inside &= mapInsideDomain<Real, D, V>(d + k0, o + k0, static_cast<uint32_t>(k1 - k0), scale);
+  });
+  if (inside) return real;
   releaseMat(real);
   Value* out = allocCompMat(len, nrows, ncols);
   double* re = compParts(out)->re->rdata;
   double* im = compParts(out)->im->rdata;
-  if constexpr (V != kNoVec) vectorLogOutside<V>(d, re, im, len);
-  else
-    for (uint32_t k = 0; k < len; ++k) e.outside(&d[k], &re[k], &im[k]);
-  for (uint32_t k = 0; k < len; ++k) {
-    re[k] /= scale;
-    im[k] /= scale;
-  }
+  forEachStretch(len, [&](size_t k0, size_t k1) {
+    const uint32_t n = static_cast<uint32_t>(k1 - k0);
+    if constexpr (V != kNoVec) vectorLogOutside<V>(d + k0, re + k0, im + k0, n);
+    else
+      for (size_t k = k0; k < k1; ++k) e.outside(&d[k], &re[k], &im[k]);
+    for (size_t k = k0; k < k1; ++k) {
+      re[k] /= scale;
+      im[k] /= scale;
+    }
+  });
   return out;
 }
 
@@ -190,13 +199,15 @@ Value* cmplBody(const ElementaryFn& e, Value* x, double scale) {
   const double* xi = compParts(x)->im->rdata;
   double* re = compParts(out)->re->rdata;
   double* im = compParts(out)->im->rdata;
-  for (uint32_t k = 0, n = x->len; k < n; ++k) {
-    e.cmpl(&xr[k], &xi[k], &re[k], &im[k]);
-    if (scale != 1) {
-      re[k] /= scale;
-      im[k] /= scale;
+  forEachStretch(x->len, [&](size_t k0, size_t k1) {
+    for (size_t k = k0; k < k1; ++k) {
+      e.cmpl(&xr[k], &xi[k], &re[k], &im[k]);
+      if (scale != 1) {
+        re[k] /= scale;
+        im[k] /= scale;
+      }
     }
-  }
+  });
   return out;
 }
 

@@ -199,12 +199,12 @@ inline void forEachPair(const ShapePlan& p, F&& f) {
   switch (p.rule) {
     case Rule::Same:
     case Rule::ColRow:
-      for (size_t k0 = 0, n = R * C; k0 < n;) {
-        const size_t k1 = !Polled || n - k0 <= kPollStretch ? n : k0 + kPollStretch;
-        for (size_t k = k0; k < k1; ++k) f(k, k, k);
-        k0 = k1;
-        if (Polled && k0 < n) pollInterrupt();
-      }
+      if constexpr (Polled)
+        forEachStretch(R * C, [&](size_t k0, size_t k1) {
+          for (size_t k = k0; k < k1; ++k) f(k, k, k);
+        });
+      else
+        for (size_t k = 0, n = R * C; k < n; ++k) f(k, k, k);
       break;
     case Rule::LeftCol: pairWithLine<true, true, Polled>(R, C, f); break;
     case Rule::RightCol: pairWithLine<false, true, Polled>(R, C, f); break;

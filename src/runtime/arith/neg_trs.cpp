@@ -16,7 +16,7 @@ Value* negRS(Value* x, PcNode*) { return newRealScalarMat(-x->rdata[0]); }
 
 Value* negRM(Value* x, PcNode*) {
   Value* m = allocRealMat(x->len, x->nrows, x->ncols);
-  for (uint32_t k = 0; k < x->len; ++k) m->rdata[k] = -x->rdata[k];
+  mapByStretches(x->rdata, m->rdata, x->len, [](double e) { return -e; });
   return m;
 }
 
@@ -27,7 +27,7 @@ Value* negIS(Value* x, PcNode*) {
 
 Value* negIM(Value* x, PcNode*) {
   Value* m = newIntMat(x->nrows, x->ncols);
-  for (uint32_t k = 0; k < x->len; ++k) intData(m)[k] = IntOp<'-'>{}(0, intData(x)[k]);
+  mapByStretches(intData(x), intData(m), x->len, [](int32_t e) { return IntOp<'-'>{}(0, e); });
   return m;
 }
 
@@ -36,12 +36,12 @@ Value* negPF(Value* x, PcNode* node) {
     case L2_RANGE: return newRngMat(x->nrows, x->ncols, -x->rdata[0], -x->rdata[1]);
     case L2_BYTE_MATRIX: {
       Value* m = newByteMat(x->nrows, x->ncols);
-      for (uint32_t k = 0; k < x->len; ++k) byteData(m)[k] = static_cast<uint8_t>(0u - byteData(x)[k]);
+      mapByStretches(byteData(x), byteData(m), x->len, [](uint8_t e) { return static_cast<uint8_t>(0u - e); });
       return m;
     }
     case L2_BINARY_MATRIX: {  // the logical not of each digit
       Value* m = newBinaryMat(x->nrows, x->ncols);
-      for (uint32_t k = 0; k < x->len; ++k) byteData(m)[k] = static_cast<uint8_t>(1u - byteData(x)[k]);
+      mapByStretches(byteData(x), byteData(m), x->len, [](uint8_t e) { return static_cast<uint8_t>(1u - e); });
       return m;
     }
     case L2_UPPER:

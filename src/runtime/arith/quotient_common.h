@@ -95,6 +95,8 @@ struct ComplexSide {
   const double* re;
   const double* im;
   double imAt(size_t k) const { return im ? im[k] : 0.0; }
+  // The side from element k on.
+  ComplexSide from(size_t k) const { return {re + k, im ? im + k : nullptr}; }
 };
 
 // How the shapes of two matrices pair in a complex element-wise operation.
@@ -142,11 +144,16 @@ Value* complexElementwise(Value* a, Value* b, PcNode* node, int code, Op op,
   if (n) {
     double* re = compParts(res)->re->rdata;
     double* im = compParts(res)->im->rdata;
+    // The result is new: every loop polls between stretches.
     if (oneA || oneB) {
-      for (size_t k = 0; k < n; ++k) op(l, oneA ? 0 : k, r, oneB ? 0 : k, &re[k], &im[k]);
-    } else if (plan.rule == Rule::Same && wholeArrays(op, l, r, n, re, im)) {
+      forEachStretch(n, [&](size_t k0, size_t k1) {
+        for (size_t k = k0; k < k1; ++k) op(l, oneA ? 0 : k, r, oneB ? 0 : k, &re[k], &im[k]);
+      });
+    } else if (plan.rule == Rule::Same && wholeArrays(op, l, r, 0, re, im)) {
+      // The op has a kernel of whole arrays for these sides (asked with no elements).
+      forEachStretch(n, [&](size_t k0, size_t k1) { wholeArrays(op, l.from(k0), r.from(k0), k1 - k0, re + k0, im + k0); });
     } else {
-      forEachPair(plan, [&](size_t k, size_t kl, size_t kr) { op(l, kl, r, kr, &re[k], &im[k]); });
+      forEachPair<true>(plan, [&](size_t k, size_t kl, size_t kr) { op(l, kl, r, kr, &re[k], &im[k]); });
     }
   }
   if (ra != a) releaseMat(ra);
