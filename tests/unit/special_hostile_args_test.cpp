@@ -120,6 +120,9 @@ TEST_F(SpecialHostileArgs, HugeOrdersAnswerByTheirLimits) {
       // ends a relative 1e-10 off it (10^140 standard deviations).
       {"igam(1e300, 1e300)", "0.5"},    {"igamc(1e305, 1e305)", "0.5"},  {"igam(1e305, 1.0000000001e305)", "1"},
       {"igamc(1e305, 0.9999999999e305)", "1"},
+      // The normal distribution far in its lower tail, where erfc has underflowed: 0, not -0
+      // or NaN from the correction for the rounded argument.
+      {"ndtr(-40)", "0"},               {"ndtr(-1e10)", "0"},            {"ndtr(-1e300)", "0"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(commandOutput(c.command, true), std::vector<std::string>{c.shown}) << c.command;
