@@ -27,7 +27,9 @@ int32_t iabs(int32_t x) {
   return x < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(x)) : x;
 }
 
-Value* intMap(Value* x, int32_t (*f)(int32_t)) {
+// F a function object, not a pointer: the loop by stretches inlines it only so.
+template <class F>
+Value* intMap(Value* x, F f) {
   Value* out = newIntMat(x->nrows, x->ncols);
   const int32_t* in = intData(x);
   int32_t* o = intData(out);
@@ -91,7 +93,7 @@ Value* abs_bf(Value* x, Vector* attrs, PcNode* node) {
   switch (x->l2type) {
     case L2_INT_MATRIX:
     case L2_INT_SCALAR:
-      return intMap(x, iabs);
+      return intMap(x, [](int32_t v) { return iabs(v); });
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX:
       return x;
@@ -148,20 +150,20 @@ Value* sign_bf(Value* x, Vector*, PcNode* node) {
   switch (x->l2type) {
     case L2_INT_MATRIX:
     case L2_INT_SCALAR:
-      return intMap(x, isign);
+      return intMap(x, [](int32_t v) { return isign(v); });
     case L2_REAL_SCALAR: {
       double v = x->rdata[0];
       return v > 0 ? theTrueMat() : (v < 0 ? theNegOneMat() : theFalseMat());
     }
     case L2_RANGE:
     case L2_REAL_MATRIX:
-      return realMap(x, fsign);
+      return realMap(x, [](double v) { return fsign(v); });
     case L2_BYTE_MATRIX:
     case L2_BINARY_MATRIX: {
       Value* out = newBinaryMat(x->nrows, x->ncols);
       const uint8_t* in = byteData(x);
       uint8_t* o = byteData(out);
-      mapByStretches(in, o, x->len, bsign);
+      mapByStretches(in, o, x->len, [](uint8_t v) { return bsign(v); });
       return out;
     }
     case L2_BIGINT: {
