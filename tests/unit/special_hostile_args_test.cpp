@@ -123,6 +123,12 @@ TEST_F(SpecialHostileArgs, HugeOrdersAnswerByTheirLimits) {
       // The normal distribution far in its lower tail, where erfc has underflowed: 0, not -0
       // or NaN from the correction for the rounded argument.
       {"ndtr(-40)", "0"},               {"ndtr(-1e10)", "0"},            {"ndtr(-1e300)", "0"},
+      // 1F1 at an infinite argument: Gamma(b)/Gamma(a) e^x x^(a-b) and Gamma(b)/Gamma(b-a)
+      // (-x)^(-a) for large |x|, a polynomial for whole negative a; no function at a pole of b
+      // (signs as mpmath gives them at +-1000).
+      {"hyperg(0.5, 1.5, inf)", "inf"}, {"hyperg(0.5, 1.5, -inf)", "0"}, {"hyperg(-1, 1.5, inf)", "-inf"},
+      {"hyperg(-1, 1.5, -inf)", "inf"}, {"hyperg(-2.5, 1.5, inf)", "-inf"}, {"hyperg(2, 1.5, -inf)", "-0"},
+      {"hyperg(-3, -1.5, inf)", "-inf"}, {"hyperg(-0.5, 2.5, -inf)", "inf"}, {"hyperg(1, -2, inf)", "nan"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(commandOutput(c.command, true), std::vector<std::string>{c.shown}) << c.command;

@@ -750,7 +750,41 @@ double incbiWithPair(const IncbetPair& pair, double a, double b, double y) {
 
 double incbi(double a, double b, double y) { return incbiWithPair(incbetPair(a, b), a, b, y); }
 
+namespace {
+bool isPoleOfGamma(double t) { return t <= 0 && t == std::floor(t); }
+// The sign of Gamma(t) off its poles: positive for t > 0, alternating between them below.
+double gammaSign(double t) { return t > 0 || std::fmod(std::floor(-t), 2) == 1 ? 1.0 : -1.0; }
+// The sign of the rising factorial (b)_n = b (b + 1) ... (b + n - 1), b off the poles: one minus
+// for each negative factor.
+double risingSign(double b, double n) {
+  const double negative = b < 0 ? std::min(n, std::ceil(-b)) : 0;
+  return std::fmod(negative, 2) == 1 ? -1.0 : 1.0;
+}
+
+// 1F1(a; b; x) at x = +inf or -inf, from its forms for large |x|: Gamma(b)/Gamma(a) e^x x^(a-b)
+// towards +inf, Gamma(b)/Gamma(b-a) (-x)^(-a) towards -inf (the term of each that vanishes at a
+// pole of its Gamma leaves a term that tends to 0). Whole a = -n makes a polynomial, whose leading
+// coefficient is (-1)^n / (b)_n. NaN where b is a pole (no function) or a parameter not finite.
+double hypergAtInfinity(double a, double b, double x) {
+  if (!std::isfinite(a) || !std::isfinite(b) || isPoleOfGamma(b)) return kNaN;
+  if (a == 0) return 1.0;
+  const bool up = x > 0;
+  if (isPoleOfGamma(a)) {
+    const double n = -a, odd = std::fmod(n, 2) == 1 ? -1.0 : 1.0;
+    return (up ? odd : 1.0) * risingSign(b, n) * kInf;
+  }
+  if (up) return gammaSign(b) * gammaSign(a) * kInf;
+  if (isPoleOfGamma(b - a)) return 0.0;
+  return gammaSign(b) * gammaSign(b - a) * (a > 0 ? 0.0 : kInf);
+}
+}  // namespace
+
 double hyperg(double a, double b, double x) {
+  if (std::isinf(x)) {
+    if (std::isnan(a) || std::isnan(b)) return kNaN;
+    const double limit = hypergAtInfinity(a, b, x);
+    if (limit == limit) return limit;
+  }
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }
 
