@@ -17,19 +17,6 @@ constexpr double kEps = 1.1102230246251565e-16;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kSqrtPi = 1.7724538509055159;
 
-// x - ln(1 + x) without cancellation for small x: with t = x / (2 + x), ln(1 + x) = 2 atanh t.
-double xMinusLog1p(double x) {
-  if (std::fabs(x) > 0.5) return x - std::log1p(x);
-  double t = x / (2 + x), t2 = t * t, power = t * t2, sum = 0;
-  for (int k = 3; k < 200; k += 2) {
-    double term = power / k;
-    sum += term;
-    if (std::fabs(term) <= kEps * std::fabs(sum)) break;
-    power *= t2;
-  }
-  return t * x - 2 * sum;
-}
-
 double erfcQuiet(double z) {
   using namespace boost::math::policies;
   return boost::math::erfc(z, policy<underflow_error<ignore_error>, overflow_error<ignore_error>>());
@@ -38,7 +25,11 @@ double erfcQuiet(double z) {
 // exp(z^2) erfc(z) for z >= 0; past 26 erfc nears the end of the doubles, and the asymptotic
 // series has settled.
 double scaledErfc(double z) {
-  if (z < 26) return std::exp(z * z) * erfcQuiet(z);
+  if (z < 26) {
+    // z² exact in two doubles: its rounding, hundreds in size, would cost that many units of exp.
+    TwoDouble zz = twoProduct(z, z);
+    return std::exp(zz.hi) * (1 + zz.lo) * erfcQuiet(z);
+  }
   double u = 1 / (2 * z * z), term = 1, sum = 1;
   for (int k = 1; k < 30; ++k) {
     term *= -(2 * k - 1) * u;
@@ -69,24 +60,26 @@ bool igamLargeApplies(double a, double x) {
 }
 
 namespace {
-// E = a η²/2 = (x - a) - a ln(x / a) as two doubles, for |x - a| <= 0.3 a. The result is about
-// e^-E, so E is wanted to the last place of 1 where it is hundreds: in one double its rounding
-// (and erfc's, which magnifies its argument's error by 2E) costs hundreds of ulp. With d = x - a
-// (exact, x being within a factor 2 of a) and t = d / (2a + d), ln(x / a) = 2 atanh t, so
+// E = d - a ln(1 + d / a) as two doubles, d being d.hi + d.lo with |d| <= 0.3 a: the incomplete
+// gamma's a η²/2 = (x - a) - a ln(x / a) with d = x - a, and each of the two halves of the beta
+// expansion's exponent. The result is about e^-E, so E is wanted to the last place of 1 where it
+// is hundreds: in one double its rounding (and erfc's, which magnifies its argument's error by 2E)
+// costs hundreds of ulp. With t = d / (2a + d), ln(1 + d / a) = 2 atanh t, so
 // E = d t - 2a t³ (1/3 + t²/5 + t⁴/7 + ...): no cancellation, and past the leading terms (under 2%
 // of the sum, t² <= 0.031) one double is plenty.
-TwoDouble gammaExponent(double a, double x) {
-  // E is of degree one in a and x together: past 2^960 they are scaled down by a power of two,
+TwoDouble uniformExponent(double a, TwoDouble dd) {
+  // E is of degree one in a and d together: past 2^960 they are scaled down by a power of two,
   // exactly, so that Dekker's splits of 2a stay finite.
   if (a > 0x1p960) {
-    TwoDouble e = gammaExponent(a * 0x1p-64, x * 0x1p-64);
+    TwoDouble e = uniformExponent(a * 0x1p-64, {dd.hi * 0x1p-64, dd.lo * 0x1p-64});
     return {e.hi * 0x1p64, e.lo * 0x1p64};
   }
-  double d = x - a;
+  double d = dd.hi;
   TwoDouble den = twoSum(2 * a, d);
+  den.lo += dd.lo;
   double t = d / den.hi;
   TwoDouble td = twoProduct(t, den.hi);
-  double tLo = ((d - td.hi) - td.lo - t * den.lo) / den.hi;
+  double tLo = ((d - td.hi) - td.lo - t * den.lo + dd.lo) / den.hi;
   TwoDouble t2 = twoProduct(t, t);
   double t2Lo = t2.lo + 2 * t * tLo;
   double tail = 0;
@@ -106,22 +99,29 @@ TwoDouble gammaExponent(double a, double x) {
   double rLo = r.lo + 2 * a * qLo;
   // d t
   TwoDouble m = twoProduct(d, t);
-  double mLo = m.lo + d * tLo;
+  double mLo = m.lo + d * tLo + dd.lo * t;
   TwoDouble e = twoSum(m.hi, -r.hi);
   return twoSum(e.hi, e.lo + (mLo - rLo));
+}
+
+// e^-E with E's low part as the first order of its exponential.
+double expMinus(TwoDouble e) { return std::exp(-e.hi) * (1 - e.lo); }
+
+// erfc(sqrt(E)) for E >= 0 in two doubles: with y = sqrt(E.hi) and y + yLo = sqrt(E),
+// erfc(y + yLo) = erfc(y) - 2/sqrt(π) e^-y² yLo, the next order being below yLo² y of it.
+double erfcOfRoot(TwoDouble e) {
+  double y = std::sqrt(e.hi);
+  if (!(y > 0)) return erfcQuiet(y);
+  TwoDouble yy = twoProduct(y, y);
+  double yLo = ((e.hi - yy.hi) - yy.lo + e.lo) / (2 * y);
+  return erfcQuiet(y) - 2 * yLo / kSqrtPi * std::exp(-y * y);
 }
 }  // namespace
 
 double igamLarge(double a, double x, bool upper) {
-  TwoDouble e = gammaExponent(a, x);
-  // y = sqrt(E) = |z| with z = η sqrt(a / 2) the error function's argument, in two doubles.
-  double y = std::sqrt(e.hi);
-  double yLo = 0;
-  if (y > 0) {
-    TwoDouble yy = twoProduct(y, y);
-    yLo = ((e.hi - yy.hi) - yy.lo + e.lo) / (2 * y);
-  }
-  double eta = y * std::sqrt(2 / a);
+  TwoDouble e = uniformExponent(a, {x - a, 0});
+  // sqrt(E) = |z| with z = η sqrt(a / 2) the error function's argument.
+  double eta = std::sqrt(e.hi) * std::sqrt(2 / a);
   if (x < a) eta = -eta;
   // Σ c_k(η) a^-k, each c_k by its Taylor series in η.
   double sum = 0, apow = 1;
@@ -133,10 +133,8 @@ double igamLarge(double a, double x, bool upper) {
     if (std::fabs(term) <= kEps * std::fabs(sum)) break;
     apow /= a;
   }
-  // e^-E with E's low part as the first order of its exponential.
-  double rest = std::exp(-e.hi) * (1 - e.lo) / std::sqrt(kTwoPi * a) * sum;
-  // erfc(y + yLo) = erfc(y) - 2/sqrt(π) e^-y² yLo, the next order being below yLo² y of it.
-  double tail = 0.5 * erfcQuiet(y) - yLo / kSqrtPi * std::exp(-y * y);
+  double rest = expMinus(e) / std::sqrt(kTwoPi * a) * sum;
+  double tail = 0.5 * erfcOfRoot(e);
   // The tail is the smaller of the two: Q above the mean, P below it.
   if (x >= a) return upper ? tail + rest : (0.5 - tail) + 0.5 - rest;
   return upper ? (0.5 - tail) + 0.5 + rest : tail - rest;
@@ -164,8 +162,8 @@ bool incbetLargeApplies(double a, double b, double x) {
 }
 
 namespace {
-// I_x(a, b) for λ = a - (a + b) x >= 0, where x is at or below the mean.
-double basym(double a, double b, double lambda) {
+// I_x(a, b) for λ = a - (a + b) x >= 0 (in two doubles), where x is at or below the mean.
+double basym(double a, double b, TwoDouble lambda) {
   constexpr int kTerms = 20;
   constexpr double e0 = 1.1283791670955126;    // 2 / sqrt(π)
   constexpr double e1 = 0.35355339059327373;   // 2^(-3/2)
@@ -181,8 +179,14 @@ double basym(double a, double b, double lambda) {
     r1 = (b - a) / a;
     w0 = 1 / std::sqrt(b * (1 + h));
   }
-  double f = a * xMinusLog1p(-lambda / a) + b * xMinusLog1p(lambda / b);
-  double t = std::exp(-f);
+  // The exponent a φ(-λ / a) + b φ(λ / b) with φ(u) = u - ln(1 + u), in two doubles as for the
+  // incomplete gamma.
+  TwoDouble fe = uniformExponent(a, {-lambda.hi, -lambda.lo});
+  TwoDouble fb = uniformExponent(b, lambda);
+  TwoDouble fs = twoSum(fe.hi, fb.hi);
+  TwoDouble ff = twoSum(fs.hi, fs.lo + fe.lo + fb.lo);
+  double f = ff.hi;
+  double t = expMinus(ff);
   if (t == 0) return 0;
   double z0 = std::sqrt(f), z = 0.5 * (z0 / e1), z2 = f + f;
   double a0[kTerms + 2], b0[kTerms + 2], c[kTerms + 2], d[kTerms + 2];
@@ -190,9 +194,10 @@ double basym(double a, double b, double lambda) {
   c[1] = -0.5 * a0[1];
   d[1] = -c[1];
   // exp(z0^2) erfc(z0), scaled so that the series starts from the error function's tail.
-  double erfcScaled = scaledErfc(z0);
-  double j0 = (0.5 / e0) * erfcScaled, j1 = e1;
-  double sum = j0 + d[1] * w0 * j1;
+  // Its first term, e0 t j0 = erfc(z0) / 2, is taken whole from the exponent in two doubles; j0
+  // feeds only the later terms' recurrence.
+  double j0 = (0.5 / e0) * scaledErfc(z0), j1 = e1;
+  double rest = d[1] * w0 * j1;
   double s = 1, h2 = h * h, hn = 1, w = w0, znm1 = z, zn = z2;
   for (int n = 2; n <= kTerms; n += 2) {
     hn *= h2;
@@ -221,24 +226,24 @@ double basym(double a, double b, double lambda) {
     double t0 = d[n] * w * j0;
     w *= w0;
     double t1 = d[np1] * w * j1;
-    sum += t0 + t1;
-    if (std::fabs(t0) + std::fabs(t1) <= kEps * std::fabs(sum)) break;
+    rest += t0 + t1;
+    if (std::fabs(t0) + std::fabs(t1) <= kEps * std::fabs(j0 + rest)) break;
   }
   double u = std::exp(-(stirlingRest(a) + stirlingRest(b) - stirlingRest(a + b)));
-  return e0 * t * u * sum;
+  return u * (0.5 * erfcOfRoot(ff) + e0 * t * rest);
 }
 }  // namespace
 
 double incbetLarge(double a, double b, double x, bool upper) {
-  TwoDouble l = betaLambda(a, b, x);
-  double lambda = l.hi + l.lo;
+  TwoDouble lr = betaLambda(a, b, x);
+  TwoDouble l = twoSum(lr.hi, lr.lo);
   // The expansion gives the smaller tail: below the mean I_x(a, b), above it 1 - I_x(a, b) =
   // I_(1-x)(b, a), whose λ is -λ (so 1 - x itself is not needed).
-  if (lambda >= 0) {
-    double t = basym(a, b, lambda);
+  if (l.hi >= 0) {
+    double t = basym(a, b, l);
     return upper ? 1 - t : t;
   }
-  double t = basym(b, a, -lambda);
+  double t = basym(b, a, {-l.hi, -l.lo});
   return upper ? t : 1 - t;
 }
 
