@@ -214,6 +214,32 @@ for a, b, x in [(2.0, 3.0, 0.1), (2.0, 3.0, 0.39), (2.0, 3.0, 0.41), (2.0, 3.0, 
                 (1.5, 2.5, 1e-150), (1.5, 2.5, 1e-250), (0.5, 0.5, 1 - 2.0 ** -53), (1000.0, 999.0, 0.49),
                 (1000.0, 500.0, 0.6), (1000.5, 20.0, 0.97), (85.0, 850.0, 0.07), (250.0, 40.0, 0.75)]:
     add("incbet", call("incbet", a, b, x), incbet_exact(a, b, x), tol=0, ulps=3)
+
+
+# --- incbet of large parameters within a few tens of standard deviations of the mean, where the
+# uniform expansion holds (|a - (a + b) x| <= 0.03 min(a, b)): its exponent, hundreds in size, must
+# be right to the last place of 1. Each x below the mean and the complement incbet(b, a, 1 - x),
+# to 3 units in the last place. mpmath's betainc does not settle here; the series
+# x^a (1 - x)^b / (a B(a, b)) 2F1(a + b, 1; a + 1; x) has positive terms below the mean.
+
+
+def incbet_lower_series(a, b, x):
+    a, b, x = M(a), M(b), M(x)
+    lf = a * mp.log(x) + b * mp.log1p(-x) + mp.loggamma(a + b) - mp.loggamma(a) - mp.loggamma(b)
+    return mp.exp(lf) * mp.hyp2f1(a + b, 1, a + 1, x, maxterms=10**7) / a
+
+
+for a, b in [(1e6, 1e6), (123450.5, 67890.25), (1e5, 4e5), (2.5e4, 1e3)]:
+    mean = a / (a + b)
+    sd = math.sqrt(a * b / ((a + b) ** 2 * (a + b + 1)))
+    for t in (-36, -25, -12, -3, -0.5):
+        x = mean + t * sd
+        if abs(a - (a + b) * x) > 0.03 * min(a, b):
+            continue
+        lower = incbet_lower_series(a, b, x)
+        add("incbet", call("incbet", a, b, x), lower, tol=0, ulps=3)
+        if lower > 1e-17:  # where the complement is not simply 1
+            add("incbet", call("incbet", b, a, 1 - x), 1 - incbet_lower_series(a, b, 1 - M(1 - x)), tol=0, ulps=3)
 for a, b, y in [(2.0, 3.0, 1e-300), (2.0, 3.0, 0.001), (2.0, 3.0, 0.5248), (2.0, 3.0, 0.999999),
                 (0.5, 0.5, 0.25), (5.0, 1.5, 0.9), (30.0, 70.0, 0.2), (0.02, 0.03, 0.6), (1e-5, 2.0, 0.5)]:
     add("incbi", call("incbi", a, b, y), incbi_exact(a, b, y), tol=0, ulps=3)
