@@ -195,8 +195,10 @@ double basym(double a, double b, TwoDouble lambda) {
   d[1] = -c[1];
   // exp(z0^2) erfc(z0), scaled so that the series starts from the error function's tail.
   // Its first term, e0 t j0 = erfc(z0) / 2, is taken whole from the exponent in two doubles; j0
-  // feeds only the later terms' recurrence.
-  double j0 = (0.5 / e0) * scaledErfc(z0), j1 = e1;
+  // feeds only the later terms' recurrence, and is that erfc over t while both stay well above
+  // the least normal double (one erfc and one exp the fewer).
+  double erfcZ0 = erfcOfRoot(ff);
+  double j0 = (0.5 / e0) * (f < 600 ? erfcZ0 / t : scaledErfc(z0)), j1 = e1;
   double rest = d[1] * w0 * j1;
   double s = 1, h2 = h * h, hn = 1, w = w0, znm1 = z, zn = z2;
   for (int n = 2; n <= kTerms; n += 2) {
@@ -230,7 +232,7 @@ double basym(double a, double b, TwoDouble lambda) {
     if (std::fabs(t0) + std::fabs(t1) <= kEps * std::fabs(j0 + rest)) break;
   }
   double u = std::exp(-(stirlingRest(a) + stirlingRest(b) - stirlingRest(a + b)));
-  return u * (0.5 * erfcOfRoot(ff) + e0 * t * rest);
+  return u * (0.5 * erfcZ0 + e0 * t * rest);
 }
 }  // namespace
 
