@@ -53,6 +53,16 @@ inline typename S::V series(const typename S::V* powers, const double* c) {
   }
 }
 
+// a + a^3 (c[0] + c[1] a^2 + ... + c[7] a^14): the small arguments' series of the odd functions.
+template <class S>
+inline typename S::V oddSeries(typename S::V a, const double* c) {
+  using V = typename S::V;
+  const V a2 = S::mul(a, a);
+  const V a4 = S::mul(a2, a2);
+  const V powers[] = {a2, a4, S::mul(a4, a4)};
+  return S::fma(S::mul(a2, a), series<S, 8>(powers, c), a);
+}
+
 // x = 2^k z, z in [0.703, 1.406), and the table's entries for the interval of z: log x =
 // k log 2 + log c + log1p(r) with r = z / c - 1 exact, and k log 2 + log c = w + lo, w exact.
 template <class S>
@@ -323,10 +333,7 @@ inline typename S::V sinh(typename S::V x) {
   const V big = S::mul(S::set(0.5), S::add(d, S::add(err, S::sub(el, fl))));
   static constexpr double kSinhSeries[] = {1.0 / 6,         1.0 / 120,        1.0 / 5040,        1.0 / 362880,
                                            1.0 / 39916800,  1.0 / 6227020800, 1.0 / 1307674368000, 1.0 / 355687428096000};
-  const V a2 = S::mul(a, a);
-  const V a4 = S::mul(a2, a2);
-  const V powers[] = {a2, a4, S::mul(a4, a4)};
-  const V small = S::fma(S::mul(a2, a), series<S, 8>(powers, kSinhSeries), a);
+  const V small = oddSeries<S>(a, kSinhSeries);
   return withSignOf<S>(S::lessThen(a, S::set(0.5), small, big), x);
 }
 
@@ -353,10 +360,7 @@ inline typename S::V tanh(typename S::V x) {
   static constexpr double kTanhSeries[] = {-0x1.5555555555555p-2, 0x1.1111111111111p-3, -0x1.ba1ba1ba1ba1cp-5,
                                            0x1.664f4882c10fap-6,  -0x1.226e355e6c23dp-7, 0x1.d6d3d0e157de0p-9,
                                            -0x1.7da36452b75e3p-10, 0x1.3558248036744p-11};
-  const V a2 = S::mul(a, a);
-  const V a4 = S::mul(a2, a2);
-  const V powers[] = {a2, a4, S::mul(a4, a4)};
-  const V small = S::fma(S::mul(a2, a), series<S, 8>(powers, kTanhSeries), a);
+  const V small = oddSeries<S>(a, kTanhSeries);
   return withSignOf<S>(S::lessThen(a, S::set(0.125), small, big), x);
 }
 
