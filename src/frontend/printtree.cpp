@@ -251,6 +251,7 @@ void appendNode(std::string& out, PcNode* node) {
       out += name;
       return;
     case OP_VAR:
+    case OP_COPY_VAR:  // a loop counter read as an argument: named as the variable it copies
       out += variableName(node->value);
       return;
     case OP_GVAR:
