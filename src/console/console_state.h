@@ -88,6 +88,10 @@ struct ConsoleState {
 
   // The command being typed or read.
   ConsoleCommand cmd{};
+  // While readline takes a line typed in the middle of a command (statements after its call
+  // wait on the command's lines): that command, whose lines the scroll-back keeps until it is
+  // read on from where it stopped.
+  ConsoleCommand heldCommand{};
   // Rows the window is moved up over the scroll-back (0: at its own place). The keys that read
   // the scroll-back move it, every other key brings the window back first; a new prompt leaves
   // it as it is.

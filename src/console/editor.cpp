@@ -489,6 +489,17 @@ void setCmdBuffStat() {
   promptForCommand();
 }
 
+namespace {
+// Holds the command whose statement called readline while the line is typed, and lets it go
+// however the key loop is left: a Ctrl-C there abandons the command, its rest unread.
+struct HeldCommandScope {
+  explicit HeldCommandScope(const ConsoleCommand& c) { consoleState().heldCommand = c; }
+  ~HeldCommandScope() { consoleState().heldCommand = ConsoleCommand{}; }
+  HeldCommandScope(const HeldCommandScope&) = delete;
+  HeldCommandScope& operator=(const HeldCommandScope&) = delete;
+};
+}  // namespace
+
 char* getLine(const char* prompt, int* start, int* last) {
   auto& vs = persistent().vscr;
   auto& cmd = consoleState().cmd;
@@ -502,17 +513,31 @@ char* getLine(const char* prompt, int* start, int* last) {
     startCol = VS_PREFIX_LEN;
   }
   vsline* l = vs.currentLine;
+  // Statements typed after the call on the command's lines run once the line is in, read from
+  // where the parser stopped: the input line takes the command's place only while it is typed.
+  // (Taken once the input line is made: the empty line Enter left below the command may have
+  // become it, and the command then ends on the line above.)
+  const bool restUnread = cmd.ready && commandTextUnread();
+  const ConsoleCommand calling = cmd;
   l->length = startCol;
   forgetLayout(l);
   vs.cursorCol = startCol;
   cmd.first = cmd.last = cmd.readLine = cmd.cursorLine = l;
   cmd.readCol = cmd.cursorCol = startCol;
   {
+    HeldCommandScope held(restUnread ? calling : ConsoleCommand{});
     ReadingInputScope reading;
     grabLine();
   }
   if (start) *start = startCol;
   if (last) *last = l->length - 1;
   cmd.readCol = l->length;
+  if (restUnread) {
+    cmd.first = calling.first;
+    cmd.last = calling.last;
+    cmd.readLine = calling.readLine;
+    cmd.readCol = calling.readCol;
+    cmd.ready = 1;
+  }
   return l->text;
 }

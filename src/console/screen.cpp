@@ -48,10 +48,10 @@ vsline* newVsline() {
   return l;
 }
 
-bool inCurrentCommand(const vsline* l, bool* inside) {
-  if (l == consoleState().cmd.first) *inside = true;
+bool inCommandLines(const ConsoleCommand& c, const vsline* l, bool* inside) {
+  if (l == c.first) *inside = true;
   bool r = *inside;
-  if (l == consoleState().cmd.last) *inside = false;
+  if (l == c.last) *inside = false;
   return r;
 }
 
@@ -76,11 +76,12 @@ void repairGroupStart(const vsline* taken, vsline* next) {
 // The oldest line that nothing points at, unlinked and erased; null when every line is in use.
 vsline* recycleOldestLine() {
   auto& vs = persistent().vscr;
-  bool inside = false;
+  bool inside = false, insideHeld = false;
   vsline* l = vs.firstLine;
   for (; l; l = l->next) {
-    bool cmd = inCurrentCommand(l, &inside);
-    if (!cmd && l != vs.lastLine && l != vs.topLine && l != vs.currentLine) break;
+    bool cmd = inCommandLines(consoleState().cmd, l, &inside);
+    bool held = inCommandLines(consoleState().heldCommand, l, &insideHeld);
+    if (!cmd && !held && l != vs.lastLine && l != vs.topLine && l != vs.currentLine) break;
   }
   if (!l) return nullptr;
   vsline* next = l->next;  // never null: the last line is skipped

@@ -13,6 +13,7 @@
 #include "frontend/parser_state.h"
 #include "support/console_harness.h"
 #include "support/velmo_env.h"
+#include "values/matrix.h"
 
 namespace {
 
@@ -389,6 +390,40 @@ TEST_F(ReadLine, WithoutPromptTextStartsAtColumnThree) {
   char* t = getLine(nullptr, &start, &last);
   EXPECT_EQ(start, 3);
   EXPECT_EQ(std::string(t + start, last - start + 1), "xy");
+}
+
+// The statements typed after a readline on its command's line run once the line is read: in a
+// block, after a command whose output outgrew the scroll-back (its own lines are kept), and the
+// next command reads as usual.
+TEST_F(ReadLine, StatementsAfterItOnTheTypedLineRun) {
+  struct Case {
+    const char* keys;
+    const char* answer;  // what rl_s holds
+  };
+  const Case cases[] = {
+      {"rl_s = readline(); rl_n = 1\nhello\n", "hello"},
+      {"if 1, rl_s = readline(\"? \"); end; rl_n = 1\nin a block\n", "in a block"},
+      {"for rl_i = 1:2100, disp(\"x\"); end; rl_s = readline(); rl_n = rl_i\nafter output\n", "after output"},
+      {"rl_s = readline(); rl_t = readline(); rl_n = 1\nfirst\nsecond\n", "first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    runConsole("rl_n = 0; rl_s = 0;\n");
+    Lines shown = runConsole(c.keys);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const std::string& l) { return l.find("Error") != std::string::npos; }),
+              0)
+        << "the typed line was read again as a command";
+    ASSERT_NE(topValue("rl_s"), nullptr);
+    ASSERT_EQ(topValue("rl_s")->l2type, L2_STRING);
+    EXPECT_EQ(std::string(strData(const_cast<Value*>(topValue("rl_s")))), c.answer);
+    EXPECT_GE(topNumber("rl_n"), 1) << "the statement after readline did not run";
+    runConsole("rl_m = 7\n");
+    EXPECT_EQ(topNumber("rl_m"), 7);
+  }
+  ASSERT_NE(topValue("rl_t"), nullptr);
+  ASSERT_EQ(topValue("rl_t")->l2type, L2_STRING);
+  EXPECT_EQ(std::string(strData(const_cast<Value*>(topValue("rl_t")))), "second");
 }
 
 TEST_F(ReadLine, FlagIsClearedWhenTheKeysRunOut) {
