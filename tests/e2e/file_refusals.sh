@@ -15,7 +15,8 @@ wait_for_wrapped "file 'big\\.txt' writing failed: File too large" "the refusal 
 keys 'rb_after = 6 * 7' Enter
 wait_for_line '^ +42$' "the session going on after the refusal"
 keys 'rn_h = fopen("h.txt", "w"); rn_fs = newlist(0); for rn_k = 1:40, rn_fs.append(fopen(sprintf("n%d.txt", rn_k), "w")); end' Enter
-wait_for_wrapped "opening file 'n[0-9]*\\.txt' failed: Too many open files" "the refusal of the open-file limit"
+# The window's rows are joined without the blank a wrap may fall on.
+wait_for_wrapped "opening file 'n[0-9]*\\.txt' failed: Too ?many ?open ?files" "the refusal of the open-file limit"
 keys 'close(rn_h); rn_g = fopen("again.txt", "w"); writeline(rn_g, "again")' Enter
 wait_for_line '^ +6$' "a file opened once those before were dropped"
 keys 'close(rn_g); rf = fopen("/dev/full", "w+"); writeline(rf, "lost")' Enter
