@@ -5,6 +5,7 @@
 // double. Then the power series of P, or the continued fraction of Q where x is well above a, each
 // in long double, and the other as the complement; Temme's expansion where a is large and x near it.
 #include "kernels/numeric/special_fast_igam.h"
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -121,6 +122,8 @@ struct Setup {
   double a, seriesBelow;
   TwoDouble minusLogGammaA1, minusLogGammaA;
   long double inverse[kTable], numerator[kTable];
+  // inverse[n] as the two doubles nearest it, for the series in lanes
+  double inverseHi[kTable], inverseLo[kTable];
 };
 
 // e^t for t in two doubles with -700 < t < 700, in long double, good to some 2^-62: t = N ln 2 / 64
@@ -231,6 +234,79 @@ IGAM_INLINE long double upperFraction(const Setup& s, double x) {
   return kNaN;
 }
 
+// The series in lanes: eight elements' sums side by side in two doubles each, where long double
+// can only go one at a time. Each lane keeps its term and its sum as an unevaluated pair of
+// doubles (the term's ratio x / (a + n) from the long double reciprocal, split in two), so that
+// a lane gives the same sum, to its last place in long double, as the one-element form, and the
+// same bits whatever the other lanes hold: a lane stops where its own term has settled, and the
+// steps the others still take do not touch what it has.
+typedef double IgamLanes __attribute__((vector_size(64)));
+typedef int64_t IgamLaneMask __attribute__((vector_size(64)));
+constexpr int kIgamLanes = 8;
+
+// The long double as the two doubles nearest it in turn (their sum is it, exactly).
+inline void inverseParts(long double v, double& hi, double& lo) {
+  hi = static_cast<double>(v);
+  lo = static_cast<double>(v - hi);
+}
+
+// The exact error of the product p = a b lane by lane: a fused multiply-add where the processor
+// has one (inlined in that instruction set's loop it is its vector instruction), else Dekker's
+// product; the same bits either way.
+template <bool kFma>
+IGAM_INLINE IgamLanes laneProductError(IgamLanes a, IgamLanes b, IgamLanes p) {
+  if constexpr (kFma) {
+    IgamLanes r;
+    for (int l = 0; l < kIgamLanes; ++l) r[l] = __builtin_fma(a[l], b[l], -p[l]);
+    return r;
+  } else {
+    constexpr double kSplit = 134217729.0;  // 2^27 + 1
+    const IgamLanes ca = kSplit * a, ah = ca - (ca - a), al = a - ah;
+    const IgamLanes cb = kSplit * b, bh = cb - (cb - b), bl = b - bh;
+    return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+  }
+}
+
+// The sums Σ x^n / ((a + 1) ... (a + n)) of the eight x at x8 as hi[l] + lo[l], NaN in hi where
+// a lane has not settled within kMostTerms terms.
+template <bool kFma>
+IGAM_INLINE void seriesLanes(const Setup& s, const double* x8, double* hi, double* lo) {
+  IgamLanes x;
+  __builtin_memcpy(&x, x8, sizeof x);
+  const IgamLanes zero = x - x;  // no x here is infinite
+  IgamLanes termHi = zero + 1, termLo = zero, sumHi = termHi, sumLo = zero;
+  IgamLanes keptHi = zero + kNaN, keptLo = zero;
+  IgamLaneMask done = termHi != termHi;
+  const long double la = s.a;
+  for (int n = 1; n < kMostTerms; ++n) {
+    double inverseHi, inverseLo;
+    if (n < kTable) {
+      inverseHi = s.inverseHi[n], inverseLo = s.inverseLo[n];
+    } else {
+      inverseParts(1 / (la + n), inverseHi, inverseLo);
+    }
+    const IgamLanes ratioHi = x * inverseHi;
+    const IgamLanes ratioLo = laneProductError<kFma>(x, zero + inverseHi, ratioHi) + x * inverseLo;
+    const IgamLanes nextHi = termHi * ratioHi;
+    termLo = laneProductError<kFma>(termHi, ratioHi, nextHi) + (termHi * ratioLo + termLo * ratioHi);
+    termHi = nextHi;
+    const IgamLanes total = sumHi + termHi, back = total - sumHi;
+    sumLo += ((sumHi - (total - back)) + (termHi - back)) + termLo;
+    sumHi = total;
+    keptHi = done ? keptHi : sumHi;
+    keptLo = done ? keptLo : sumLo;
+    done |= termHi <= 0x1p-62 * sumHi;
+    if ((n & 3) == 0) {
+      bool all = true;
+      for (int l = 0; l < kIgamLanes; ++l) all &= done[l] != 0;
+      if (all) break;
+    }
+  }
+  keptHi = done ? keptHi : zero + kNaN;
+  __builtin_memcpy(hi, &keptHi, sizeof keptHi);
+  __builtin_memcpy(lo, &keptLo, sizeof keptLo);
+}
+
 // P (upper false) or Q of one x by the series or the fraction in long double; NaN where x is out
 // of their range, near a large a (Temme's expansion's place) or the result underflows.
 template <bool kFma>
@@ -253,6 +329,50 @@ template <bool kFma>
 IGAM_INLINE double element(const Setup& s, double x, bool upper) {
   if (cephes::large::igamLargeApplies(s.a, x)) return cephes::large::igamLarge(s.a, x, upper);
   return static_cast<double>(elementLong<kFma>(s, x, upper));
+}
+
+// A chunk of elements at a time: those the series takes go through its lanes in order of x,
+// roughly (counted into buckets of x), since a group of lanes steps until its slowest settles
+// and the series' length grows with x; the others take the one-element form.
+constexpr size_t kIgamChunk = 1024;
+constexpr int kIgamBuckets = 32;
+
+template <bool kFma>
+IGAM_INLINE void seriesFirstChunk(const Setup& s, const double* x, double* out, size_t n, bool upper) {
+  uint16_t order[kIgamChunk];
+  uint8_t bucketOf[kIgamChunk];
+  size_t start[kIgamBuckets + 1] = {};
+  const double toBucket = kIgamBuckets / s.seriesBelow;
+  for (size_t k = 0; k < n; ++k) {
+    const double v = x[k];
+    if (v >= 0x1p-1000 && v < s.seriesBelow && !cephes::large::igamLargeApplies(s.a, v)) {
+      const int b = std::min(static_cast<int>(v * toBucket), kIgamBuckets - 1);
+      bucketOf[k] = static_cast<uint8_t>(b);
+      ++start[b + 1];
+    } else {
+      bucketOf[k] = kIgamBuckets;
+      out[k] = element<kFma>(s, v, upper);
+    }
+  }
+  for (int b = 0; b < kIgamBuckets; ++b) start[b + 1] += start[b];
+  const size_t m = start[kIgamBuckets];
+  for (size_t k = 0; k < n; ++k) {
+    if (bucketOf[k] < kIgamBuckets) order[start[bucketOf[k]]++] = static_cast<uint16_t>(k);
+  }
+  // A short last group repeats its first element in the lanes it lacks.
+  for (size_t g = 0; g < m; g += kIgamLanes) {
+    const size_t lanes = std::min<size_t>(kIgamLanes, m - g);
+    double xs[kIgamLanes], hi[kIgamLanes], lo[kIgamLanes];
+    for (size_t l = 0; l < kIgamLanes; ++l) xs[l] = x[order[g + (l < lanes ? l : 0)]];
+    seriesLanes<kFma>(s, xs, hi, lo);
+    for (size_t l = 0; l < lanes; ++l) {
+      long double p = kNaN;
+      if (hi[l] == hi[l]) {
+        p = settled(powerFactor<kFma>(s.a, xs[l], s.minusLogGammaA1), static_cast<long double>(hi[l]) + lo[l]);
+      }
+      out[order[g + l]] = static_cast<double>(upper ? 1 - p : p);
+    }
+  }
 }
 
 // The x with Q(a, x) = y from the inverse worked in doubles (within about 1e-13 of it) by one
@@ -284,6 +404,7 @@ Setup setupOf(double a) {
   for (int k = 1; k < kTable; ++k) {
     s.inverse[k] = 1 / (la + k);
     s.numerator[k] = k * (la - k);
+    inverseParts(s.inverse[k], s.inverseHi[k], s.inverseLo[k]);
   }
   return s;
 }
@@ -294,21 +415,29 @@ IGAM_INLINE void elements(const Setup& s, const double* x, double* out, size_t n
   if (inverse) {
     for (size_t k = 0; k < n; ++k) out[k] = x[k] > 0 && x[k] < 1 ? inverseElement<kFma>(s, x[k]) : kNaN;
   } else {
-    for (size_t k = 0; k < n; ++k) out[k] = element<kFma>(s, x[k], upper);
+    for (size_t k = 0; k < n; k += kIgamChunk) seriesFirstChunk<kFma>(s, x + k, out + k, std::min(kIgamChunk, n - k), upper);
   }
 }
 void elementsBase(const Setup& s, const double* x, double* out, size_t n, bool upper, bool inverse) {
   elements<false>(s, x, out, n, upper, inverse);
 }
 #if defined(__x86_64__)
-__attribute__((target("avx2,fma"))) void elementsFma(const Setup& s, const double* x, double* out, size_t n,
-                                                     bool upper, bool inverse) {
+__attribute__((target("avx2,fma"))) void elementsAvx2(const Setup& s, const double* x, double* out, size_t n,
+                                                      bool upper, bool inverse) {
+  elements<true>(s, x, out, n, upper, inverse);
+}
+__attribute__((target("avx512f,avx2,fma"))) void elementsAvx512(const Setup& s, const double* x, double* out,
+                                                                size_t n, bool upper, bool inverse) {
   elements<true>(s, x, out, n, upper, inverse);
 }
 #endif
 void mapElements(const Setup& s, const double* x, double* out, size_t n, bool upper, bool inverse) {
 #if defined(__x86_64__)
-  if (vecPath() != VecPath::Sse2) return elementsFma(s, x, out, n, upper, inverse);
+  switch (vecPath()) {
+    case VecPath::Avx512: return elementsAvx512(s, x, out, n, upper, inverse);
+    case VecPath::Avx2: return elementsAvx2(s, x, out, n, upper, inverse);
+    default: break;
+  }
 #endif
   elementsBase(s, x, out, n, upper, inverse);
 }
