@@ -282,7 +282,7 @@ TEST_F(SpecialFastTest, IncompleteGammaArraysAsScalarsOnEveryPath) {
     const double seriesEnd = a + 2.5 * std::sqrt(a);
     const std::vector<double> edges = {NAN, HUGE_VAL, -HUGE_VAL, -1.0, 0.0, -0.0, 1e-310, 0x1p-1000,
                                        std::nextafter(seriesEnd, 0.0), seriesEnd, std::nextafter(seriesEnd, 1e300),
-                                       a, 1e300};
+                                       a, 1e18, 0x1p64, 1e300};
     for (size_t k = 0; k < edges.size(); ++k) xs[3 * k + 1] = edges[k];
     for (bool upper : {false, true}) {
       const char* name = upper ? "igamc" : "igam";
