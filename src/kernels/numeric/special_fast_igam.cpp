@@ -2,8 +2,10 @@
 // the accuracy goes: its exponent a ln x - x - ln Γ(a) is a difference of numbers up to some 1e7
 // whose result may be hundreds, so it is formed in two doubles (a logarithm of its own by a table,
 // ln Γ(a) once per call by Stirling's series), and its exponential by a table of our own to long
-// double. Then the power series of P, or the continued fraction of Q where x is well above a, each
-// in long double, and the other as the complement; Temme's expansion where a is large and x near it.
+// double. Then the power series of P, or the continued fraction of Q where x is well above a, and
+// the other as the complement: for arrays, eight elements at a time in two doubles each (long
+// double goes one at a time); for igami's polish, one at a time in long double. Temme's expansion
+// where a is large and x near it.
 #include "kernels/numeric/special_fast_igam.h"
 #include <algorithm>
 #include <bit>
