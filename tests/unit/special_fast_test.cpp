@@ -14,10 +14,12 @@
 #include "kernels/elements/vector_math.h"
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/special_fast_gamma.h"
+#include "kernels/numeric/special_fast_igam.h"
 #include "kernels/special/cephes.h"
 #include "kernels/special/ndtr_parts.h"
 #include "support/command_fixtures.h"
 #include "support/console_harness.h"
+#include "support/checked_share.h"
 #include "support/real_elements.h"
 
 namespace {
@@ -244,6 +246,73 @@ TEST_F(SpecialFastTest, GammaFamilyArraysOnEveryPath) {
         const std::vector<double> onPath = familyArray(f, xs);
         for (size_t k = 0; k < n; ++k)
           ASSERT_TRUE(sameOrBothNaN(onPath[k], r[k])) << f.name << " path " << p << " at " << exactNumberText(xs[k]);
+      }
+      setVecPath(before);
+    }
+  }
+}
+
+namespace {
+
+// igam or igamc of the array xs for one a, by the kernel on the vector path now chosen.
+std::vector<double> igamKernelArray(double a, const std::vector<double>& xs, size_t from, size_t n, bool upper) {
+  std::vector<double> out(n);
+  igamFastMap(a, xs.data() + from, out.data(), n, upper);
+  return out;
+}
+
+}  // namespace
+
+// The series of many elements runs in lanes, grouped by x: each element of an array has the bits
+// of the same number alone (scalar), of the same element in a shorter array (other lanes beside
+// it, a short last group) and on every vector path; where the fast form leaves an element (a
+// below 1 or past 1e6, x NaN, infinite, negative, zero or tiny) the routine of before's bits, and
+// elsewhere near them.
+TEST_F(SpecialFastTest, IncompleteGammaArraysAsScalarsOnEveryPath) {
+  std::mt19937_64 gen(2026);
+  const VecPath before = vecPath();
+  const size_t n = 1037;  // past one chunk of the kernel, not a whole number of lanes
+  const double orders[] = {1.0, 2.5, 33.3, 199.0, 2000.0, 1e6, 0.5, 3e6};
+  for (size_t i = 0; i < std::size(orders); ++i) {
+    if (!checkedTakes(i, 0)) continue;
+    const double a = orders[i];
+    std::uniform_real_distribution<double> near(0, 3 * a + 10), power(-300, std::log10(a + 1));
+    std::vector<double> xs(n);
+    for (size_t k = 0; k < n; ++k) xs[k] = k % 5 == 4 ? std::pow(10.0, power(gen)) : near(gen);
+    const double seriesEnd = a + 2.5 * std::sqrt(a);
+    const std::vector<double> edges = {NAN, HUGE_VAL, -HUGE_VAL, -1.0, 0.0, -0.0, 1e-310, 0x1p-1000,
+                                       std::nextafter(seriesEnd, 0.0), seriesEnd, std::nextafter(seriesEnd, 1e300),
+                                       a, 1e18, 0x1p64, 1e300};
+    for (size_t k = 0; k < edges.size(); ++k) xs[3 * k + 1] = edges[k];
+    for (bool upper : {false, true}) {
+      const char* name = upper ? "igamc" : "igam";
+      // Run without the console, whose echo of a thousand numbers took most of the test's time.
+      ASSERT_EQ(commandError(std::string("sf_r = ") + name + "(" + exactNumberText(a) + ", " + sfVectorText(xs) + ");"), "");
+      const std::vector<double> r = realElements("sf_r");
+      ASSERT_EQ(r.size(), n);
+      for (size_t k = 0; k < n; ++k) {
+        const double x = xs[k], routine = upper ? cephes::igamc(a, x) : cephes::igam(a, x);
+        const std::string at = std::string(name) + "(" + exactNumberText(a) + ", " + exactNumberText(x) + ")";
+        if (!(a >= 1 && a <= 1e6 && x >= 0x1p-1000 && std::isfinite(x))) {
+          EXPECT_TRUE(sameOrBothNaN(r[k], routine)) << at << " = " << r[k] << ", routine " << routine;
+        } else {
+          EXPECT_NEAR(r[k], routine, 1e-12 * routine + 1e-320) << at;
+        }
+        if (k < 4 || (k % 3 == 1 && k < 3 * edges.size())) {  // the first lanes and each edge
+          runConsole(std::string("sf_s = ") + name + "(" + exactNumberText(a) + ", " + exactNumberText(x) + ");\n");
+          EXPECT_TRUE(sameOrBothNaN(topNumber("sf_s"), r[k])) << at << " scalar";
+        }
+      }
+      for (auto [from, len] : {std::pair<size_t, size_t>{0, 1}, {5, 7}, {1, 8}, {9, 9}, {100, 17}, {400, 600}}) {
+        const std::vector<double> part = igamKernelArray(a, xs, from, len, upper);
+        for (size_t k = 0; k < len; ++k)
+          ASSERT_TRUE(sameOrBothNaN(part[k], r[from + k])) << name << " of " << len << " from " << from << " at " << k;
+      }
+      for (int p = 0; p < static_cast<int>(VecPath::Count); ++p) {
+        if (!setVecPath(static_cast<VecPath>(p))) continue;
+        const std::vector<double> onPath = igamKernelArray(a, xs, 0, n, upper);
+        for (size_t k = 0; k < n; ++k)
+          ASSERT_TRUE(sameOrBothNaN(onPath[k], r[k])) << name << " path " << p << " at " << exactNumberText(xs[k]);
       }
       setVecPath(before);
     }

@@ -2,9 +2,12 @@
 // the accuracy goes: its exponent a ln x - x - ln Γ(a) is a difference of numbers up to some 1e7
 // whose result may be hundreds, so it is formed in two doubles (a logarithm of its own by a table,
 // ln Γ(a) once per call by Stirling's series), and its exponential by a table of our own to long
-// double. Then the power series of P, or the continued fraction of Q where x is well above a, each
-// in long double, and the other as the complement; Temme's expansion where a is large and x near it.
+// double. Then the power series of P, or the continued fraction of Q where x is well above a, and
+// the other as the complement: for arrays, eight elements at a time in two doubles each (long
+// double goes one at a time); for igami's polish, one at a time in long double. Temme's expansion
+// where a is large and x near it.
 #include "kernels/numeric/special_fast_igam.h"
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -121,6 +124,8 @@ struct Setup {
   double a, seriesBelow;
   TwoDouble minusLogGammaA1, minusLogGammaA;
   long double inverse[kTable], numerator[kTable];
+  // inverse[n] and numerator[n] as the two doubles nearest each, for the lanes
+  double inverseHi[kTable], inverseLo[kTable], numeratorHi[kTable], numeratorLo[kTable];
 };
 
 // e^t for t in two doubles with -700 < t < 700, in long double, good to some 2^-62: t = N ln 2 / 64
@@ -231,6 +236,157 @@ IGAM_INLINE long double upperFraction(const Setup& s, double x) {
   return kNaN;
 }
 
+// The series in lanes: eight elements' sums side by side in two doubles each, where long double
+// can only go one at a time. Each lane keeps its term and its sum as an unevaluated pair of
+// doubles (the term's ratio x / (a + n) from the long double reciprocal, split in two), so that
+// a lane gives the same sum, to its last place in long double, as the one-element form, and the
+// same bits whatever the other lanes hold: a lane stops where its own term has settled, and the
+// steps the others still take do not touch what it has.
+typedef double IgamLanes __attribute__((vector_size(64)));
+typedef int64_t IgamLaneMask __attribute__((vector_size(64)));
+constexpr int kIgamLanes = 8;
+
+// The long double as the two doubles nearest it in turn (their sum is it, exactly).
+inline void inverseParts(long double v, double& hi, double& lo) {
+  hi = static_cast<double>(v);
+  lo = static_cast<double>(v - hi);
+}
+
+// The exact error of the product p = a b lane by lane: a fused multiply-add where the processor
+// has one (inlined in that instruction set's loop it is its vector instruction), else Dekker's
+// product; the same bits either way.
+template <bool kFma>
+IGAM_INLINE IgamLanes laneProductError(IgamLanes a, IgamLanes b, IgamLanes p) {
+  if constexpr (kFma) {
+    IgamLanes r;
+    for (int l = 0; l < kIgamLanes; ++l) r[l] = __builtin_fma(a[l], b[l], -p[l]);
+    return r;
+  } else {
+    constexpr double kSplit = 134217729.0;  // 2^27 + 1
+    const IgamLanes ca = kSplit * a, ah = ca - (ca - a), al = a - ah;
+    const IgamLanes cb = kSplit * b, bh = cb - (cb - b), bl = b - bh;
+    return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+  }
+}
+
+// The sums Σ x^n / ((a + 1) ... (a + n)) of the eight x at x8 as hi[l] + lo[l], NaN in hi where
+// a lane has not settled within kMostTerms terms.
+template <bool kFma>
+IGAM_INLINE void seriesLanes(const Setup& s, const double* x8, double* hi, double* lo) {
+  IgamLanes x;
+  __builtin_memcpy(&x, x8, sizeof x);
+  const IgamLanes zero = x - x;  // no x here is infinite
+  IgamLanes termHi = zero + 1, termLo = zero, sumHi = termHi, sumLo = zero;
+  IgamLanes keptHi = zero + kNaN, keptLo = zero;
+  IgamLaneMask done = termHi != termHi;
+  const long double la = s.a;
+  for (int n = 1; n < kMostTerms; ++n) {
+    double inverseHi, inverseLo;
+    if (n < kTable) {
+      inverseHi = s.inverseHi[n], inverseLo = s.inverseLo[n];
+    } else {
+      inverseParts(1 / (la + n), inverseHi, inverseLo);
+    }
+    const IgamLanes ratioHi = x * inverseHi;
+    const IgamLanes ratioLo = laneProductError<kFma>(x, zero + inverseHi, ratioHi) + x * inverseLo;
+    const IgamLanes nextHi = termHi * ratioHi;
+    termLo = laneProductError<kFma>(termHi, ratioHi, nextHi) + (termHi * ratioLo + termLo * ratioHi);
+    termHi = nextHi;
+    const IgamLanes total = sumHi + termHi, back = total - sumHi;
+    sumLo += ((sumHi - (total - back)) + (termHi - back)) + termLo;
+    sumHi = total;
+    keptHi = done ? keptHi : sumHi;
+    keptLo = done ? keptLo : sumLo;
+    done |= termHi <= 0x1p-62 * sumHi;
+    if ((n & 3) == 0) {
+      bool all = true;
+      for (int l = 0; l < kIgamLanes; ++l) all &= done[l] != 0;
+      if (all) break;
+    }
+  }
+  keptHi = done ? keptHi : zero + kNaN;
+  __builtin_memcpy(hi, &keptHi, sizeof keptHi);
+  __builtin_memcpy(lo, &keptLo, sizeof keptLo);
+}
+
+// Two doubles in lanes, held renormalised: each lane's hi is its value rounded, lo the rest.
+struct IgamPair {
+  IgamLanes hi, lo;
+};
+template <bool kFma>
+IGAM_INLINE IgamPair pairProduct(IgamPair a, IgamPair b) {
+  const IgamLanes p = a.hi * b.hi;
+  return {p, laneProductError<kFma>(a.hi, b.hi, p) + (a.hi * b.lo + a.lo * b.hi)};
+}
+IGAM_INLINE IgamPair pairSum(IgamPair a, IgamPair b) {
+  const IgamLanes s = a.hi + b.hi, back = s - a.hi;
+  const IgamLanes rest = ((a.hi - (s - back)) + (b.hi - back)) + (a.lo + b.lo);
+  const IgamLanes t = s + rest;
+  return {t, rest - (t - s)};
+}
+// A lane's quotient n / d to about 2^-100 of it: the first quotient's remainder, exact but for
+// the low parts' products, divided again.
+template <bool kFma>
+IGAM_INLINE IgamPair pairQuotient(IgamPair n, IgamPair d) {
+  const IgamLanes q = n.hi / d.hi, p = q * d.hi;
+  const IgamLanes rest = (((n.hi - p) - laneProductError<kFma>(q, d.hi, p)) + n.lo) - q * d.lo;
+  return {q, rest / d.hi};
+}
+
+// Legendre's fraction of eight x at x8 (as upperFraction reads it, its convergents' recurrences
+// in two doubles per lane) as hi[l] + lo[l], NaN in hi where a lane has not settled. Every x is
+// below 2^64, so that four steps' growth stays far from overflow between the rescalings.
+template <bool kFma>
+IGAM_INLINE void fractionLanes(const Setup& s, const double* x8, double* hi, double* lo) {
+  IgamLanes x;
+  __builtin_memcpy(&x, x8, sizeof x);
+  const IgamLanes zero = x - x;
+  // b_0 = x - a + 1 and then b_n = b_(n-1) + 2, each in two doubles
+  const IgamLanes xa = x - s.a, xaBack = xa - x;
+  const IgamLanes xaLo = (x - (xa - xaBack)) + (-s.a - xaBack);
+  IgamPair b = pairSum({xa, xaLo}, {zero + 1, zero});
+  IgamPair prevA = {zero, zero}, curA = {zero + 1, zero}, prevB = {zero + 1, zero}, curB = b;
+  IgamPair value = pairQuotient<kFma>(curA, curB);
+  IgamPair kept = {zero + kNaN, zero};
+  IgamLaneMask done = x != x;
+  const long double la = s.a;
+  const auto step = [&](int j, IgamPair& olderA, IgamPair newerA, IgamPair& olderB, IgamPair newerB)
+                        __attribute__((always_inline)) {
+    double numeratorHi, numeratorLo;
+    if (j < kTable) {
+      numeratorHi = s.numeratorHi[j], numeratorLo = s.numeratorLo[j];
+    } else {
+      inverseParts(j * (la - j), numeratorHi, numeratorLo);
+    }
+    const IgamPair an = {zero + numeratorHi, zero + numeratorLo};
+    b = pairSum(b, {zero + 2, zero});
+    olderA = pairSum(pairProduct<kFma>(b, newerA), pairProduct<kFma>(an, olderA));
+    olderB = pairSum(pairProduct<kFma>(b, newerB), pairProduct<kFma>(an, olderB));
+  };
+  for (int n = 1; n < kMostTerms; n += 4) {
+    step(n, prevA, curA, prevB, curB);
+    step(n + 1, curA, prevA, curB, prevB);
+    step(n + 2, prevA, curA, prevB, curB);
+    step(n + 3, curA, prevA, curB, prevB);
+    const IgamLanes big = curB.hi < 0 ? -curB.hi : curB.hi;
+    const IgamLanes scale = big > 0x1p500 ? zero + 0x1p-500 : zero + 1;
+    for (IgamPair* p : {&prevA, &curA, &prevB, &curB}) p->hi *= scale, p->lo *= scale;
+    const IgamPair next = pairQuotient<kFma>(curA, curB);
+    const IgamLanes change = (next.hi - value.hi) + (next.lo - value.lo);
+    const IgamLanes size = next.hi < 0 ? -next.hi : next.hi;
+    kept.hi = done ? kept.hi : next.hi;
+    kept.lo = done ? kept.lo : next.lo;
+    done |= (change < 0 ? -change : change) <= 0x1p-62 * size;
+    value = next;
+    bool all = true;
+    for (int l = 0; l < kIgamLanes; ++l) all &= done[l] != 0;
+    if (all) break;
+  }
+  kept.hi = done ? kept.hi : zero + kNaN;
+  __builtin_memcpy(hi, &kept.hi, sizeof kept.hi);
+  __builtin_memcpy(lo, &kept.lo, sizeof kept.lo);
+}
+
 // P (upper false) or Q of one x by the series or the fraction in long double; NaN where x is out
 // of their range, near a large a (Temme's expansion's place) or the result underflows.
 template <bool kFma>
@@ -253,6 +409,62 @@ template <bool kFma>
 IGAM_INLINE double element(const Setup& s, double x, bool upper) {
   if (cephes::large::igamLargeApplies(s.a, x)) return cephes::large::igamLarge(s.a, x, upper);
   return static_cast<double>(elementLong<kFma>(s, x, upper));
+}
+
+// A chunk of elements at a time: those the series takes, then those the fraction takes, go
+// through their lanes in order of x, roughly (counted into buckets of x), since a group of lanes
+// steps until its slowest settles, and the series is longer the larger x, the fraction the
+// nearer x is to a; the others take the one-element form.
+constexpr size_t kIgamChunk = 1024;
+constexpr int kIgamBuckets = 32;  // for each of the two
+
+template <bool kFma>
+IGAM_INLINE void lanesChunk(const Setup& s, const double* x, double* out, size_t n, bool upper) {
+  uint16_t order[kIgamChunk];
+  uint8_t bucketOf[kIgamChunk];
+  size_t start[2 * kIgamBuckets + 1] = {};
+  const double toBucket = kIgamBuckets / s.seriesBelow;
+  for (size_t k = 0; k < n; ++k) {
+    const double v = x[k];
+    int b = 2 * kIgamBuckets;
+    if (v >= 0x1p-1000 && v < 0x1p64 && !cephes::large::igamLargeApplies(s.a, v)) {
+      // The bucket is capped as a double: x up to 2^64 is past any int.
+      const double last = kIgamBuckets - 1;
+      b = v < s.seriesBelow ? static_cast<int>(std::min(v * toBucket, last))
+                            : kIgamBuckets + static_cast<int>(std::min((v - s.seriesBelow) * toBucket, last));
+      ++start[b + 1];
+    } else {
+      out[k] = element<kFma>(s, v, upper);
+    }
+    bucketOf[k] = static_cast<uint8_t>(b);
+  }
+  for (int b = 0; b < 2 * kIgamBuckets; ++b) start[b + 1] += start[b];
+  const size_t inSeries = start[kIgamBuckets], m = start[2 * kIgamBuckets];
+  for (size_t k = 0; k < n; ++k) {
+    if (bucketOf[k] < 2 * kIgamBuckets) order[start[bucketOf[k]]++] = static_cast<uint16_t>(k);
+  }
+  // Groups of eight, the series' and the fraction's apart; a short last group repeats its first
+  // element in the lanes it lacks.
+  for (size_t g = 0; g < m;) {
+    const bool series = g < inSeries;
+    const size_t lanes = std::min<size_t>(kIgamLanes, (series ? inSeries : m) - g);
+    double xs[kIgamLanes], hi[kIgamLanes], lo[kIgamLanes];
+    for (size_t l = 0; l < kIgamLanes; ++l) xs[l] = x[order[g + (l < lanes ? l : 0)]];
+    if (series) {
+      seriesLanes<kFma>(s, xs, hi, lo);
+    } else {
+      fractionLanes<kFma>(s, xs, hi, lo);
+    }
+    for (size_t l = 0; l < lanes; ++l) {
+      long double r = kNaN;
+      if (hi[l] == hi[l]) {
+        const TwoDouble c = series ? s.minusLogGammaA1 : s.minusLogGammaA;
+        r = settled(powerFactor<kFma>(s.a, xs[l], c), static_cast<long double>(hi[l]) + lo[l]);
+      }
+      out[order[g + l]] = static_cast<double>(upper == series ? 1 - r : r);
+    }
+    g += lanes;
+  }
 }
 
 // The x with Q(a, x) = y from the inverse worked in doubles (within about 1e-13 of it) by one
@@ -284,6 +496,8 @@ Setup setupOf(double a) {
   for (int k = 1; k < kTable; ++k) {
     s.inverse[k] = 1 / (la + k);
     s.numerator[k] = k * (la - k);
+    inverseParts(s.inverse[k], s.inverseHi[k], s.inverseLo[k]);
+    inverseParts(s.numerator[k], s.numeratorHi[k], s.numeratorLo[k]);
   }
   return s;
 }
@@ -294,21 +508,29 @@ IGAM_INLINE void elements(const Setup& s, const double* x, double* out, size_t n
   if (inverse) {
     for (size_t k = 0; k < n; ++k) out[k] = x[k] > 0 && x[k] < 1 ? inverseElement<kFma>(s, x[k]) : kNaN;
   } else {
-    for (size_t k = 0; k < n; ++k) out[k] = element<kFma>(s, x[k], upper);
+    for (size_t k = 0; k < n; k += kIgamChunk) lanesChunk<kFma>(s, x + k, out + k, std::min(kIgamChunk, n - k), upper);
   }
 }
 void elementsBase(const Setup& s, const double* x, double* out, size_t n, bool upper, bool inverse) {
   elements<false>(s, x, out, n, upper, inverse);
 }
 #if defined(__x86_64__)
-__attribute__((target("avx2,fma"))) void elementsFma(const Setup& s, const double* x, double* out, size_t n,
-                                                     bool upper, bool inverse) {
+__attribute__((target("avx2,fma"))) void elementsAvx2(const Setup& s, const double* x, double* out, size_t n,
+                                                      bool upper, bool inverse) {
+  elements<true>(s, x, out, n, upper, inverse);
+}
+__attribute__((target("avx512f,avx2,fma"))) void elementsAvx512(const Setup& s, const double* x, double* out,
+                                                                size_t n, bool upper, bool inverse) {
   elements<true>(s, x, out, n, upper, inverse);
 }
 #endif
 void mapElements(const Setup& s, const double* x, double* out, size_t n, bool upper, bool inverse) {
 #if defined(__x86_64__)
-  if (vecPath() != VecPath::Sse2) return elementsFma(s, x, out, n, upper, inverse);
+  switch (vecPath()) {
+    case VecPath::Avx512: return elementsAvx512(s, x, out, n, upper, inverse);
+    case VecPath::Avx2: return elementsAvx2(s, x, out, n, upper, inverse);
+    default: break;
+  }
 #endif
   elementsBase(s, x, out, n, upper, inverse);
 }
