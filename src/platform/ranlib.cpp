@@ -613,11 +613,11 @@ double poissonCount(double mu, double f0, double u0) {
 
 namespace {
 #if defined(__x86_64__) && !defined(__clang__)
-// poissonCount of eight means at once, in two registers whose steps do not wait on each
-// other, each lane taking the steps of its own count (a step goes on while u exceeds the
-// probability and that is positive) with the same operations in the same order; the loop runs
-// while any lane goes on, the others standing still. The ratios mu / 1 and mu / 2 are mu and
-// mu * 0.5 exactly.
+// poissonCount of a group's means, eight lanes at a time in two registers whose steps do not
+// wait on each other, each lane taking the steps of its own count (a step goes on while u
+// exceeds the probability and that is positive) with the same operations in the same order as
+// poissonCount; a lane whose count has stopped stands still. The ratios mu / 1 and mu / 2 are
+// mu and mu * 0.5 exactly.
 __attribute__((target("avx2"))) inline void countSteps(__m256d& u, __m256d& f, __m256d& count, __m256d& on, __m256d q) {
   u = _mm256_blendv_pd(u, _mm256_sub_pd(u, f), on);
   f = _mm256_blendv_pd(f, _mm256_mul_pd(f, q), on);
@@ -625,19 +625,66 @@ __attribute__((target("avx2"))) inline void countSteps(__m256d& u, __m256d& f, _
   on = _mm256_and_pd(on, _mm256_and_pd(_mm256_cmp_pd(u, f, _CMP_GT_OQ), _mm256_cmp_pd(f, _mm256_setzero_pd(), _CMP_GT_OQ)));
 }
 
-__attribute__((target("avx2"))) void poissonCounts8(const double* mu, const double* f0, const double* u0, double* out) {
-  const __m256d m0 = _mm256_loadu_pd(mu), m1 = _mm256_loadu_pd(mu + 4);
-  __m256d f[2] = {_mm256_loadu_pd(f0), _mm256_loadu_pd(f0 + 4)};
-  __m256d u[2] = {_mm256_loadu_pd(u0), _mm256_loadu_pd(u0 + 4)};
-  __m256d count[2] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
-  __m256d on[2] = {_mm256_cmp_pd(u[0], f[0], _CMP_GT_OQ), _mm256_cmp_pd(u[1], f[1], _CMP_GT_OQ)};
-  for (double i = 1.0; !_mm256_testz_pd(_mm256_or_pd(on[0], on[1]), _mm256_or_pd(on[0], on[1])); i += 1.0) {
-    const __m256d k = _mm256_set1_pd(i);
-    countSteps(u[0], f[0], count[0], on[0], _mm256_div_pd(m0, k));
-    countSteps(u[1], f[1], count[1], on[1], _mm256_div_pd(m1, k));
+// Steps taken by every lane of a round before the lanes whose counts go on are gathered.
+constexpr int kCountRoundSteps = 3;
+
+// The counts of n means (at most kLaneGroup) into out. The lanes go in rounds of
+// kCountRoundSteps steps; after a round those whose counts go on are gathered for the next, all
+// at the same step, so eight lanes run about as long as their own counts rather than all as
+// long as the longest of them (counts spread as widely as the means drawn from an
+// exponential). A lane's state carries over from round to round unchanged.
+__attribute__((target("avx2"))) void poissonCountsWide(const double* mu, const double* f0, const double* u0, double* out, size_t n) {
+  // The lanes going on, padded to whole registers with lanes that never step (u = f = 0).
+  alignas(32) double lm[kLaneGroup + 8], lf[kLaneGroup + 8], lu[kLaneGroup + 8], lc[kLaneGroup + 8], lon[kLaneGroup + 8];
+  uint32_t at[kLaneGroup];
+  size_t live = 0;
+  // Gathering writes every lane and moves on past those that go on: a branch on a count's
+  // going on would be mispredicted about as often as not.
+  for (size_t i = 0; i < n; ++i) {
+    out[i] = 0.0;
+    lm[live] = mu[i];
+    lf[live] = f0[i];
+    lu[live] = u0[i];
+    at[live] = static_cast<uint32_t>(i);
+    live += u0[i] > f0[i];
   }
-  _mm256_storeu_pd(out, count[0]);
-  _mm256_storeu_pd(out + 4, count[1]);
+  for (double step = 1.0; live; step += kCountRoundSteps) {
+    const size_t padded = (live + 7) & ~size_t{7};
+    for (size_t i = live; i < padded; ++i) lm[i] = lf[i] = lu[i] = 0.0;
+    for (size_t g = 0; g < padded; g += 8) {
+      const __m256d m0 = _mm256_load_pd(lm + g), m1 = _mm256_load_pd(lm + g + 4);
+      __m256d f[2] = {_mm256_load_pd(lf + g), _mm256_load_pd(lf + g + 4)};
+      __m256d u[2] = {_mm256_load_pd(lu + g), _mm256_load_pd(lu + g + 4)};
+      __m256d count[2] = {_mm256_setzero_pd(), _mm256_setzero_pd()};
+      // Every lane gathered goes on (u > f and f > 0 as its last step ended, or u0 > f0).
+      __m256d on[2] = {_mm256_cmp_pd(u[0], f[0], _CMP_GT_OQ), _mm256_cmp_pd(u[1], f[1], _CMP_GT_OQ)};
+      double k = step;
+      for (int s = 0; s < kCountRoundSteps; ++s, k += 1.0) {
+        if (_mm256_testz_pd(_mm256_or_pd(on[0], on[1]), _mm256_or_pd(on[0], on[1]))) break;
+        const __m256d kk = _mm256_set1_pd(k);
+        countSteps(u[0], f[0], count[0], on[0], _mm256_div_pd(m0, kk));
+        countSteps(u[1], f[1], count[1], on[1], _mm256_div_pd(m1, kk));
+      }
+      _mm256_store_pd(lf + g, f[0]);
+      _mm256_store_pd(lf + g + 4, f[1]);
+      _mm256_store_pd(lu + g, u[0]);
+      _mm256_store_pd(lu + g + 4, u[1]);
+      _mm256_store_pd(lc + g, count[0]);
+      _mm256_store_pd(lc + g + 4, count[1]);
+      _mm256_store_pd(lon + g, _mm256_and_pd(on[0], _mm256_set1_pd(1.0)));
+      _mm256_store_pd(lon + g + 4, _mm256_and_pd(on[1], _mm256_set1_pd(1.0)));
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < live; ++i) {
+      out[at[i]] += lc[i];
+      lm[kept] = lm[i];
+      lf[kept] = lf[i];
+      lu[kept] = lu[i];
+      at[kept] = at[i];
+      kept += lon[i] != 0.0;
+    }
+    live = kept;
+  }
 }
 #endif
 
@@ -687,8 +734,10 @@ void igngeoFill(double p, double* out, size_t n) {
     for (size_t i = 0; i < j; ++i) u[i] = static_cast<double>(z[2 * i + 1]) * 4.656613057391769e-10;
     size_t i = 0;
 #if defined(__x86_64__) && !defined(__clang__)
-    if (wideLanes)
-      for (; i + 8 <= j; i += 8) poissonCounts8(mu + i, f + i, u + i, out + k + i);
+    if (wideLanes) {
+      poissonCountsWide(mu, f, u, out + k, j);
+      i = j;
+    }
 #endif
     for (; i < j; ++i) out[k + i] = poissonCount(mu[i], f[i], u[i]);
     for (i = 0; i < j; ++i) out[k + i] += 1.0;

@@ -405,6 +405,8 @@ TEST(Generators, FillsGiveTheDrawsOfOneCallAtATime) {
       {"geometric(.3)", [] { return 1.0 + ignpoi((1.0 - 0.3) / 0.3 * sexpo()); }, [](double* o, size_t n) { igngeoFill(0.3, o, n); }},
       {"geometric(.02)", [] { return 1.0 + ignpoi((1.0 - 0.02) / 0.02 * sexpo()); },
        [](double* o, size_t n) { igngeoFill(0.02, o, n); }},
+      {"geometric(.9)", [] { return 1.0 + ignpoi((1.0 - 0.9) / 0.9 * sexpo()); }, [](double* o, size_t n) { igngeoFill(0.9, o, n); }},
+      {"geometric(.1)", [] { return 1.0 + ignpoi((1.0 - 0.1) / 0.1 * sexpo()); }, [](double* o, size_t n) { igngeoFill(0.1, o, n); }},
   };
   // 300 draws from a stream already 7 into a block: the fill starts inside one and crosses
   // into the next; the draw after shows where each left the stream.

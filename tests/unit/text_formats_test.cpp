@@ -195,4 +195,38 @@ TEST(RegexpBuiltinTest, AttributeChangesRecompile) {
   cleanTempMats();
 }
 
+// A short text is read in place and a long one through a stream: the same slots give the same
+// values, and a slot that fails part way (a literal matched in part, blanks skipped before a
+// number that is not there) has consumed as much either way, which the next slot shows.
+TEST(ScanFormatTest, ShortAndLongTextsReadAlike) {
+  initVelmoForTests();
+  struct Case {
+    const char* text;
+    const char* format;
+    const char* shown;  // the short text's value, as the console shows it
+  };
+  const Case cases[] = {
+      {"  x", "%*d%c", "x"},
+      {"abX5", "abc%*d%c", "X"},
+      {"xx yy", "xx zz%*s%s", "yy"},
+      {"abc", "%*[x]%s", "abc"},
+      {"5 x", "%d%%%c", "(5, x)"},
+      {" - 7", "%*d%s", "7"},
+      {"1e+x", "%*f%s", "x"},
+      {"0x", "%*x%s", "()"},
+      {"12 34", "%d%*d%d", "12"},
+      {"ab", "%*c%*c%*c%c", "()"},
+      {"12 3.5 abc", "%d %f %s", "(12, 3.5, abc)"},
+      {"-0 nan", "%f %f", "(-0, nan)"},
+  };
+  for (const Case& c : cases) {
+    std::string shortCall = std::string("sscanf(\"") + c.text + "\", \"" + c.format + "\")";
+    std::string longCall = std::string("sscanf(1100 * \" \" + \"") + c.text + "\", \"%*1100c" + c.format + "\")";
+    std::vector<std::string> shortLines = commandOutput(shortCall, true);
+    EXPECT_EQ(shortLines, commandOutput(longCall, true)) << c.text << " | " << c.format;
+    ASSERT_FALSE(shortLines.empty()) << c.text << " | " << c.format;
+    EXPECT_EQ(shortLines.back(), c.shown) << c.text << " | " << c.format;
+  }
+}
+
 }  // namespace

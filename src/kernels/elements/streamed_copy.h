@@ -11,3 +11,5 @@ constexpr size_t kStreamedCopyMin = size_t{32} << 20;
 // with stores that bypass the caches where the whole result the copy belongs to holds at least
 // kStreamedCopyMin bytes, ordered before any later store; else a plain polled copy.
 void copyIntoResult(void* to, const void* from, size_t bytes, size_t resultBytes);
+// to[k] = -from[k] for k < n (the sign bit flipped, NaN's too), stored as copyIntoResult stores.
+void negatedIntoResult(double* to, const double* from, size_t n, size_t resultBytes);

@@ -36,33 +36,63 @@ struct Collected {
 
 // The scanners a slot is read with: each runs one piece with its destination (none for a
 // piece that assigns nothing) and its "%n" counter, and moves on past what was consumed.
-// A text is read through a stream over its bytes, which keeps its place from slot to slot:
-// the C library's sscanf measures the whole rest of its text at every call, which made a
-// format of many slots cost slots times text.
+// A short text is read in place: sscanf measures the rest of its text at every call, which
+// costs little there, where opening and closing a stream cost more than the slots read. A
+// piece that stops before its counter leaves no count of what it consumed (a literal matched
+// in part, the blanks before a conversion that then failed), so that piece is read again
+// through a stream over the same rest of the text, whose position says how far it got. A
+// longer text is read through one stream over its bytes, which keeps its place from slot to
+// slot: sscanf would make a format of many slots cost slots times text.
+constexpr size_t kScanInPlaceMax = 1024;
+
 struct TextScanner {
-  FILE* stream;
+  const char* text;
+  size_t length;
+  size_t at = 0;  // the text read in place: the bytes consumed
+  FILE* stream = nullptr;
   int64_t left;  // characters of the text not yet consumed
   // An empty text has no stream (a stream over no bytes is refused): every slot meets the end.
   // The stream reads through a buffer of the scanner's own: the one the C library would
   // allocate at the first read is of a size whose request sweeps its allocator's small free
   // blocks together, at every call.
   char buffer[1024];
-  TextScanner(const char* text, size_t length) : stream(nullptr), left(static_cast<int64_t>(length)) {
-    if (!length) return;
-    stream = fmemopen(const_cast<char*>(text), length, "r");
-    if (!stream) allocFailed(length);
-    setvbuf(stream, buffer, _IOFBF, sizeof buffer);
+  TextScanner(const char* t, size_t n) : text(t), length(n), left(static_cast<int64_t>(n)) {
+    if (n > kScanInPlaceMax) stream = streamOver(t, n);
   }
   ~TextScanner() {
     if (stream) fclose(stream);
   }
   TextScanner(const TextScanner&) = delete;
   TextScanner& operator=(const TextScanner&) = delete;
-  int operator()(const char* piece, int* used, void* dest) const {
-    if (!stream) return EOF;
-    return dest ? fscanf(stream, piece, dest, used) : fscanf(stream, piece, used);
+  int operator()(const char* piece, int* used, void* dest) {
+    if (!length) return EOF;
+    if (stream) return dest ? fscanf(stream, piece, dest, used) : fscanf(stream, piece, used);
+    const char* rest = text + at;
+    int r = dest ? sscanf(rest, piece, dest, used) : sscanf(rest, piece, used);
+    at += *used >= 0 ? static_cast<size_t>(*used) : consumedBy(piece, dest);
+    return r;
   }
   void advance(int n) { left -= n; }
+
+ private:
+  FILE* streamOver(const char* t, size_t n) {
+    FILE* f = fmemopen(const_cast<char*>(t), n, "r");
+    if (!f) allocFailed(n);
+    setvbuf(f, buffer, _IOFBF, sizeof buffer);
+    return f;
+  }
+  // What a piece that stopped before its counter consumed of the rest of the text read in
+  // place: the same read through a stream, which stops at the same byte.
+  size_t consumedBy(const char* piece, void* dest) {
+    if (at >= length) return 0;
+    FILE* f = streamOver(text + at, length - at);
+    int ignored = -1;
+    if (dest) fscanf(f, piece, dest, &ignored);
+    else fscanf(f, piece, &ignored);
+    long got = ftell(f);
+    fclose(f);
+    return got > 0 ? static_cast<size_t>(got) : 0;
+  }
 };
 
 struct FileScanner {

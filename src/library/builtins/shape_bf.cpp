@@ -234,10 +234,16 @@ namespace {
 enum class Part { Real, Imag, Conj };
 const char* const kPartNames[] = {"real", "imag", "conj"};
 
-Value* negatedCopy(Value* part) {
-  Value* r = allocRealMat(part->len, part->nrows, part->ncols);
-  for (uint32_t i = 0; i < part->len; ++i) r->rdata[i] = -part->rdata[i];
-  return r;
+// The conjugate's parts: the real part copied and the imaginary part negated, each stored past
+// the caches where the two together outgrow them (a complex value never shares its parts).
+Value* conjugateParts(Value* x) {
+  CompParts* p = compParts(x);
+  const size_t n = p->re->len, resultBytes = 2 * n * sizeof(double);
+  Value* re = allocRealMat(p->re->len, p->re->nrows, p->re->ncols);
+  copyIntoResult(re->rdata, p->re->rdata, n * sizeof(double), resultBytes);
+  Value* im = allocRealMat(p->im->len, p->im->nrows, p->im->ncols);
+  negatedIntoResult(im->rdata, p->im->rdata, n, resultBytes);
+  return newCompMat(re, im);
 }
 
 Value* partOf(Value* x, Part which, PcNode* node) {
@@ -252,7 +258,7 @@ Value* partOf(Value* x, Part which, PcNode* node) {
       if (which == Part::Real) return p->re;
       if (which == Part::Imag) return p->im;
       if (x->l2type == L2_COMPLEX_SCALAR) return newCompScalarMat(p->re->rdata[0], -p->im->rdata[0]);
-      return newCompMat(cloneRM(p->re), negatedCopy(p->im));
+      return conjugateParts(x);
     }
     default:
       error_bf_arg_domain(node, kPartNames[static_cast<int>(which)]);
