@@ -119,12 +119,14 @@ Least mapLanes(Op op, Args args, Results results, Edge edge, const double* x, do
   return {leastLane<T>(lo), nan};
 }
 
-// f of every element; the lanes with |x| outside [small, big] or a NaN result take libm.
-// Returns the least element, NaN when one is NaN.
-template <class T>
-double mapLoop(typename T::Fn1 f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+// The kernel F of every element; the lanes with |x| outside [small, big] or a NaN result take
+// libm. Returns the least element, NaN when one is NaN. F is called directly, so a kernel of
+// our own is inlined into the loop (its constants stay in registers) and one of the library's
+// is a plain call.
+template <class T, typename T::Fn1 F>
+double mapLoop(const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
   using V = typename T::V;
-  const Least l = mapLanes<T>([f](V v) { return f(v); }, [=](V v) { return T::outside(T::abs(v), small, big); },
+  const Least l = mapLanes<T>([](V v) { return F(v); }, [=](V v) { return T::outside(T::abs(v), small, big); },
                               [](V r) { return T::nan(r); }, libm, x, out, n);
   return l.nan ? __builtin_nan("") : l.value;
 }
@@ -276,15 +278,23 @@ double formMap(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm
   return l.nan ? __builtin_nan("") : l.value;
 }
 
+// The loop of each function with a kernel, in the order of VecFn.
+using VecMapLoop = double (*)(const double* x, double* out, size_t n, VecScalarFn libm, double small, double big);
+template <class T, size_t... f>
+constexpr std::array<VecMapLoop, sizeof...(f)> mapLoops(std::index_sequence<f...>) {
+  return {mapLoop<T, T::fns[f]>...};
+}
+
 template <class T>
 double mapOn(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
   if (static_cast<size_t>(f) >= kVecKernelCount) return formMap<T>(f, x, out, n, libm, small, big);
-  const typename T::Fn1 lib = T::fns[static_cast<size_t>(f)];
   if constexpr (TrigLanes<T::lanes>::defined) {
+    const typename T::Fn1 lib = T::fns[static_cast<size_t>(f)];
     if (f == VecFn::Sin) return sinCosMap<T, false>(lib, x, out, n, libm, small, big);
     if (f == VecFn::Cos) return sinCosMap<T, true>(lib, x, out, n, libm, small, big);
   }
-  return mapLoop<T>(lib, x, out, n, libm, small, big);
+  static constexpr auto loops = mapLoops<T>(std::make_index_sequence<kVecKernelCount>());
+  return loops[static_cast<size_t>(f)](x, out, n, libm, small, big);
 }
 template <class T>
 void atan2On(const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm) {
