@@ -302,19 +302,23 @@ TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
   });
 }
 
-// Sine and cosine take a second reduction where x lies within 2^-29 of a multiple of pi/2,
-// and the library's kernel beyond 2^24: each lane keeps its own route whatever its neighbours
-// take, within one ulp, alone or among the others in any place of a vector.
-TEST(VectorMathPaths, SineAndCosineLanesKeepTheirRouteAmongNeighbours) {
-  std::vector<double> seams = {0.5, 0.785, 0.7854, 3.0, -1e3, 0x1p24, -0x1p24, 0x1.0000000000001p24, 1e9, -3e15};
+// Sine, cosine and tangent take a second reduction where x lies within 2^-29 of a multiple of
+// pi/2, and the library's kernel beyond 2^24 (the tangent of an odd quadrant is minus one over
+// that of the remainder, so its lanes near odd multiples are the largest results): each lane
+// keeps its own route whatever its neighbours take, within one ulp, alone or among the others
+// in any place of a vector.
+TEST(VectorMathPaths, SineCosineAndTangentLanesKeepTheirRouteAmongNeighbours) {
+  std::vector<double> seams = {0.5,    0.785, 0.7854, 0.7853981633974483, -2.356194490192345, 3.0, -1e3, 0x1p24,
+                               -0x1p24, 0x1.0000000000001p24, 1e9, -3e15};
   for (double k : {1.0, 2.0, 3.0, 5.0, 1e3, 123457.0, 1e7}) {
     const double a = k * 1.5707963267948966;  // the double nearest k pi/2, which is within 2^-29 of it
     for (double b : {a, std::nextafter(a, kVecInf), -std::nextafter(a, -kVecInf)}) seams.push_back(b);
   }
   const FnCase& sinCase = kCases[0];
   const FnCase& cosCase = kCases[1];
+  const FnCase& tanCase = kCases[2];
   onEveryPath([&](VecPath p) {
-    for (const FnCase* c : {&sinCase, &cosCase})
+    for (const FnCase* c : {&sinCase, &cosCase, &tanCase})
       for (size_t i = 0; i < seams.size(); ++i) {
         const double alone = mapOne(c->fn, seams[i]);
         EXPECT_LE(ulps(alone, c->ref(seams[i])), 1.001) << c->name << "(" << seams[i] << ") on " << vecPathName(p);

@@ -119,15 +119,22 @@ Least mapLanes(Op op, Args args, Results results, Edge edge, const double* x, do
   return {leastLane<T>(lo), nan};
 }
 
+// Whether f's kernel gives NaN for some finite arguments between its edges (those outside its
+// domain), whose C library's values then replace them; the others give finite values there.
+constexpr bool vecKernelMayGiveNan(VecFn f) {
+  return f == VecFn::Asin || f == VecFn::Acos || f == VecFn::Acosh || f == VecFn::Atanh || f == VecFn::Log ||
+         f == VecFn::Log10 || f == VecFn::Log2;
+}
+
 // The kernel F of every element; the lanes with |x| outside [small, big] or a NaN result take
-// libm. Returns the least element, NaN when one is NaN. F is called directly, so a kernel of
-// our own is inlined into the loop (its constants stay in registers) and one of the library's
-// is a plain call.
-template <class T, typename T::Fn1 F>
+// libm (the results are read only where the kernel may give NaN). Returns the least element,
+// NaN when one is NaN. F is called directly, so a kernel of our own is inlined into the loop
+// (its constants stay in registers) and one of the library's is a plain call.
+template <class T, typename T::Fn1 F, bool MayGiveNan>
 double mapLoop(const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
   using V = typename T::V;
   const Least l = mapLanes<T>([](V v) { return F(v); }, [=](V v) { return T::outside(T::abs(v), small, big); },
-                              [](V r) { return T::nan(r); }, libm, x, out, n);
+                              [](V r) { return MayGiveNan ? T::nan(r) : 0u; }, libm, x, out, n);
   return l.nan ? __builtin_nan("") : l.value;
 }
 
@@ -258,7 +265,7 @@ double formMap(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm
   auto nan = [](V r) { return T::nan(r); };
   Least l{};
   if (f == VecFn::Cot) {
-    const typename T::Fn1 tan = T::fns[static_cast<size_t>(VecFn::Tan)];
+    constexpr typename T::Fn1 tan = T::fns[static_cast<size_t>(VecFn::Tan)];  // called directly
     const V half = T::broadcast(kVecHalfPi);
     l = mapLanes<T>([=](V v) { return tan(T::sub(half, v)); }, [=](V v) { return outside(T::sub(half, v)); }, nan,
                     libm, x, out, n);
@@ -282,7 +289,7 @@ double formMap(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm
 using VecMapLoop = double (*)(const double* x, double* out, size_t n, VecScalarFn libm, double small, double big);
 template <class T, size_t... f>
 constexpr std::array<VecMapLoop, sizeof...(f)> mapLoops(std::index_sequence<f...>) {
-  return {mapLoop<T, T::fns[f]>...};
+  return {mapLoop<T, T::fns[f], vecKernelMayGiveNan(static_cast<VecFn>(f))>...};
 }
 
 template <class T>
