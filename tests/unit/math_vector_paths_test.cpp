@@ -333,6 +333,31 @@ TEST(VectorMathPaths, SineCosineAndTangentLanesKeepTheirRouteAmongNeighbours) {
   });
 }
 
+// The arcsine and arccosine give NaN beyond one, which the C library's NaN replaces bit for bit
+// whatever lanes lie around it; the ends of the domain are exact (asin of one the double nearest
+// pi/2, acos of one +0 and of minus one the double nearest pi), and each lane is what it gives
+// alone, at every length and place.
+TEST(VectorMathPaths, ArcsineAndArccosineKeepTheirDomainAndEnds) {
+  const std::vector<double> x = {0.3,  1.0000000000000002, -1.0, 2.0,  -0.7, 1e300, 1.0,  -1.0000000000000002,
+                                 0.5,  -kVecInf,          0.75, -0.5, 1e-300, 0.9999999999999999, -3.0};
+  onEveryPath([&](VecPath p) {
+    for (VecFn f : {VecFn::Asin, VecFn::Acos}) {
+      const bool acos = f == VecFn::Acos;
+      for (size_t n = 1; n <= x.size(); ++n) {
+        std::vector<double> r(n);
+        vecMap(f, x.data(), r.data(), n);
+        for (size_t k = 0; k < n; ++k) {
+          const double lib = acos ? std::acos(x[k]) : std::asin(x[k]);
+          if (std::isnan(lib)) EXPECT_TRUE(sameBits(r[k], lib)) << x[k] << " on " << vecPathName(p);
+          else EXPECT_TRUE(sameBits(r[k], mapOne(f, x[k]))) << x[k] << " at " << k << " of " << n << " on " << vecPathName(p);
+        }
+      }
+      EXPECT_TRUE(sameBits(mapOne(f, 1.0), acos ? 0.0 : kVecHalfPi)) << vecPathName(p);
+      EXPECT_TRUE(sameBits(mapOne(f, -1.0), acos ? 3.141592653589793 : -kVecHalfPi)) << vecPathName(p);
+    }
+  });
+}
+
 // What the power gave before the kernel: the C library's, a NaN base staying itself, but the
 // square, which is the product of the base with itself.
 double oldPow(double b, double e) { return std::isnan(b) ? b : e == 2 ? b * b : std::pow(b, e); }

@@ -10,7 +10,8 @@
 // powlog_kernels.h that stands for VecFn::Name.
 #define POWLOG_UNARY_KERNELS(F)                                                                  \
   F(Log, log) F(Log10, log10) F(Log2, log2) F(Sinh, sinh) F(Cosh, cosh) F(Tanh, tanh)           \
-  F(Asinh, asinh) F(Acosh, acosh) F(Atanh, atanh) F(Cbrt, cbrt) F(Atan, atan)
+  F(Asinh, asinh) F(Acosh, acosh) F(Atanh, atanh) F(Cbrt, cbrt) F(Atan, atan)      \
+  F(Asin, asin) F(Acos, acos)
 
 #ifdef __AVX2__
 const __m256d powlogPowAvx2(__m256d x, __m256d e);
