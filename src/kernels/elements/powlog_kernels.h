@@ -482,8 +482,9 @@ inline typename S::V atan2(typename S::V y, typename S::V x) {
 // to one half, and beyond it z = sqrt(s), s = (1 - a) / 2 exact, with its rounding error zl by
 // one correction, since asin a = pi/2 - 2 asin z there. Each result is A + B (z + tail), A a
 // multiple of pi/2 in two parts and B = 1, -1, 2 or -2, its leading part A + B z in two parts
-// exactly; the tail lies below a twentieth of z, so the result is within about 0.55 ulp. The
-// lanes beyond one are NaN; the caller takes zeros, subnormals, infinities and NaN.
+// exactly; the tail lies below a twentieth of z, so what its roundings cost stays near a tenth of
+// an ulp (0.62 ulp at most measured against mpmath). The lanes beyond one are NaN; the caller
+// takes zeros, subnormals, infinities and NaN.
 template <class S, bool Acos>
 inline typename S::V arcsine(typename S::V x) {
   using V = typename S::V;
