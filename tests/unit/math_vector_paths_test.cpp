@@ -280,10 +280,17 @@ TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
             vecMap(c.fn, x.data(), r.data(), n);
             ASSERT_TRUE(sameBits(r[at], alone)) << c.name << "(" << v << ") at " << at << " of " << n << " on " << vecPathName(p);
           }
-        // In place, as a builtin may map a temporary into itself.
+        // In place, as a builtin may map a temporary into itself: one element, and a length whose
+        // lanes meet every step of the loops, the probe among them.
         double inplace = v;
         vecMap(c.fn, &inplace, &inplace, 1);
         EXPECT_TRUE(sameBits(inplace, alone));
+        std::vector<double> x(25, 1.25), r(25);
+        x[3] = x[12] = x[20] = x[24] = v;
+        vecMap(c.fn, x.data(), r.data(), x.size());
+        vecMap(c.fn, x.data(), x.data(), x.size());
+        for (size_t k = 0; k < x.size(); ++k)
+          ASSERT_TRUE(sameBits(x[k], r[k])) << c.name << "(" << v << ") in place at " << k << " on " << vecPathName(p);
       }
     for (double e : {2.5, 0.5, -1.0 / 3})
       for (double v : {0.7, 2.5, 1e-310, 33.3, 0.0, kVecInf}) {

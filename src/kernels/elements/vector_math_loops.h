@@ -84,7 +84,9 @@ double leastLane(typename T::V lo) {
 // op of every element into out (out may be x), the lanes args(v) | results(op(v)) marks
 // replaced by edge(x). Returns the least element, from which a caller reads whether all lie
 // inside a domain without a second pass.
-template <class T, class Op, class Args, class Results, class Edge>
+// With Pairs, two vectors a step, so that the two chains of a long kernel interleave (the same
+// lanes, operations and order of the least element as one at a time).
+template <class T, bool Pairs = false, class Op, class Args, class Results, class Edge>
 Least mapLanes(Op op, Args args, Results results, Edge edge, const double* x, double* out, size_t n) {
   constexpr size_t L = T::lanes;
   double bx[L], br[L];
@@ -92,6 +94,26 @@ Least mapLanes(Op op, Args args, Results results, Edge edge, const double* x, do
   bool nan = false;
   for (size_t j = 0; j < L; ++j) bx[j] = __builtin_inf();
   typename T::V lo = T::load(bx);
+  for (; Pairs && k + 2 * L <= n; k += 2 * L) {
+    const typename T::V v0 = T::load(x + k), v1 = T::load(x + k + L);
+    lo = T::min(v1, T::min(v0, lo));
+    unsigned m0 = args(v0), m1 = args(v1);
+    const typename T::V r0 = op(v0), r1 = op(v1);
+    m0 |= results(r0);
+    m1 |= results(r1);
+    if (m0 | m1) [[unlikely]] {
+      double bx1[L];
+      T::store(bx, v0);  // out may be x
+      T::store(bx1, v1);
+      T::store(out + k, r0);
+      T::store(out + k + L, r1);
+      nan |= patchLanes<T>(m0, bx, out + k, edge);
+      nan |= patchLanes<T>(m1, bx1, out + k + L, edge);
+    } else {
+      T::store(out + k, r0);
+      T::store(out + k + L, r1);
+    }
+  }
   for (; k + L <= n; k += L) {
     typename T::V v = T::load(x + k);
     lo = T::min(v, lo);
@@ -126,14 +148,18 @@ constexpr bool vecKernelMayGiveNan(VecFn f) {
          f == VecFn::Log10 || f == VecFn::Log2;
 }
 
+// The kernels that run faster two vectors a step (mapLanes): the arctangent's 5%, tanh's 3%,
+// where others gain nothing or lose a little (measured on AVX-512).
+constexpr bool vecKernelByPairs(VecFn f) { return f == VecFn::Atan || f == VecFn::Tanh; }
+
 // The kernel F of every element; the lanes with |x| outside [small, big] or a NaN result take
 // libm (the results are read only where the kernel may give NaN). Returns the least element,
 // NaN when one is NaN. F is called directly, so a kernel of our own is inlined into the loop
 // (its constants stay in registers) and one of the library's is a plain call.
-template <class T, typename T::Fn1 F, bool MayGiveNan>
+template <class T, typename T::Fn1 F, bool MayGiveNan, bool Pairs>
 double mapLoop(const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
   using V = typename T::V;
-  const Least l = mapLanes<T>([](V v) { return F(v); }, [=](V v) { return T::outside(T::abs(v), small, big); },
+  const Least l = mapLanes<T, Pairs>([](V v) { return F(v); }, [=](V v) { return T::outside(T::abs(v), small, big); },
                               [](V r) { return MayGiveNan ? T::nan(r) : 0u; }, libm, x, out, n);
   return l.nan ? __builtin_nan("") : l.value;
 }
@@ -289,7 +315,7 @@ double formMap(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm
 using VecMapLoop = double (*)(const double* x, double* out, size_t n, VecScalarFn libm, double small, double big);
 template <class T, size_t... f>
 constexpr std::array<VecMapLoop, sizeof...(f)> mapLoops(std::index_sequence<f...>) {
-  return {mapLoop<T, T::fns[f], vecKernelMayGiveNan(static_cast<VecFn>(f))>...};
+  return {mapLoop<T, T::fns[f], vecKernelMayGiveNan(static_cast<VecFn>(f)), vecKernelByPairs(static_cast<VecFn>(f))>...};
 }
 
 template <class T>
