@@ -50,6 +50,7 @@ GENERATED = [
     (["tests/unit/density_reference_rows.inc"], ["tools/density_reference.py"], "rerun", ["mpmath"]),
     (["tests/unit/int1d_reference_rows.inc"], ["tools/int1d_reference.py"], "rerun", ["mpmath"]),
     (["src/kernels/elements/atan_coefficients.inc"], [">", "tools/atan_coefficients.py"], "rerun", ["mpmath"]),
+    (["src/kernels/elements/asin_coefficients.inc"], [">", "tools/asin_coefficients.py"], "rerun", ["mpmath"]),
     (["tests/unit/special_pairs_reference_rows.inc"], ["tools/special_pairs_reference.py"], "rerun", ["mpmath"]),
     # mpmath at high precision over many points: minutes of processor time.
     (["tests/unit/binomial_reference_rows.inc"], ["tools/binomial_reference.py"], "stamp", ["mpmath"]),

@@ -280,10 +280,17 @@ TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
             vecMap(c.fn, x.data(), r.data(), n);
             ASSERT_TRUE(sameBits(r[at], alone)) << c.name << "(" << v << ") at " << at << " of " << n << " on " << vecPathName(p);
           }
-        // In place, as a builtin may map a temporary into itself.
+        // In place, as a builtin may map a temporary into itself: one element, and a length whose
+        // lanes meet every step of the loops, the probe among them.
         double inplace = v;
         vecMap(c.fn, &inplace, &inplace, 1);
         EXPECT_TRUE(sameBits(inplace, alone));
+        std::vector<double> x(25, 1.25), r(25);
+        x[3] = x[12] = x[20] = x[24] = v;
+        vecMap(c.fn, x.data(), r.data(), x.size());
+        vecMap(c.fn, x.data(), x.data(), x.size());
+        for (size_t k = 0; k < x.size(); ++k)
+          ASSERT_TRUE(sameBits(x[k], r[k])) << c.name << "(" << v << ") in place at " << k << " on " << vecPathName(p);
       }
     for (double e : {2.5, 0.5, -1.0 / 3})
       for (double v : {0.7, 2.5, 1e-310, 33.3, 0.0, kVecInf}) {
@@ -302,19 +309,23 @@ TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
   });
 }
 
-// Sine and cosine take a second reduction where x lies within 2^-29 of a multiple of pi/2,
-// and the library's kernel beyond 2^24: each lane keeps its own route whatever its neighbours
-// take, within one ulp, alone or among the others in any place of a vector.
-TEST(VectorMathPaths, SineAndCosineLanesKeepTheirRouteAmongNeighbours) {
-  std::vector<double> seams = {0.5, 0.785, 0.7854, 3.0, -1e3, 0x1p24, -0x1p24, 0x1.0000000000001p24, 1e9, -3e15};
+// Sine, cosine and tangent take a second reduction where x lies within 2^-29 of a multiple of
+// pi/2, and the library's kernel beyond 2^24 (the tangent of an odd quadrant is minus one over
+// that of the remainder, so its lanes near odd multiples are the largest results): each lane
+// keeps its own route whatever its neighbours take, within one ulp, alone or among the others
+// in any place of a vector.
+TEST(VectorMathPaths, SineCosineAndTangentLanesKeepTheirRouteAmongNeighbours) {
+  std::vector<double> seams = {0.5,    0.785, 0.7854, 0.7853981633974483, -2.356194490192345, 3.0, -1e3, 0x1p24,
+                               -0x1p24, 0x1.0000000000001p24, 1e9, -3e15};
   for (double k : {1.0, 2.0, 3.0, 5.0, 1e3, 123457.0, 1e7}) {
     const double a = k * 1.5707963267948966;  // the double nearest k pi/2, which is within 2^-29 of it
     for (double b : {a, std::nextafter(a, kVecInf), -std::nextafter(a, -kVecInf)}) seams.push_back(b);
   }
   const FnCase& sinCase = kCases[0];
   const FnCase& cosCase = kCases[1];
+  const FnCase& tanCase = kCases[2];
   onEveryPath([&](VecPath p) {
-    for (const FnCase* c : {&sinCase, &cosCase})
+    for (const FnCase* c : {&sinCase, &cosCase, &tanCase})
       for (size_t i = 0; i < seams.size(); ++i) {
         const double alone = mapOne(c->fn, seams[i]);
         EXPECT_LE(ulps(alone, c->ref(seams[i])), 1.001) << c->name << "(" << seams[i] << ") on " << vecPathName(p);
@@ -326,6 +337,31 @@ TEST(VectorMathPaths, SineAndCosineLanesKeepTheirRouteAmongNeighbours) {
           ASSERT_TRUE(sameBits(r[at], alone)) << c->name << "(" << seams[i] << ") at " << at << " on " << vecPathName(p);
         }
       }
+  });
+}
+
+// The arcsine and arccosine give NaN beyond one, which the C library's NaN replaces bit for bit
+// whatever lanes lie around it; the ends of the domain are exact (asin of one the double nearest
+// pi/2, acos of one +0 and of minus one the double nearest pi), and each lane is what it gives
+// alone, at every length and place.
+TEST(VectorMathPaths, ArcsineAndArccosineKeepTheirDomainAndEnds) {
+  const std::vector<double> x = {0.3,  1.0000000000000002, -1.0, 2.0,  -0.7, 1e300, 1.0,  -1.0000000000000002,
+                                 0.5,  -kVecInf,          0.75, -0.5, 1e-300, 0.9999999999999999, -3.0};
+  onEveryPath([&](VecPath p) {
+    for (VecFn f : {VecFn::Asin, VecFn::Acos}) {
+      const bool acos = f == VecFn::Acos;
+      for (size_t n = 1; n <= x.size(); ++n) {
+        std::vector<double> r(n);
+        vecMap(f, x.data(), r.data(), n);
+        for (size_t k = 0; k < n; ++k) {
+          const double lib = acos ? std::acos(x[k]) : std::asin(x[k]);
+          if (std::isnan(lib)) EXPECT_TRUE(sameBits(r[k], lib)) << x[k] << " on " << vecPathName(p);
+          else EXPECT_TRUE(sameBits(r[k], mapOne(f, x[k]))) << x[k] << " at " << k << " of " << n << " on " << vecPathName(p);
+        }
+      }
+      EXPECT_TRUE(sameBits(mapOne(f, 1.0), acos ? 0.0 : kVecHalfPi)) << vecPathName(p);
+      EXPECT_TRUE(sameBits(mapOne(f, -1.0), acos ? 3.141592653589793 : -kVecHalfPi)) << vecPathName(p);
+    }
   });
 }
 

@@ -1,8 +1,8 @@
 // The logs and the power by one exponent as table-driven vector kernels, written once over the
 // operations of an instruction set: each within about half an ulp of the exact value, the
 // power through a log in two doubles and an exponential of two doubles. On the same log and
-// exponential, the inverse hyperbolic functions and sinh, cosh and tanh; and the cube root and
-// the arctangents, each within 0.8 ulp.
+// exponential, the inverse hyperbolic functions and sinh, cosh and tanh; and the cube root, the
+// arcsine and arccosine and the arctangents, each within 0.8 ulp.
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -474,6 +474,59 @@ inline typename S::V atan2(typename S::V y, typename S::V x) {
   const V lo = S::lessThen(x, zero, in.pick(kAtanLo[5], kAtanLo[6], kAtanLo[7], kAtanLo[8], kAtanLo[9]),
                            in.pick(kAtanLo[0], kAtanLo[1], kAtanLo[2], kAtanLo[3], kAtanLo[4]));
   return withSignOf<S>(S::sub(hi, S::sub(S::sub(tail, S::add(lo, tLo)), t)), y);
+}
+
+#include "kernels/elements/asin_coefficients.inc"
+
+// asin x (Acos false) or acos x for |x| <= 1 by asin z = z + z^3 P(z^2), z <= 1/2: z = a = |x|
+// to one half, and beyond it z = sqrt(s), s = (1 - a) / 2 exact, with its rounding error zl by
+// one correction, since asin a = pi/2 - 2 asin z there. Each result is A + B (z + tail), A a
+// multiple of pi/2 in two parts and B = 1, -1, 2 or -2, its leading part A + B z in two parts
+// exactly; the tail lies below a twentieth of z, so what its roundings cost stays near a tenth of
+// an ulp (0.62 ulp at most measured against mpmath). The lanes beyond one are NaN; the caller
+// takes zeros, subnormals, infinities and NaN.
+template <class S, bool Acos>
+inline typename S::V arcsine(typename S::V x) {
+  using V = typename S::V;
+  const V a = S::abs(x), half = S::set(0.5), zero = S::set(0.0);
+  const V s = S::lessThen(half, a, S::mul(S::sub(S::set(1.0), a), half), S::mul(a, a));
+  const V root = S::sqrt(s);  // NaN beyond one
+  const V z = S::lessThen(half, a, root, a);
+  // (s - z^2) / 2z: the divisor 2z plus the least normal, so that a = 1 (z = 0) gives 0.
+  const V zl = S::lessThen(half, a, S::div(S::fnma(z, z, s), S::add(S::add(z, z), S::set(0x1p-1022))), zero);
+  const V s2 = S::mul(s, s);
+  const V s4 = S::mul(s2, s2);
+  const V powers[] = {s, s2, s4, S::mul(s4, s4)};
+  const V tail = S::fma(S::mul(z, s), series<S, 13>(powers, kAsinSeries), zl);
+  V ah, al, b;
+  if constexpr (Acos) {
+    // To one half pi/2 - x; beyond it 2 asin z, or pi - 2 asin z left of zero.
+    const V negative = S::lessThen(x, zero, S::set(1.0), zero);
+    ah = S::lessThen(half, a, S::mul(negative, S::set(kAsinPiHi)), S::set(kAsinHalfPiHi));
+    al = S::lessThen(half, a, S::mul(negative, S::set(kAsinPiLo)), S::set(kAsinHalfPiLo));
+    const V sign = S::lessThen(x, zero, S::set(-1.0), S::set(1.0));
+    b = S::lessThen(half, a, S::mul(sign, S::set(2.0)), S::sub(zero, sign));
+  } else {
+    ah = S::lessThen(half, a, S::set(kAsinHalfPiHi), zero);
+    al = S::lessThen(half, a, S::set(kAsinHalfPiLo), zero);
+    b = S::lessThen(half, a, S::set(-2.0), S::set(1.0));
+  }
+  // ah + b z = hi + e exactly: |b z| <= |ah| where ah is not 0, and b z is exact.
+  const V hi = S::fma(b, z, ah);
+  const V e = S::fma(b, z, S::sub(ah, hi));
+  const V r = S::add(hi, S::add(S::fma(b, tail, al), e));
+  if constexpr (Acos) return r;
+  else return withSignOf<S>(r, x);
+}
+
+template <class S>
+inline typename S::V asin(typename S::V x) {
+  return arcsine<S, false>(x);
+}
+
+template <class S>
+inline typename S::V acos(typename S::V x) {
+  return arcsine<S, true>(x);
 }
 
 // x^e = e^(e log x), the product in two parts.

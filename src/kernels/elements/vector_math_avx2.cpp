@@ -2,23 +2,31 @@
 #define VEC_MATH_ISA_FILE
 #include <immintrin.h>
 #include <sleef.h>
+#include "kernels/elements/powlog_kernels.h"
+#include "kernels/elements/powlog_lanes.h"
 #include "kernels/elements/powlog_vectors.h"
 #include "kernels/elements/vector_math_loops.h"
 
 namespace {
 
-// Our own kernel of VecFn::Name in the list of kernels.
-#define OWN_KERNEL_AVX2(Name, function) {VecFn::Name, powlog##Name##Avx2},
+// Our own kernel of VecFn::Name, inlined into the loop of its function, and its entry in the
+// list of kernels.
+#define OWN_KERNEL_AVX2(Name, function) \
+  [[gnu::always_inline]] inline const __m256d own##Name(__m256d x) { return powlog::function<lanes::Avx2Ops>(x); }
+POWLOG_UNARY_KERNELS(OWN_KERNEL_AVX2)
+#define OWN_ENTRY_AVX2(Name, function) {VecFn::Name, own##Name},
 #define SLEEF_AVX2(name) Sleef_##name##d4_u10avx2
+// Our own tangent (vector_sincos.h), the library's beyond the range of its reduction.
+[[gnu::always_inline]] inline const __m256d ownTan(__m256d x) { return tanLanes<4>(x, SLEEF_AVX2(tan)); }
 
 struct Avx2 {
   using V = __m256d;
   using Fn1 = decltype(&Sleef_sind4_u10avx2);  // the library declares its results const
   using Fn2 = decltype(&Sleef_atan2d4_u10avx2);
   static constexpr unsigned lanes = 4;
-  // The logs, the hyperbolic functions and their inverses, the cube root, the arctangents and
-  // the power are kernels of our own, faster than the library's.
-  static constexpr auto fns = withOwnKernels(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX2)), {POWLOG_UNARY_KERNELS(OWN_KERNEL_AVX2)});
+  // The tangent, the logs, the hyperbolic functions and their inverses, the cube root, the
+  // arctangents and the power are kernels of our own, faster than the library's.
+  static constexpr auto fns = withOwnKernels(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX2)), {POWLOG_UNARY_KERNELS(OWN_ENTRY_AVX2) {VecFn::Tan, ownTan}});
   static constexpr Fn2 atan2 = powlogAtan2Avx2, pow = powlogPowAvx2;
   static V load(const double* p) { return _mm256_loadu_pd(p); }
   static V broadcast(double v) { return _mm256_set1_pd(v); }

@@ -84,7 +84,9 @@ double leastLane(typename T::V lo) {
 // op of every element into out (out may be x), the lanes args(v) | results(op(v)) marks
 // replaced by edge(x). Returns the least element, from which a caller reads whether all lie
 // inside a domain without a second pass.
-template <class T, class Op, class Args, class Results, class Edge>
+// With Pairs, two vectors a step, so that the two chains of a long kernel interleave (the same
+// lanes, operations and order of the least element as one at a time).
+template <class T, bool Pairs = false, class Op, class Args, class Results, class Edge>
 Least mapLanes(Op op, Args args, Results results, Edge edge, const double* x, double* out, size_t n) {
   constexpr size_t L = T::lanes;
   double bx[L], br[L];
@@ -92,6 +94,26 @@ Least mapLanes(Op op, Args args, Results results, Edge edge, const double* x, do
   bool nan = false;
   for (size_t j = 0; j < L; ++j) bx[j] = __builtin_inf();
   typename T::V lo = T::load(bx);
+  for (; Pairs && k + 2 * L <= n; k += 2 * L) {
+    const typename T::V v0 = T::load(x + k), v1 = T::load(x + k + L);
+    lo = T::min(v1, T::min(v0, lo));
+    unsigned m0 = args(v0), m1 = args(v1);
+    const typename T::V r0 = op(v0), r1 = op(v1);
+    m0 |= results(r0);
+    m1 |= results(r1);
+    if (m0 | m1) [[unlikely]] {
+      double bx1[L];
+      T::store(bx, v0);  // out may be x
+      T::store(bx1, v1);
+      T::store(out + k, r0);
+      T::store(out + k + L, r1);
+      nan |= patchLanes<T>(m0, bx, out + k, edge);
+      nan |= patchLanes<T>(m1, bx1, out + k + L, edge);
+    } else {
+      T::store(out + k, r0);
+      T::store(out + k + L, r1);
+    }
+  }
   for (; k + L <= n; k += L) {
     typename T::V v = T::load(x + k);
     lo = T::min(v, lo);
@@ -119,13 +141,26 @@ Least mapLanes(Op op, Args args, Results results, Edge edge, const double* x, do
   return {leastLane<T>(lo), nan};
 }
 
-// f of every element; the lanes with |x| outside [small, big] or a NaN result take libm.
-// Returns the least element, NaN when one is NaN.
-template <class T>
-double mapLoop(typename T::Fn1 f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
+// Whether f's kernel gives NaN for some finite arguments between its edges (those outside its
+// domain), whose C library's values then replace them; the others give finite values there.
+constexpr bool vecKernelMayGiveNan(VecFn f) {
+  return f == VecFn::Asin || f == VecFn::Acos || f == VecFn::Acosh || f == VecFn::Atanh || f == VecFn::Log ||
+         f == VecFn::Log10 || f == VecFn::Log2;
+}
+
+// The kernels that run faster two vectors a step (mapLanes): the arctangent's 5%, tanh's 3%,
+// where others gain nothing or lose a little (measured on AVX-512).
+constexpr bool vecKernelByPairs(VecFn f) { return f == VecFn::Atan || f == VecFn::Tanh; }
+
+// The kernel F of every element; the lanes with |x| outside [small, big] or a NaN result take
+// libm (the results are read only where the kernel may give NaN). Returns the least element,
+// NaN when one is NaN. F is called directly, so a kernel of our own is inlined into the loop
+// (its constants stay in registers) and one of the library's is a plain call.
+template <class T, typename T::Fn1 F, bool MayGiveNan, bool Pairs>
+double mapLoop(const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
   using V = typename T::V;
-  const Least l = mapLanes<T>([f](V v) { return f(v); }, [=](V v) { return T::outside(T::abs(v), small, big); },
-                              [](V r) { return T::nan(r); }, libm, x, out, n);
+  const Least l = mapLanes<T, Pairs>([](V v) { return F(v); }, [=](V v) { return T::outside(T::abs(v), small, big); },
+                              [](V r) { return MayGiveNan ? T::nan(r) : 0u; }, libm, x, out, n);
   return l.nan ? __builtin_nan("") : l.value;
 }
 
@@ -256,7 +291,7 @@ double formMap(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm
   auto nan = [](V r) { return T::nan(r); };
   Least l{};
   if (f == VecFn::Cot) {
-    const typename T::Fn1 tan = T::fns[static_cast<size_t>(VecFn::Tan)];
+    constexpr typename T::Fn1 tan = T::fns[static_cast<size_t>(VecFn::Tan)];  // called directly
     const V half = T::broadcast(kVecHalfPi);
     l = mapLanes<T>([=](V v) { return tan(T::sub(half, v)); }, [=](V v) { return outside(T::sub(half, v)); }, nan,
                     libm, x, out, n);
@@ -276,15 +311,23 @@ double formMap(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm
   return l.nan ? __builtin_nan("") : l.value;
 }
 
+// The loop of each function with a kernel, in the order of VecFn.
+using VecMapLoop = double (*)(const double* x, double* out, size_t n, VecScalarFn libm, double small, double big);
+template <class T, size_t... f>
+constexpr std::array<VecMapLoop, sizeof...(f)> mapLoops(std::index_sequence<f...>) {
+  return {mapLoop<T, T::fns[f], vecKernelMayGiveNan(static_cast<VecFn>(f)), vecKernelByPairs(static_cast<VecFn>(f))>...};
+}
+
 template <class T>
 double mapOn(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
   if (static_cast<size_t>(f) >= kVecKernelCount) return formMap<T>(f, x, out, n, libm, small, big);
-  const typename T::Fn1 lib = T::fns[static_cast<size_t>(f)];
   if constexpr (TrigLanes<T::lanes>::defined) {
+    const typename T::Fn1 lib = T::fns[static_cast<size_t>(f)];
     if (f == VecFn::Sin) return sinCosMap<T, false>(lib, x, out, n, libm, small, big);
     if (f == VecFn::Cos) return sinCosMap<T, true>(lib, x, out, n, libm, small, big);
   }
-  return mapLoop<T>(lib, x, out, n, libm, small, big);
+  static constexpr auto loops = mapLoops<T>(std::make_index_sequence<kVecKernelCount>());
+  return loops[static_cast<size_t>(f)](x, out, n, libm, small, big);
 }
 template <class T>
 void atan2On(const double* y, const double* x, double* out, size_t n, VecScalarFn2 libm) {
