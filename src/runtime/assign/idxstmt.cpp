@@ -312,8 +312,10 @@ Value* storeSmallRealItem(PcNode* node) {
   const Value* list;
   Value* const* at = variableListItem(target, &list);
   SmallReal r;
-  if (!at || isShared(list) || getVar(target->operands[0]->value)->domain || !evalSmallRealOf(node, rhs, &r) ||
-      !storeSmallRealInto(*at, r))
+  if (!at || isShared(list) || getVar(target->operands[0]->value)->domain) return nullptr;
+  Value* item = *at;
+  if (!evalSmallRealOf(node, rhs, &r, item->l2type == L2_REAL_MATRIX && !isShared(item) ? item : nullptr) ||
+      !storeSmallRealInto(item, r))
     return nullptr;
   return const_cast<Value*>(list);
 }

@@ -23,11 +23,13 @@ struct SmallReal {
 bool maySmallRealTree(const PcNode* n);
 
 
-// The value of e, a tree of arithmetic over small real values (below), the operand of the statement stmt, by steps kept with stmt: compiled at its
-// first run for the kinds and shapes its operands hold then, each load checking them, and made
-// again where they keep changing; the walk (evalSmallReal, in small_reals.cpp) evaluates e where
-// they miss.
-bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out);
+// The value of e, a tree of arithmetic over small real values (below), the operand of the
+// statement stmt, by steps kept with stmt: compiled at its first run for the kinds and shapes its
+// operands hold then, each load checking them, and made again where they keep changing; the walk
+// (evalSmallReal, in small_reals.cpp) evaluates e where they miss. `into`, where given, is the
+// real matrix the statement stores the value into, which nothing else holds: steps that give a
+// value of its shape may write it there (out->x then points at its elements), as the store would.
+bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out, Value* into);
 
 // x op e of the value x and such a tree e, the operand of the statement stmt, as evalSmallReal
 // evaluates the node x op e.
