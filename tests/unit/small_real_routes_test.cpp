@@ -64,6 +64,9 @@ TEST_F(SmallRealRoutesTest, EveryKindGivesWhatTheGeneralRouteGives) {
       // elements, sum(x .* y) fused beside a sum of one product.
       "sr_r = sr_p / (sr_q * sr_q') - sqrt(sr_q .* sr_q) / 3 + sqrt(sr_p)",
       "sr_r = 2 / sr_p + sqrt(sum(sr_p .* sr_q)) - sum(sr_q .* 3) / sqrt(sum(sr_p .* sr_p))",
+      // The target among the operands, its last step written into it: a product by a number, a
+      // negation, a root, then a value of the target's turned shape.
+      "sr_r = sr_p + 0; sr_r = sr_q - sr_r * 2; sr_r = -sr_r; sr_r = sqrt(sr_r .* sr_r) - sr_r; sr_r = sr_r' * 0.5 + sr_q'",
   };
   // Each pair at the prompt, and every third one in a function body as well.
   for (size_t i = 0; i < kinds.size(); ++i)
