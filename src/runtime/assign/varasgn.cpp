@@ -204,6 +204,7 @@ Value* storeSmallReal(PcNode* node) {
   Variable* var = getVar(node->value);
   Value* m = var->value;
   if (!evalSmallRealOf(node, rhs, &r, m->l2type == L2_REAL_MATRIX && !isShared(m) ? m : nullptr)) return nullptr;
+  if (r.x == m->rdata) return m;  // written where the elements lie
   if (r.len == 1) return storeDouble(var, r.x[0]);
   if (storeSmallRealInto(var->value, r)) return var->value;
   return storeInVariable(var, newSmallRealValue(r));

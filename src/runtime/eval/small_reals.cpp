@@ -176,13 +176,7 @@ bool evalSum(const PcNode* e, SmallReal* out) {
 
 }  // namespace
 
-bool maySmallRealTree(const PcNode* n) {
-  switch (n->opcode) {
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DOTMUL: case OP_DIV: case OP_NEG: return n->noperands >= 1;
-    case OP_BF_CALL: return n->noperands == 1 && (isPlainSum(n) || isSqrt(n));
-    default: return false;
-  }
-}
+bool maySmallRealCall(const PcNode* n) { return n->noperands == 1 && (isPlainSum(n) || isSqrt(n)); }
 
 namespace {
 bool evalSmallReal(const PcNode* n, SmallReal* out) {
@@ -255,6 +249,7 @@ namespace {
 enum PlanCode : uint8_t {
   kLoadVar,      // a variable's elements where they lie
   kLoadItem,     // an item L#k's, node the item
+  kLoadItemAt,   // an item L#k's of variables L and k: slot L's, index k's
   kLoadLiteral,  // a literal's, kept by its node
   kLoadNumber,   // any operand a tree over real scalars reads, node the operand
   kAddVV, kAddSV, kAddVS, kSubVV, kSubSV, kSubVS,
@@ -275,6 +270,7 @@ struct SmallPlanStep {
   uint8_t len;             // elements of the step's value
   uint32_t slot;           // a load's variable
   uint16_t nrows, ncols;   // a load's shape; 1 x 1 a real scalar
+  uint32_t index;          // kLoadItemAt's position variable
   const PcNode* node;
 };
 
@@ -296,7 +292,7 @@ struct SmallPlanBuilder {
   int add(uint8_t code, uint8_t len, uint16_t r, uint16_t c) {
     if (p->nsteps == kPlanSteps) return -1;
     const uint32_t k = p->nsteps++;
-    p->steps[k] = SmallPlanStep{code, 0, 0, len, 0, r, c, nullptr};
+    p->steps[k] = SmallPlanStep{code, 0, 0, len, 0, r, c, 0, nullptr};
     nrows[k] = r;
     ncols[k] = c;
     return static_cast<int>(k);
@@ -376,7 +372,13 @@ int planOf(const PcNode* n, SmallPlanBuilder& b) {
     case OP_LIST: return n->noperands == 1 ? planOf(n->operands[0], b) : -1;
     case OP_LIST_ENTRY: {
       Value* const* at = variableListItem(n);
-      return at ? planLoad(*at, kLoadItem, n, 0, b) : -1;
+      if (!at) return -1;
+      // L#k of two variables, the commonest, is read by their slots.
+      const PcNode* k = n->operands[1];
+      if (k->opcode != OP_VAR) return planLoad(*at, kLoadItem, n, 0, b);
+      const int r = planLoad(*at, kLoadItemAt, n, n->operands[0]->value, b);
+      if (r >= 0) b.p->steps[r].index = k->value;
+      return r;
     }
     case OP_ADD: case OP_SUB: case OP_DOTMUL: case OP_MUL: case OP_DIV: {
       const uint32_t mark = b.p->nsteps;
@@ -445,15 +447,19 @@ constexpr bool writesLaneByLane(uint8_t code) {
   }
 }
 
-// The plan's value in out, or false where a load finds another kind or shape (nothing written).
+[[gnu::noinline]] bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, const PcNode* e, SmallReal* out, Value* into);
+
+// The plan's value in out (its misses since the last hit cleared); where a load finds another
+// kind or shape, nothing written, what evalSmallRealMissed gives for the statement stmt of the
+// tree e.
 // Where `into` (a real matrix nothing else holds) has the value's shape and the last step writes
 // lane by lane, that step writes into its elements and out->x is them: every load has been read
 // by then, and the step reads each lane of its operands (which may be those elements) before it
 // writes that lane.
 // Each step jumps to the next one's code from its own end (see runScalarOps).
-bool runSmallPlan(const SmallPlan* p, SmallReal* out, Value* into) {
+bool runSmallPlan(SmallPlan* p, PcNode* stmt, const PcNode* e, SmallReal* out, Value* into) {
   static void* const kStepCode[] = {
-      &&load_var, &&load_item, &&load_literal, &&load_number, &&add_vv, &&add_sv, &&add_vs, &&sub_vv,
+      &&load_var, &&load_item, &&load_item_at, &&load_literal, &&load_number, &&add_vv, &&add_sv, &&add_vs, &&sub_vv,
       &&sub_sv,   &&sub_vs,    &&mul_sv,       &&mul_vv,      &&div_vs, &&row_column, &&neg, &&turn,
       &&sum,      &&sum_products, &&sqrt_, &&end,
   };
@@ -484,21 +490,35 @@ bool runSmallPlan(const SmallPlan* p, SmallReal* out, Value* into) {
   goto* kStepCode[t->code];
 load_var : {
   const Value* v = getVarMat(t->slot);
-  if (!fitsSmallPlan(v, *t)) return false;
+  if (!fitsSmallPlan(v, *t)) goto miss;
   r = v->rdata;
   NEXT();
 }
 load_item : {
   Value* const* item = variableListItem(t->node);
-  if (!item || !fitsSmallPlan(*item, *t)) return false;
+  if (!item || !fitsSmallPlan(*item, *t)) goto miss;
   r = (*item)->rdata;
+  NEXT();
+}
+load_item_at : {
+  // As variableListItem reads L#k of two variables: a list, and a whole position inside it.
+  const Value* list = getVarMat(t->slot);
+  const Value* k = getVarMat(t->index);
+  if (!isList(list) || k->l2type != L2_REAL_SCALAR) goto miss;
+  const double position = k->rdata[0];
+  if (!(position >= 1 && position < 4294967296.0)) goto miss;
+  const uint32_t i = static_cast<uint32_t>(position);
+  if (i > list->len || static_cast<double>(i) != position) goto miss;
+  const Value* item = static_cast<Value* const*>(list->xdata)[i - 1];
+  if (!fitsSmallPlan(item, *t)) goto miss;
+  r = item->rdata;
   NEXT();
 }
 load_literal:
   r = t->node->literal->rdata;
   NEXT();
 load_number:
-  if (!evalScalarOperand(t->node, r)) return false;
+  if (!evalScalarOperand(t->node, r)) goto miss;
   NEXT();
 add_vv:
   LANES(plus(x[k], y[k]));
@@ -540,11 +560,11 @@ turn:
   r = const_cast<double*>(x);
   NEXT();
 sum:
-  if (!isPlainSum(t->node)) return false;
+  if (!isPlainSum(t->node)) goto miss;
   r[0] = dsum(p->steps[t->a].len, x, 0);
   NEXT();
 sum_products : {
-  if (!isPlainSum(t->node)) return false;
+  if (!isPlainSum(t->node)) goto miss;
   const uint32_t n = p->steps[t->a].len;
   if (!smallProductSum(n, x, y, r)) {
     double products[kSmallRealMax];
@@ -554,9 +574,9 @@ sum_products : {
   NEXT();
 }
 sqrt_:
-  if (!isSqrt(t->node)) return false;
+  if (!isSqrt(t->node)) goto miss;
   for (uint32_t k = 0; k < t->len; ++k)
-    if (!(x[k] >= 0)) return false;
+    if (!(x[k] >= 0)) goto miss;
   LANES(std::sqrt(x[k]));
   NEXT();
 #undef LANES
@@ -569,10 +589,12 @@ end:
   out->len = p->steps[last].len;
   // A last step that only points at elements (a load, a turn) leaves them where they lie: they
   // are copied, into the record given or the value's own room.
-  const double* v = at[last];
-  if (v != final) eachSmallLane(out->len, [&](uint32_t k) { final[k] = v[k]; });
+  if (const double* v = at[last]; v != final) eachSmallLane(out->len, [&](uint32_t k) { final[k] = v[k]; });
   out->x = final;
+  p->tag = 0;
   return true;
+miss:
+  return evalSmallRealMissed(stmt, p, e, out, into);
 }
 
 SmallPlan* planAt(const PcNode* stmt) {
@@ -595,7 +617,7 @@ void replan(SmallPlan* p, const PcNode* e) {
   p->nrows = b.nrows[k];
   p->ncols = b.ncols[k];
   p->lastLaneByLane = writesLaneByLane(p->steps[k].code);
-  p->steps[p->nsteps] = SmallPlanStep{kPlanEnd, 0, 0, 0, 0, 0, 0, nullptr};
+  p->steps[p->nsteps] = SmallPlanStep{kPlanEnd, 0, 0, 0, 0, 0, 0, 0, nullptr};
 }
 
 SmallPlan* newPlan(PcNode* stmt) {
@@ -617,22 +639,29 @@ SmallPlan* newPlan(PcNode* stmt) {
 
 }  // namespace
 
-bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out, Value* into) {
-  SmallPlan* p = planAt(stmt);
+namespace {
+// A statement whose plan missed, or has no steps, or none yet: the plan made (again) where it
+// keeps missing, where a refusal is old or at its first run, and the walk where it still misses.
+bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, const PcNode* e, SmallReal* out, Value* into) {
   if (!p) {
     p = newPlan(stmt);
     replan(p, e);
+    // Made from the values of now: only a root of a negative number misses at once.
+    if (p->nsteps) return runSmallPlan(p, stmt, e, out, into);
   }
   if (p->nsteps) {
-    if (runSmallPlan(p, out, into)) {
-      p->tag = 0;
-      return true;
-    }
     if (++p->tag == kPlanMisses) replan(p, e);
   } else if (++p->tag == kPlanRetry) {
     replan(p, e);
   }
   return evalSmallReal(e, out);
+}
+}  // namespace
+
+bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out, Value* into) {
+  SmallPlan* p = planAt(stmt);
+  if (p && p->nsteps) return runSmallPlan(p, stmt, e, out, into);
+  return evalSmallRealMissed(stmt, p, e, out, into);
 }
 
 bool evalSmallRealUpdate(PcNode* stmt, const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out) {

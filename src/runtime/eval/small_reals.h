@@ -19,8 +19,16 @@ struct SmallReal {
   double room[kSmallRealMax];
 };
 
-// Whether a node's operator may root such a tree: a cheap test before evaluating it.
-bool maySmallRealTree(const PcNode* n);
+// Whether a node's operator may root such a tree: a cheap test before evaluating it, inline for
+// the operators (every statement over small values asks it), a call of sum or sqrt out of line.
+bool maySmallRealCall(const PcNode* n);
+inline bool maySmallRealTree(const PcNode* n) {
+  switch (n->opcode) {
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DOTMUL: case OP_DIV: case OP_NEG: return n->noperands >= 1;
+    case OP_BF_CALL: return maySmallRealCall(n);
+    default: return false;
+  }
+}
 
 
 // The value of e, a tree of arithmetic over small real values (below), the operand of the
