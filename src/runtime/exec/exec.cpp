@@ -258,6 +258,8 @@ InDoubles runInDoubles(PcNode* node, bool again = false) {
   switch (runScalarLoop(node, &stop, growRealForOneIndex, again)) {
     case kLoopDone: return InDoubles::Done;
     case kLoopStopped: return finishPass(node, stop) ? InDoubles::GoOn : InDoubles::Done;
+    // A counting loop left to the general route for now: from its head, untouched.
+    case kLoopWalked: return InDoubles::GoOn;
     default: return InDoubles::Refused;
   }
 }
