@@ -2,6 +2,7 @@
 // shape's d = p - q, v = v - d * (m * g), d * d' and sum(d .* d) make no record per operation.
 #include "runtime/eval/small_reals.h"
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 #include "kernels/elements/compensated.h"
@@ -272,6 +273,7 @@ struct SmallPlanStep {
   uint16_t nrows, ncols;   // a load's shape; 1 x 1 a real scalar
   uint32_t index;          // kLoadItemAt's position variable
   const PcNode* node;
+  uint64_t shape;          // a load's rows and columns as the record holds them, one word
 };
 
 constexpr uint32_t kPlanSteps = 16;
@@ -292,7 +294,9 @@ struct SmallPlanBuilder {
   int add(uint8_t code, uint8_t len, uint16_t r, uint16_t c) {
     if (p->nsteps == kPlanSteps) return -1;
     const uint32_t k = p->nsteps++;
-    p->steps[k] = SmallPlanStep{code, 0, 0, len, 0, r, c, 0, nullptr};
+    const uint32_t rc[2] = {r, c};
+    p->steps[k] = SmallPlanStep{code, 0, 0, len, 0, r, c, 0, nullptr, 0};
+    std::memcpy(&p->steps[k].shape, rc, sizeof rc);
     nrows[k] = r;
     ncols[k] = c;
     return static_cast<int>(k);
@@ -429,10 +433,14 @@ int planOf(const PcNode* n, SmallPlanBuilder& b) {
   }
 }
 
-// A load's value still of the plan's kind and shape.
+// A load's value still of the plan's kind and shape: a matrix's rows and columns read as one
+// word, as the step keeps them.
+static_assert(offsetof(Value, ncols) == offsetof(Value, nrows) + sizeof(uint32_t));
 inline bool fitsSmallPlan(const Value* v, const SmallPlanStep& t) {
-  return t.len == 1 ? v->l2type == L2_REAL_SCALAR
-                    : v->l2type == L2_REAL_MATRIX && v->nrows == t.nrows && v->ncols == t.ncols;
+  if (t.len == 1) return v->l2type == L2_REAL_SCALAR;
+  uint64_t shape;
+  std::memcpy(&shape, &v->nrows, sizeof shape);
+  return v->l2type == L2_REAL_MATRIX && shape == t.shape;
 }
 
 // Whether a step writes its value lane by lane, each lane from the same lane of its operands (or
@@ -617,7 +625,7 @@ void replan(SmallPlan* p, const PcNode* e) {
   p->nrows = b.nrows[k];
   p->ncols = b.ncols[k];
   p->lastLaneByLane = writesLaneByLane(p->steps[k].code);
-  p->steps[p->nsteps] = SmallPlanStep{kPlanEnd, 0, 0, 0, 0, 0, 0, 0, nullptr};
+  p->steps[p->nsteps] = SmallPlanStep{kPlanEnd, 0, 0, 0, 0, 0, 0, 0, nullptr, 0};
 }
 
 SmallPlan* newPlan(PcNode* stmt) {
