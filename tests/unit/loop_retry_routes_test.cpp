@@ -77,4 +77,32 @@ TEST_F(LoopRetryRoutesTest, AnInterruptStopsARetriedLoop) {
                             });
 }
 
+// An inner counting loop whose runs in doubles stop in their first pass (a list's items are rows
+// of three) is left to the general route for a number of starts, then tried again: once the
+// items are numbers it runs in doubles. Plain and stepped loops, the items turned at several
+// outer passes; the interrupt in such a nest leaves every item whole.
+TEST_F(LoopRetryRoutesTest, AnInnerLoopStoppingInItsFirstPassIsWalkedThenTriedAgain) {
+  const std::string setup = "lw_L = newlist(0); for lw_k = 1:3, lw_L.append([lw_k, lw_k, 2] + 0); end; lw_s = 0; ";
+  const std::string shown = "sprintf(\"%.17g %.17g %.17g %.17g\", lw_s, sum(lw_L#1), sum(lw_L#3), lw_i)";
+  for (const char* inner : {"for lw_i = 1:3", "for lw_i = 3:-1:1", "for lw_i = 0.5:1.25:3"}) {
+    for (int turn : {5, 40, 150}) {
+      const std::string loop = setup + "for lw_o = 1:160\n" + inner +
+                               ", lw_j = ceil(lw_i); lw_L#lw_j = lw_L#lw_j + 1; lw_s = lw_s + lw_i * lw_o; end\n"
+                               "if lw_o == " + std::to_string(turn) + ", for lw_k = 1:3, lw_L#lw_k = lw_k; end; end\nend; " +
+                               shown;
+      expectAlikeInDoubles({loop}, true);
+    }
+  }
+  const uint64_t polls[] = {3, 500, 1003};
+  expectInterruptedBothWays(setup, "for lw_o = 1:1e12, for lw_i = 1:3, lw_L#lw_i = lw_L#lw_i + 1; end; end", polls,
+                            [](const Stopped& stopped) {
+                              // Item 1 is added to first in each pass: one more than item 3, or as many.
+                              EXPECT_EQ(printed({"lw_a = lw_L#1; lw_b = lw_L#3; lw_a[1] == lw_a[2] && lw_b[1] == lw_b[2] "
+                                                 "&& lw_a[3] == lw_a[1] + 1 && lw_b[3] == lw_b[1] - 1 && "
+                                                 "(lw_b[1] - lw_a[1] == 2 || lw_b[1] - lw_a[1] == 1)"},
+                                                stopped.quick),
+                                        std::vector<std::string>({"1"}));
+                            });
+}
+
 }  // namespace

@@ -153,4 +153,64 @@ TEST_F(NestedLoopRoutesTest, AnInterruptStopsNestsOfSteppedLoops) {
     });
 }
 
+// Inner loops the doubles refuse (their bodies add rows of three), started at every pass of an
+// outer one: bounds of every kind (numbers the doubles read, integers, complex numbers, texts,
+// ranges, NaN, infinities, list items, elements, globals), bounds and globals changed between
+// starts, counters the body assigns or hands to another variable, stepped loops and their
+// errors. Each program prints what the passes saw, every number at 17 digits.
+TEST_F(NestedLoopRoutesTest, InnerLoopsStartedAgainAndAgainReadTheirBoundsAsTheGeneralRouteDoes) {
+  const std::string start = "nb_v = [0, 0, 0] + 0; nb_d = [0.5, -0.25, 1]; nb_s = \"\"; nb_e = 3; ";
+  const std::string seen = "nb_s = [nb_s, sprintf(\" %.17g\", nb_j)]; nb_v = nb_v + nb_d * nb_j;";
+  const std::string shown = "sprintf(\"%s | %.17g %.17g %.17g\", nb_s, nb_v[1], nb_v[2], nb_v[3])";
+  auto nest = [&](const std::string& bounds, const std::string& between = "") {
+    return start + "for nb_i = 1:4\ntry\nfor nb_j = " + bounds + ", " + seen + " end;\ncatch anything\n" +
+           "nb_s = [nb_s, \" x\"];\nend\n" + between + "\nend; " + shown;
+  };
+  const std::vector<std::string> bounds = {
+      "nb_i + 1:5", "nb_i:nb_e", "1:nb_i * 0.5", "nb_i - 0.5:nb_e + 0.25", "-nb_i:-1",
+      "convert(nb_i, \"Z\"):4", "1:convert(3, \"Z\")", "1 + 0i:3", "1:nb_i + 1i", "\"a\":3", "1:[2, 3]",
+      "1:[]", "nan:3", "1:nan", "-inf:1", "1:inf", "nb_d[3]:3", "nb_L#2:nb_L#3", "1:#nb_L", "nb_G:nb_i",
+      "nb_i:0.5:3", "3:-0.75:nb_i", "nb_i:-1:nb_e", "1:nb_z:3", "1:nan:3", "nb_i:inf:3", "0.1:0.1:nb_i * 0.1",
+  };
+  const std::string prelude = "nb_L = newlist(0); nb_L.append(1); nb_L.append(2.5); nb_L.append(4); "
+                              "global.nb_G = 2; nb_z = 0; ";
+  std::vector<std::vector<std::string>> cases;
+  for (const std::string& b : bounds) cases.push_back({prelude + nest(b)});
+  // Between starts: the end and a global bound given other values and kinds, a list item turned
+  // to text; the counter assigned in the body, handed to another variable, or made a matrix.
+  cases.push_back({prelude + nest("nb_i:nb_e", "nb_e = nb_e + 0.5; if nb_i == 2, nb_e = convert(5, \"Z\"); end")});
+  cases.push_back({prelude + nest("1:nb_e", "if nb_i == 2, nb_e = \"zz\"; elseif nb_i == 3, nb_e = 2; end")});
+  cases.push_back({prelude + nest("nb_G:3", "if nb_i == 2, global.nb_G = 1i; elseif nb_i == 3, global.nb_G = 0.5; end")});
+  cases.push_back({prelude + nest("nb_L#1:nb_L#3", "if nb_i == 2, nb_L#3 = \"q\"; elseif nb_i == 3, nb_L#3 = 6; end")});
+  cases.push_back({prelude + start +
+                   "nb_k = 0; for nb_i = 1:4, for nb_j = nb_i:4, nb_v = nb_v + nb_d; nb_k = nb_j; end; "
+                   "nb_s = [nb_s, sprintf(\" %.17g\", nb_k)]; end; " + shown});
+  cases.push_back({prelude + start +
+                   "nb_A = newlist(0); for nb_i = 1:3, for nb_j = 1:nb_i, nb_v = nb_v + nb_d; nb_A.append(nb_j); "
+                   "end; nb_t = nb_j; end; nb_j = 7; " + shown + ", [nb_A#1, nb_A#2, nb_A#4, nb_A#6, nb_t]"});
+  cases.push_back({prelude + start +
+                   "for nb_i = 1:3, for nb_j = 1:3, nb_v = nb_v + nb_d * nb_j; if nb_j == 2, nb_j = \"w\"; "
+                   "elseif nb_i == 3, nb_j = [1, 2]; end; end; nb_s = [nb_s, sprintf(\" %d\", nb_j in _D)]; end; " +
+                   shown});
+  cases.push_back({prelude + start +
+                   "for nb_i = 1:3, nb_j = nb_i * 10; for nb_j = nb_j:nb_j + 1, nb_v = nb_v + nb_d * nb_j; end; "
+                   "for nb_j = 0.5:0.25:nb_i, nb_v = nb_v - nb_d; end; end; " + shown + ", nb_j"});
+  expectBothRoutesAlike(cases);
+}
+
+// Stopped by the interrupt, a nest whose inner loop starts at every outer pass and adds a row of
+// three: the row holds one pass's sum in every element, the counts agree with it, and the counter
+// is one the loop gave it (0 between its start and its first pass).
+TEST_F(NestedLoopRoutesTest, AnInterruptStopsNestsOfInnerLoopsStartedAgain) {
+  const uint64_t polls[] = {1, 3, 200, 1001};
+  expectInterruptedBothWays(
+      "nb_v = [0, 0, 0] + 0; nb_n = 0; nb_e = 4; nb_j = 1;",
+      "for nb_i = 1:1e12, for nb_j = nb_i - nb_i + 1:nb_e, nb_v = nb_v + [1, 1, 1]; nb_n = nb_n + 1; end; end",
+      polls, [](const Stopped& stopped) {
+        EXPECT_EQ(printed({"nb_v[1] == nb_v[3] && (nb_v[1] == nb_n || nb_v[1] == nb_n + 1) && nb_j >= 0 && nb_j <= 5"},
+                          stopped.quick),
+                  std::vector<std::string>({"1"}));
+      });
+}
+
 }  // namespace

@@ -64,6 +64,9 @@ TEST_F(SmallRealRoutesTest, EveryKindGivesWhatTheGeneralRouteGives) {
       // elements, sum(x .* y) fused beside a sum of one product.
       "sr_r = sr_p / (sr_q * sr_q') - sqrt(sr_q .* sr_q) / 3 + sqrt(sr_p)",
       "sr_r = 2 / sr_p + sqrt(sum(sr_p .* sr_q)) - sum(sr_q .* 3) / sqrt(sum(sr_p .* sr_p))",
+      // The target among the operands, its last step written into it: a product by a number, a
+      // negation, a root, then a value of the target's turned shape.
+      "sr_r = sr_p + 0; sr_r = sr_q - sr_r * 2; sr_r = -sr_r; sr_r = sqrt(sr_r .* sr_r) - sr_r; sr_r = sr_r' * 0.5 + sr_q'",
   };
   // Each pair at the prompt, and every third one in a function body as well.
   for (size_t i = 0; i < kinds.size(); ++i)
@@ -91,6 +94,14 @@ TEST_F(SmallRealRoutesTest, ValuesChangingMidLoopAreReadAsTheyStand) {
            shown("sr_r")),
       // The number inside, m * g, run by its steps once it gave a number, then an integer, a
       // vector (the product refused), a complex number and a number again.
+      // L#k of two variables read and stored into while k turns fractional, 0, past the end, an
+      // integer, a position holding a number, and L a matrix.
+      with({"sr_L = newlist(0); sr_L.append([1, 2, 3] + 0); sr_L.append([4, 5, 6] + 0); sr_L.append(7); sr_k = 1; "
+            "sr_s = \"\"; for i = 1:10\ntry\nsr_r = sr_L#sr_k - sr_L#2 * 0.5; sr_L#sr_k = sr_L#sr_k + sr_r;\n"
+            "sr_s = [sr_s, \"o\"];\ncatch anything\nsr_s = [sr_s, \"x\"];\nend\nif i == 2, sr_k = 1.5; elseif i == 3, "
+            "sr_k = 0; elseif i == 4, sr_k = 4; elseif i == 5, sr_k = convert(2, \"Z\"); elseif i == 6, sr_k = 3; "
+            "elseif i == 7, sr_k = 2; elseif i == 8, sr_L = [1, 2, 3]; end\nend; sr_s"},
+           with(shown("sr_r"), shown("sr_L"))),
       with({"sr_p = [1, 2, 3]; sr_m = 0.5; sr_g = 3; sr_s = \"\"; for i = 1:6\ntry\nsr_r = sr_p - sr_p * (sr_m * sr_g);\n"
             "catch anything\nsr_s = [sr_s, \"x\"];\nend\nif i == 2, sr_m = convert(2, \"Z\"); elseif i == 3, "
             "sr_m = [1, 2, 3]; elseif i == 4, sr_m = 1i; elseif i == 5, sr_m = -0.25; end\nend; sr_s"},

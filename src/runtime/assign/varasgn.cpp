@@ -200,8 +200,11 @@ Value* storeDouble(Variable* var, double x);
 Value* storeSmallReal(PcNode* node) {
   const PcNode* rhs = node->operands[0];
   SmallReal r;
-  if (!maySmallRealTree(rhs) || frameState().g_doublesOff || !evalSmallRealOf(node, rhs, &r)) return nullptr;
+  if (!maySmallRealTree(rhs) || frameState().g_doublesOff) return nullptr;
   Variable* var = getVar(node->value);
+  Value* m = var->value;
+  if (!evalSmallRealOf(node, rhs, &r, m->l2type == L2_REAL_MATRIX && !isShared(m) ? m : nullptr)) return nullptr;
+  if (r.x == m->rdata) return m;  // written where the elements lie
   if (r.len == 1) return storeDouble(var, r.x[0]);
   if (storeSmallRealInto(var->value, r)) return var->value;
   return storeInVariable(var, newSmallRealValue(r));

@@ -1830,7 +1830,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->passInputs = static_cast<uint32_t>(k.passInputs);
   p->passRefused = 0;
   p->parentCalls = 0;
-  p->pad = 0;
+  p->stoppedAtOnce = p->walkedStarts = 0;
   for (const ScalarCall& c : k.calls) p->parentCalls += c.kind == kCallParent;
   p->matInputs = static_cast<uint32_t>(k.matInputs);
   p->listInputs = static_cast<uint32_t>(k.listInputs);

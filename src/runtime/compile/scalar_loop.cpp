@@ -191,6 +191,28 @@ bool kindsChanged(const ScalarProgram* plan) {
 // The record of a stepped loop's step and end.
 bool holdsLimits(const Value* m) { return m->l2type == L2_REAL_MATRIX && m->len == 2; }
 
+// A counting loop whose runs stop in their first pass this many times in a row (a statement the
+// doubles cannot do met at once, as a list's item of three added to) runs node by node for the
+// next kWalkedStarts starts, then is tried in doubles again: a run that stops at once did at most
+// a part of one pass, and the general route went on from there for the rest.
+constexpr uint32_t kStopsAtOnce = 8;
+constexpr uint32_t kWalkedStarts = 64;
+
+// The counter a counting loop's first pass holds (its head steps the counter the preparation
+// left): false where the counter or the stepped loop's limits are not there to read.
+bool firstPassCounter(const PcNode* node, double* x) {
+  const Value* c = getVarMat(node->value);
+  if (c->l2type != L2_REAL_SCALAR) return false;
+  double step = 1;
+  if (node->opcode == OP_FOR_1B) {
+    const Value* limits = getVarMat(node->operands[0]->value);
+    if (!holdsLimits(limits)) return false;
+    step = limits->rdata[0];
+  }
+  *x = c->rdata[0] + step;
+  return true;
+}
+
 }  // namespace
 
 const char* scalarLastRefusal() { return kRefusalTexts[lastRefusal]; }
@@ -239,10 +261,25 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, boo
     if (plan->nkinds == 0) plan->tag = plan->refusal + 1;
     return kLoopNotRun;
   }
+  const bool counting = node->opcode == OP_FOR_1A || node->opcode == OP_FOR_1B;
+  if (counting && plan->stoppedAtOnce >= kStopsAtOnce) {
+    if (++plan->walkedStarts < kWalkedStarts) {
+      lastRefusal = kRefusedStartStopsAtOnce;
+      return kLoopWalked;
+    }
+    plan->stoppedAtOnce = plan->walkedStarts = 0;
+  }
+  double first = 0;
+  const bool firstKnown = counting && firstPassCounter(node, &first);
   plan->startRefusal = kRefusedNone;
   ScalarLoopRun r = runPlan(node, plan, stop, grow);
   lastRefusal = static_cast<ScalarRefusal>(plan->startRefusal);
   if (again && r == kLoopNotRun) plan->refusedAgain = 1;
+  if (counting) {
+    const Value* c = getVarMat(node->value);
+    const bool atOnce = r == kLoopStopped && firstKnown && c->l2type == L2_REAL_SCALAR && c->rdata[0] == first;
+    plan->stoppedAtOnce = atOnce ? plan->stoppedAtOnce + 1 : 0;
+  }
   return r;
 }
 

@@ -7,7 +7,10 @@
 // its passes (the loop is done), or a part: it stopped before a statement that it could not do
 // in doubles (a position outside a matrix, an infinite bound, a call that runs the general way),
 // with every variable as the passes so far left it, and the general route goes on from there.
-enum ScalarLoopRun { kLoopNotRun, kLoopDone, kLoopStopped };
+// A counting loop whose runs keep stopping in their first pass is left to the general route from
+// its head for a number of starts (kLoopWalked: nothing changed, as for kLoopNotRun, and no second
+// try after a pass): such a run did a part of one pass for the cost of starting it.
+enum ScalarLoopRun { kLoopNotRun, kLoopDone, kLoopStopped, kLoopWalked };
 
 // Runs the loop whose head is `node` (a counting loop's, a while or until loop's, a do loop's
 // test) from its

@@ -266,11 +266,13 @@ struct ScalarProgram : CompiledBlock {
   uint32_t passInputs;
   uint32_t passRefused;   // a record passed on reached a callee that reads it: records run the general way
   uint32_t parentCalls;   // a body that calls its receiver's methods runs only as a method
-  uint32_t pad;
+  // A counting loop's: its runs in a row that stopped within their first pass, and the starts
+  // since they reached kScalarStopsAtOnce, walked node by node (scalar_loop.cpp).
+  uint32_t stoppedAtOnce;
   // A refused program's: the kinds of the variables compiling it looked at before it was refused
   // (none: compiled again never).
   uint32_t nkinds;
-  uint32_t pad2;
+  uint32_t walkedStarts;
   ScalarKindSeen kinds[kScalarMaxKinds];
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }

@@ -107,10 +107,13 @@ inline Value* const* variableListItem(const PcNode* entry, const Value** list = 
   double p;
   if (!isList(v) || !(k->opcode == OP_VAR ? !frameState().g_doublesOff && readScalarLeaf(k, &p)
                                           : evalScalarOperand(k, &p)) ||
-      !(p >= 1 && p <= v->len) || p != static_cast<double>(static_cast<uint32_t>(p)))
+      !(p >= 1 && p < 4294967296.0))
     return nullptr;
+  // A whole position from 1 to the length: the truncated one converted back is p.
+  const uint32_t at = static_cast<uint32_t>(p);
+  if (at > v->len || static_cast<double>(at) != p) return nullptr;
   if (list) *list = v;
-  return static_cast<Value* const*>(v->xdata) + (static_cast<uint32_t>(p) - 1);
+  return static_cast<Value* const*>(v->xdata) + (at - 1);
 }
 
 // A call of length, nrows or ncols of a variable (measureCall) read as the double that

@@ -2,6 +2,7 @@
 // shape's d = p - q, v = v - d * (m * g), d * d' and sum(d .* d) make no record per operation.
 #include "runtime/eval/small_reals.h"
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 #include "kernels/elements/compensated.h"
@@ -47,6 +48,19 @@ void scalarInto(SmallReal* out, double x) {
   out->nrows = out->ncols = out->len = 1;
   out->room[0] = x;
   out->x = out->room;
+}
+
+// f(k) for each lane k of n: three (a position) unrolled, which a loop of a count known only
+// at run time is not.
+template <class F>
+inline void eachSmallLane(uint32_t n, F f) {
+  if (n == 3) {
+    f(0);
+    f(1);
+    f(2);
+    return;
+  }
+  for (uint32_t k = 0; k < n; ++k) f(k);
 }
 
 // The element-wise rules the kernels of + - .* keep for these kinds: two values of one shape
@@ -163,13 +177,7 @@ bool evalSum(const PcNode* e, SmallReal* out) {
 
 }  // namespace
 
-bool maySmallRealTree(const PcNode* n) {
-  switch (n->opcode) {
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DOTMUL: case OP_DIV: case OP_NEG: return n->noperands >= 1;
-    case OP_BF_CALL: return n->noperands == 1 && (isPlainSum(n) || isSqrt(n));
-    default: return false;
-  }
-}
+bool maySmallRealCall(const PcNode* n) { return n->noperands == 1 && (isPlainSum(n) || isSqrt(n)); }
 
 namespace {
 bool evalSmallReal(const PcNode* n, SmallReal* out) {
@@ -226,8 +234,8 @@ Value* newSmallRealValue(const SmallReal& r) {
 bool storeSmallRealInto(Value* m, const SmallReal& r) {
   const unsigned kind = r.len == 1 ? L2_REAL_SCALAR : L2_REAL_MATRIX;
   if (m->l2type != kind || isShared(m) || m->nrows != r.nrows || m->ncols != r.ncols) return false;
-  // r.x may be m's own elements (x = x'), read before written.
-  for (uint32_t k = 0; k < r.len; ++k) m->rdata[k] = r.x[k];
+  // r.x may be m's own elements (a plan's last step wrote them there): nothing to copy.
+  if (r.x != m->rdata) eachSmallLane(r.len, [&](uint32_t k) { m->rdata[k] = r.x[k]; });
   return true;
 }
 
@@ -242,6 +250,7 @@ namespace {
 enum PlanCode : uint8_t {
   kLoadVar,      // a variable's elements where they lie
   kLoadItem,     // an item L#k's, node the item
+  kLoadItemAt,   // an item L#k's of variables L and k: slot L's, index k's
   kLoadLiteral,  // a literal's, kept by its node
   kLoadNumber,   // any operand a tree over real scalars reads, node the operand
   kAddVV, kAddSV, kAddVS, kSubVV, kSubSV, kSubVS,
@@ -254,6 +263,7 @@ enum PlanCode : uint8_t {
   kSum,          // sum(x), node the call
   kSumProducts,  // sum(x .* y) of two values of one shape, node the call
   kSqrt,         // node the call
+  kPlanEnd,      // after the last step
 };
 
 struct SmallPlanStep {
@@ -261,7 +271,9 @@ struct SmallPlanStep {
   uint8_t len;             // elements of the step's value
   uint32_t slot;           // a load's variable
   uint16_t nrows, ncols;   // a load's shape; 1 x 1 a real scalar
+  uint32_t index;          // kLoadItemAt's position variable
   const PcNode* node;
+  uint64_t shape;          // a load's rows and columns as the record holds them, one word
 };
 
 constexpr uint32_t kPlanSteps = 16;
@@ -269,7 +281,8 @@ struct SmallPlan : CompiledBlock {
   // tag: misses since the last hit, or passes since a refusal (no steps).
   uint32_t nsteps;
   uint16_t nrows, ncols;  // the value's shape
-  SmallPlanStep steps[kPlanSteps];
+  uint32_t lastLaneByLane;  // the last step writes lane by lane (writesLaneByLane)
+  SmallPlanStep steps[kPlanSteps + 1];  // and kPlanEnd
 };
 constexpr uint32_t kPlanMisses = 16;  // a plan missing this often in a row is made again
 constexpr uint32_t kPlanRetry = 64;   // a statement refused is tried again after this many passes
@@ -281,7 +294,9 @@ struct SmallPlanBuilder {
   int add(uint8_t code, uint8_t len, uint16_t r, uint16_t c) {
     if (p->nsteps == kPlanSteps) return -1;
     const uint32_t k = p->nsteps++;
-    p->steps[k] = SmallPlanStep{code, 0, 0, len, 0, r, c, nullptr};
+    const uint32_t rc[2] = {r, c};
+    p->steps[k] = SmallPlanStep{code, 0, 0, len, 0, r, c, 0, nullptr, 0};
+    std::memcpy(&p->steps[k].shape, rc, sizeof rc);
     nrows[k] = r;
     ncols[k] = c;
     return static_cast<int>(k);
@@ -361,7 +376,13 @@ int planOf(const PcNode* n, SmallPlanBuilder& b) {
     case OP_LIST: return n->noperands == 1 ? planOf(n->operands[0], b) : -1;
     case OP_LIST_ENTRY: {
       Value* const* at = variableListItem(n);
-      return at ? planLoad(*at, kLoadItem, n, 0, b) : -1;
+      if (!at) return -1;
+      // L#k of two variables, the commonest, is read by their slots.
+      const PcNode* k = n->operands[1];
+      if (k->opcode != OP_VAR) return planLoad(*at, kLoadItem, n, 0, b);
+      const int r = planLoad(*at, kLoadItemAt, n, n->operands[0]->value, b);
+      if (r >= 0) b.p->steps[r].index = k->value;
+      return r;
     }
     case OP_ADD: case OP_SUB: case OP_DOTMUL: case OP_MUL: case OP_DIV: {
       const uint32_t mark = b.p->nsteps;
@@ -412,117 +433,176 @@ int planOf(const PcNode* n, SmallPlanBuilder& b) {
   }
 }
 
-// A load's value still of the plan's kind and shape.
+// A load's value still of the plan's kind and shape: a matrix's rows and columns read as one
+// word, as the step keeps them.
+static_assert(offsetof(Value, ncols) == offsetof(Value, nrows) + sizeof(uint32_t));
 inline bool fitsSmallPlan(const Value* v, const SmallPlanStep& t) {
-  return t.len == 1 ? v->l2type == L2_REAL_SCALAR
-                    : v->l2type == L2_REAL_MATRIX && v->nrows == t.nrows && v->ncols == t.ncols;
+  if (t.len == 1) return v->l2type == L2_REAL_SCALAR;
+  uint64_t shape;
+  std::memcpy(&shape, &v->nrows, sizeof shape);
+  return v->l2type == L2_REAL_MATRIX && shape == t.shape;
 }
 
-// f(k) for each lane k of n: three (a position) unrolled, which a loop of a count known only
-// at run time is not.
-template <class F>
-inline void eachSmallLane(uint32_t n, F f) {
-  if (n == 3) {
-    f(0);
-    f(1);
-    f(2);
-    return;
+// Whether a step writes its value lane by lane, each lane from the same lane of its operands (or
+// from a number): its value may go straight into a record one of its operands reads.
+constexpr bool writesLaneByLane(uint8_t code) {
+  switch (code) {
+    case kAddVV: case kAddSV: case kAddVS: case kSubVV: case kSubSV: case kSubVS: case kMulSV: case kMulVV:
+    case kDivVS: case kNeg: case kSqrt:
+      return true;
+    default:
+      return false;
   }
-  for (uint32_t k = 0; k < n; ++k) f(k);
-}
-template <class Op>
-inline void planLanes(const SmallPlanStep& t, const double* x, const double* y, double* r, Op op) {
-  eachSmallLane(t.len, [&](uint32_t k) { r[k] = op(x[k], y[k]); });
-}
-template <class Op>
-inline void planLanesSV(const SmallPlanStep& t, double x, const double* y, double* r, Op op) {
-  eachSmallLane(t.len, [&](uint32_t k) { r[k] = op(x, y[k]); });
-}
-template <class Op>
-inline void planLanesVS(const SmallPlanStep& t, const double* x, double y, double* r, Op op) {
-  eachSmallLane(t.len, [&](uint32_t k) { r[k] = op(x[k], y); });
 }
 
-// The plan's value in out, or false where a load finds another kind or shape (nothing written).
-bool runSmallPlan(const SmallPlan* p, SmallReal* out) {
+[[gnu::noinline]] bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, const PcNode* e, SmallReal* out, Value* into);
+
+// The plan's value in out (its misses since the last hit cleared); where a load finds another
+// kind or shape, nothing written, what evalSmallRealMissed gives for the statement stmt of the
+// tree e.
+// Where `into` (a real matrix nothing else holds) has the value's shape and the last step writes
+// lane by lane, that step writes into its elements and out->x is them: every load has been read
+// by then, and the step reads each lane of its operands (which may be those elements) before it
+// writes that lane.
+// Each step jumps to the next one's code from its own end (see runScalarOps).
+bool runSmallPlan(SmallPlan* p, PcNode* stmt, const PcNode* e, SmallReal* out, Value* into) {
+  static void* const kStepCode[] = {
+      &&load_var, &&load_item, &&load_item_at, &&load_literal, &&load_number, &&add_vv, &&add_sv, &&add_vs, &&sub_vv,
+      &&sub_sv,   &&sub_vs,    &&mul_sv,       &&mul_vv,      &&div_vs, &&row_column, &&neg, &&turn,
+      &&sum,      &&sum_products, &&sqrt_, &&end,
+  };
+  static_assert(std::size(kStepCode) == kPlanEnd + 1);
   double room[kPlanSteps][kSmallRealMax];
   const double* at[kPlanSteps];
-  const auto plus = [](double x, double y) { return x + y; };
-  const auto minus = [](double x, double y) { return x - y; };
-  const auto times = [](double x, double y) { return x * y; };
-  for (uint32_t s = 0; s < p->nsteps; ++s) {
-    const SmallPlanStep& t = p->steps[s];
-    double* r = room[s];
-    at[s] = r;
-#define x at[t.a]
-#define y at[t.b]
-    switch (t.code) {
-      case kLoadVar: {
-        const Value* v = getVarMat(t.slot);
-        if (!fitsSmallPlan(v, t)) return false;
-        at[s] = v->rdata;
-        break;
-      }
-      case kLoadItem: {
-        Value* const* item = variableListItem(t.node);
-        if (!item || !fitsSmallPlan(*item, t)) return false;
-        at[s] = (*item)->rdata;
-        break;
-      }
-      case kLoadLiteral: at[s] = t.node->literal->rdata; break;
-      case kLoadNumber:
-        if (!evalScalarOperand(t.node, r)) return false;
-        break;
-      case kAddVV: planLanes(t, x, y, r, plus); break;
-      case kAddSV: planLanesSV(t, x[0], y, r, plus); break;
-      case kAddVS: planLanesVS(t, x, y[0], r, plus); break;
-      case kSubVV: planLanes(t, x, y, r, minus); break;
-      case kSubSV: planLanesSV(t, x[0], y, r, minus); break;
-      case kSubVS: planLanesVS(t, x, y[0], r, minus); break;
-      case kMulSV: planLanesSV(t, x[0], y, r, times); break;
-      case kMulVV: planLanes(t, x, y, r, times); break;
-      case kDivVS: planLanesVS(t, x, y[0], r, [](double u, double w) { return u / w; }); break;
-      case kRowColumn: {
-        double sum = 0.0;
-        for (uint32_t k = 0; k < p->steps[t.a].len; ++k) sum = x[k] * y[k] + sum;
-        r[0] = sum;
-        break;
-      }
-      case kNeg: eachSmallLane(t.len, [&](uint32_t k) { r[k] = -x[k]; }); break;
-      case kTurn: at[s] = x; break;
-      case kSum:
-        if (!isPlainSum(t.node)) return false;
-        r[0] = dsum(p->steps[t.a].len, x, 0);
-        break;
-      case kSumProducts: {
-        if (!isPlainSum(t.node)) return false;
-        const uint32_t n = p->steps[t.a].len;
-        if (!smallProductSum(n, x, y, r)) {
-          double products[kSmallRealMax];
-          planLanes(p->steps[t.a], x, y, products, times);
-          r[0] = dsum(n, products, 0);
-        }
-        break;
-      }
-      case kSqrt:
-        if (!isSqrt(t.node)) return false;
-        for (uint32_t k = 0; k < t.len; ++k)
-          if (!(x[k] >= 0)) return false;
-        for (uint32_t k = 0; k < t.len; ++k) r[k] = std::sqrt(x[k]);
-        break;
-    }
+  const uint32_t last = p->nsteps - 1;
+  double* const final = into && p->lastLaneByLane && into->nrows == p->nrows && into->ncols == p->ncols
+                            ? into->rdata
+                            : out->room;
+  const SmallPlanStep* t = p->steps;
+  uint32_t s = 0;
+  double* r = last == 0 ? final : room[0];
+  const auto plus = [](double u, double w) { return u + w; };
+  const auto minus = [](double u, double w) { return u - w; };
+  const auto times = [](double u, double w) { return u * w; };
+  const auto over = [](double u, double w) { return u / w; };
+#define x at[t->a]
+#define y at[t->b]
+#define NEXT()                          \
+  do {                                  \
+    at[s] = r;                          \
+    ++s;                                \
+    r = s == last ? final : room[s];    \
+    goto* kStepCode[(++t)->code];       \
+  } while (0)
+#define LANES(expr) eachSmallLane(t->len, [&](uint32_t k) { r[k] = (expr); })
+  goto* kStepCode[t->code];
+load_var : {
+  const Value* v = getVarMat(t->slot);
+  if (!fitsSmallPlan(v, *t)) goto miss;
+  r = v->rdata;
+  NEXT();
+}
+load_item : {
+  Value* const* item = variableListItem(t->node);
+  if (!item || !fitsSmallPlan(*item, *t)) goto miss;
+  r = (*item)->rdata;
+  NEXT();
+}
+load_item_at : {
+  // As variableListItem reads L#k of two variables: a list, and a whole position inside it.
+  const Value* list = getVarMat(t->slot);
+  const Value* k = getVarMat(t->index);
+  if (!isList(list) || k->l2type != L2_REAL_SCALAR) goto miss;
+  const double position = k->rdata[0];
+  if (!(position >= 1 && position < 4294967296.0)) goto miss;
+  const uint32_t i = static_cast<uint32_t>(position);
+  if (i > list->len || static_cast<double>(i) != position) goto miss;
+  const Value* item = static_cast<Value* const*>(list->xdata)[i - 1];
+  if (!fitsSmallPlan(item, *t)) goto miss;
+  r = item->rdata;
+  NEXT();
+}
+load_literal:
+  r = t->node->literal->rdata;
+  NEXT();
+load_number:
+  if (!evalScalarOperand(t->node, r)) goto miss;
+  NEXT();
+add_vv:
+  LANES(plus(x[k], y[k]));
+  NEXT();
+add_sv:
+  LANES(plus(x[0], y[k]));
+  NEXT();
+add_vs:
+  LANES(plus(x[k], y[0]));
+  NEXT();
+sub_vv:
+  LANES(minus(x[k], y[k]));
+  NEXT();
+sub_sv:
+  LANES(minus(x[0], y[k]));
+  NEXT();
+sub_vs:
+  LANES(minus(x[k], y[0]));
+  NEXT();
+mul_sv:
+  LANES(times(x[0], y[k]));
+  NEXT();
+mul_vv:
+  LANES(times(x[k], y[k]));
+  NEXT();
+div_vs:
+  LANES(over(x[k], y[0]));
+  NEXT();
+row_column : {
+  double sum = 0.0;
+  for (uint32_t k = 0, n = p->steps[t->a].len; k < n; ++k) sum = x[k] * y[k] + sum;
+  r[0] = sum;
+  NEXT();
+}
+neg:
+  LANES(-x[k]);
+  NEXT();
+turn:
+  r = const_cast<double*>(x);
+  NEXT();
+sum:
+  if (!isPlainSum(t->node)) goto miss;
+  r[0] = dsum(p->steps[t->a].len, x, 0);
+  NEXT();
+sum_products : {
+  if (!isPlainSum(t->node)) goto miss;
+  const uint32_t n = p->steps[t->a].len;
+  if (!smallProductSum(n, x, y, r)) {
+    double products[kSmallRealMax];
+    for (uint32_t k = 0; k < n; ++k) products[k] = x[k] * y[k];
+    r[0] = dsum(n, products, 0);
+  }
+  NEXT();
+}
+sqrt_:
+  if (!isSqrt(t->node)) goto miss;
+  for (uint32_t k = 0; k < t->len; ++k)
+    if (!(x[k] >= 0)) goto miss;
+  LANES(std::sqrt(x[k]));
+  NEXT();
+#undef LANES
+#undef NEXT
 #undef x
 #undef y
-  }
-  const uint32_t last = p->nsteps - 1;
+end:
   out->nrows = p->nrows;
   out->ncols = p->ncols;
   out->len = p->steps[last].len;
-  // The value may lie in a register of this frame or in a record: its own room either way.
-  const double* v = at[last];
-  eachSmallLane(out->len, [&](uint32_t k) { out->room[k] = v[k]; });
-  out->x = out->room;
+  // A last step that only points at elements (a load, a turn) leaves them where they lie: they
+  // are copied, into the record given or the value's own room.
+  if (const double* v = at[last]; v != final) eachSmallLane(out->len, [&](uint32_t k) { final[k] = v[k]; });
+  out->x = final;
+  p->tag = 0;
   return true;
+miss:
+  return evalSmallRealMissed(stmt, p, e, out, into);
 }
 
 SmallPlan* planAt(const PcNode* stmt) {
@@ -544,6 +624,8 @@ void replan(SmallPlan* p, const PcNode* e) {
   }
   p->nrows = b.nrows[k];
   p->ncols = b.ncols[k];
+  p->lastLaneByLane = writesLaneByLane(p->steps[k].code);
+  p->steps[p->nsteps] = SmallPlanStep{kPlanEnd, 0, 0, 0, 0, 0, 0, 0, nullptr, 0};
 }
 
 SmallPlan* newPlan(PcNode* stmt) {
@@ -565,25 +647,32 @@ SmallPlan* newPlan(PcNode* stmt) {
 
 }  // namespace
 
-bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out) {
-  SmallPlan* p = planAt(stmt);
+namespace {
+// A statement whose plan missed, or has no steps, or none yet: the plan made (again) where it
+// keeps missing, where a refusal is old or at its first run, and the walk where it still misses.
+bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, const PcNode* e, SmallReal* out, Value* into) {
   if (!p) {
     p = newPlan(stmt);
     replan(p, e);
+    // Made from the values of now: only a root of a negative number misses at once.
+    if (p->nsteps) return runSmallPlan(p, stmt, e, out, into);
   }
   if (p->nsteps) {
-    if (runSmallPlan(p, out)) {
-      p->tag = 0;
-      return true;
-    }
     if (++p->tag == kPlanMisses) replan(p, e);
   } else if (++p->tag == kPlanRetry) {
     replan(p, e);
   }
   return evalSmallReal(e, out);
 }
+}  // namespace
+
+bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out, Value* into) {
+  SmallPlan* p = planAt(stmt);
+  if (p && p->nsteps) return runSmallPlan(p, stmt, e, out, into);
+  return evalSmallRealMissed(stmt, p, e, out, into);
+}
 
 bool evalSmallRealUpdate(PcNode* stmt, const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out) {
   SmallReal a, b;
-  return readSmall(x, &a) && evalSmallRealOf(stmt, e, &b) && combineSmallReals(opcode, a, b, out);
+  return readSmall(x, &a) && evalSmallRealOf(stmt, e, &b, nullptr) && combineSmallReals(opcode, a, b, out);
 }

@@ -19,15 +19,25 @@ struct SmallReal {
   double room[kSmallRealMax];
 };
 
-// Whether a node's operator may root such a tree: a cheap test before evaluating it.
-bool maySmallRealTree(const PcNode* n);
+// Whether a node's operator may root such a tree: a cheap test before evaluating it, inline for
+// the operators (every statement over small values asks it), a call of sum or sqrt out of line.
+bool maySmallRealCall(const PcNode* n);
+inline bool maySmallRealTree(const PcNode* n) {
+  switch (n->opcode) {
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DOTMUL: case OP_DIV: case OP_NEG: return n->noperands >= 1;
+    case OP_BF_CALL: return maySmallRealCall(n);
+    default: return false;
+  }
+}
 
 
-// The value of e, a tree of arithmetic over small real values (below), the operand of the statement stmt, by steps kept with stmt: compiled at its
-// first run for the kinds and shapes its operands hold then, each load checking them, and made
-// again where they keep changing; the walk (evalSmallReal, in small_reals.cpp) evaluates e where
-// they miss.
-bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out);
+// The value of e, a tree of arithmetic over small real values (below), the operand of the
+// statement stmt, by steps kept with stmt: compiled at its first run for the kinds and shapes its
+// operands hold then, each load checking them, and made again where they keep changing; the walk
+// (evalSmallReal, in small_reals.cpp) evaluates e where they miss. `into`, where given, is the
+// real matrix the statement stores the value into, which nothing else holds: steps that give a
+// value of its shape may write it there (out->x then points at its elements), as the store would.
+bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out, Value* into);
 
 // x op e of the value x and such a tree e, the operand of the statement stmt, as evalSmallReal
 // evaluates the node x op e.

@@ -9,6 +9,7 @@
 #include <vector>
 #include "runtime/eval/conditions.h"
 #include "runtime/eval/ranges.h"
+#include "runtime/eval/scalar_expr.h"
 #include "values/equality.h"
 #include "runtime/frames/errors.h"
 #include "core/exits.h"
@@ -19,6 +20,7 @@
 #include "runtime/compile/scalar_loop.h"
 #include "runtime/frames/variables.h"
 #include "frontend/keywords.h"
+#include "frontend/scopes.h"
 #include "frontend/tree.h"
 #include "platform/finite_test.h"
 #include "values/construct.h"
@@ -130,8 +132,40 @@ bool steppedOn(uint32_t slot, double step, double end) {
 }
 }  // namespace
 
+namespace {
+// A counting loop's counter or hidden end set to x: the real scalar its slot holds alone takes it
+// in place, as the step does, so that an inner loop started again and again makes no record per
+// start; else a new record.
+void setLoopNumber(Variable* v, double x) {
+  Value* m = v->value;
+  if (m->l2type == L2_REAL_SCALAR && !isShared(m)) {
+    m->rdata[0] = x;
+    return;
+  }
+  storeInVariable(v, newRealScalarMat(x));
+}
+
+// The bounds of a counting loop read as doubles where they lie (evalScalarOperand: a read that
+// runs no code), each a finite number; false for anything else, which the general route
+// evaluates and, for what is no bound, refuses.
+bool boundsInDoubles(const PcNode* range, uint32_t n, double* x) {
+  for (uint32_t k = 0; k < n; ++k)
+    if (!evalScalarOperand(range->operands[k], &x[k]) || vIsInf(x[k])) return false;
+  return true;
+}
+}  // namespace
+
 Value* prepFor1aBlock(PcNode* node) {
   PcNode* range = node->operands[1];
+  double bounds[2];
+  if (boundsInDoubles(range, 2, bounds)) {
+    Variable* counter = getVar(node->value);
+    if (!counter->domain) counter->domain = linkMat(loopCounterDomain());
+    setLoopNumber(counter, bounds[0] - 1);
+    setLoopNumber(getVar(node->operands[0]->value), bounds[1]);
+    persistent().top->pc = node->next;
+    return theEmptyMat();
+  }
   Value* a = evalChild(range, 0);
   Value* b = evalChild(range, 1);
   double start, end;
@@ -224,6 +258,8 @@ InDoubles runInDoubles(PcNode* node, bool again = false) {
   switch (runScalarLoop(node, &stop, growRealForOneIndex, again)) {
     case kLoopDone: return InDoubles::Done;
     case kLoopStopped: return finishPass(node, stop) ? InDoubles::GoOn : InDoubles::Done;
+    // A counting loop left to the general route for now: from its head, untouched.
+    case kLoopWalked: return InDoubles::GoOn;
     default: return InDoubles::Refused;
   }
 }
@@ -375,6 +411,21 @@ Value* execDoUntilTest(PcNode* node) { return execDoTest<false>(node); }
 
 Value* prepFor1bBlock(PcNode* node) {
   PcNode* range = node->operands[1];
+  double bounds[3];  // start, step, end, as the range holds them
+  if (boundsInDoubles(range, 3, bounds) && bounds[1] != 0) {
+    Variable* counter = getVar(node->value);
+    if (!counter->domain) counter->domain = linkMat(loopCounterDomain());
+    setLoopNumber(counter, bounds[0] - bounds[1]);
+    // The step and end, in the record of two the slot holds alone or a new one.
+    Variable* hidden = getVar(node->operands[0]->value);
+    Value* limits = hidden->value;
+    if (limits->l2type != L2_REAL_MATRIX || limits->len != 2 || limits->nrows != 1 || isShared(limits))
+      limits = storeInVariable(hidden, allocRealMat(2, 1, 2));
+    limits->rdata[0] = bounds[1];
+    limits->rdata[1] = countingLoopEnd(bounds[0], bounds[2], bounds[1]);
+    persistent().top->pc = node->next;
+    return theEmptyMat();
+  }
   Value* a = evalChild(range, 0);
   Value* b = evalChild(range, 2);
   Value* s = evalChild(range, 1);
