@@ -68,14 +68,12 @@ const Value* textLiteral(const PcNode* k) {
 
 // length(T@k), nrows or ncols (0, 1, 2) of an entry of a table a variable holds, under a literal
 // text or real scalar; -1 for anything else.
-int entryMeasureCall(const PcNode* n) {
-  const Bfunc* b = calledBuiltin(n);
-  if (!b) return -1;
-  const PcNode* e = n->operands[0];
-  if (!isEntryOfVariable(e) || e->fn != pcOprn[OP_HASH_ENTRY] || e->operands[1]->opcode != OP_LITERAL) return -1;
-  const Value* k = e->operands[1]->literal;
-  if (!k || (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR)) return -1;
-  return measureOf(b);
+int literalEntryMeasure(const PcNode* n) {
+  while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+  int m = entryMeasureCall(n);
+  if (m < 0 || n->operands[0]->operands[1]->opcode != OP_LITERAL) return -1;
+  const Value* k = n->operands[0]->operands[1]->literal;
+  return k && (k->l2type == L2_STRING || k->l2type == L2_REAL_SCALAR) ? m : -1;
 }
 
 // The builtin a global holds now, or null.
@@ -779,7 +777,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // table entry under a literal key.
   bool isMeasure(const PcNode* n) const {
     while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
-    return measureCall(n) >= 0 || (!body && entryMeasureCall(n) >= 0);
+    return measureCall(n) >= 0 || (!body && literalEntryMeasure(n) >= 0);
   }
 
   // An operand the general route reads as a number, or turns into a real number by combining
@@ -831,7 +829,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
           emit(SC_FN2, t, a, b, 0, 0, static_cast<uint32_t>(which));
           return t;
         }
-        int m = measureCall(n), f = functionCall(n), e = body ? -1 : entryMeasureCall(n);
+        int m = measureCall(n), f = functionCall(n), e = body ? -1 : literalEntryMeasure(n);
         if ((m < 0 || !integerOk) && f < 0 && (e < 0 || !integerOk)) break;
         const Value* g = getGv(static_cast<int>(n->value));
         builtins.push_back({n->value, 0, static_cast<const Bfunc*>(g->xdata)->body});
