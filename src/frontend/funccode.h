@@ -27,6 +27,9 @@ struct FuncCode {
   // That statement computes the result from the inputs alone, in doubles: a call with real
   // scalars for every input may run it without entering a frame.
   bool scalarInline = false;
+  // That statement stores a comparison of two inputs or real literals (a < b): a call with real
+  // scalars for the inputs compared, of a body that runs in doubles, may compare them itself.
+  bool scalarCompare = false;
   // The body is arithmetic over real numbers that may run with its locals as doubles; cleared
   // once such a run meets what only the general route does.
   bool scalarBody = false;

@@ -164,6 +164,14 @@ int measureOf(const Bfunc* b) {
   return b->name == t.SYMBOL_INDEX_LENGTH ? 0 : b->name == t.SYMBOL_INDEX_NROWS ? 1 : b->name == t.SYMBOL_INDEX_NCOLS ? 2 : -1;
 }
 
+int entryMeasureCall(const PcNode* n) {
+  while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+  const Bfunc* b = calledBuiltin(n);
+  const PcNode* e = b ? n->operands[0] : nullptr;
+  if (!e || !isVariableEntry(e) || e->fn != pcOprn[OP_HASH_ENTRY]) return -1;
+  return measureOf(b);
+}
+
 int measureCall(const PcNode* n) {
   while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
   const Bfunc* b = calledBuiltin(n);

@@ -36,5 +36,8 @@ int builtinNamed(const PcNode* n, const char* const* names, uint32_t count);
 // A call of length (0), nrows (1) or ncols (2) of one variable, in parentheses or not; -1 for
 // anything else.
 int measureCall(const PcNode* n);
+// The same of an entry T@k of a table a variable holds, under a variable or a literal key; -1
+// for anything else.
+int entryMeasureCall(const PcNode* n);
 // The measure a builtin takes as above, -1 for any other builtin.
 int measureOf(const Bfunc* b);

@@ -168,7 +168,9 @@ bool scalarTreeOperand(const PcNode* n) {
 PcNode* scalarArithmeticNode(uint32_t opcode, PcNode* a, PcNode* b, uint32_t line) {
   PcNode* n = arithmeticNode(opcode, a, b, line);
   if (n->opcode != opcode || n->noperands != 2 || isScalarTreeRoot(n)) return n;
-  bool measureA = measureCall(n->operands[0]) >= 0, measureB = measureCall(n->operands[1]) >= 0;
+  // length(T@k) reads the entry where it lies too (readMeasureCall).
+  bool measureA = measureCall(n->operands[0]) >= 0 || entryMeasureCall(n->operands[0]) >= 0;
+  bool measureB = measureCall(n->operands[1]) >= 0 || entryMeasureCall(n->operands[1]) >= 0;
   if ((measureA || scalarTreeOperand(n->operands[0])) && (measureB || scalarTreeOperand(n->operands[1])) &&
       !(measureA && measureB))
     n->fn = pcVariantOprn[VR_getTreeScalarExpr];

@@ -200,4 +200,50 @@ TEST_F(CallPathRoutesTest, AnInterruptStopsABodyStoringDoubles) {
       });
 }
 
+// A comparison given as a function value, `(a, b) -> a < b`, called frame by frame from a body
+// that builds cons cells (an insertion sort) and from a loop that conses: real scalars compared
+// without entering the body; -0, NaN and infinities; an integer, a text, a complex number, a
+// matrix or a list reaching it, which send the call into its body (and its errors, with their
+// text and place); the comparison replaced mid-loop by arithmetic, a builtin, a number and a
+// function whose output has a domain.
+TEST_F(CallPathRoutesTest, ComparisonsGivenAsValuesPrintWhatTheGeneralRoutePrints) {
+  const std::string sorts =
+      "global.cq_ins = 0; global.cq_ins = function (lt, x, p) -> q, if #p == 0, q = (x, ()); "
+      "elseif lt(x, p#1), q = (x, p); else q = (p#1, cq_ins(lt, x, p#2)); end; end; "
+      "global.cq_sort = 0; global.cq_sort = function (lt, p) -> q, if #p == 0, q = (); "
+      "else q = cq_ins(lt, p#1, cq_sort(lt, p#2)); end; end; "
+      "global.cq_flat = 0; global.cq_flat = function (p) -> s, if #p == 0, s = \"\"; "
+      "else s = sprintf(\"%g %s\", p#1, cq_flat(p#2)); end; end; "
+      "cq_xs = (3, (-0, (1/0, (0/0, (-2.5, (0, (-1/0, (3, ()))))))));";
+  const std::vector<std::vector<std::string>> cases = {
+      {sorts, "cq_flat(cq_sort((a, b) -> a < b, cq_xs))", "cq_flat(cq_sort((a, b) -> b >= a, cq_xs))",
+       "cq_flat(cq_sort((a, b) -> a == b, cq_xs))", "cq_flat(cq_sort((a, b) -> a != 3, cq_xs))",
+       "cq_flat(cq_sort((a, b) -> 0 > a, cq_xs))", "cq_flat(cq_sort((a, b, c) -> a <= b, cq_xs))",
+       "cq_flat(cq_sort(function (a, b) -> r, r = a > b; end, cq_xs))"},
+      // Other kinds reaching the comparison: its body runs, as it did, and raises what it raises.
+      {sorts, "cq_flat(cq_sort((a, b) -> a < b, (2, (7Z, (1, ())))))",
+       "cq_flat(cq_sort((a, b) -> a < b, (2 + 1i, (1, ()))))", "cq_sort((a, b) -> a < b, (\"b\", (\"a\", ())))",
+       "cq_sort((a, b) -> a < b, ([1, 2], ([1, 2, 3], ())))", "cq_sort((a, b) -> a < b, ((1, 2), (3, ())))",
+       "cq_flat(cq_sort(function (a, b) -> r in 0:0, r = a < b; end, (1, (2, ()))))"},
+      // Replaced mid-loop: by arithmetic, a builtin, a number (which multiplies) and back.
+      {"cq_lt = (a, b) -> a < b; cq_l = (); for cq_i = 1:8, if cq_i == 3, cq_lt = (a, b) -> a + b; end; "
+       "if cq_i == 5, cq_lt = max; end; if cq_i == 6, cq_lt = 2; end; if cq_i == 7, cq_lt = (a, b) -> b < a; end; "
+       "cq_l = (cq_lt(cq_i, 4), cq_l); end; cq_l"},
+  };
+  expectBothRoutesAlike(cases);
+}
+
+// A loop calling a comparison given as a value is stopped by the interrupt: the count it keeps
+// is a whole number, and the next calls compare as before.
+TEST_F(CallPathRoutesTest, AnInterruptStopsALoopCallingAComparison) {
+  const uint64_t polls[] = {1, 5, 300};
+  expectInterruptedBothWays("cq_lt = (a, b) -> a < b; cq_n = 0; cq_l = ();",
+                            "for cq_i = 1:1e12, if cq_lt(cq_i % 7, 3), cq_n = cq_n + 1; end; cq_l = (cq_i, ()); end;",
+                            polls, [](const Stopped& stopped) {
+                              EXPECT_EQ(printed({"cq_n >= 0 && cq_n == floor(cq_n)", "cq_lt(2, 3) + cq_lt(3, 2)"},
+                                                stopped.quick),
+                                        std::vector<std::string>({"1", "1"}));
+                            });
+}
+
 }  // namespace

@@ -842,7 +842,15 @@ TEST_F(ScalarRoutesTest, TableEntriesOnTheGeneralRoutePrintWhatItPrints) {
        "if te_i == 2, te_m = {\"s\" => 12}; end; end; te_s",
        "te_f = function (t, n) -> s, s = 0; for i = 1:n, s += length(t@\"s\"); end; end; "
        "te_a = {\"s\" => \"ab\"}; te_b = {\"s\" => [1, 2, 3, 4, 5]}; [te_f(te_a, 3), te_f(te_b, 2)]", "te_f({\"s\" => newlist(3)}, 2)",
-       "te_f({\"t\" => 1}, 2)"},
+       "te_f({\"t\" => 1}, 2)",
+       // The same measures inside arithmetic (x = length(t@k) + 1), read in doubles where the
+       // loop around them is not: a key in a variable, a text built each pass, the builtin
+       // rebound to a number part way.
+       "te_m = {\"s\" => \"text\", 4 => [1, 2; 3, 4], \"n\" => 2.5}; te_q = \"\"; te_k = 4; "
+       "for te_i = 1:3, te_x = length(te_m@\"s\") + 1; te_y = 2 * nrows(te_m@te_k) - length(te_m@\"n\"); "
+       "te_q = te_q + \"q\"; te_z = ncols(te_m@\"absent\") + te_i; end; [te_x, te_y, te_z]",
+       "te_x = length(te_m@\"s\") * 0.5; te_x", "te_x = length(te_m@4) / 3; te_x", "te_x = 1 + length(5@\"s\")",
+       "te_keep = length; global.length = 3; te_x = length(te_m@\"s\") + 1", "global.length = te_keep; te_x"},
   };
   expectBothRoutesAlike(cases);
 }

@@ -6,6 +6,7 @@
 #include "core/opcodes.h"
 #include "runtime/compile/scalar_body.h"
 #include "runtime/compile/scalar_program.h"
+#include "runtime/eval/conditions.h"
 #include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/dispatch.h"
 #include "runtime/frames/errors.h"
@@ -204,6 +205,29 @@ inline bool inlineArgument(const Value* m) {
   return !m || m->l2type == L2_REAL_SCALAR || m->l2type == L2_REAL_MATRIX;
 }
 
+// The body `r = a < b` (scalarCompare) of the arguments: the truth value as its run in doubles
+// gives it (1 or 0), nothing stored, no frame entered. False where an input compared holds
+// anything but a real scalar: the call then runs its body the way it did.
+template <int K>
+[[gnu::always_inline]] inline bool compareInline(const FuncCode* c, Value* const* a, const double* x, double* r) {
+  const PcNode* e = c->single->operands[0];
+  double v[2];
+  for (int j = 0; j < 2; ++j) {
+    const PcNode* o = e->operands[j];
+    if (o->opcode == OP_LITERAL) {
+      v[j] = o->literal->rdata[0];
+      continue;
+    }
+    const uint32_t i = o->value - 1;
+    if (i >= static_cast<uint32_t>(K)) return false;
+    if (!a[i]) v[j] = x[i];
+    else if (a[i]->l2type == L2_REAL_SCALAR) v[j] = a[i]->rdata[0];
+    else return false;
+  }
+  *r = compareScalars(e->opcode, v[0], v[1]) ? 1.0 : 0.0;
+  return true;
+}
+
 // A multiple assignment waiting for this call's outputs (OutputsWait) gets them
 // from the frame about to run, one level up, its arguments read by now.
 template <bool Out>
@@ -234,6 +258,11 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
     }
     CallFrame* fr = takeCallFrame(c, Big, call);
     if constexpr (K > 0) {
+      double truth;
+      if (c->scalarCompare && c->scalarBody && !frameState().g_doublesOff && compareInline<K>(c, a, x, &truth)) {
+        pollInterrupt();  // as the body's run would as it starts
+        return scalarResult<Out>(fr, a, K, truth);
+      }
       if (c->scalarInline && !frameState().g_doublesOff) {
         bool takes = true;
         for (int i = 0; i < K; ++i) takes = takes && inlineArgument(a[i]);
@@ -370,6 +399,26 @@ bool readsOnlyInputs(const PcNode* n, uint32_t nin) {
   }
 }
 
+// Whether a node is an input (1 to nin) read as it stands or a real literal.
+bool isInputOrRealLiteral(const PcNode* n, uint32_t nin) {
+  if (n->opcode == OP_LITERAL) return n->literal && n->literal->l2type == L2_REAL_SCALAR;
+  return n->opcode == OP_VAR && n->noperands == 0 && n->value >= 1 && n->value <= nin &&
+         (n->fn == pcOprn[OP_VAR] || n->fn == getTreeVariable);
+}
+
+// Whether a tree is one comparison of two inputs or real literals, by its general routine.
+bool comparesInputs(const PcNode* n, uint32_t nin) {
+  return isComparison(n->opcode) && n->noperands == 2 && n->fn == pcOprn[n->opcode] &&
+         isInputOrRealLiteral(n->operands[0], nin) && isInputOrRealLiteral(n->operands[1], nin);
+}
+
+// Whether the result slot has no domain to test what is stored there.
+bool outputTakesAnything(const FuncCode* c) {
+  if (!c->ctvars || c->ctvars->count == 0) return false;
+  const Value* d = static_cast<const CtVar*>(elementAt(c->ctvars, 0))->domain;
+  return !d || d == theCompleteMat();
+}
+
 // Raises the argument-count error for the node's argument count.
 Value* callUfError(FuncRec* f, PcNode* call, Value*) {
   error_nargs(call, f, static_cast<int>(call->noperands));
@@ -386,6 +435,9 @@ void setFuncExe(FuncCode* c) {
                     s->fn == pcVariantOprn[VR_doVarAsgnScalarExpr] && !readsSlot(s->operands[0], 0);
   c->scalarInline = c->scalarResult && c->nin >= 1 && c->nin <= 3 &&
                     readsOnlyInputs(s->operands[0], static_cast<uint32_t>(c->nin));
+  c->scalarCompare = s && s->opcode == OP_ASGN && s->value == 0 && s->noperands == 1 && outputCount(c) == 1 &&
+                     s->fn == pcOprn[OP_ASGN] && c->nin >= 1 && c->nin <= 3 &&
+                     comparesInputs(s->operands[0], static_cast<uint32_t>(c->nin)) && outputTakesAnything(c);
   c->scalarBody = isScalarBody(c);  // for the loops that call it; calls here prefer the inline form
   int v = variantIndex(c);
   UfCallEntry* e = c->entry;

@@ -61,6 +61,21 @@ bool inverseOfPowerOfTwo(const PcNode* n, double* inverse) {
 // A call of one of the builtins of scalar_functions.h with one argument: its index, else -1.
 int functionCall(const PcNode* n) { return builtinNamed(n, kScalarFunctionNames, kScalarFunctions); }
 
+// The text a literal key node is, or null.
+const Value* textLiteral(const PcNode* k) {
+  return k->opcode == OP_LITERAL && k->literal && k->literal->l2type == L2_STRING ? k->literal : nullptr;
+}
+
+// length(T@k), nrows or ncols (0, 1, 2) of an entry of a table a variable holds, under a literal
+// text or real scalar; -1 for anything else.
+int literalEntryMeasure(const PcNode* n) {
+  while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+  int m = entryMeasureCall(n);
+  if (m < 0 || n->operands[0]->operands[1]->opcode != OP_LITERAL) return -1;
+  const Value* k = n->operands[0]->operands[1]->literal;
+  return k && (k->l2type == L2_STRING || k->l2type == L2_REAL_SCALAR) ? m : -1;
+}
+
 // The builtin a global holds now, or null.
 const Bfunc* globalBuiltin(uint32_t index) {
   const Value* g = getGv(static_cast<int>(index));
@@ -758,6 +773,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
     return t;
   }
 
+  // A call of length, nrows or ncols that gives an integer: of a variable, or of a region's
+  // table entry under a literal key.
+  bool isMeasure(const PcNode* n) const {
+    while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+    return measureCall(n) >= 0 || (!body && literalEntryMeasure(n) >= 0);
+  }
+
   // An operand the general route reads as a number, or turns into a real number by combining
   // it with one: it may be a measuring builtin's integer.
   uint32_t operand(const PcNode* n) {
@@ -807,10 +829,18 @@ struct Compiler : ScalarOperands<ScalarCode> {
           emit(SC_FN2, t, a, b, 0, 0, static_cast<uint32_t>(which));
           return t;
         }
-        int m = measureCall(n), f = functionCall(n);
-        if ((m < 0 || !integerOk) && f < 0) break;
+        int m = measureCall(n), f = functionCall(n), e = body ? -1 : literalEntryMeasure(n);
+        if ((m < 0 || !integerOk) && f < 0 && (e < 0 || !integerOk)) break;
         const Value* g = getGv(static_cast<int>(n->value));
         builtins.push_back({n->value, 0, static_cast<const Bfunc*>(g->xdata)->body});
+        if (e >= 0) {
+          // length(T@k) of a region's table under a literal key: the entry measured where it lies.
+          const PcNode* entry = n->operands[0];
+          uint32_t t = temp();
+          emit(SC_HDIM, t, constant(objectInput(entry->operands[1]->literal)), static_cast<uint32_t>(e), 0, stop(),
+               container(entry->operands[0]->value, true, false));
+          return t;
+        }
         if (m >= 0) return measure(n->operands[0], static_cast<uint32_t>(m));
         uint32_t a = expr(n->operands[0]);
         uint32_t t = temp();
@@ -838,7 +868,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       case OP_ADD: case OP_SUB: case OP_MUL: case OP_DIV: case OP_MOD: {
         if (n->noperands != 2) break;
         // An integer with a real number gives a real number; two integers stay integers.
-        bool intA = measureCall(n->operands[0]) >= 0, intB = measureCall(n->operands[1]) >= 0;
+        bool intA = isMeasure(n->operands[0]), intB = isMeasure(n->operands[1]);
         if (intA && intB) break;
         uint32_t a = intA ? operand(n->operands[0]) : expr(n->operands[0]);
         double inverse;
@@ -903,6 +933,12 @@ struct Compiler : ScalarOperands<ScalarCode> {
           return r;
         }
         if (!isEntryOfVariable(n)) break;
+        if (const Value* text = textLiteral(n->operands[1])) {
+          // T@"name": the literal's record is the key, as the general route looks it up.
+          uint32_t r = temp();
+          emit(SC_HGETT, r, constant(objectInput(text)), 0, 0, stop(), container(t->value, true, false));
+          return r;
+        }
         uint32_t key = expr(n->operands[1]);
         uint32_t r = temp();
         emit(SC_HGET, r, key, 0, 0, stop(), container(t->value, true, false));
@@ -1210,7 +1246,8 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (s->noperands == 1 && (general || fn == pcVariantOprn[kDD[k]] || fn == pcVariantOprn[kDS[k]])) {
           uint32_t x = var(s->value);
           written(x, general);
-          uint32_t r = expr(s->operands[0]);
+          // A measure's integer with the variable's real number gives a real number.
+          uint32_t r = isMeasure(s->operands[0]) ? operand(s->operands[0]) : expr(s->operands[0]);
           emit(static_cast<ScalarCode>(SC_ADD + k), x, x, r);
           return;
         }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 #include "runtime/compile/scalar_program.h"
+#include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/frame_state.h"
 #include "runtime/objects/field_places.h"
 #include "values/hash.h"
@@ -207,6 +208,21 @@ bool assignTablePair(Variable* e, Variable* table, double i);
 // otherwise, for the general route.
 inline bool readTableEntry(Variable* v, double key, double* d) {
   return readHashNumber(hashTableOf(v->value), key, d);
+}
+// The same under a text key (a literal's record).
+inline bool readTableText(Variable* v, Value* key, double* d) {
+  return readHashEntryNumber(hashTableOf(v->value), key, d);
+}
+// length(T@k), nrows or ncols (m 0, 1, 2) of the table v holds under a literal key (a text or a
+// real scalar), the entry measured where it lies as the general route measures the copy it
+// reads; false where the builtin does not read that kind as it stands, for the general route.
+inline bool measureTableEntry(Variable* v, Value* key, uint32_t m, double* d) {
+  const Value* e = peekHashEntry(hashTableOf(v->value), key);
+  if (!e) {  // a number held as its double: one element
+    *d = 1;
+    return true;
+  }
+  return measureOfValue(static_cast<int>(m), e, d);
 }
 // The same of a record that may hold any kind (a global's, a list item's): false but for a table.
 inline bool readTableNumber(Value* t, double key, double* d) {

@@ -844,6 +844,16 @@ hget: {
   if (!readTableEntry(run.containers[o->x], regs[o->a], &d)) return o;
   SET(d);
 }
+hgett: {
+  double d;
+  if (!readTableText(run.containers[o->x], inputObject(regs[o->a]), &d)) return o;
+  SET(d);
+}
+hdim: {
+  double d;
+  if (!measureTableEntry(run.containers[o->x], inputObject(regs[o->a]), o->b, &d)) return o;
+  SET(d);
+}
 ghget: {
   // Looked up at each read: a call between two reads may have replaced the table.
   double d;
