@@ -24,25 +24,27 @@ fi
 # program-wide one, then a tab and "namespace" or "function" for where it is declared.
 found=$(
   cd "$objects"
+  # One nm for every object: each run of nm loads the linker plugins of the system (LLVM's among
+  # them), which cost more than reading an object, and a run per object took most of a minute.
+  # An object left in the build by a source that moved or went is not the library's.
   find . -name '*.o' | sort | while read -r o; do
-    src=${o#./}
-    src=${src#src/}
-    src=${src%.o}
-    # An object left in the build by a source that moved or went is not the library's.
-    [[ -f $root/src/$src ]] || continue
-    nm -f sysv -C --defined-only "$o" | awk -F'|' -v src="$src" '
-      function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
-      NF >= 7 {
-        name = trim($1); class = trim($3); type = trim($4); section = trim($7)
-        if (type != "OBJECT" && type != "TLS") next
-        if (section !~ /^\.(data|bss|tdata|tbss)(\.|$)/ || section ~ /^\.data\.rel\.ro/) next
-        if (name ~ /^(guard variable for|DW\.ref\.|boost::|std::|__gnu_cxx::)/) next
-        bare = name; gsub(/\(anonymous namespace\)/, "", bare)
-        where = bare ~ /\)( const)?::/ ? "function" : "namespace"
-        key = class ~ /^[bdsv]$/ ? src ": " name : name
-        print key "\t" where
-      }'
-  done | sort -u
+    src=${o#./src/}
+    [[ -f $root/src/${src%.o} ]] && printf '%s\0' "$o"
+  done | xargs -0 -r nm -f sysv -C --defined-only | awk -F'|' '
+    function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
+    /^Symbols from / {
+      src = $0; sub(/^Symbols from \.\/src\//, "", src); sub(/\.o:$/, "", src); next
+    }
+    NF >= 7 {
+      name = trim($1); class = trim($3); type = trim($4); section = trim($7)
+      if (type != "OBJECT" && type != "TLS") next
+      if (section !~ /^\.(data|bss|tdata|tbss)(\.|$)/ || section ~ /^\.data\.rel\.ro/) next
+      if (name ~ /^(guard variable for|DW\.ref\.|boost::|std::|__gnu_cxx::)/) next
+      bare = name; gsub(/\(anonymous namespace\)/, "", bare)
+      where = bare ~ /\)( const)?::/ ? "function" : "namespace"
+      key = class ~ /^[bdsv]$/ ? src ": " name : name
+      print key "\t" where
+    }' | sort -u
 )
 
 allow=$(sed -e 's/[[:space:]]*#.*$//' -e '/^[[:space:]]*$/d' "$allowed" | sort -u)

@@ -26,9 +26,9 @@ struct CarvedBlocks {
   int holding(const void* p) const;
 
   // Marks in `going` the blocks whose every record is among the free `items` that `idle`
-  // accepts; answers the records in them.
+  // accepts; answers the records in them. `idleCounts`, if given, takes each block's count.
   template <class T, class Idle>
-  size_t markIdle(T* const* items, size_t count, Idle idle, bool* going) const {
+  size_t markIdle(T* const* items, size_t count, Idle idle, bool* going, size_t* idleCounts = nullptr) const {
     size_t idleIn[kMaxCarvedBlocks] = {};
     for (size_t i = 0; i < count; ++i) {
       int b = idle(items[i]) ? holding(items[i]) : -1;
@@ -38,8 +38,17 @@ struct CarvedBlocks {
     for (int b = 0; b < n; ++b) {
       going[b] = idleIn[b] == blocks[b].count;
       if (going[b]) records += blocks[b].count;
+      if (idleCounts) idleCounts[b] = idleIn[b];
     }
     return records;
+  }
+
+  // Whether some block could have every record idle, when each had `idleCounts` of them idle
+  // and `added` more have become idle since, wherever they fell.
+  bool anyFillable(const size_t* idleCounts, size_t added) const {
+    for (int b = 0; b < n; ++b)
+      if (idleCounts[b] + added >= blocks[b].count) return true;
+    return false;
   }
 
   // Whether a block of at most `records` records is listed: else none can go within them.

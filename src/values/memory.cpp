@@ -330,6 +330,13 @@ struct MemBlockClass {
   // The fewest free blocks since the command running began: those below on the stack it never
   // needed (releaseMemBlocksBeyondUse).
   size_t leastFree;
+  // What the last walk over the free stack found (walkKnown: while the list of slabs is as it was
+  // then): each slab's free blocks, and the blocks recycled since. While no slab could be all
+  // free, the walk is spared: a million free blocks beside a value's live ones cost every command
+  // that walk.
+  bool walkKnown;
+  size_t recycledSinceWalk;
+  size_t idleAtWalk[kMaxCarvedBlocks];
 };
 
 constexpr size_t kStartBlocks[MEMBLOCK_CLASSES] = {1024, 512, 256, 128, 128};
@@ -396,17 +403,22 @@ void refillClass(MemBlockClass& k, int c) {
   k.size = add;
   k.made += add;
   k.slabs.add(CarvedBlock{slab, add * bytes, add});
+  k.walkKnown = false;
 }
 
 // The slabs of a class whose blocks are all on its free stack go back to the system, no more than
 // `most` blocks, and the stack shrinks to what is left.
 size_t releaseIdleSlabs(MemBlockClass& k, int c, size_t most) {
   if (!k.slabs.anyWithin(most)) return 0;
+  if (k.walkKnown && !k.slabs.anyFillable(k.idleAtWalk, k.recycledSinceWalk)) return 0;
   bool going[kMaxCarvedBlocks];
-  size_t blocks = k.slabs.markIdle(k.mbvec, k.size, [](void*) { return true; }, going);
+  size_t blocks = k.slabs.markIdle(k.mbvec, k.size, [](void*) { return true; }, going, k.idleAtWalk);
+  k.walkKnown = true;
+  k.recycledSinceWalk = 0;
   if (blocks == 0) return 0;
   blocks = k.slabs.fitMarked(going, most);
   if (blocks == 0) return 0;
+  k.walkKnown = false;  // slabs go from the list
   k.size = k.slabs.keepOutside(going, k.mbvec, k.size);
   size_t given = k.slabs.freeMarked(going);
   k.made -= blocks;
@@ -466,6 +478,7 @@ void recycleMemBlock(void* block, size_t size) {
   // thousand times.
   if (k.size == k.cap) growBlockStack(k, k.cap + std::max(k.cap / 2, kStackGrowth));
   k.mbvec[k.size++] = block;
+  ++k.recycledSinceWalk;
 }
 
 size_t memBlockIdleBytes() {

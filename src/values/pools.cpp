@@ -64,6 +64,13 @@ struct PoolBucket {
   uint32_t leastFree = 0;
   // The fewest records on the stack in the same time: those below it stayed there.
   uint32_t leastOnStack = 0;
+  // What the last walk over the free records after a command's sweep found (walkKnown: while the
+  // list of blocks is as it was then): each block's free records, and those pushed since. While no
+  // block could have all its records free, the next walk is spared: a bucket of a million free
+  // records among a value's million live ones cost every later command that walk.
+  bool walkKnown = false;
+  size_t pushedSinceWalk = 0;
+  size_t idleAtWalk[kMaxCarvedBlocks];
 };
 
 enum PoolId { REAL_POOL, GMAT_POOL, BARE_POOL };
@@ -144,6 +151,7 @@ bool holdsOwnDouble(const MatPool& pool, int bi) { return pool.id == REAL_POOL &
 // records (the release of idle blocks) that read the stack alone. The stack has room for every
 // record.
 void flushFresh(PoolBucket& b) {
+  if (b.freshLeft) b.walkKnown = false;
   for (; b.freshLeft; --b.freshLeft, b.fresh += b.freshStride) b.freeStack[b.nfree++] = reinterpret_cast<Value*>(b.fresh);
 }
 
@@ -232,6 +240,7 @@ Value* topRecord(MatPool& pool, int bi) {
   if (b.freshLeft == 0) {
     FoldGrowthExcused excused;
     b.grown.add(growBucket(pool, bi, growthFor(pool, bi), m_malloc));
+    b.walkKnown = false;
   }
   return reinterpret_cast<Value*>(b.fresh);
 }
@@ -284,6 +293,7 @@ void pushRecord(MatPool& pool, int bi, Value* m) {
   if (b.nfree + b.freshLeft == b.total) return;
   if (bi == kBigBucket && m->cap && !keepIdleBuffer(bigBufferBytes(pool, m))) giveBigBufferBack(pool, m);
   b.freeStack[b.nfree++] = m;
+  ++b.pushedSinceWalk;
 }
 
 
@@ -777,6 +787,7 @@ uint64_t idleRoom() {
 }
 
 size_t releaseRoomBeyondUse();
+size_t releaseAllPoolRoom(bool afterSweep);
 
 // What the command that ends never needed of the free records, small blocks and kept buffers
 // (those free all through it) goes back to the system; what it freed is kept for the same
@@ -785,7 +796,7 @@ size_t releaseRoomBeyondUse();
 // records it freed in 0.02 s), within a bound on all kept.
 void trimIdleRoom() {
   size_t given = releaseRoomBeyondUse();
-  if (idleRoom() > kIdleKeptAfterCommand) given += releasePoolRoom() + releaseMemBlockRoom();
+  if (idleRoom() > kIdleKeptAfterCommand) given += releaseAllPoolRoom(true) + releaseMemBlockRoom();
   // The C library keeps what it was given back, resident, where later blocks still hold the
   // heap's end; after a peak the pages go back to the system too.
   if (given >= kTrimAfterGiven) malloc_trim(0);
@@ -905,20 +916,27 @@ size_t releaseBigBuffers(MatPool& pool, uint32_t upTo) {
 }
 
 // The blocks of a bucket whose records are all free go back to the system, no more than `most`
-// records, and the bucket's arrays shrink to the records left.
-size_t releaseIdleChunks(PoolBucket& b, size_t most) {
+// records, and the bucket's arrays shrink to the records left. `afterSweep`: the sweep that ends
+// a command has run, so no record is noted and a free record is idle from its push on.
+size_t releaseIdleChunks(PoolBucket& b, size_t most, bool afterSweep) {
   // A line that took its free records finds none to give back: the walk of its free ones (a
   // million after a loop) is spared as each line ends.
   if (!b.grown.anyWithin(most)) return 0;
   flushFresh(b);
   bool going[kMaxCarvedBlocks];
-  // A big bucket's free record may keep its buffer for the next large value: its block stays.
+  // A big bucket's free record may keep its buffer for the next large value: its block stays
+  // (and its record grows idle without a push, as the buffer goes back).
   const bool big = &b == &realPool.b[kBigBucket] || &b == &gmatPool.b[kBigBucket];
+  const bool known = afterSweep && !big;
+  if (known && b.walkKnown && !b.grown.anyFillable(b.idleAtWalk, b.pushedSinceWalk)) return 0;
   auto idle = [big](const Value* m) { return idleRecord(m) && !(big && m->cap); };
-  size_t records = b.grown.markIdle(b.freeStack, b.nfree, idle, going);
+  size_t records = b.grown.markIdle(b.freeStack, b.nfree, idle, going, b.idleAtWalk);
+  b.walkKnown = known;
+  b.pushedSinceWalk = 0;
   if (records == 0) return 0;
   records = b.grown.fitMarked(going, most);
   if (records == 0) return 0;
+  b.walkKnown = false;  // blocks go from the list
   b.nfree = static_cast<uint32_t>(b.grown.keepOutside(going, b.freeStack, b.nfree));
   b.total = static_cast<uint32_t>(b.grown.keepOutside(going, b.all, b.total));
   size_t given = b.grown.freeMarked(going);
@@ -955,20 +973,24 @@ size_t releaseRoomBeyondUse() {
   size_t given = releaseBigBuffers(realPool, realPool.b[kBigBucket].leastOnStack) +
                  releaseBigBuffers(gmatPool, gmatPool.b[kBigBucket].leastOnStack);
   for (MatPool* pool : {&realPool, &gmatPool, &barePool})
-    for (int bi = 0; bi < pool->nbuckets; ++bi) given += releaseIdleChunks(pool->b[bi], pool->b[bi].leastFree);
+    for (int bi = 0; bi < pool->nbuckets; ++bi) given += releaseIdleChunks(pool->b[bi], pool->b[bi].leastFree, true);
   openUseWindow();
   return given + fitNotes() + releaseMemBlocksBeyondUse();
 }
 }  // namespace
 
-size_t releasePoolRoom() {
+namespace {
+size_t releaseAllPoolRoom(bool afterSweep) {
   size_t given = releaseBigBuffers(realPool, UINT32_MAX) + releaseBigBuffers(gmatPool, UINT32_MAX);
   for (MatPool* pool : {&realPool, &gmatPool, &barePool})
-    for (int bi = 0; bi < pool->nbuckets; ++bi) given += releaseIdleChunks(pool->b[bi], SIZE_MAX);
+    for (int bi = 0; bi < pool->nbuckets; ++bi) given += releaseIdleChunks(pool->b[bi], SIZE_MAX, afterSweep);
   openUseWindow();
   return given + fitNotes() + releaseBigIntRoom() + releaseMpfRoom() + releaseVectorRoom() +
          releaseKeptBlocks();
 }
+}  // namespace
+
+size_t releasePoolRoom() { return releaseAllPoolRoom(false); }
 
 void printMatBuffInfo() {
   for (int bi = 0; bi < REAL_BUCKETS; ++bi) {

@@ -24,8 +24,10 @@ struct ReachRow {
   uint64_t afterPolls = 100;
 };
 
-inline void expectStopsWithInputsIntact(const ReachRow& row) {
-  runConsole(std::string(row.setup) + " ir_r = -1; ir_keep = 17;\n");
+// `inputsMade`: the inputs are there already, as the last row with the same set-up left them
+// (checked intact after it), and are not made again.
+inline void expectStopsWithInputsIntact(const ReachRow& row, bool inputsMade = false) {
+  runConsole(std::string(inputsMade ? "" : row.setup) + " ir_r = -1; ir_keep = 17;\n");
   runConsole(std::string("ir_ok = ") + row.intact + ";\n");
   ASSERT_EQ(topNumber("ir_ok"), 1) << row.what << ": the check fails before the command";
   std::vector<std::string> lines;

@@ -112,16 +112,23 @@ const ReachRow kReachRows[] = {
      "ir_x = rand(1, 4000000) + 1i * rand(1, 4000000); ir_y = ir_x[4000000];", "ir_r = ir_x .* ir_x;",
      "ir_x[4000000] == ir_y", 20},
     {"abs of integers", "ir_x = convert(1:20000000, \"Z\");", "ir_r = abs(ir_x);", "ir_x[20000000] == 20000000"},
+    {"integers stacked", "ir_x = convert(1:20000000, \"Z\");", "ir_r = [ir_x; ir_x];",
+     "ir_x[20000000] == 20000000"},
     {"a range read as reals", "ir_x = 1;", "ir_r = sin(1:20000000);", "ir_x == 1"},
     {"two ranges side by side", "ir_x = 1;", "ir_r = [1:20000000, 1:20000000];", "ir_x == 1"},
     {"long rows side by side", "ir_x = rand(2, 10000000); ir_y = ir_x[2, 10000000];", "ir_r = [ir_x, ir_x];",
      "ir_x[2, 10000000] == ir_y"},
-    {"integers stacked", "ir_x = convert(1:20000000, \"Z\");", "ir_r = [ir_x; ir_x];",
-     "ir_x[20000000] == 20000000"},
 };
 
+// A row whose set-up is the last row's takes the inputs that row left, found intact after it:
+// making twenty million numbers again for each cost more than stopping the commands.
 TEST_F(InterruptConsoleReachTest, EachLongLoopStopsAndLeavesItsInputs) {
-  for (const ReachRow& row : kReachRows) expectStopsWithInputsIntact(row);
+  const char* made = nullptr;
+  for (const ReachRow& row : kReachRows) {
+    const bool same = made && std::string(made) == row.setup && !HasFailure();
+    expectStopsWithInputsIntact(row, same);
+    made = row.setup;
+  }
 }
 
 // Draws of ten million numbers, from every family: the interrupt comes some 400,000 draws in (a

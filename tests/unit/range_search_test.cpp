@@ -2,6 +2,7 @@
 // tools/range_search_reference.py from NumPy's positions of the matching elements.
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 #include "support/command_fixtures.h"
@@ -14,7 +15,9 @@ struct RangeSearchRow {
   const char* make;
   uint32_t length;
   const char* search;
-  std::vector<int32_t> positions;
+  // A list, not a vector: the table is then constant data, where vectors made it a start-up
+  // routine of thousands of allocations that took a minute to compile in the checked build.
+  std::initializer_list<int32_t> positions;
 };
 
 const RangeSearchRow kRangeSearchRows[] = {
@@ -43,10 +46,11 @@ TEST_F(RangeSearch, EveryRowAsNumPy) {
     }
     std::string error = commandError(std::string("rs_p = ") + row.search + ";");
     std::vector<int32_t> got = error.empty() ? rangeSearchPositions(topValue("rs_p")) : std::vector<int32_t>{-2};
-    if (got == row.positions) continue;
+    const std::vector<int32_t> expected(row.positions);
+    if (got == expected) continue;
     if (++off <= 40)
       ADD_FAILURE() << row.make << ": " << row.search << " gives " << ::testing::PrintToString(got) << " " << error
-                    << ", NumPy " << ::testing::PrintToString(row.positions);
+                    << ", NumPy " << ::testing::PrintToString(expected);
   }
   EXPECT_EQ(off, 0);
 }
