@@ -240,6 +240,25 @@ for a, b in [(1e6, 1e6), (123450.5, 67890.25), (1e5, 4e5), (2.5e4, 1e3)]:
         add("incbet", call("incbet", a, b, x), lower, tol=0, ulps=3)
         if lower > 1e-17:  # where the complement is not simply 1
             add("incbet", call("incbet", b, a, 1 - x), 1 - incbet_lower_series(a, b, 1 - M(1 - x)), tol=0, ulps=3)
+
+# --- incbet of large parameters past the expansion's reach, up to 36 standard deviations below the
+# mean (a, b from 1e4 to 1e6): the continued fraction's factor x^a (1 - x)^b / B(a, b) has an
+# exponent of hundreds, which must be right to the last place of 1 (the general routine's was
+# 100-120 ulp off for a = 3e5, b = 1e6). The same series, to 3 units in the last place; the
+# complement where it is not simply 1.
+for a, b in [(3e5, 1e6), (1e6, 3e5), (123450.5, 67890.25), (1e4, 1e4), (7.77e5, 1.1e4), (2.5e4, 1e5)]:
+    mean = a / (a + b)
+    sd = math.sqrt(a * b / ((a + b) ** 2 * (a + b + 1)))
+    for t in (-36, -30, -24, -15, -6):
+        x = mean + t * sd
+        if not 0.03 * min(a, b) < a - (a + b) * x <= 0.3 * min(a, b):
+            continue
+        lower = incbet_lower_series(a, b, x)
+        if lower < 1e-290:
+            continue
+        add("incbet", call("incbet", a, b, x), lower, tol=0, ulps=3)
+        if lower > 1e-17:
+            add("incbet", call("incbet", b, a, 1 - x), 1 - incbet_lower_series(a, b, 1 - M(1 - x)), tol=0, ulps=3)
 for a, b, y in [(2.0, 3.0, 1e-300), (2.0, 3.0, 0.001), (2.0, 3.0, 0.5248), (2.0, 3.0, 0.999999),
                 (0.5, 0.5, 0.25), (5.0, 1.5, 0.9), (30.0, 70.0, 0.2), (0.02, 0.03, 0.6), (1e-5, 2.0, 0.5)]:
     add("incbi", call("incbi", a, b, y), incbi_exact(a, b, y), tol=0, ulps=3)

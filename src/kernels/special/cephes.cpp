@@ -701,6 +701,7 @@ double incbet(double a, double b, double x) {
   if (atInfiniteB(a, b, x)) return 1.0;
   if (atInfiniteA(a, b, x)) return 0.0;
   if (large::incbetLargeApplies(a, b, x)) return large::incbetLarge(a, b, x, false);
+  if (large::incbetFractionApplies(a, b, x)) return large::incbetFraction(a, b, x, false);
   if (x > 0 && x < 1) {
     const double v = incbetForm(incbetPair(a, b), x);
     if (v == v) return v;

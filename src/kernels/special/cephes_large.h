@@ -1,6 +1,7 @@
 // Routines of the special-function library for parameters too large for the general ones:
-// uniform asymptotic expansions of the incomplete gamma and beta functions and Debye's
-// expansions of Bessel functions of large order.
+// uniform asymptotic expansions of the incomplete gamma and beta functions (and the beta
+// function's continued fraction past the expansion's reach) and Debye's expansions of Bessel
+// functions of large order.
 #pragma once
 
 namespace cephes::large {
@@ -15,6 +16,13 @@ bool incbetLargeApplies(double a, double b, double x);
 // I_x(a, b) (upper = false) or 1 - I_x(a, b) for large a and b by the uniform expansion
 // about the mean a / (a + b).
 double incbetLarge(double a, double b, double x, bool upper);
+
+// True where incbetFraction holds: both parameters large, x further from the mean than
+// incbetLargeApplies takes and within the reach of the two-double exponent.
+bool incbetFractionApplies(double a, double b, double x);
+// I_x(a, b) (upper = false) or 1 - I_x(a, b) by the continued fraction on the side of the mean
+// where it converges, with the factor x^a (1 - x)^b / B(a, b) formed about the mean.
+double incbetFraction(double a, double b, double x, bool upper);
 
 // Orders at and beyond this take the asymptotic routes below.
 constexpr double kLargeOrder = 1e7;

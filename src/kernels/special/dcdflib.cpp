@@ -23,7 +23,9 @@ using Quiet = pol::policy<pol::domain_error<pol::ignore_error>, pol::pole_error<
 const Quiet kQuiet;
 
 // The regularized incomplete gamma and beta functions, by the uniform expansions where the
-// general routines fail (large parameters near the mean).
+// general routines fail (large parameters near the mean), and the beta function's continued
+// fraction with its factor formed about the mean where both parameters are large a little further
+// out (the general routine's factor loses a unit in the last place for every few of its exponent).
 double gammaP(double a, double z) {
   return cephes::large::igamLargeApplies(a, z) ? cephes::large::igamLarge(a, z, false) : bm::gamma_p(a, z, kQuiet);
 }
@@ -31,12 +33,14 @@ double gammaQ(double a, double z) {
   return cephes::large::igamLargeApplies(a, z) ? cephes::large::igamLarge(a, z, true) : bm::gamma_q(a, z, kQuiet);
 }
 double betaI(double a, double b, double x) {
-  return cephes::large::incbetLargeApplies(a, b, x) ? cephes::large::incbetLarge(a, b, x, false)
-                                                     : bm::ibeta(a, b, x, kQuiet);
+  if (cephes::large::incbetLargeApplies(a, b, x)) return cephes::large::incbetLarge(a, b, x, false);
+  if (cephes::large::incbetFractionApplies(a, b, x)) return cephes::large::incbetFraction(a, b, x, false);
+  return bm::ibeta(a, b, x, kQuiet);
 }
 double betaIc(double a, double b, double x) {
-  return cephes::large::incbetLargeApplies(a, b, x) ? cephes::large::incbetLarge(a, b, x, true)
-                                                     : bm::ibetac(a, b, x, kQuiet);
+  if (cephes::large::incbetLargeApplies(a, b, x)) return cephes::large::incbetLarge(a, b, x, true);
+  if (cephes::large::incbetFractionApplies(a, b, x)) return cephes::large::incbetFraction(a, b, x, true);
+  return bm::ibetac(a, b, x, kQuiet);
 }
 
 // The common frame of every routine: the selector and the probabilities are checked, the

@@ -1,5 +1,8 @@
 // Incomplete gamma and beta functions of large parameters near the mean, by uniform
 // asymptotic expansions: the general routines lose all accuracy there once a passes about 1e11.
+// Further out, the beta function's continued fraction with its factor formed about the mean, as
+// the expansion's: the general routine's factor loses a unit in the last place for every few of
+// its exponent (some 120 units for a = 3e5, b = 1e6).
 #include <cmath>
 #include <boost/math/special_functions/erf.hpp>
 #include "kernels/special/cephes_large.h"
@@ -14,7 +17,13 @@ using cephes::twoSum;
 #include "kernels/special/temme_gamma_coefficients.inc"
 
 constexpr double kEps = 1.1102230246251565e-16;
+// The continued fraction's terms at most (it settles within some tens where it is taken, and its
+// terms stay positive while their count is below b, which is 1e4 at least).
+constexpr int kMostFractionTerms = 5000;
+// Two convergents this close (relative) leave nothing for a double result.
+constexpr long double kFractionSettled = 0x1p-60L;
 constexpr double kTwoPi = 6.283185307179586;
+constexpr long double kTwoPiLong = 6.283185307179586476925286766559L;
 constexpr double kSqrtPi = 1.7724538509055159;
 
 double erfcQuiet(double z) {
@@ -235,6 +244,84 @@ double basym(double a, double b, TwoDouble lambda) {
   return u * (0.5 * erfcZ0 + e0 * t * rest);
 }
 }  // namespace
+
+// The continued fraction takes both parameters from this size, where λ is past the expansion's
+// reach and within this fraction of the smaller (uniformExponent's reach).
+constexpr double kBetaFractionFrom = 1e4;
+constexpr double kBetaFractionReach = 0.3;
+// λ's exact product splits a + b (Dekker's split multiplies it by 2^27 + 1): past this it
+// would overflow.
+constexpr double kBetaFractionTop = 0x1p990;
+// A tail below this leaves 1 minus it at 1 (half a unit of 1 is 2^-54).
+constexpr double kNegligibleBesideOne = 0x1p-60;
+
+bool incbetFractionApplies(double a, double b, double x) {
+  if (!(a >= kBetaFractionFrom && b >= kBetaFractionFrom && a + b <= kBetaFractionTop)) return false;
+  if (!(x > 0 && x < 1)) return false;
+  TwoDouble l = betaLambda(a, b, x);
+  const double smaller = std::fmin(a, b);
+  return std::fabs(l.hi) > kBetaNearMean * smaller && std::fabs(l.hi) <= kBetaFractionReach * smaller;
+}
+
+namespace {
+// I_x(a, b) for λ = a - (a + b) x >= 0, x and y = 1 - x (y may be rounded), by DiDonato and
+// Morris's continued fraction in λ (their BFRAC), whose terms are all positive below b, so no
+// rounding grows on the way down, times the factor x^a y^b / B(a, b). That factor is
+// sqrt(a b / (2π (a + b))) e^-E e^-(Δ(a) + Δ(b) - Δ(a + b)), E = a φ(-λ/a) + b φ(λ/b) and Δ the
+// part of ln Γ past Stirling's formula: E, hundreds in size, in two doubles as for the uniform
+// expansion (a ln x and b ln y, each some a in size, would carry their roundings into it).
+// The fraction and the factor's product are in long double: in doubles their roundings came to a
+// few units of the result. A factor below `negligible` gives 0 without the fraction (which is
+// below 1 here, as λ is hundreds at least), for a caller that takes 1 minus the result.
+double betaFraction(double a, double b, double x, double y, TwoDouble lambda, double negligible) {
+  TwoDouble fe = uniformExponent(a, {-lambda.hi, -lambda.lo});
+  TwoDouble fb = uniformExponent(b, lambda);
+  TwoDouble fs = twoSum(fe.hi, fb.hi);
+  const double stirling = stirlingRest(a) + stirlingRest(b) - stirlingRest(a + b);
+  TwoDouble ff = twoSum(fs.hi, fs.lo + fe.lo + fb.lo + stirling);
+  const long double la = a, lb = b;
+  const long double factor = std::sqrt(la * lb / ((la + lb) * kTwoPiLong)) *
+                             std::exp(-static_cast<long double>(ff.hi)) * (1 - static_cast<long double>(ff.lo));
+  if (!(factor > 0 && factor >= negligible)) return 0;
+  long double c = 1 + (static_cast<long double>(lambda.hi) + lambda.lo), c0 = b / la, c1 = 1 + 1 / la,
+              yp1 = 1 + static_cast<long double>(y);
+  long double p = 1, s = la + 1, an = 0, bn = 1, anp1 = 1, bnp1 = c / c1, r = c1 / c;
+  for (int k = 0; k < kMostFractionTerms; ++k) {
+    long double n = k + 1, tn = n / a, w = n * (b - n) * x, e = a / s;
+    long double alpha = (p * (p + c0) * e * e) * (w * x);
+    e = (1 + tn) / (c1 + tn + tn);
+    long double beta = n + w / s + e * (c + n * yp1);
+    p = 1 + tn;
+    s += 2;
+    long double u = alpha * an + beta * anp1;
+    an = anp1;
+    anp1 = u;
+    u = alpha * bn + beta * bnp1;
+    bn = bnp1;
+    bnp1 = u;
+    long double r0 = r;
+    r = anp1 / bnp1;
+    if (std::fabs(r - r0) <= kFractionSettled * r) break;
+    an /= bnp1;
+    bn /= bnp1;
+    anp1 = r;
+    bnp1 = 1;
+  }
+  return static_cast<double>(factor * r);
+}
+}  // namespace
+
+double incbetFraction(double a, double b, double x, bool upper) {
+  TwoDouble lr = betaLambda(a, b, x);
+  TwoDouble l = twoSum(lr.hi, lr.lo);
+  // As the expansion: the fraction gives the smaller tail, I_(1-x)(b, a) above the mean.
+  if (l.hi >= 0) {
+    double t = betaFraction(a, b, x, 1 - x, l, upper ? kNegligibleBesideOne : 0);
+    return upper ? 1 - t : t;
+  }
+  double t = betaFraction(b, a, 1 - x, x, {-l.hi, -l.lo}, upper ? 0 : kNegligibleBesideOne);
+  return upper ? t : 1 - t;
+}
 
 double incbetLarge(double a, double b, double x, bool upper) {
   TwoDouble lr = betaLambda(a, b, x);
