@@ -145,6 +145,24 @@ void setLoopNumber(Variable* v, double x) {
   storeInVariable(v, newRealScalarMat(x));
 }
 
+// The counter before a counting loop's first pass (its head steps it first); a slot without a
+// domain takes the real-scalar class.
+void setLoopCounter(PcNode* node, double x) {
+  Variable* counter = getVar(node->value);
+  if (!counter->domain) counter->domain = linkMat(loopCounterDomain());
+  setLoopNumber(counter, x);
+}
+
+// A stepped loop's step and end, in the record of two its hidden slot holds alone or a new one.
+void setLoopLimits(PcNode* node, double step, double end) {
+  Variable* hidden = getVar(node->operands[0]->value);
+  Value* limits = hidden->value;
+  if (limits->l2type != L2_REAL_MATRIX || limits->len != 2 || limits->nrows != 1 || isShared(limits))
+    limits = storeInVariable(hidden, allocRealMat(2, 1, 2));
+  limits->rdata[0] = step;
+  limits->rdata[1] = end;
+}
+
 // The bounds of a counting loop read as doubles where they lie (evalScalarOperand: a read that
 // runs no code), each a finite number; false for anything else, which the general route
 // evaluates and, for what is no bound, refuses.
@@ -158,22 +176,15 @@ bool boundsInDoubles(const PcNode* range, uint32_t n, double* x) {
 Value* prepFor1aBlock(PcNode* node) {
   PcNode* range = node->operands[1];
   double bounds[2];
-  if (boundsInDoubles(range, 2, bounds)) {
-    Variable* counter = getVar(node->value);
-    if (!counter->domain) counter->domain = linkMat(loopCounterDomain());
-    setLoopNumber(counter, bounds[0] - 1);
-    setLoopNumber(getVar(node->operands[0]->value), bounds[1]);
-    persistent().top->pc = node->next;
-    return theEmptyMat();
+  if (!boundsInDoubles(range, 2, bounds)) {
+    Value* a = evalChild(range, 0);
+    Value* b = evalChild(range, 1);
+    if (!readBound(a, &bounds[0]) || !readBound(b, &bounds[1])) error_colon1(range, a, b);
+    releaseMat(a);
+    releaseMat(b);
   }
-  Value* a = evalChild(range, 0);
-  Value* b = evalChild(range, 1);
-  double start, end;
-  if (!readBound(a, &start) || !readBound(b, &end)) error_colon1(range, a, b);
-  releaseMat(a);
-  releaseMat(b);
-  updLoopCounter(node->value, newRealScalarMat(start - 1));
-  updVar(node->operands[0]->value, newRealScalarMat(end));
+  setLoopCounter(node, bounds[0] - 1);
+  setLoopNumber(getVar(node->operands[0]->value), bounds[1]);
   persistent().top->pc = node->next;
   return theEmptyMat();
 }
@@ -412,34 +423,18 @@ Value* execDoUntilTest(PcNode* node) { return execDoTest<false>(node); }
 Value* prepFor1bBlock(PcNode* node) {
   PcNode* range = node->operands[1];
   double bounds[3];  // start, step, end, as the range holds them
-  if (boundsInDoubles(range, 3, bounds) && bounds[1] != 0) {
-    Variable* counter = getVar(node->value);
-    if (!counter->domain) counter->domain = linkMat(loopCounterDomain());
-    setLoopNumber(counter, bounds[0] - bounds[1]);
-    // The step and end, in the record of two the slot holds alone or a new one.
-    Variable* hidden = getVar(node->operands[0]->value);
-    Value* limits = hidden->value;
-    if (limits->l2type != L2_REAL_MATRIX || limits->len != 2 || limits->nrows != 1 || isShared(limits))
-      limits = storeInVariable(hidden, allocRealMat(2, 1, 2));
-    limits->rdata[0] = bounds[1];
-    limits->rdata[1] = countingLoopEnd(bounds[0], bounds[2], bounds[1]);
-    persistent().top->pc = node->next;
-    return theEmptyMat();
+  if (!boundsInDoubles(range, 3, bounds) || bounds[1] == 0) {
+    Value* a = evalChild(range, 0);
+    Value* b = evalChild(range, 2);
+    Value* s = evalChild(range, 1);
+    if (!readBound(a, &bounds[0]) || !readBound(b, &bounds[2]) || !readBound(s, &bounds[1]) || bounds[1] == 0)
+      error_colon2(range, a, b, s);
+    releaseMat(a);
+    releaseMat(b);
+    releaseMat(s);
   }
-  Value* a = evalChild(range, 0);
-  Value* b = evalChild(range, 2);
-  Value* s = evalChild(range, 1);
-  double start, end, step;
-  if (!readBound(a, &start) || !readBound(b, &end) || !readBound(s, &step) || step == 0)
-    error_colon2(range, a, b, s);
-  releaseMat(a);
-  releaseMat(b);
-  releaseMat(s);
-  updLoopCounter(node->value, newRealScalarMat(start - step));
-  Value* limits = allocRealMat(2, 1, 2);
-  limits->rdata[0] = step;
-  limits->rdata[1] = countingLoopEnd(start, end, step);
-  updVar(node->operands[0]->value, limits);
+  setLoopCounter(node, bounds[0] - bounds[1]);
+  setLoopLimits(node, bounds[1], countingLoopEnd(bounds[0], bounds[2], bounds[1]));
   persistent().top->pc = node->next;
   return theEmptyMat();
 }

@@ -53,12 +53,6 @@ void quickUpdVar(uint32_t k, Value* value) { getVar(k)->value = linkMat(value); 
 
 Value* updateVariable(Variable* v, Value* value) { return storeInVariable(v, value); }
 
-Value* updLoopCounter(uint32_t k, Value* value) {
-  Variable* v = getVar(k);
-  if (!v->domain) v->domain = linkMat(loopCounterDomain());
-  return updateVariable(v, value);
-}
-
 Value* getTreeVariable(PcNode* node) { return getVarMat(node->value); }
 
 Value* copyTreeVariable(PcNode* node) {

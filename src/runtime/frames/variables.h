@@ -31,8 +31,6 @@ const char* getVarName(uint32_t k);
 Value* updVar(uint32_t k, Value* value);
 // Links and stores without releasing the old value (the caller took over its link).
 void quickUpdVar(uint32_t k, Value* value);
-// As updVar; a slot without a domain gets the real-scalar class (counting-loop heads).
-Value* updLoopCounter(uint32_t k, Value* value);
 
 // Node operations.
 Value* getTreeVariable(PcNode* node);   // OP_VAR
