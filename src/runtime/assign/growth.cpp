@@ -98,6 +98,10 @@ struct ByteFamily {
 };
 using ByteMatFamily = ByteFamily<newByteMat>;
 using BinaryMatFamily = ByteFamily<newBinaryMat>;
+// A byte or binary value grown by columns is a byte matrix, in place as in a new record.
+struct ByteColumnsFamily : ByteMatFamily {
+  static void settle(Value* m) { m->l2type = L2_BYTE_MATRIX; }
+};
 
 // Buffers past the fixed pool buckets fit their request exactly, so a value appended to one
 // element at a time would be copied at every step. A record grown to that size gets half as
@@ -159,6 +163,14 @@ Value* blockGrow(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   return replaceInSlot(slot, m, n);
 }
 
+// Columns added to a value of one row are elements at its end: they take the room an append
+// keeps, or a row grown by x[1, k] = v would be copied whole at every step.
+template <class F, class OneRow = F>
+Value* columnsGrow(Value** slot, Value* m, uint32_t cols) {
+  if (m->nrows == 1) return appendGrow<OneRow>(slot, m, 1, cols);
+  return blockGrow<F>(slot, m, m->nrows, cols);
+}
+
 // ---- complex ----
 
 // The grown elements of a part of an unshared complex value: its own tail zeroed, or for a
@@ -169,7 +181,7 @@ Value* preparePart(Value* part, uint32_t rows, uint32_t cols, uint32_t a) {
     fillPolled(part->rdata + part->len, 0, size_t(a - part->len) * sizeof(double));
     return part;
   }
-  Value* q = allocRealMat(a, rows, cols);
+  Value* q = RealFamily::big(a) ? withSlack<RealFamily>(rows, cols, a) : allocRealMat(a, rows, cols);
   copyPolled(q->rdata, part->rdata, size_t(part->len) * sizeof(double));
   fillPolled(q->rdata + part->len, 0, size_t(a - part->len) * sizeof(double));
   return q;
@@ -192,6 +204,26 @@ Value* commitPart(Value* part, Value* grown, uint32_t rows, uint32_t cols, uint3
 // A part may stay where it lies only when it has room; a shared part is replaced anyway.
 bool partFits(const Value* part, uint32_t a) { return isShared(part) || part->cap >= a; }
 
+// A zero complex value of rows x cols elements (a of them) for an append; past the fixed
+// buckets, which fit their request exactly, each part gets half as much again as room, as a
+// real value does, or a value appended to one element at a time would copy both parts at
+// every step.
+Value* zeroComplexWithSlack(uint32_t rows, uint32_t cols, uint32_t a) {
+  if (!RealFamily::big(a)) return zeroComplexBlock(rows, cols);
+  Value* z = shapedWithRoom(rows, cols, a, sizeof(double), [](uint32_t room) {
+    refuseBeyondMemory(uint64_t(room) * 2 * sizeof(double));
+    return allocCompMat(room, 1, room);
+  });
+  for (Value* part : {compParts(z)->re, compParts(z)->im}) {
+    part->nrows = rows;
+    part->ncols = cols;
+    part->len = a;
+    RealFamily::settle(part);
+    fillPolled(part->rdata, 0, size_t(a) * sizeof(double));
+  }
+  return z;
+}
+
 Value* cvAppendGrow(Value** slot, Value* z, uint32_t rows, uint32_t cols) {
   uint32_t a = checkedCount(rows, cols, 2 * sizeof(double));
   CompParts* p = compParts(z);
@@ -206,7 +238,7 @@ Value* cvAppendGrow(Value** slot, Value* z, uint32_t rows, uint32_t cols) {
     z->l2type = L2_COMPLEX_MATRIX;
     return z;
   }
-  Value* n = zeroComplexBlock(rows, cols);
+  Value* n = zeroComplexWithSlack(rows, cols, a);
   copyPolled(compParts(n)->re->rdata, p->re->rdata, size_t(z->len) * sizeof(double));
   copyPolled(compParts(n)->im->rdata, p->im->rdata, size_t(z->len) * sizeof(double));
   return replaceInSlot(slot, z, n);
@@ -417,7 +449,7 @@ Value* rhvecGetNewCol(Value** slot, Value* m, uint32_t n) {
   return appendGrow<RealFamily>(slot, m, 1, n);
 }
 Value* rvGetNewCol(Value** slot, Value* m, uint32_t cols) {
-  return blockGrow<RealFamily>(slot, m, m->nrows, cols);
+  return columnsGrow<RealFamily>(slot, m, cols);
 }
 Value* rvGetNewRC(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   return blockGrow<RealFamily>(slot, m, rows, cols);
@@ -430,6 +462,7 @@ Value* cvGetNewRow(Value** slot, Value* z, uint32_t rows) {
 }
 Value* chvecGetNewCol(Value** slot, Value* z, uint32_t n) { return cvAppendGrow(slot, z, 1, n); }
 Value* cvGetNewCol(Value** slot, Value* z, uint32_t cols) {
+  if (z->nrows == 1) return cvAppendGrow(slot, z, 1, cols);  // as columnsGrow
   return cvBlockGrow(slot, z, z->nrows, cols);
 }
 Value* cvGetNewRC(Value** slot, Value* z, uint32_t rows, uint32_t cols) {
@@ -457,7 +490,7 @@ Value* imGetNewRow(Value** slot, Value* m, uint32_t rows) {
   return appendGrow<IntFamily>(slot, m, rows, m->ncols);
 }
 Value* imGetNewCol(Value** slot, Value* m, uint32_t cols) {
-  return blockGrow<IntFamily>(slot, m, m->nrows, cols);
+  return columnsGrow<IntFamily>(slot, m, cols);
 }
 Value* imGetNewRC(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   return blockGrow<IntFamily>(slot, m, rows, cols);
@@ -472,7 +505,7 @@ Value* bymGetNewRow(Value** slot, Value* m, uint32_t rows) {
   return appendGrow<ByteMatFamily>(slot, m, rows, m->ncols);
 }
 Value* bymGetNewCol(Value** slot, Value* m, uint32_t cols) {
-  return blockGrow<ByteMatFamily>(slot, m, m->nrows, cols);
+  return columnsGrow<ByteMatFamily, ByteColumnsFamily>(slot, m, cols);
 }
 Value* bymGetNewRC(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   return blockGrow<ByteMatFamily>(slot, m, rows, cols);
