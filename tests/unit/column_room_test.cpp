@@ -85,6 +85,13 @@ std::vector<CrCase> crCases() {
          return k == 1 ? std::vector<std::string>{"7", "8", "9"}
                        : std::vector<std::string>{crNum(k), crNum(-k), crNum(2 * k)};
        }) + ", \"Z\")"},
+      {"real, a zero column and an element of it",
+       "crX = [0; 0; 0]; for crK = 1:" + n + ", crX[:, $ + 1] = 0; crX[2, $] = crK + 0.5; end",
+       "crX = [zeros(1, " + n + " + 1); 0, (1:" + n + ") + 0.5; zeros(1, " + n + " + 1)]"},
+      {"complex, an element at a time", "crX = [1.5; 2i; -1 + 0i]; for crK = 2:" + n + ", crX[1, crK] = 2i; end",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1.5", "2i", "-1 + 0i"} : std::vector<std::string>{"2i", "0", "0"};
+       })},
       {"given up in the loop",
        "crX = [1; 1; 1]; for crK = 2:14, crX[:, $ + 1] = [crK; 1; 2]; crX[:, $ + 2] = [crK; 3; 4]; end",
        "crX = " + crLiteral(40, skipping)},
@@ -206,7 +213,11 @@ TEST_F(ColumnRoomBodyTest, WhichLoopsKeepRoom) {
       {"for k = 2:9, crB[:, $ + 1] = [k; 1]; crB[:, $ + 1] = crC; end", true},
       {"for k = 2:9, crB[:, k] = [crE; crE; crE], end", false},  // displayed each pass
       {"for k = 2:9, crB[k, :] = [crE, crE, crE]; end", false},
-      {"for k = 2:9, crB[2, k] = crE; end", false},
+      {"for k = 2:9, crB[2, k] = crE; end", true},  // an element at a time
+      {"for k = 2:9, crB[1, k] = k; crB[3, $] = -k; end", true},
+      {"for k = 2:9, crB[:, k] = 0; end", true},
+      {"for k = 2:9, crB[crB[1, 1], k] = 1; end", false},  // reads an element for its row
+      {"for k = 2:9, crB[crE, k] = 1; end", true},
       {"for k = 2:9, crB[:, k] = [crB[1, 1]; crE; crE]; end", false},  // reads an element
       {"for k = 2:9, crB[:, k] = crB[:, 1]; end", false},
       {"for k = 2:9, crB[:, k] = sin([k; k; k]); end", false},  // a call

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 #include "runtime/assign/growth.h"
 #include "core/exits.h"
@@ -100,6 +101,116 @@ TEST_F(GrowthTest, ValuesPastTheFixedBucketsKeepRoomForLaterAppends) {
   EXPECT_EQ(imGetNewRow(&b.value, ints, 5001), ints);
   EXPECT_EQ(ints->nrows, 5001u);
   EXPECT_EQ(intData(ints)[5000], 0);
+}
+
+// What a growth table row reads of a value: its element k as a number, and where its elements
+// lie (both parts of a complex value), whose change is a move to a new buffer.
+double grownElementAt(Value* m, uint32_t k) {
+  switch (m->l2type) {
+    case L2_REAL_SCALAR: case L2_REAL_MATRIX: return m->rdata[k];
+    case L2_INT_SCALAR: case L2_INT_MATRIX: return intData(m)[k];
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return byteData(m)[k];
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX:
+      return compParts(m)->re->rdata[k] + 10 * compParts(m)->im->rdata[k];
+    case L2_MPF: return mpf_to_double(vt::mpfAt(m, k));
+    case L2_BIGINT: return std::stod(vt::bigIntText(m, k));
+    case L2_VLIST: return listData(m)[k]->len ? listData(m)[k]->rdata[0] : 0;
+    default: ADD_FAILURE() << "kind " << m->l2type; return -1;
+  }
+}
+std::pair<const void*, const void*> grownBuffers(Value* m) {
+  if (m->l2type == L2_COMPLEX_MATRIX || m->l2type == L2_COMPLEX_SCALAR)
+    return {compParts(m)->re->rdata, compParts(m)->im->rdata};
+  if (m->l2type == L2_REAL_SCALAR || m->l2type == L2_REAL_MATRIX) return {m->rdata, nullptr};
+  return {m->xdata, nullptr};
+}
+
+// A value grown by one element at a time past the sizes the pools' fixed buckets hold, by each
+// route that a store past its end takes (one index, columns of a row, rows of a column), moves
+// to a new buffer only now and then: each new buffer keeps room for the appends after it. A
+// second holder of the value (or of a complex value's part), taken on the way, keeps what it
+// held, and the value goes on growing with room.
+TEST_F(GrowthTest, AppendsPastTheFixedBucketsMoveTheValueOnlyNowAndThen) {
+  using Grow = Value* (*)(Value**, Value*, uint32_t);
+  enum Holder { kWhole, kImaginaryPart };
+  struct Case {
+    const char* what;
+    Value* (*make)();  // one element, 5 (5 + 10i for complex)
+    Grow grow;         // to n elements (columns of a row, rows of a column)
+    uint32_t from;     // a size past the fixed buckets of the kind's records
+    L2Type kind;       // what the grown value is
+    Holder holder = kWhole;
+  };
+  auto real = [] { return newRealScalarMat(5); };
+  auto integer = [] { return vt::intMat(1, 1, {5}); };
+  auto complex = [] { return newCompMat(vt::realMat(1, 1, {5}), vt::realMat(1, 1, {1})); };
+  auto bytes = [] { return vt::byteMat(1, 1, {5}); };
+  auto binary = [] { return vt::byteMat(1, 1, {1}, true); };
+  auto mpf = [] {
+    Value* m = allocMpfMat(1, 1);
+    vt::setMpf(vt::mpfAt(m, 0), 5, 0);
+    return m;
+  };
+  auto bigint = [] { return vt::bigIntsOf(1, 1, {"5"}); };
+  auto list = [] {
+    Value* l = newVListMat(1);
+    listData(l)[l->len++] = linkMat(newRealScalarMat(5));
+    return l;
+  };
+  const Case cases[] = {
+      {"real, one index", real, rhvecGetNewCol, 262145, L2_REAL_MATRIX},
+      {"real, columns of a row", real, rvGetNewCol, 262145, L2_REAL_MATRIX},
+      {"real, rows of a column", real, rvGetNewRow, 262145, L2_REAL_MATRIX},
+      {"integer, one index", integer, ihvecGetNewCol, 4000, L2_INT_MATRIX},
+      {"integer, columns of a row", integer, imGetNewCol, 4000, L2_INT_MATRIX},
+      {"integer, rows of a column", integer, imGetNewRow, 4000, L2_INT_MATRIX},
+      {"complex, one index", complex, chvecGetNewCol, 262145, L2_COMPLEX_MATRIX},
+      {"complex, columns of a row", complex, cvGetNewCol, 262145, L2_COMPLEX_MATRIX},
+      {"complex, rows of a column", complex, cvGetNewRow, 262145, L2_COMPLEX_MATRIX},
+      {"complex, its imaginary part held", complex, chvecGetNewCol, 262145, L2_COMPLEX_MATRIX, kImaginaryPart},
+      {"bytes, one index", bytes, bhvecGetNewCol, 10000, L2_BYTE_MATRIX},
+      {"bytes, columns of a row", bytes, bymGetNewCol, 10000, L2_BYTE_MATRIX},
+      {"bytes, rows of a column", bytes, bymGetNewRow, 10000, L2_BYTE_MATRIX},
+      {"binary, columns of a row", binary, bymGetNewCol, 10000, L2_BYTE_MATRIX},
+      {"binary, rows of a column", binary, bitmGetNewRow, 10000, L2_BINARY_MATRIX},
+      {"multiprecision, columns of a row", mpf, mpfmGetNewCol, 2000, L2_MPF},
+      {"multiprecision, rows of a column", mpf, mpfmGetNewRow, 2000, L2_MPF},
+      {"big integers, columns of a row", bigint, bintmGetNewCol, 2000, L2_BIGINT},
+      {"big integers, rows of a column", bigint, bintmGetNewRow, 2000, L2_BIGINT},
+      {"value list", list, vlGetNewLen, 2000, L2_VLIST},
+  };
+  // Half as much again as room: one move past the first size, one for the second holder's
+  // copy; a value without room moves at every step (counting stops past the bound).
+  constexpr uint32_t kMovesAllowed = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GrowthSlot s(c.make());
+    const double first = grownElementAt(s.value, 0);
+    c.grow(&s.value, s.value, c.from);
+    auto where = grownBuffers(s.value);
+    uint32_t moves = 0;
+    const uint32_t shareAt = c.from + 1, to = 2 * c.from;
+    Value* held = nullptr;
+    uint32_t heldLen = 0;
+    for (uint32_t n = c.from + 1; n <= to && moves <= kMovesAllowed; ++n) {
+      if (n == shareAt) {
+        held = linkMat(c.holder == kWhole ? s.value : compParts(s.value)->im);
+        heldLen = held->len;
+      }
+      c.grow(&s.value, s.value, n);
+      if (grownBuffers(s.value) != where) ++moves;
+      where = grownBuffers(s.value);
+    }
+    EXPECT_LE(moves, kMovesAllowed);
+    EXPECT_EQ(held->len, heldLen);
+    EXPECT_EQ(c.holder == kWhole ? grownElementAt(held, 0) : held->rdata[0], c.holder == kWhole ? first : 1);
+    ucReleaseMat(held);
+    if (moves > kMovesAllowed) continue;
+    EXPECT_EQ(s.value->l2type, c.kind);
+    EXPECT_EQ(s.value->len, to);
+    EXPECT_EQ(grownElementAt(s.value, 0), first);
+    EXPECT_EQ(grownElementAt(s.value, to - 1), 0);
+  }
 }
 
 TEST_F(GrowthTest, IntegerScalarBecomesAnIntegerMatrixOnBothPaths) {

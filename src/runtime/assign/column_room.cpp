@@ -42,7 +42,7 @@ bool isNumber(const PcNode* n, uint32_t grown, uint32_t counter, bool inTarget) 
   switch (n->opcode) {
     case OP_LITERAL:
       return n->literal->l2type == L2_REAL_SCALAR || n->literal->l2type == L2_INT_SCALAR;
-    case OP_VAR:
+    case OP_VAR: case OP_COPY_VAR:  // the latter a counter read as a whole value
       return n->value == counter;
     case OP_MAX_INDEX: case OP_MAX_INDEX_ROW: case OP_MAX_INDEX_COL:
       return inTarget && isLimitOf(n, grown);
@@ -63,7 +63,7 @@ bool readsNothingOf(const PcNode* n, uint32_t grown, uint32_t counter, bool inTa
   switch (n->opcode) {
     case OP_LITERAL:
       return true;
-    case OP_VAR:
+    case OP_VAR: case OP_COPY_VAR:
       return n->value != grown;
     case OP_MAT_ROWS: case OP_MAT_ROW:
       for (uint32_t k = 0; k < n->noperands; ++k)
@@ -74,16 +74,16 @@ bool readsNothingOf(const PcNode* n, uint32_t grown, uint32_t counter, bool inTa
   }
 }
 
-// x[:, j] = v as a statement of its own, x a local variable: the slot of x, or kNoGrownSlot.
+// x[:, j] = v or x[i, j] = v as a statement of its own, x a local variable: the slot of x, or
+// kNoGrownSlot. A store of whole rows (x[i, :] = v) adds no column.
 uint32_t columnStoreTarget(const PcNode* s) {
   if (s->opcode != OP_REF2_ASGN || s->fn != pcOprn[OP_REF2_ASGN] || s->noperands != 2) return kNoGrownSlot;
   const PcNode* target = s->operands[0];
   if (target->noperands != 2 || target->operands[0]->opcode != OP_VAR) return kNoGrownSlot;
   const PcNode* indices = target->operands[1];
-  // Every row: a store of elements (x[i, j] = v) keeps its own quicker route.
-  if (indices->noperands != 2 || indices->operands[0]->opcode != OP_LITERAL ||
-      indices->operands[0]->literal != theRng0Mat())
-    return kNoGrownSlot;
+  if (indices->noperands != 2) return kNoGrownSlot;
+  const PcNode* cols = indices->operands[1];
+  if (cols->opcode == OP_LITERAL && cols->literal == theRng0Mat()) return kNoGrownSlot;
   return target->operands[0]->value;
 }
 
@@ -96,20 +96,21 @@ struct Planes {
   uint32_t size = 0;  // bytes per element
 };
 
+// A scalar of the three kinds (a value stored into elements) has planes of one element.
 Planes planesOf(Value* m) {
   Planes p;
   switch (m->l2type) {
-    case L2_REAL_MATRIX:
+    case L2_REAL_MATRIX: case L2_REAL_SCALAR:
       p.at[0] = reinterpret_cast<char*>(m->rdata);
       p.count = 1;
       p.size = sizeof(double);
       break;
-    case L2_INT_MATRIX:
+    case L2_INT_MATRIX: case L2_INT_SCALAR:
       p.at[0] = static_cast<char*>(m->xdata);
       p.count = 1;
       p.size = sizeof(int32_t);
       break;
-    case L2_COMPLEX_MATRIX:
+    case L2_COMPLEX_MATRIX: case L2_COMPLEX_SCALAR:
       p.at[0] = reinterpret_cast<char*>(compParts(m)->re->rdata);
       p.at[1] = reinterpret_cast<char*>(compParts(m)->im->rdata);
       p.count = 2;
@@ -119,6 +120,15 @@ Planes planesOf(Value* m) {
       break;
   }
   return p;
+}
+
+// The kind of one element of a matrix of the three kinds.
+unsigned elementKindOf(unsigned matrixKind) {
+  switch (matrixKind) {
+    case L2_REAL_MATRIX: return L2_REAL_SCALAR;
+    case L2_INT_MATRIX: return L2_INT_SCALAR;
+    default: return L2_COMPLEX_SCALAR;
+  }
 }
 
 // A matrix whose planes may hold room: one of the three kinds, held by its variable alone,
@@ -214,13 +224,25 @@ uint32_t columnGrownSlot(PcNode* const* statements, uint32_t n, uint32_t counter
   return grown;
 }
 
-bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int column) {
+bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int row, int column) {
   if (off_) return false;
   Value* m = var_->value;
-  if (var_->domain || rows->l2type != L2_RNG0 || cols->len != 1 || m->nrows < 2 ||
-      static_cast<int64_t>(column) != int64_t{m->ncols} + 1 || v->l2type != m->l2type ||
-      v->len != m->nrows || !mayKeepRoom(m) || (stride_ && m != room_))
+  if (var_->domain || cols->len != 1 || m->nrows < 2 || !mayKeepRoom(m) || (stride_ && m != room_))
     return false;
+  const bool wholeColumn = rows->l2type == L2_RNG0;
+  const bool oneElement = v->l2type == elementKindOf(m->l2type);
+  if (wholeColumn ? !oneElement && (v->l2type != m->l2type || v->len != m->nrows)
+                  : !oneElement || rows->len != 1 || row < 1 || static_cast<uint32_t>(row) > m->nrows)
+    return false;
+  if (!wholeColumn && stride_ && column >= 1 && static_cast<uint32_t>(column) <= m->ncols) {
+    // An element of a column the loop has: where it lies now.
+    Planes to = planesOf(m);
+    Planes from = planesOf(v);
+    for (uint32_t k = 0; k < to.count; ++k)
+      memcpy(to.at[k] + (size_t(row - 1) * stride_ + (column - 1)) * to.size, from.at[k], to.size);
+    return true;
+  }
+  if (static_cast<int64_t>(column) != int64_t{m->ncols} + 1) return false;
   if (!seen_) {
     seen_ = true;
     return false;
@@ -237,13 +259,18 @@ bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int column) {
     stride_ = stride;
     m = var_->value;
   }
+  // The new column: v's element for each row, its one element for all, or zero but in the row
+  // stored. The shape changes last, so an interrupt here leaves the value as it was.
   Planes to = planesOf(m);
   Planes from = planesOf(v);
   const size_t size = to.size;
   for (uint32_t k = 0; k < to.count; ++k)
     for (uint32_t i = 0; i < m->nrows; ++i) {
       pollEvery(i);
-      memcpy(to.at[k] + (size_t(i) * stride_ + m->ncols) * size, from.at[k] + size_t(i) * size, size);
+      char* at = to.at[k] + (size_t(i) * stride_ + m->ncols) * size;
+      if (!oneElement) memcpy(at, from.at[k] + size_t(i) * size, size);
+      else if (wholeColumn || i == static_cast<uint32_t>(row - 1)) memcpy(at, from.at[k], size);
+      else memset(at, 0, size);
     }
   setShape(m, m->nrows, m->ncols + 1);
   return true;

@@ -253,7 +253,7 @@ Value* rowColumnAssignment(PcNode* node, const Kernel* table, ColumnRoom* room =
   TargetIndex rows(indices->operands[0]);
   TargetIndex cols(indices->operands[1]);
   if (room) {
-    if (room->take(value.get(), rows.index, cols.index, cols.max)) {
+    if (room->take(value.get(), rows.index, cols.index, rows.max, cols.max)) {
       cols.done();
       rows.done();
       value.drop();
@@ -281,7 +281,11 @@ Value* doRef2Asgn(PcNode* node) {
   return rowColumnAssignment(node, ref2AsgnFun);
 }
 
-void storeColumnWithRoom(PcNode* node, ColumnRoom& room) { rowColumnAssignment(node, ref2AsgnFun, &room); }
+void storeColumnWithRoom(PcNode* node, ColumnRoom& room) {
+  // A real element inside the value keeps its quicker route while the rows lie adjacent.
+  if (!room.keeping() && storedRealElement(node, true)) return;
+  rowColumnAssignment(node, ref2AsgnFun, &room);
+}
 
 Value* doRefMAsgn(PcNode* node) { return rowColumnAssignment(node, refMAsgnFun); }
 

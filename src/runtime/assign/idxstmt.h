@@ -17,8 +17,9 @@ Value* doDiagMAsgn(PcNode* node);  // OP_DIAGM_ASGN
 Value* ref3Asgn(PcNode* node);     // OP_REF3_ASGN
 Value* asgnMatRefMd(PcNode* node); // OP_REFMD_ASGN
 Value* doListAsgn(PcNode* node);   // OP_LIST_ASGN
-// x[:, j] = v in a loop whose body columnGrownSlot accepted: the column goes into the room
-// after each row when the room takes it; the statement's result is not wanted.
+// x[:, j] = v or x[i, j] = v in a loop whose body columnGrownSlot accepted: the column or
+// element goes into the room after each row when the room takes it; the statement's result is
+// not wanted.
 void storeColumnWithRoom(PcNode* node, ColumnRoom& room);
 
 // A multiprecision or big-integer target's own element record takes the value of another: the
