@@ -156,6 +156,9 @@ TEST_F(HostileStallTest, AnInterruptedGrowthLeavesTheValueAsItWas) {
       {"hs_g = [1z, 2z];", ihvecGetNewCol},
       {"hs_g = [1L, 2L];", bintmGetNewCol},
       {"hs_g = [1L; 2L];", bintmGetNewRow},
+      // Two rows: the numbers move into a new record, its own made first.
+      {"hs_g = [1L; 2L];", bintmGetNewCol},
+      {"hs_g = [1M, 2M; 3M, 4M];", mpfmGetNewCol},
       {"hs_g = newlist(2);", vlGetNewLen},
       // Shared: the items are cloned first, and the clones go again.
       {"hs_g = newlist(1); hs_g.append([1, 2]); hs_h = hs_g;", vlGetNewLen},

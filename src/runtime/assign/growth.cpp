@@ -363,15 +363,39 @@ Value* numAppendGrow(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
   return replaceInSlot(slot, m, n);
 }
 
+// Columns added (and maybe rows): every row moves. The numbers of a shared value are copied;
+// those of an unshared one move, as in numAppendGrow, so that a value grown a column at a time
+// makes no more numbers than it gains.
 template <class F>
 Value* numBlockGrow(Value** slot, Value* m, uint32_t rows, uint32_t cols) {
-  Value* n = makeZeros<F>(rows, cols);
-  for (uint32_t i = 0; i < m->nrows; ++i) {
-    for (uint32_t j = 0; j < m->ncols; ++j) {
-      pollEvery(j);
-      F::copy(elems<F>(m)[size_t(i) * m->ncols + j], elems<F>(n)[size_t(i) * cols + j]);
+  if (isShared(m)) {
+    Value* n = makeZeros<F>(rows, cols);
+    for (uint32_t i = 0; i < m->nrows; ++i) {
+      for (uint32_t j = 0; j < m->ncols; ++j) {
+        pollEvery(j);
+        F::copy(elems<F>(m)[size_t(i) * m->ncols + j], elems<F>(n)[size_t(i) * cols + j]);
+      }
     }
+    return replaceInSlot(slot, m, n);
   }
+  const uint32_t a = checkedCount(rows, cols, sizeof(void*));
+  refuseBeyondMemory((a - m->len) * numberBytes(sizeof(typename F::E)));
+  // The new numbers first, into the empty (null) slots of the new record: interrupted, it
+  // holds only numbers of its own, which the sweep frees with it.
+  Value* n = F::makeEmpty(rows, cols);
+  typename F::E** to = elems<F>(n);
+  typename F::E** from = elems<F>(m);
+  const uint32_t oldCols = m->ncols;
+  for (uint32_t i = 0; i < m->nrows; ++i) makeZeroNumbers<F>(to, i * cols + oldCols, (i + 1) * cols);
+  makeZeroNumbers<F>(to, m->nrows * cols, a);
+  for (uint32_t i = 0; i < m->nrows; ++i) {
+    // Interrupted, the new record gives up the pointers it took: the numbers stay the old one's.
+    movePointersPolled(to + size_t(i) * cols, from + size_t(i) * oldCols, oldCols, [&](uint32_t copied) {
+      for (uint32_t j = 0; j < i; ++j) memset(to + size_t(j) * cols, 0, size_t(oldCols) * sizeof(void*));
+      memset(to + size_t(i) * cols, 0, size_t(copied) * sizeof(void*));
+    });
+  }
+  m->len = 0;  // the old record keeps none of them, so freeing it frees none
   return replaceInSlot(slot, m, n);
 }
 
