@@ -92,6 +92,10 @@ std::vector<CrCase> crCases() {
        "crX = " + crLiteral(kCrColumns, [](int k) {
          return k == 1 ? std::vector<std::string>{"1.5", "2i", "-1 + 0i"} : std::vector<std::string>{"2i", "0", "0"};
        })},
+      // Bytes have no literal: the same stores in a loop that keeps no room.
+      {"bytes, numbers cut to a byte",
+       "crX = binary(3, 1); for crK = 2:" + n + ", crX[:, crK] = [crK; 300 + crK; -crK]; end",
+       "crX = binary(3, 1); crJ = 2; while crJ <= " + n + ", crX[:, crJ] = [crJ; 300 + crJ; -crJ]; crJ += 1; end"},
       {"given up in the loop",
        "crX = [1; 1; 1]; for crK = 2:14, crX[:, $ + 1] = [crK; 1; 2]; crX[:, $ + 2] = [crK; 3; 4]; end",
        "crX = " + crLiteral(40, skipping)},

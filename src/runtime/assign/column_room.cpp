@@ -11,6 +11,7 @@
 #include "runtime/assign/idxstmt.h"
 #include "runtime/frames/variables.h"
 #include "values/construct.h"
+#include "values/convert.h"
 #include "values/memory.h"
 #include "values/payload.h"
 #include "values/pools.h"
@@ -89,17 +90,23 @@ uint32_t columnStoreTarget(const PcNode* s) {
 
 // ---- the element planes of the kinds that keep room ----
 
-// A real or integer matrix has one plane of elements, a complex one two (its parts).
+// A real, integer or byte matrix has one plane of elements, a complex one two (its parts).
 struct Planes {
-  char* at[2];
+  char* at[2] = {nullptr, nullptr};
   uint32_t count = 0;
   uint32_t size = 0;  // bytes per element
 };
 
-// A scalar of the three kinds (a value stored into elements) has planes of one element.
+// A scalar of the real, integer or complex kind (a value stored into elements) has planes of
+// one element; a binary matrix, stored into bytes, has its bytes.
 Planes planesOf(Value* m) {
   Planes p;
   switch (m->l2type) {
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX:
+      p.at[0] = static_cast<char*>(m->xdata);
+      p.count = 1;
+      p.size = 1;
+      break;
     case L2_REAL_MATRIX: case L2_REAL_SCALAR:
       p.at[0] = reinterpret_cast<char*>(m->rdata);
       p.count = 1;
@@ -122,7 +129,7 @@ Planes planesOf(Value* m) {
   return p;
 }
 
-// The kind of one element of a matrix of the three kinds.
+// The kind of one element of a real, integer or complex matrix.
 unsigned elementKindOf(unsigned matrixKind) {
   switch (matrixKind) {
     case L2_REAL_MATRIX: return L2_REAL_SCALAR;
@@ -131,11 +138,62 @@ unsigned elementKindOf(unsigned matrixKind) {
   }
 }
 
-// A matrix whose planes may hold room: one of the three kinds, held by its variable alone,
-// and a complex one's parts held by it alone.
+bool isRealKind(unsigned k) { return k == L2_REAL_SCALAR || k == L2_REAL_MATRIX; }
+bool isIntKind(unsigned k) { return k == L2_INT_SCALAR || k == L2_INT_MATRIX; }
+bool isByteKind(unsigned k) { return k == L2_BYTE_MATRIX || k == L2_BINARY_MATRIX; }
+
+// A value that a room store takes into a matrix m, and how its elements go there: a real,
+// integer or complex matrix takes values of its own kind, its element kind giving one element;
+// a byte matrix takes real numbers cut to a byte and integers by their low byte, as every store
+// into bytes does, and bytes as they are, one element given by a scalar or by bytes of one.
+class RoomValue {
+ public:
+  RoomValue(Value* m, Value* v) : kind_(v->l2type), toBytes_(m->l2type == L2_BYTE_MATRIX) {
+    if (toBytes_) {
+      if (!isRealKind(kind_) && !isIntKind(kind_) && !isByteKind(kind_)) return;
+      one_ = kind_ == L2_REAL_SCALAR || kind_ == L2_INT_SCALAR || (isByteKind(kind_) && v->len == 1);
+      fits_ = true;
+    } else {
+      one_ = kind_ == elementKindOf(m->l2type);
+      fits_ = one_ || kind_ == m->l2type;
+    }
+    from_ = planesOf(v);
+    len_ = v->len;
+  }
+  // Whether v fills a whole column of `rows` rows (one element per row, or one for all), and
+  // whether it is one element for an element store.
+  bool fillsColumn(uint32_t rows) const { return fits_ && (one_ || len_ == rows); }
+  bool fillsElement() const { return fits_ && len_ == 1; }
+  bool one() const { return one_; }
+  // Element i of the value's plane into `at`, in the target's form.
+  void put(char* at, uint32_t plane, uint32_t i) const {
+    if (!toBytes_ || isByteKind(kind_)) {
+      memcpy(at, from_.at[plane] + size_t(i) * from_.size, from_.size);
+    } else if (isRealKind(kind_)) {
+      double x;
+      memcpy(&x, from_.at[0] + size_t(i) * sizeof(double), sizeof x);
+      *reinterpret_cast<uint8_t*>(at) = dbl_to_byte(x);
+    } else {
+      int32_t x;
+      memcpy(&x, from_.at[0] + size_t(i) * sizeof(int32_t), sizeof x);
+      *reinterpret_cast<uint8_t*>(at) = static_cast<uint8_t>(x);
+    }
+  }
+
+ private:
+  Planes from_;
+  unsigned kind_;
+  uint32_t len_ = 0;
+  bool toBytes_;
+  bool one_ = false;
+  bool fits_ = false;
+};
+
+// A matrix whose planes may hold room: a real, integer, complex or byte matrix held by its
+// variable alone, and a complex one's parts held by it alone.
 bool mayKeepRoom(const Value* m) {
   if (isShared(m)) return false;
-  if (m->l2type == L2_REAL_MATRIX || m->l2type == L2_INT_MATRIX) return true;
+  if (m->l2type == L2_REAL_MATRIX || m->l2type == L2_INT_MATRIX || m->l2type == L2_BYTE_MATRIX) return true;
   if (m->l2type != L2_COMPLEX_MATRIX) return false;
   const CompParts* p = static_cast<const CompParts*>(m->xdata);
   return !isShared(p->re) && !isShared(p->im);
@@ -165,6 +223,9 @@ Value* recordWithRoom(const Value* m, uint32_t rows, uint32_t cols, uint32_t str
       break;
     case L2_INT_MATRIX:
       r = newIntMat(1, total);
+      break;
+    case L2_BYTE_MATRIX:
+      r = newByteMat(1, total);
       break;
     default:
       r = allocCompMat(total, 1, total);
@@ -230,16 +291,15 @@ bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int row, int column) {
   if (var_->domain || cols->len != 1 || m->nrows < 2 || !mayKeepRoom(m) || (stride_ && m != room_))
     return false;
   const bool wholeColumn = rows->l2type == L2_RNG0;
-  const bool oneElement = v->l2type == elementKindOf(m->l2type);
-  if (wholeColumn ? !oneElement && (v->l2type != m->l2type || v->len != m->nrows)
-                  : !oneElement || rows->len != 1 || row < 1 || static_cast<uint32_t>(row) > m->nrows)
+  const RoomValue value(m, v);
+  if (wholeColumn ? !value.fillsColumn(m->nrows)
+                  : !value.fillsElement() || rows->len != 1 || row < 1 || static_cast<uint32_t>(row) > m->nrows)
     return false;
   if (!wholeColumn && stride_ && column >= 1 && static_cast<uint32_t>(column) <= m->ncols) {
     // An element of a column the loop has: where it lies now.
     Planes to = planesOf(m);
-    Planes from = planesOf(v);
     for (uint32_t k = 0; k < to.count; ++k)
-      memcpy(to.at[k] + (size_t(row - 1) * stride_ + (column - 1)) * to.size, from.at[k], to.size);
+      value.put(to.at[k] + (size_t(row - 1) * stride_ + (column - 1)) * to.size, k, 0);
     return true;
   }
   if (static_cast<int64_t>(column) != int64_t{m->ncols} + 1) return false;
@@ -262,14 +322,14 @@ bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int row, int column) {
   // The new column: v's element for each row, its one element for all, or zero but in the row
   // stored. The shape changes last, so an interrupt here leaves the value as it was.
   Planes to = planesOf(m);
-  Planes from = planesOf(v);
   const size_t size = to.size;
+  const bool one = !wholeColumn || value.one();
   for (uint32_t k = 0; k < to.count; ++k)
     for (uint32_t i = 0; i < m->nrows; ++i) {
       pollEvery(i);
       char* at = to.at[k] + (size_t(i) * stride_ + m->ncols) * size;
-      if (!oneElement) memcpy(at, from.at[k] + size_t(i) * size, size);
-      else if (wholeColumn || i == static_cast<uint32_t>(row - 1)) memcpy(at, from.at[k], size);
+      if (!one) value.put(at, k, i);
+      else if (wholeColumn || i == static_cast<uint32_t>(row - 1)) value.put(at, k, 0);
       else memset(at, 0, size);
     }
   setShape(m, m->nrows, m->ncols + 1);
