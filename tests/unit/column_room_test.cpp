@@ -92,6 +92,11 @@ std::vector<CrCase> crCases() {
        "crX = " + crLiteral(kCrColumns, [](int k) {
          return k == 1 ? std::vector<std::string>{"1.5", "2i", "-1 + 0i"} : std::vector<std::string>{"2i", "0", "0"};
        })},
+      {"complex, real and integer elements",
+       "crX = [1.5; 2i; -1 + 0i]; for crK = 2:" + n + ", crX[2, crK] = crK; crX[3, $] = 2z; end",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1.5", "2i", "-1 + 0i"} : std::vector<std::string>{"0", crNum(k), "2"};
+       })},
       // Bytes have no literal: the same stores in a loop that keeps no room.
       {"bytes, numbers cut to a byte",
        "crX = binary(3, 1); for crK = 2:" + n + ", crX[:, crK] = [crK; 300 + crK; -crK]; end",

@@ -129,64 +129,87 @@ Planes planesOf(Value* m) {
   return p;
 }
 
-// The kind of one element of a real, integer or complex matrix.
-unsigned elementKindOf(unsigned matrixKind) {
-  switch (matrixKind) {
-    case L2_REAL_MATRIX: return L2_REAL_SCALAR;
-    case L2_INT_MATRIX: return L2_INT_SCALAR;
-    default: return L2_COMPLEX_SCALAR;
+// The element kinds of the matrices that keep room and of the values stored into them.
+enum class RoomElem { kReal, kInt, kComplex, kByte, kNone };
+
+RoomElem roomElemOf(unsigned kind) {
+  switch (kind) {
+    case L2_REAL_SCALAR: case L2_REAL_MATRIX: return RoomElem::kReal;
+    case L2_INT_SCALAR: case L2_INT_MATRIX: return RoomElem::kInt;
+    case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: return RoomElem::kComplex;
+    case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return RoomElem::kByte;
+    default: return RoomElem::kNone;
   }
 }
 
-bool isRealKind(unsigned k) { return k == L2_REAL_SCALAR || k == L2_REAL_MATRIX; }
-bool isIntKind(unsigned k) { return k == L2_INT_SCALAR || k == L2_INT_MATRIX; }
-bool isByteKind(unsigned k) { return k == L2_BYTE_MATRIX || k == L2_BINARY_MATRIX; }
-
-// A value that a room store takes into a matrix m, and how its elements go there: a real,
-// integer or complex matrix takes values of its own kind, its element kind giving one element;
-// a byte matrix takes real numbers cut to a byte and integers by their low byte, as every store
-// into bytes does, and bytes as they are, one element given by a scalar or by bytes of one.
+// A value that a room store takes into a matrix m, and how its elements go there, as the
+// general stores put them without changing m's kind: a value of m's element kind as it is;
+// real and integer numbers into real, integer, complex and byte matrices (a real number into
+// an integer as dbl_to_int32 cuts it, into a complex one with a zero imaginary part, into a
+// byte as dbl_to_byte cuts it; an integer into a byte by its low byte). A scalar gives one
+// element for a whole column, and so do bytes of one into bytes.
 class RoomValue {
  public:
-  RoomValue(Value* m, Value* v) : kind_(v->l2type), toBytes_(m->l2type == L2_BYTE_MATRIX) {
-    if (toBytes_) {
-      if (!isRealKind(kind_) && !isIntKind(kind_) && !isByteKind(kind_)) return;
-      one_ = kind_ == L2_REAL_SCALAR || kind_ == L2_INT_SCALAR || (isByteKind(kind_) && v->len == 1);
-      fits_ = true;
-    } else {
-      one_ = kind_ == elementKindOf(m->l2type);
-      fits_ = one_ || kind_ == m->l2type;
-    }
-    from_ = planesOf(v);
-    len_ = v->len;
+  RoomValue(Value* m, Value* v) : to_(roomElemOf(m->l2type)), from_(roomElemOf(v->l2type)), len_(v->len) {
+    const bool number = from_ == RoomElem::kReal || from_ == RoomElem::kInt;
+    fits_ = from_ != RoomElem::kNone && (from_ == to_ || number);
+    one_ = v->l2type == L2_REAL_SCALAR || v->l2type == L2_INT_SCALAR || v->l2type == L2_COMPLEX_SCALAR ||
+           (from_ == RoomElem::kByte && len_ == 1);
+    if (fits_) src_ = planesOf(v);
   }
   // Whether v fills a whole column of `rows` rows (one element per row, or one for all), and
   // whether it is one element for an element store.
   bool fillsColumn(uint32_t rows) const { return fits_ && (one_ || len_ == rows); }
   bool fillsElement() const { return fits_ && len_ == 1; }
   bool one() const { return one_; }
-  // Element i of the value's plane into `at`, in the target's form.
+  // Element i of the value into plane `plane` of the matrix at `at`.
   void put(char* at, uint32_t plane, uint32_t i) const {
-    if (!toBytes_ || isByteKind(kind_)) {
-      memcpy(at, from_.at[plane] + size_t(i) * from_.size, from_.size);
-    } else if (isRealKind(kind_)) {
-      double x;
-      memcpy(&x, from_.at[0] + size_t(i) * sizeof(double), sizeof x);
-      *reinterpret_cast<uint8_t*>(at) = dbl_to_byte(x);
-    } else {
-      int32_t x;
-      memcpy(&x, from_.at[0] + size_t(i) * sizeof(int32_t), sizeof x);
-      *reinterpret_cast<uint8_t*>(at) = static_cast<uint8_t>(x);
+    switch (to_) {
+      case RoomElem::kReal: {
+        const double x = from_ == RoomElem::kReal ? realAt(0, i) : intAt(i);
+        memcpy(at, &x, sizeof x);
+        break;
+      }
+      case RoomElem::kInt: {
+        const int32_t x = from_ == RoomElem::kInt ? intAt(i) : dbl_to_int32(realAt(0, i));
+        memcpy(at, &x, sizeof x);
+        break;
+      }
+      case RoomElem::kComplex: {
+        double x = 0.0;  // the imaginary part of a real or integer number
+        if (from_ == RoomElem::kComplex) x = realAt(plane, i);
+        else if (plane == 0) x = from_ == RoomElem::kReal ? realAt(0, i) : intAt(i);
+        memcpy(at, &x, sizeof x);
+        break;
+      }
+      default: {
+        uint8_t x;
+        if (from_ == RoomElem::kByte) x = static_cast<uint8_t>(src_.at[0][i]);
+        else if (from_ == RoomElem::kReal) x = dbl_to_byte(realAt(0, i));
+        else x = static_cast<uint8_t>(intAt(i));
+        *reinterpret_cast<uint8_t*>(at) = x;
+        break;
+      }
     }
   }
 
  private:
-  Planes from_;
-  unsigned kind_;
-  uint32_t len_ = 0;
-  bool toBytes_;
-  bool one_ = false;
+  double realAt(uint32_t plane, uint32_t i) const {
+    double x;
+    memcpy(&x, src_.at[plane] + size_t(i) * sizeof(double), sizeof x);
+    return x;
+  }
+  int32_t intAt(uint32_t i) const {
+    int32_t x;
+    memcpy(&x, src_.at[0] + size_t(i) * sizeof(int32_t), sizeof x);
+    return x;
+  }
+
+  RoomElem to_, from_;
+  uint32_t len_;
+  Planes src_;
   bool fits_ = false;
+  bool one_ = false;
 };
 
 // A matrix whose planes may hold room: a real, integer, complex or byte matrix held by its
