@@ -11,6 +11,7 @@
 #include "frontend/tree.h"
 #include "runtime/assign/column_room.h"
 #include "support/builtin_names.h"
+#include "support/checked_share.h"
 #include "support/command_fixtures.h"
 #include "support/console_harness.h"
 #include "support/fake_terminal.h"
@@ -149,7 +150,12 @@ TEST_P(ColumnRoomTest, EveryReadSeesTheMatrixBuiltAtOnce) {
   const CrCase& c = GetParam();
   outputsWithoutLineNumbers({c.prepare});
   int differing = 0;
-  for (const std::string& read : crReads()) {
+  const std::vector<std::string> reads = crReads();
+  // The checked build runs a share of the reads in each case, another share in the next.
+  const size_t offset = checkedOffset(c.what.c_str());
+  for (size_t r = 0; r < reads.size(); ++r) {
+    if (!checkedTakes(r, offset)) continue;
+    const std::string& read = reads[r];
     std::vector<std::string> grown = crPrinted(c.grown, read);
     std::vector<std::string> direct = crPrinted(c.direct, read);
     if (grown != direct && ++differing <= kCrShown)
