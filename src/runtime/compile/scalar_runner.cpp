@@ -140,7 +140,14 @@ bool carriesFunctions(ScalarProgram* p, uint32_t k) {
 
 inline ScalarProgram* calleeOf(ScalarProgram* p, ScalarCall& c, const ScalarRun& run, uint32_t k,
                                const double* regs) {
-  if (c.kind == kCallInput) return scalarBodyOf(inputFunction(regs[c.index]), c.nargs, c.nout);
+  if (c.kind == kCallInput) {
+    const FuncCode* code = inputFunction(regs[c.index]);
+    if (c.run == run.number && c.inputCode == code) return c.callee;
+    c.callee = scalarBodyOf(code, c.nargs, c.nout);
+    c.inputCode = code;
+    c.run = run.number;
+    return c.callee;
+  }
   if (c.run == run.number) return c.callee;
   c.callee = lookUpCallee(p, c, run, k);
   c.run = run.number;
