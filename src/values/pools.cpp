@@ -230,13 +230,9 @@ uint32_t growthFor(const MatPool& pool, int bi) {
   return add ? add : 1;
 }
 
-// The record that the next pop hands out, growing the bucket when it is empty.
-Value* topRecord(MatPool& pool, int bi) {
-  // Refused before a record leaves its stack: one handed out would keep its last kind and
-  // payload until it is made, and the sweep would free that again.
-  if (nearStackEnd()) error_value_too_deep();
+// The next fresh record of a bucket whose stack is empty, growing the bucket when none is left.
+[[gnu::noinline]] Value* freshTopRecord(MatPool& pool, int bi) {
   PoolBucket& b = pool.b[bi];
-  if (b.nfree) return b.freeStack[b.nfree - 1];
   if (b.freshLeft == 0) {
     FoldGrowthExcused excused;
     b.grown.add(growBucket(pool, bi, growthFor(pool, bi), m_malloc));
@@ -245,12 +241,23 @@ Value* topRecord(MatPool& pool, int bi) {
   return reinterpret_cast<Value*>(b.fresh);
 }
 
+// The record that the next pop hands out, growing the bucket when it is empty. Inline: every
+// record made passes here, most of them off the top of the stack.
+inline Value* topRecord(MatPool& pool, int bi) {
+  // Refused before a record leaves its stack: one handed out would keep its last kind and
+  // payload until it is made, and the sweep would free that again.
+  if (nearStackEnd()) error_value_too_deep();
+  PoolBucket& b = pool.b[bi];
+  if (b.nfree) [[likely]] return b.freeStack[b.nfree - 1];
+  return freshTopRecord(pool, bi);
+}
+
 void noteFewestFree(PoolBucket& b) {
   const uint32_t left = b.nfree + b.freshLeft;
   if (left < b.leastFree) b.leastFree = left;
 }
 
-Value* popRecord(MatPool& pool, int bi) {
+inline Value* popRecord(MatPool& pool, int bi) {
   Value* m = topRecord(pool, bi);
   PoolBucket& b = pool.b[bi];
   if (b.nfree) {
@@ -518,6 +525,12 @@ struct ReleaseLevel {
 
 void freeValue(Value* m) {
   ReleaseWork& w = releaseWork;
+  // A real scalar, the commonest value let go of, holds nothing: it goes straight back to its
+  // bucket, unless it is the outermost release and values an error left waiting are due.
+  if (m->l2type == L2_REAL_SCALAR && (w.depth > 0 || w.count == 0)) [[likely]] {
+    toRealPool(m);
+    return;
+  }
   if (w.depth >= kNestedReleases && deferRelease(m)) return;
   {
     ReleaseLevel level;
@@ -635,17 +648,22 @@ Value* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols) {
   if (len == 0) xAbort("length=0");
   int bi = realBucketFor(len);
   // A kept buffer is handed out without an allocation a fold's allowance would see.
-  if (bi == kBigBucket) refuseFoldGrowth(uint64_t{len} * sizeof(double));
-  Value* m = topRecord(realPool, bi);
-  const size_t kept = bi == kBigBucket ? bigBufferBytes(realPool, m) : 0;
-  // Grow before popping, so a failed request leaves the record on its stack.
-  if (bi == kBigBucket && m->cap < len) {
-    m->rdata = static_cast<double*>(
-        m_regrow(m->rdata, size_t(m->cap) * sizeof(double), m_size_mul(len, sizeof(double))));
-    m->cap = len;
+  Value* m;
+  if (bi == kBigBucket) {
+    refuseFoldGrowth(uint64_t{len} * sizeof(double));
+    m = topRecord(realPool, bi);
+    const size_t kept = bigBufferBytes(realPool, m);
+    // Grow before popping, so a failed request leaves the record on its stack.
+    if (m->cap < len) {
+      m->rdata = static_cast<double*>(
+          m_regrow(m->rdata, size_t(m->cap) * sizeof(double), m_size_mul(len, sizeof(double))));
+      m->cap = len;
+    }
+    dropIdleBuffer(kept);
+    popRecord(realPool, bi);
+  } else {
+    m = popRecord(realPool, bi);
   }
-  if (bi == kBigBucket) dropIdleBuffer(kept);
-  popRecord(realPool, bi);
   if (m->status != MAT_FREE)
     xMesg("error in allocrealmat 5: mat %p is active, row=%d, col=%d", static_cast<void*>(m),
           static_cast<int>(m->nrows), static_cast<int>(m->ncols));
@@ -687,16 +705,22 @@ Value* newHeldRealScalarMat(double x) {
 
 Value* allocGMat(uint64_t bytes) {
   int bi = gmatBucketFor(bytes);
-  if (bi == kBigBucket) refuseFoldGrowth(bytes);
-  Value* m = topRecord(gmatPool, bi);
-  const size_t kept = bi == kBigBucket ? bigBufferBytes(gmatPool, m) : 0;
-  if (bi == kBigBucket && m->cap < bytes) {
-    if (bytes > UINT32_MAX) allocFailed(bytes);
-    m->xdata = m_regrow(m->xdata, m->cap, bytes);
-    m->cap = static_cast<uint32_t>(bytes);
+  Value* m;
+  if (bi == kBigBucket) {
+    refuseFoldGrowth(bytes);
+    m = topRecord(gmatPool, bi);
+    const size_t kept = bigBufferBytes(gmatPool, m);
+    if (m->cap < bytes) {
+      if (bytes > UINT32_MAX) allocFailed(bytes);
+      m->xdata = m_regrow(m->xdata, m->cap, bytes);
+      m->cap = static_cast<uint32_t>(bytes);
+    }
+    dropIdleBuffer(kept);
+    popRecord(gmatPool, bi);
+  } else {
+    // A record of a fixed bucket has its buffer: nothing can fail between looking and popping.
+    m = popRecord(gmatPool, bi);
   }
-  if (bi == kBigBucket) dropIdleBuffer(kept);
-  popRecord(gmatPool, bi);
   if (m->status != MAT_FREE)
     xMesg("error in allocrealmat 1: mat %p is active, length=%d,l2type=%d, status=%d, nlinks=%d",
           static_cast<void*>(m), static_cast<int>(m->len), m->l2type, static_cast<int>(m->status),

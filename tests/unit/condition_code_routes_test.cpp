@@ -53,6 +53,15 @@ TEST_F(ConditionCodeRoutesTest, CompiledConditionsPrintWhatTheGeneralRoutePrints
        "elseif c != \"-\", r = 2; end; end;",
        "[cc_u(\"(\"), cc_u(\"c\"), cc_u(\"-\"), cc_u(\"z\"), cc_u(\"bb\"), cc_u(\"\"), cc_u(\"((\"), cc_u(\"a\")]",
        "cc_u(5)", "cc_u(nan)", "cc_u((\"(\", 1))", "cc_u([40, 41])", "cc_u(\"(\")"},
+      // Item counts of variables compared: lists of every length, the empty value, a value list,
+      // and values #x counts otherwise or refuses, in a function and in a loop that grows a chain.
+      {"cc_len = function (p) -> r, r = 0; if #p == 0, r = 1; elseif #p > 2 && !(#p >= 5), r = 2; "
+       "elseif 1 < #p, r = 3; end; end;",
+       "[cc_len(()), cc_len(newlist(0)), cc_len((1, 2, 3)), cc_len((1, 2)), cc_len((1, 2, 3, 4, 5, 6)), cc_len((7))]",
+       "cc_len(\"abc\")", "cc_len(\"\")", "cc_len(7)", "cc_len([1, 2, 3])", "cc_len({1 => 2})", "cc_len(1:4)",
+       "cc_len(cc_none)", "cc_len({a = 1})",
+       "cc_c = 0; cc_p = (); for cc_i = 1:6, if #cc_p < 3 || #cc_p == 5, cc_c = cc_c * 2 + 1; else cc_c = cc_c * 2; end; "
+       "cc_p = (cc_i, cc_p); if cc_i == 2, cc_p = (1, 2, 3, 4, 5); elseif cc_i == 3, cc_p = (1, 2, 3, 4, 5, 6); end; end; cc_c"},
       // Leaves that run code: calls counted, so that a leaf the general route does not reach
       // is not reached, and one that raises its error.
       {"global.cc_n = 0; global.cc_f = function (x) -> r, global.cc_n = cc_n + 1; r = x; end; cc_s = \"a(b\";",

@@ -61,6 +61,52 @@ TEST_F(ConsChainBodyRoutesTest, ACalleeReplacedAndAListChanged) {
                           "cc_grow((), 0)"}});
 }
 
+// A fold given its function as an input, the body run in doubles once per call from the console
+// or a loop: two functions in turn, a function value rebound between calls, functions the doubles
+// cannot run (a builtin, a partial application, one giving a text, one redefining the fold
+// mid-recursion, a number), an error inside the function caught by try, and a chain deeper than
+// the recursion may go, refused at the same depth both ways.
+const std::string kCcFold =
+    kCcDefine + " global.cc_fd = 0; global.cc_fd = function (f, a, p) -> r, if #p == 0, r = a; "
+                "else r = cc_fd(f, f(a, p#1), p#2); end; end; "
+                "cc_ad = function (a, b) -> c, c = a + b; end; cc_mu = function (a, b) -> c, c = a * 0.5 + b; end;";
+
+TEST_F(ConsChainBodyRoutesTest, FunctionsGivenAsInputs) {
+  expectAlikeInDoubles({"[cc_fd(cc_ad, 0, cc_q), cc_fd(cc_mu, 1, cc_q)]",
+                        "cc_t = 0; for cc_i = 1:8, cc_t = cc_t * 0.5 + cc_fd(cc_ad, cc_i, cc_q) - cc_fd(cc_mu, cc_i, cc_q); "
+                        "end; sprintf(\"%.17g\", cc_t)",
+                        "cc_t = 0; cc_f = cc_ad; for cc_i = 1:6, cc_t = cc_t * 0.5 + cc_fd(cc_f, cc_i, cc_q); "
+                        "if cc_i == 3, cc_f = (a, b) -> a - b / 2; end; end; sprintf(\"%.17g\", cc_t)",
+                        "cc_fd(cc_f, 0, cc_q)"},
+                       true, kCcFold);
+  const std::string redefine =
+      "cc_rd = function (a, b) -> c, if b == 5, global.cc_fd = function (f, a, p) -> r, r = -a; end; end; "
+      "c = a + b; end;";
+  expectBothRoutesAlike({{kCcFold, "cc_fd(max, 0, cc_q)", "cc_fd((a, b) -> sprintf(\"%g\", b), 0, cc_q)",
+                          "cc_fd(cc_ad(., 1), 0, cc_q)", "cc_fd(7, 0, cc_q)"},
+                         {kCcFold + " " + redefine, "cc_fd(cc_rd, 0, cc_q)", "cc_fd(cc_rd, 0, cc_q)"},
+                         {kCcFold, "cc_d = (); for cc_k = 1:3000, cc_d = (cc_k, cc_d); end; cc_fd(cc_ad, 0, cc_d)",
+                          "cc_e = (); for cc_k = 1:1000, cc_e = (cc_k, cc_e); end; cc_fd(cc_mu, 0, cc_e)"}});
+  const std::string program = kCcFold +
+                              "\ncc_bad = function (a, b) -> c, c = [1, 2] * [a, b]; end;\n"
+                              "cc_t = 0;\n"
+                              "for cc_i = 1:4\n"
+                              "  try\n"
+                              "    cc_t = cc_t + cc_fd(cc_bad, cc_i, cc_q);\n"
+                              "  catch anything\n"
+                              "    cc_t = cc_t + 1000 + cc_fd(cc_mu, cc_i, cc_q);\n"
+                              "  end\n"
+                              "end\n";
+  ProgramsCompared done = compareProgramsBothWays(1, [&program] { return program; }, [](const std::string& path) {
+    return std::vector<std::string>{"run(\"" + path + "\")", "sprintf(\"%.17g\", cc_t)"};
+  });
+  EXPECT_EQ(done.compared, 1);
+  std::vector<std::string> deep = printed({kCcFold, "cc_d = (); for cc_k = 1:3000, cc_d = (cc_k, cc_d); end; "
+                                                    "cc_fd(cc_ad, 0, cc_d)"}, true);
+  EXPECT_NE(deep.empty() ? std::string::npos : deep.front().find("recursion depth is too deep"), std::string::npos)
+      << (deep.empty() ? "" : deep.front());
+}
+
 // Stopped by the interrupt in a loop of sums, deep in a recursion or between calls: the total
 // holds whole sums alone and the chain is as it was.
 TEST_F(ConsChainBodyRoutesTest, AnInterruptLeavesWholeSums) {

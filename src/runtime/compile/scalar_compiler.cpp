@@ -1882,6 +1882,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   // Past the kinds a program keeps, a refusal is for good.
   p->nkinds = !usable && k.kindsAtRefusal <= kScalarMaxKinds ? static_cast<uint32_t>(k.kindsAtRefusal) : 0;
   std::copy_n(k.kindsSeen.begin(), p->nkinds, p->kinds);
+  p->setPartOffsets();
   if (!usable) return p;
   std::copy(k.vars.begin(), k.vars.end(), p->vars());
   std::copy(k.calls.begin(), k.calls.end(), p->calls());

@@ -161,6 +161,10 @@ struct ScalarCall {
   // global or a variable holding a function, so one look per run serves every call.
   struct ScalarProgram* callee;
   uint64_t run;
+  // Of a call of an input: the function the callee above was found for. The same function
+  // called again in the same run has the same program, so the look is made once per run and
+  // function, not at every call.
+  const FuncCode* inputCode = nullptr;
 };
 // Kind 4: a body's input that holds a function, called with the code kept in its register.
 // Kind 5: a method of an object a list item holds, found per call by the object's class; index
@@ -274,16 +278,44 @@ struct ScalarProgram : CompiledBlock {
   uint32_t nkinds;
   uint32_t walkedStarts;
   ScalarKindSeen kinds[kScalarMaxKinds];
+  // Where each part after the header starts, in bytes from the header, set once the counts are
+  // (setPartOffsets): a call reads its callee's literals, operations and containers, and each
+  // found by adding the counts before it cost a dozen loads and adds per call.
+  uint32_t callsAt, matsAt, stopsAt, fieldsAt, builtinsAt, containersAt, itemFieldsAt, constsAt, opsAt, pad;
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
-  ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
-  ScalarMatrix* mats() { return reinterpret_cast<ScalarMatrix*>(calls() + ncalls); }
-  ScalarStop* stops() { return reinterpret_cast<ScalarStop*>(mats() + nmats); }
-  ScalarField* fields() { return reinterpret_cast<ScalarField*>(stops() + nstops); }
-  ScalarBuiltin* builtins() { return reinterpret_cast<ScalarBuiltin*>(fields() + nfields); }
-  ScalarContainer* containers() { return reinterpret_cast<ScalarContainer*>(builtins() + nbuiltins); }
-  ScalarItemField* itemFields() { return reinterpret_cast<ScalarItemField*>(containers() + ncontainers); }
-  double* consts() { return reinterpret_cast<double*>(itemFields() + nitemFields); }
-  ScalarOp* ops() { return reinterpret_cast<ScalarOp*>(consts() + nconsts); }
+  ScalarCall* calls() { return partAt<ScalarCall>(callsAt); }
+  ScalarMatrix* mats() { return partAt<ScalarMatrix>(matsAt); }
+  ScalarStop* stops() { return partAt<ScalarStop>(stopsAt); }
+  ScalarField* fields() { return partAt<ScalarField>(fieldsAt); }
+  ScalarBuiltin* builtins() { return partAt<ScalarBuiltin>(builtinsAt); }
+  ScalarContainer* containers() { return partAt<ScalarContainer>(containersAt); }
+  ScalarItemField* itemFields() { return partAt<ScalarItemField>(itemFieldsAt); }
+  double* consts() { return partAt<double>(constsAt); }
+  ScalarOp* ops() { return partAt<ScalarOp>(opsAt); }
+  // The offsets of the parts from the counts, each part after the one before it.
+  void setPartOffsets() {
+    size_t at = sizeof(ScalarProgram) + nvars * sizeof(ScalarVar);
+    auto next = [&at](uint32_t* into, size_t partBytes) {
+      *into = static_cast<uint32_t>(at);
+      at += partBytes;
+    };
+    next(&callsAt, ncalls * sizeof(ScalarCall));
+    next(&matsAt, nmats * sizeof(ScalarMatrix));
+    next(&stopsAt, nstops * sizeof(ScalarStop));
+    next(&fieldsAt, nfields * sizeof(ScalarField));
+    next(&builtinsAt, nbuiltins * sizeof(ScalarBuiltin));
+    next(&containersAt, ncontainers * sizeof(ScalarContainer));
+    next(&itemFieldsAt, nitemFields * sizeof(ScalarItemField));
+    next(&constsAt, nconsts * sizeof(double));
+    next(&opsAt, 0);
+    pad = 0;
+  }
+
+ private:
+  template <class T>
+  T* partAt(uint32_t offset) {
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + offset);
+  }
 };
 // A body reaching its receiver (its fields, its methods) runs only as a method, which has one.
 inline bool reachesReceiver(const ScalarProgram* p) { return p->nfields != 0 || p->parentCalls != 0; }

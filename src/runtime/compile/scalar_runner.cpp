@@ -140,7 +140,14 @@ bool carriesFunctions(ScalarProgram* p, uint32_t k) {
 
 inline ScalarProgram* calleeOf(ScalarProgram* p, ScalarCall& c, const ScalarRun& run, uint32_t k,
                                const double* regs) {
-  if (c.kind == kCallInput) return scalarBodyOf(inputFunction(regs[c.index]), c.nargs, c.nout);
+  if (c.kind == kCallInput) {
+    const FuncCode* code = inputFunction(regs[c.index]);
+    if (c.run == run.number && c.inputCode == code) return c.callee;
+    c.callee = scalarBodyOf(code, c.nargs, c.nout);
+    c.inputCode = code;
+    c.run = run.number;
+    return c.callee;
+  }
   if (c.run == run.number) return c.callee;
   c.callee = lookUpCallee(p, c, run, k);
   c.run = run.number;
@@ -466,12 +473,28 @@ inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall
 }
 
 // The records a call gives and the inputs it passes on, as the callee takes them.
-[[gnu::noinline]] bool argumentsFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c, const ScalarOp* o,
-                                    bool partial, double* in, ScalarRun& run) {
+[[gnu::noinline]] bool argumentsFitAll(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c, const ScalarOp* o,
+                                       bool partial, double* in, ScalarRun& run) {
   if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs) && !passRecords(q, c, partial, in)) return false;
   // The callee reads records it was given, unlinked: one may be a global's a store would change.
   run.inputRecords = true;
   return passesFit(p, q, c, o, partial, run);
+}
+
+// The same, the commonest case decided here: every input read as a record given one, no record
+// given where a number is read, none given to an input only passed on, none passed on before, and
+// no partial application; there the full test changes nothing but the mark of records read.
+[[gnu::always_inline]] inline bool argumentsFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c,
+                                                const ScalarOp* o, bool partial, double* in, ScalarRun& run) {
+  const uint32_t args = c.nargs < 31 ? (2u << c.nargs) - 2 : ~1u;  // bit k for input k, as the callee's masks
+  const uint32_t given = (c.valArgs << 1) & args;
+  const uint32_t records = q->valInputs | q->matInputs | q->listInputs;
+  if (!partial && !run.passedRecords && !(records & args & ~given) && !(given & q->numInputs & ~records) &&
+      !(c.valArgs & (q->passInputs >> 1))) [[likely]] {
+    run.inputRecords = true;
+    return true;
+  }
+  return argumentsFitAll(p, q, c, o, partial, in, run);
 }
 
 // A callee reading matrices and lists its inputs hold runs with views of its own, the caller's

@@ -205,15 +205,18 @@ int generalCondition(PcNode* node) {
 enum CondKind : uint8_t { CK_AND, CK_OR, CK_NOT, CK_CMP, CK_OTHER };
 // A comparison's operand: a variable (a real scalar or a string, by what it holds), a literal
 // number or text, an element x[i] of a variable (a real element or a character) by a variable,
-// literal or other index, a measure (length(s) ...), or any other node.
-enum LeafShape : uint8_t { LS_VAR, LS_NUMBER, LS_TEXT, LS_ELEM_VAR, LS_ELEM_NUMBER, LS_ELEM_NODE, LS_MEASURE, LS_NODE };
+// literal or other index, a measure (length(s) ...), any other node, or the item count #x of a
+// variable (the test that ends a walk down a chain of pairs), read as a node when no list is there.
+enum LeafShape : uint8_t {
+  LS_VAR, LS_NUMBER, LS_TEXT, LS_ELEM_VAR, LS_ELEM_NUMBER, LS_ELEM_NODE, LS_MEASURE, LS_NODE, LS_LIST_LENGTH
+};
 
 struct CondLeaf {
   uint8_t shape;
   // LS_TEXT: the literal is one character, this byte (a character compared with it compares
   // as the two bytes do); LS_MEASURE: which measure.
   uint8_t byte, oneChar, measure;
-  uint32_t slot;        // the variable, or the indexed variable, or the measured one
+  uint32_t slot;        // the variable, or the indexed variable, or the measured or counted one
   uint32_t indexSlot;   // LS_ELEM_VAR: the index's variable; LS_MEASURE: the builtin's global
   int32_t name;         // LS_MEASURE: the symbol of the builtin the global held
   double k;             // LS_NUMBER, LS_ELEM_NUMBER: the number
@@ -278,6 +281,9 @@ CondLeaf leafOf(const PcNode* n) {
     } else {
       l.shape = LS_ELEM_NODE;
     }
+  } else if (n->opcode == OP_LIST_LENGTH && n->noperands == 1 && n->operands[0]->opcode == OP_VAR) {
+    l.shape = LS_LIST_LENGTH;
+    l.slot = n->operands[0]->value;
   } else if (int m = measureCall(n); m >= 0) {
     // The global is asked again at each read; the builtin it holds now names the measure.
     while (n->opcode == OP_LIST) n = n->operands[0];
@@ -376,6 +382,12 @@ inline bool leafNumber(const CondLeaf& l, double* x) {
     case LS_NUMBER: *x = l.k; return true;
     case LS_TEXT: return false;
     case LS_MEASURE: return leafMeasure(l, x);
+    case LS_LIST_LENGTH: {
+      const Value* v = getVarMat(l.slot);
+      if (!isList(v)) return comparedNumber(l.whole, x);
+      *x = static_cast<double>(v->len);
+      return true;
+    }
     case LS_ELEM_VAR: case LS_ELEM_NUMBER: case LS_ELEM_NODE: {
       const Value* a = getVarMat(l.slot);
       size_t k;
