@@ -37,6 +37,8 @@ const std::vector<SpecialCall>& specialCalls() {
       {"zeta", {"2.5", "1.5"}}, {"beta", {"2.5", "1.5"}}, {"choose", {"7", "3"}},
       {"ellpj", {"0.5", "0.3"}},
       {"incbet", {"2.5", "1.5", "0.3"}}, {"incbi", {"2.5", "1.5", "0.3"}},
+      // a = 1 too, where the general routine takes a shorter way.
+      {"incbet", {"1", "2", "0.3"}},    {"incbi", {"1", "2", "0.3"}},
       {"hyperg", {"2.5", "1.5", "0.3"}}, {"hyp2f1", {"2.5", "1.5", "3.5", "0.3"}},
   };
   return calls;

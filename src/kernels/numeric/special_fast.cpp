@@ -108,28 +108,33 @@ inline double erfcForm(double x) {
   return ok ? r : kNaN;
 }
 
-// erfcForm eight elements at a time in vectors: the same operations in the same order, so the
-// same bits, the pieces' coefficients loaded lane by lane. One element's chain of a polynomial and
-// an exponential waits on each step; eight side by side keep the processor's units busy.
+// erfForm (Erfc false) or erfcForm eight elements at a time in vectors: the same operations in
+// the same order, so the same bits, the pieces' coefficients loaded lane by lane. One element's
+// chain of a polynomial and an exponential waits on each step; eight side by side keep the
+// processor's units busy.
 typedef double ErfLanes __attribute__((vector_size(64)));
 typedef int64_t ErfMask __attribute__((vector_size(64)));
 typedef uint64_t ErfBits __attribute__((vector_size(64)));
 
-PIECE_LANES_INLINE void erfcEight(const double* in, double* out) {
+template <bool Erfc>
+PIECE_LANES_INLINE void erfEight(const double* in, double* out) {
   ErfLanes x, a, clamped, t, s, c, first, low;
   __builtin_memcpy(&x, in, sizeof x);
   const ErfLanes zero = {}, one = zero + 1.0;
-  const ErfMask ok = (x >= -1e300) & (x < 26.5);
   ErfBits bits;
   __builtin_memcpy(&bits, &x, sizeof bits);
+  const ErfBits sign = bits & 0x8000000000000000ULL;
   bits &= 0x7fffffffffffffffULL;
   __builtin_memcpy(&a, &bits, sizeof a);
+  const ErfMask ok = Erfc ? (x >= -1e300) & (x < 26.5) : (a >= 0x1p-60) & (a <= 1e300);
   a = ok ? a : one;
-  const ErfMask small = a < 0.25;
+  // The small form (erf's series) below 1 for erf, below 1/4 for erfc.
+  constexpr double kSmallBelow = Erfc ? 0.25 : 1.0;
+  const ErfMask small = a < kSmallBelow;
   clamped = a < 26.5 ? a : zero + 26.5;
   const ErfPiece* piece[8];
   double buffer[8];
-  for (int l = 0; l < 8; ++l) piece[l] = &kErfPieces[a[l] < 0.25 ? 0 : 1 + static_cast<int>((clamped[l] - 0.25) * 2)];
+  for (int l = 0; l < 8; ++l) piece[l] = &kErfPieces[a[l] < kSmallBelow ? 0 : 1 + static_cast<int>((clamped[l] - 0.25) * 2)];
   for (int l = 0; l < 8; ++l) buffer[l] = piece[l]->centre;
   __builtin_memcpy(&c, buffer, sizeof c);
   t = small ? a * a : a - c;
@@ -169,19 +174,30 @@ PIECE_LANES_INLINE void erfcEight(const double* in, double* out) {
   __builtin_memcpy(&scale, &scaleBits, sizeof scale);
   const ErfLanes e = r * p;
   const ErfLanes v = small ? a * q : (first + ((low + ts) + q * e)) * scale;
-  const ErfLanes r0 = x >= 0 ? (small ? 1.0 - v : v) : (small ? 1.0 + v : (a >= 6 ? zero + 2.0 : 2.0 - v));
+  ErfLanes r0;
+  if constexpr (Erfc) {
+    r0 = x >= 0 ? (small ? 1.0 - v : v) : (small ? 1.0 + v : (a >= 6 ? zero + 2.0 : 2.0 - v));
+  } else {
+    // erf(a) with the sign of x, as copysign gives it.
+    const ErfLanes magnitude = small ? v : (a >= 6 ? one : 1.0 - v);
+    ErfBits rb;
+    __builtin_memcpy(&rb, &magnitude, sizeof rb);
+    rb = (rb & 0x7fffffffffffffffULL) | sign;
+    __builtin_memcpy(&r0, &rb, sizeof r0);
+  }
   const ErfLanes result = ok ? r0 : zero + kNaN;
   __builtin_memcpy(out, &result, sizeof result);
 }
 
-void erfcLanes(const double* x, double* out, size_t n) {
+template <bool Erfc>
+void erfLanes(const double* x, double* out, size_t n) {
   piece_lanes::onWidest([=]() __attribute__((always_inline)) {
     size_t k = 0;
-    for (; k + 8 <= n; k += 8) erfcEight(x + k, out + k);
+    for (; k + 8 <= n; k += 8) erfEight<Erfc>(x + k, out + k);
     if (k == n) return;
     double in[8] = {}, r[8];
     for (size_t j = 0; k + j < n; ++j) in[j] = x[k + j];
-    erfcEight(in, r);
+    erfEight<Erfc>(in, r);
     for (size_t j = 0; k + j < n; ++j) out[k + j] = r[j];
   });
 }
@@ -341,8 +357,8 @@ void specialFastMap(FastSpecial f, const double* x, double* out, size_t n) {
   // per coefficient, which it does not use for this target (slower than the scalar loads on
   // the processors it tunes for), so the loop is a scalar one without branches or calls.
   switch (f) {
-    case FastSpecial::Erf: mapForm(erfForm, x, out, n); break;
-    case FastSpecial::Erfc: erfcLanes(x, out, n); break;
+    case FastSpecial::Erf: erfLanes<false>(x, out, n); break;
+    case FastSpecial::Erfc: erfLanes<true>(x, out, n); break;
     case FastSpecial::J0: mapForm(j0Form, x, out, n); break;
     case FastSpecial::J1: mapForm(j1Form, x, out, n); break;
     case FastSpecial::Y0: mapForm([](double v) { return yForm(kY0Pieces, kY0Top, v); }, x, out, n); break;

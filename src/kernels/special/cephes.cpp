@@ -698,6 +698,8 @@ double igami(double a, double y) {
   return guarded([&] { return boost::math::gamma_q_inv(a, y, kQuiet); });
 }
 double incbet(double a, double b, double x) {
+  // Boost's routine never returns for a = 1 and x NaN.
+  if (std::isnan(x)) return kNaN;
   if (atInfiniteB(a, b, x)) return 1.0;
   if (atInfiniteA(a, b, x)) return 0.0;
   if (large::incbetLargeApplies(a, b, x)) return large::incbetLarge(a, b, x, false);

@@ -13,6 +13,8 @@ double igamLarge(double a, double x, bool upper);
 
 // True where incbetLarge holds to double precision.
 bool incbetLargeApplies(double a, double b, double x);
+// False where incbetLargeApplies holds for no x (a parameter small or not finite).
+bool incbetLargeParameters(double a, double b);
 // I_x(a, b) (upper = false) or 1 - I_x(a, b) for large a and b by the uniform expansion
 // about the mean a / (a + b).
 double incbetLarge(double a, double b, double x, bool upper);

@@ -85,7 +85,7 @@ INCBET_INLINE TwoDouble logTwo(double v) {
   const int k = static_cast<int>(bits >> 52) - 1023 + extra;
   const double m = std::bit_cast<double>((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
   const int j = static_cast<int>((bits >> 46) & 63);
-  const double c = 1 + (j + 0.5) / 64;
+  const double c = std::bit_cast<double>((bits & 0x000fc00000000000ULL) | 0x3ff0200000000000ULL);  // 1 + (j + 1/2)/64
   const double num = m - c;  // exact: m and c are within a factor of two
   const TwoDouble den = twoSum(m, c);
   // s by one division: its remainder, formed exactly, corrects whatever rounding the product had.
@@ -202,53 +202,163 @@ TwoDouble logInverseBeta(long double vb) {
   return {hi, static_cast<double>(l - hi)};
 }
 
-// x^a (1 - x)^b / (a B(a, b)) · F from ln(x^a (1 - x)^b) and ln(1 / (a B(a, b))); NaN where the
-// factor is near the end of the doubles or F is not to be trusted.
-template <bool kFma>
-INCBET_INLINE double sideOfForm(TwoDouble powers, TwoDouble k, double a, double b, double x) {
+// The exponent E of the factor x^a (1 - x)^b / (a B(a, b)) from ln(x^a (1 - x)^b) and
+// ln(1 / (a B(a, b))); NaN where the factor is near the end of the doubles or x lies too far past
+// the switch for the fraction.
+INCBET_INLINE TwoDouble sideExponent(TwoDouble powers, TwoDouble k, double a, double b, double x) {
   const TwoDouble e = plus(powers, k);
-  if (!(e.hi >= kLowestExponent && x * (a + b + 2) <= kFurthestPastSwitch * (a + 1))) return kNaN;
-  const double f = fraction<kFma>(a, b, x);
+  if (!(e.hi >= kLowestExponent && x * (a + b + 2) <= kFurthestPastSwitch * (a + 1))) return {kNaN, kNaN};
+  return e;
+}
+
+// exp(E) times the fraction f; NaN where f is not to be trusted (or E is NaN).
+template <bool kFma>
+INCBET_INLINE double factorTimesFraction(TwoDouble e, double f) {
   if (!(f > 0 && f <= kLargestFraction)) return kNaN;
   const TwoDouble pf = exactProduct<kFma>(std::exp(e.hi), f);
   return pf.hi + (pf.lo + pf.hi * e.lo);
 }
 
+// x^a (1 - x)^b / (a B(a, b)) · F from ln(x^a (1 - x)^b) and ln(1 / (a B(a, b))); NaN where the
+// factor is near the end of the doubles or F is not to be trusted.
 template <bool kFma>
-INCBET_INLINE double formElement(const cephes::IncbetPair& p, double x, bool complement = false) {
-  if (!(p.taken && x >= kSmallestX && x < 1)) return kNaN;
+INCBET_INLINE double sideOfForm(TwoDouble powers, TwoDouble k, double a, double b, double x) {
+  const TwoDouble e = sideExponent(powers, k, a, b, x);
+  if (e.hi != e.hi) return kNaN;
+  return factorTimesFraction<kFma>(e, fraction<kFma>(a, b, x));
+}
+
+// What an element's form takes from x before its fraction: ln(x^a (1 - x)^b), the side (above
+// the mean 1 - I_(1-x)(b, a), unless that difference would cancel: the median may lie far from
+// the mean where a or b is small), that side's parameters and argument and its exponent E (NaN
+// where the form does not take x).
+struct FormStart {
+  TwoDouble powers, e;
+  double sa, sb, sx;
+  bool upper;
+};
+
+template <bool kFma>
+INCBET_INLINE FormStart formStart(const cephes::IncbetPair& p, double x) {
+  FormStart s{};
+  if (!(p.taken && x >= kSmallestX && x < 1)) {
+    s.e = {kNaN, kNaN};
+    return s;
+  }
   const double a = p.a, b = p.b;
   const TwoDouble y = twoSum(1.0, -x);  // 1 - x, exact
   const TwoDouble lnX = logTwo<kFma>(x), lnY = logTwo<kFma>(y);
   // I_x(a, b) has the factor x^a (1 - x)^b over a B(a, b), I_(1-x)(b, a) the same powers over
-  // b B(a, b).
-  const TwoDouble powers = plus(times<kFma>(a, lnX), times<kFma>(b, lnY));
-  // Above the mean 1 - I_(1-x)(b, a), unless that difference would cancel (the median may lie
-  // far from the mean where a or b is small): then I_x(a, b) itself. The side is chosen by
-  // selection, not a branch, for x falls on either side at random.
-  const bool upper = !(x * (a + b) < a);
-  const TwoDouble k{upper ? p.upperHi : p.lowerHi, upper ? p.upperLo : p.lowerLo};
-  const double t = sideOfForm<kFma>(powers, k, upper ? b : a, upper ? a : b, upper ? y.hi : x);
-  if (upper && t > 0.5) {
-    const double lower = sideOfForm<kFma>(powers, {p.lowerHi, p.lowerLo}, a, b, x);
+  // b B(a, b). The side is chosen by selection, not a branch, for x falls on either side at
+  // random.
+  s.powers = plus(times<kFma>(a, lnX), times<kFma>(b, lnY));
+  s.upper = !(x * (a + b) < a);
+  const TwoDouble k{s.upper ? p.upperHi : p.lowerHi, s.upper ? p.upperLo : p.lowerLo};
+  s.sa = s.upper ? b : a;
+  s.sb = s.upper ? a : b;
+  s.sx = s.upper ? y.hi : x;
+  s.e = sideExponent(s.powers, k, s.sa, s.sb, s.sx);
+  return s;
+}
+
+// I_x(a, b) (or 1 - I_x(a, b) with complement) from the start and the value t of its side.
+template <bool kFma>
+INCBET_INLINE double formFinish(const cephes::IncbetPair& p, double x, const FormStart& s, double t,
+                                bool complement) {
+  if (s.upper && t > 0.5) {
+    const double lower = sideOfForm<kFma>(s.powers, {p.lowerHi, p.lowerLo}, p.a, p.b, x);
     return complement ? 1 - lower : lower;
   }
-  return upper != complement ? 1 - t : t;  // NaN stays NaN
+  return s.upper != complement ? 1 - t : t;  // NaN stays NaN
 }
+
+template <bool kFma>
+INCBET_INLINE double formElement(const cephes::IncbetPair& p, double x, bool complement = false) {
+  const FormStart s = formStart<kFma>(p, x);
+  if (s.e.hi != s.e.hi) return kNaN;
+  const double t = factorTimesFraction<kFma>(s.e, fraction<kFma>(s.sa, s.sb, s.sx));
+  return formFinish<kFma>(p, x, s, t, complement);
+}
+
+// The fraction of one side of a pair (its parameters a and b) whose b is whole and at most
+// kWholeMost, worked once for the pair: the terms e_k = c_k x / q_k down to the zero term e_2b,
+// and a + b and a + 1 in two doubles. Taken only where no partial product of the fraction can
+// reach the rescaling bound, so that the way up needs no test.
+constexpr int kWholeMost = 64;
+struct WholeFraction {
+  int count = 0;  // 0: not taken
+  double c[2 * kWholeMost], q[2 * kWholeMost];
+  TwoDouble ab, a1s;
+};
+
+inline void buildWholeFraction(WholeFraction& w, double a, double b) {
+  w.count = 0;
+  if (!(b == std::floor(b) && b >= 1 && b <= kWholeMost)) return;
+  const double ab = a + b;
+  // |p|, |q| of the way up grow at most by |q_k| + |c_k| a level (x <= 1), a little more for
+  // the roundings.
+  double bound = 1;
+  int count = 0;
+  for (int m = 1; m <= b; ++m) {
+    w.c[count] = m * (b - m);
+    w.q[count++] = (a - 1 + 2.0 * m) * (a + 2.0 * m);
+    w.c[count] = -(a + m) * (ab + m);
+    w.q[count++] = (a + 2.0 * m) * (a + 1 + 2.0 * m);
+    for (int k = count - 2; k < count; ++k) bound *= std::fmax(1.0, (std::fabs(w.q[k]) + std::fabs(w.c[k])) * (1 + 0x1p-48));
+  }
+  if (!(bound < kRescaleAbove)) return;
+  w.ab = twoSum(a, b);
+  w.a1s = twoSum(a, 1.0);
+  w.count = count;
+}
+
+// fraction(a, b, x) for the side w holds: the same steps on the same numbers.
+template <bool kFma>
+INCBET_INLINE double wholeFraction(const WholeFraction& w, double x) {
+  double p = 1, q = 1;
+  for (int k = w.count - 1; k > 0; k -= 2) {  // the count is even: two levels a step
+    const double qp1 = w.q[k] * p;
+    const double p1 = qp1 + w.c[k] * x * q;
+    const double qp = w.q[k - 1] * p1;
+    p = qp + w.c[k - 1] * x * qp1;
+    q = qp;
+  }
+  const TwoDouble num = times<kFma>(p, w.a1s), px = times<kFma>(q, times<kFma>(x, w.ab));
+  const TwoDouble diff = twoSum(num.hi, -px.hi);
+  const double den = diff.hi + (diff.lo + (num.lo - px.lo));
+  return num.hi / den + num.lo / den;
+}
+
+// The pair's part of incbetMap: the pair's form and the whole fractions of its two sides.
+struct MapPair {
+  cephes::IncbetPair form;
+  WholeFraction lower, upper;  // I_x(a, b)'s fraction and I_(1-x)(b, a)'s
+  bool large;                  // whether the expansion about the mean may take some x
+};
 
 // An element of incbetMap's first pass: NaN where the expansion about the mean takes x, as
 // cephes::incbet does, or where the form leaves it.
 template <bool kFma>
-INCBET_INLINE double mapElement(const cephes::IncbetPair& p, double x) {
-  return cephes::large::incbetLargeApplies(p.a, p.b, x) ? kNaN : formElement<kFma>(p, x);
+INCBET_INLINE double mapElement(const MapPair& mp, double x) {
+  const cephes::IncbetPair& p = mp.form;
+  if (mp.large && cephes::large::incbetLargeApplies(p.a, p.b, x)) return kNaN;
+  const FormStart s = formStart<kFma>(p, x);
+  if (s.e.hi != s.e.hi) return kNaN;
+  const WholeFraction& w = s.upper ? mp.upper : mp.lower;
+  const double f = w.count ? wholeFraction<kFma>(w, s.sx) : fraction<kFma>(s.sa, s.sb, s.sx);
+  return formFinish<kFma>(p, x, s, factorTimesFraction<kFma>(s.e, f), false);
+}
+
+template <bool kFma>
+INCBET_INLINE void mapElements(const MapPair& mp, const double* x, double* out, size_t n) {
+  for (size_t k = 0; k < n; ++k) out[k] = mapElement<kFma>(mp, x[k]);
 }
 
 #if defined(__x86_64__)
 // The same loop where the processor has fused multiply-adds: the products' remainders come from
 // one instruction each, the same doubles as the split gives, so the same bits.
-__attribute__((target("avx2,fma"))) void mapFused(const cephes::IncbetPair& p, const double* x, double* out,
-                                                  size_t n) {
-  for (size_t k = 0; k < n; ++k) out[k] = mapElement<true>(p, x[k]);
+__attribute__((target("avx2,fma"))) void mapFused(const MapPair& p, const double* x, double* out, size_t n) {
+  mapElements<true>(p, x, out, n);
 }
 #endif
 
@@ -326,14 +436,20 @@ double incbetForm(const IncbetPair& p, double x) { return incbet_form::formEleme
 double incbetComplementForm(const IncbetPair& p, double x) { return incbet_form::formElement<false>(p, x, true); }
 
 void incbetMap(double a, double b, const double* x, double* out, size_t n) {
-  const IncbetPair p = incbetPair(a, b);
+  incbet_form::MapPair p;
+  p.form = incbetPair(a, b);
+  p.large = large::incbetLargeParameters(a, b);
+  if (p.form.taken) {
+    incbet_form::buildWholeFraction(p.lower, a, b);
+    incbet_form::buildWholeFraction(p.upper, b, a);
+  }
 #if defined(__x86_64__)
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
     incbet_form::mapFused(p, x, out, n);
   } else
 #endif
   {
-    for (size_t k = 0; k < n; ++k) out[k] = incbet_form::mapElement<false>(p, x[k]);
+    incbet_form::mapElements<false>(p, x, out, n);
   }
   // The elements the form left, by the routine (which takes the same form first).
   for (size_t k = 0; k < n; ++k)

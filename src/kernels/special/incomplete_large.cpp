@@ -163,8 +163,12 @@ TwoDouble betaLambda(double a, double b, double x) {
 }
 }  // namespace
 
+bool incbetLargeParameters(double a, double b) {
+  return a >= kBetaLargeFrom && b >= kBetaLargeFrom && std::isfinite(a) && std::isfinite(b);
+}
+
 bool incbetLargeApplies(double a, double b, double x) {
-  if (!(a >= kBetaLargeFrom && b >= kBetaLargeFrom && std::isfinite(a) && std::isfinite(b))) return false;
+  if (!incbetLargeParameters(a, b)) return false;
   if (!(x > 0 && x < 1)) return false;
   TwoDouble l = betaLambda(a, b, x);
   return std::fabs(l.hi) <= kBetaNearMean * std::fmin(a, b);
