@@ -714,6 +714,21 @@ namespace {
 // of units in the last place), whose error the step then carries at most this many times.
 constexpr double kFormAmplification = 1;
 
+// From this size of both parameters the step takes I from the routines for large parameters, good
+// to about a unit in the last place whatever the size, where Boost's in long double loses more as
+// the parameters grow (at 1e5 it moved one answer in a hundred to the neighbour of the nearest
+// double; below 1e4 it is the closer of the two). The root is well conditioned there (x I' / I is
+// 80 at the least), so I's error moves it by a few hundredths of a unit at most.
+constexpr double kIncbiOwnLargeFrom = 1e4;
+
+// I_x(a, b) (upper: 1 - I) by the routines for large parameters where one takes x, else NaN.
+double largeIncbetTail(double a, double b, double x, bool upper) {
+  if (!(std::fmin(a, b) >= kIncbiOwnLargeFrom)) return kNaN;
+  if (large::incbetLargeApplies(a, b, x)) return large::incbetLarge(a, b, x, upper);
+  if (large::incbetFractionApplies(a, b, x)) return large::incbetFraction(a, b, x, upper);
+  return kNaN;
+}
+
 // The inverse from Boost's start in doubles, polished by one Newton step; the full inverse in
 // extended precision where the step does not hold.
 double incbiWithPair(const IncbetPair& pair, double a, double b, double y) {
@@ -732,7 +747,8 @@ double incbiWithPair(const IncbetPair& pair, double a, double b, double y) {
           start, target,
           [&](long double v) {
             const double c = form ? incbetComplementForm(pair, static_cast<double>(v)) : kNaN;
-            return c == c ? static_cast<long double>(c) : boost::math::ibetac(la, lb, v, kQuiet);
+            const double d = c == c ? c : largeIncbetTail(a, b, static_cast<double>(v), true);
+            return d == d ? static_cast<long double>(d) : boost::math::ibetac(la, lb, v, kQuiet);
           },
           [&](double) { return -slope; });
     }
@@ -740,7 +756,8 @@ double incbiWithPair(const IncbetPair& pair, double a, double b, double y) {
         start, target,
         [&](long double v) {
           const double c = form ? incbetForm(pair, static_cast<double>(v)) : kNaN;
-          return c == c ? static_cast<long double>(c) : boost::math::ibeta(la, lb, v, kQuiet);
+          const double d = c == c ? c : largeIncbetTail(a, b, static_cast<double>(v), false);
+          return d == d ? static_cast<long double>(d) : boost::math::ibeta(la, lb, v, kQuiet);
         },
         [&](double) { return slope; });
   });
