@@ -263,13 +263,14 @@ for a, b, y in [(2.0, 3.0, 1e-300), (2.0, 3.0, 0.001), (2.0, 3.0, 0.5248), (2.0,
                 (0.5, 0.5, 0.25), (5.0, 1.5, 0.9), (30.0, 70.0, 0.2), (0.02, 0.03, 0.6), (1e-5, 2.0, 0.5)]:
     add("incbi", call("incbi", a, b, y), incbi_exact(a, b, y), tol=0, ulps=3)
 
-# --- incbi of large parameters (both from 1e4) in the lower tail, about the middle and in the upper
-# tail (y up to 1 - 2^-52, where 1 - y is exact): the step to the answer must take I to about a
-# unit in the last place, so that the answer is the double nearest the root; either neighbour
-# where the root lies within a hundredth of a unit of the midpoint between them (Boost's ibeta in
-# long double, which the step took here before, moved about one answer in a hundred to the
-# neighbour). The root of I (or of 1 - I) by Newton's steps on its logarithm, I by the continued
-# fraction on the side of the mean where it converges (mpmath's betainc does not settle here).
+# --- incbi of large parameters (both from 1e4, up to 1e15) in the lower tail, about the middle and
+# in the upper tail (y up to 1 - 2^-52, where 1 - y is exact): the steps to the answer must take
+# I to about a unit in the last place, so that the answer is the double nearest the root; either
+# neighbour where the root lies within a hundredth of a unit of the midpoint between them (Boost's
+# ibeta in long double, which the step took here before, moved about one answer in a hundred to
+# the neighbour from 1e4, and its slope left answers hundreds of units off past 1e10). The root of
+# I (or of 1 - I) by Newton's steps on its logarithm, I by the continued fraction on the side of
+# the mean where it converges (mpmath's betainc does not settle here).
 
 
 def incbet_fraction_mp(a, b, x):
@@ -294,7 +295,9 @@ def incbi_large_exact(a, b, y):
     upper = y > 0.5
     target = M(1 - y) if upper else M(y)  # 1 - y is exact above 1/2
     lb = mp.loggamma(a + b) - mp.loggamma(a) - mp.loggamma(b)
-    x = a / (a + b)
+    # From the normal law's quantile, within the interval.
+    x = a / (a + b) + mp.sqrt(2 * a * b / ((a + b) ** 2 * (a + b + 1))) * mp.erfinv(2 * M(y) - 1)
+    x = min(max(x, a / (a + b) / 2), (1 + a / (a + b)) / 2)
     for _ in range(200):  # Newton's steps on I (or 1 - I), bisection where one leaves (0, 1)
         if x < (a + 1) / (a + b + 2):
             lower = incbet_fraction_mp(a, b, x)
@@ -322,12 +325,14 @@ def nearest_or_either(root):
     return (0, 0) if off < mp.mpf(0.49) else (0, 1)
 
 
-# A grid, then points of a random walk over the region where the long double's step had chosen the
+# Grids, then points of a random walk over the region where the long double's step had chosen the
 # neighbour.
 large_incbi_cases = [(a, b, y) for a, b in [(1e4, 1e4), (3e4, 1e6), (1e6, 1e5), (2.5e5, 1e6), (1e6, 1e6),
                                              (123450.5, 67890.25)]
                      for y in (1e-300, 1e-100, 1e-20, 1e-5, 0.02, 0.3, 0.55, 0.9, 1 - 2.0 ** -20, 1 - 2.0 ** -40,
                                1 - 2.0 ** -52)]
+large_incbi_cases += [(a, b, y) for a, b in [(1e8, 3e8), (1e10, 1e10), (2e12, 5e12), (1e15, 3e14)]
+                      for y in (1e-100, 1e-20, 0.3, 0.9, 1 - 2.0 ** -40)]
 large_incbi_cases += [(154803.8409294936, 210177.9588068367, 0.4891008604243662),
                       (126833.3684445929, 594969.2174031659, 0.6198655382837093),
                       (25964.929795739343, 48809.803306616515, 0.48792091352666755),
