@@ -10,8 +10,8 @@ powers of ten towards 1 and out along the negative axis, tails towards 1e-300.
 Tolerances: 2 units in the last place for the elementary functions, 1e-13 relative for the
 special ones but the Bessel functions of whole order and Airy's, 4 units in the last place of the
 value or, next to a zero, of the function's scale there, and the scaled Bessel functions out at
-1e308, 4 units; the rows of a routine whose help documents a looser accuracy name it in their
-note (see tests/unit/special_reference_test.cpp).
+1e308, 4 units; incbi of large parameters the nearest double; the rows of a routine whose help
+documents a looser accuracy name it in their note (see tests/unit/special_reference_test.cpp).
 """
 import math
 import pathlib
@@ -262,6 +262,88 @@ for a, b in [(3e5, 1e6), (1e6, 3e5), (123450.5, 67890.25), (1e4, 1e4), (7.77e5, 
 for a, b, y in [(2.0, 3.0, 1e-300), (2.0, 3.0, 0.001), (2.0, 3.0, 0.5248), (2.0, 3.0, 0.999999),
                 (0.5, 0.5, 0.25), (5.0, 1.5, 0.9), (30.0, 70.0, 0.2), (0.02, 0.03, 0.6), (1e-5, 2.0, 0.5)]:
     add("incbi", call("incbi", a, b, y), incbi_exact(a, b, y), tol=0, ulps=3)
+
+# --- incbi of large parameters (both from 1e4, up to 1e15) in the lower tail, about the middle and
+# in the upper tail (y up to 1 - 2^-52, where 1 - y is exact): the steps to the answer must take
+# I to about a unit in the last place, so that the answer is the double nearest the root; either
+# neighbour where the root lies within a hundredth of a unit of the midpoint between them (Boost's
+# ibeta in long double, which the step took here before, moved about one answer in a hundred to
+# the neighbour from 1e4, and its slope left answers hundreds of units off past 1e10). The root of
+# I (or of 1 - I) by Newton's steps on its logarithm, I by the continued fraction on the side of
+# the mean where it converges (mpmath's betainc does not settle here).
+
+
+def incbet_fraction_mp(a, b, x):
+    """I_x(a, b) for x below (a + 1) / (a + b + 2) by the continued fraction (modified Lentz)."""
+    tiny = mp.mpf(2) ** -600
+    c, d = mp.mpf(1), 1 / (1 - (a + b) * x / (a + 1))
+    h = d
+    for m in range(1, 10 ** 6):
+        for e in (m * (b - m) * x / ((a + 2 * m - 1) * (a + 2 * m)),
+                  -(a + m) * (a + b + m) * x / ((a + 2 * m) * (a + 2 * m + 1))):
+            d = 1 / (1 + e * d or tiny)
+            c = 1 + e / c or tiny
+            h *= d * c
+        if abs(d * c - 1) < mp.mpf(2) ** -(mp.mp.prec - 8):
+            break
+    lf = a * mp.log(x) + b * mp.log1p(-x) + mp.loggamma(a + b) - mp.loggamma(a) - mp.loggamma(b)
+    return mp.exp(lf) * h / a
+
+
+def incbi_large_exact(a, b, y):
+    a, b = M(a), M(b)
+    upper = y > 0.5
+    target = M(1 - y) if upper else M(y)  # 1 - y is exact above 1/2
+    lb = mp.loggamma(a + b) - mp.loggamma(a) - mp.loggamma(b)
+    # From the normal law's quantile, within the interval.
+    x = a / (a + b) + mp.sqrt(2 * a * b / ((a + b) ** 2 * (a + b + 1))) * mp.erfinv(2 * M(y) - 1)
+    x = min(max(x, a / (a + b) / 2), (1 + a / (a + b)) / 2)
+    for _ in range(200):  # Newton's steps on I (or 1 - I), bisection where one leaves (0, 1)
+        if x < (a + 1) / (a + b + 2):
+            lower = incbet_fraction_mp(a, b, x)
+            value = 1 - lower if upper else lower
+        else:
+            rest = incbet_fraction_mp(b, a, 1 - x)
+            value = rest if upper else 1 - rest
+        # On the logarithm of the side, whose steps hold in the far tails (I' / I grows there).
+        d = mp.exp((a - 1) * mp.log(x) + (b - 1) * mp.log1p(-x) + lb) / value
+        g = mp.log(value / target)
+        nx = x - (-g / d if upper else g / d)
+        if not 0 < nx < 1:
+            nx = x / 2 if nx <= 0 else (x + 1) / 2
+        if abs(nx - x) < mp.mpf(2) ** -200 * x:
+            return nx
+        x = nx
+    return None
+
+
+def nearest_or_either(root):
+    """(tol, ulps) of a row whose answer is the double nearest the root, or either neighbour where
+    the root lies within a hundredth of a unit of their midpoint."""
+    d = float(root)
+    off = abs(root - M(d)) / M(math.ulp(d))
+    return (0, 0) if off < mp.mpf(0.49) else (0, 1)
+
+
+# Grids, then points of a random walk over the region where the long double's step had chosen the
+# neighbour.
+large_incbi_cases = [(a, b, y) for a, b in [(1e4, 1e4), (3e4, 1e6), (1e6, 1e5), (2.5e5, 1e6), (1e6, 1e6),
+                                             (123450.5, 67890.25)]
+                     for y in (1e-300, 1e-100, 1e-20, 1e-5, 0.02, 0.3, 0.55, 0.9, 1 - 2.0 ** -20, 1 - 2.0 ** -40,
+                               1 - 2.0 ** -52)]
+large_incbi_cases += [(a, b, y) for a, b in [(1e8, 3e8), (1e10, 1e10), (2e12, 5e12), (1e15, 3e14)]
+                      for y in (1e-100, 1e-20, 0.3, 0.9, 1 - 2.0 ** -40)]
+large_incbi_cases += [(154803.8409294936, 210177.9588068367, 0.4891008604243662),
+                      (126833.3684445929, 594969.2174031659, 0.6198655382837093),
+                      (25964.929795739343, 48809.803306616515, 0.48792091352666755),
+                      (19904.451266670752, 121213.03488210044, 0.5444271802639394),
+                      (511667.8212808676, 801899.0215604582, 0.9507764407277459),
+                      (92233.3658602692, 713215.0557458958, 0.9999999999999158)]
+for a, b, y in large_incbi_cases:
+    root = incbi_large_exact(a, b, y)
+    if root is not None:
+        tol, ulps = nearest_or_either(root)
+        add("incbi", call("incbi", a, b, y), root, tol=tol, ulps=ulps)
 
 # --- jv, iv: orders up to 1e3 at and around the turning point x = v, where mpmath's series still
 # settle; orders past 1e7 far beyond v^2, where its asymptotic series hold.

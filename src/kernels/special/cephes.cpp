@@ -716,8 +716,62 @@ namespace {
 // of units in the last place), whose error the step then carries at most this many times.
 constexpr double kFormAmplification = 1;
 
-// The inverse from Boost's start in doubles, polished by one Newton step; the full inverse in
-// extended precision where the step does not hold.
+// From this size of both parameters the step takes I from the routines for large parameters, good
+// to about a unit in the last place whatever the size, where Boost's in long double loses more as
+// the parameters grow (at 1e5 it moved one answer in a hundred to the neighbour of the nearest
+// double; below 1e4 it is the closer of the two). The root is well conditioned there (x I' / I is
+// 80 at the least), so I's error moves it by a few hundredths of a unit at most.
+constexpr double kIncbiOwnLargeFrom = 1e4;
+// Boost's slope moves a step of at most this part of x by nothing a double holds while both
+// parameters stay within the bound (the one step gave the nearest double up to 3e10); a secant
+// step of at most the last part of x (some sixteen units) is the last.
+constexpr long double kIncbiShortStep = 1e-9L, kIncbiLastStep = 0x1p-48L;
+constexpr double kIncbiSlopeHolds = 1e10;
+
+// I_x(a, b) (upper: 1 - I) by the routines for large parameters where one takes x, else NaN.
+double largeIncbetTail(double a, double b, double x, bool upper) {
+  if (!(std::fmin(a, b) >= kIncbiOwnLargeFrom)) return kNaN;
+  if (large::incbetLargeApplies(a, b, x)) return large::incbetLarge(a, b, x, upper);
+  if (large::incbetFractionApplies(a, b, x)) return large::incbetFraction(a, b, x, upper);
+  return kNaN;
+}
+
+// The root of largeIncbetTail(x) = target from Boost's start: Newton's step on Boost's slope,
+// rounded once, where the step is short beside x and the parameters within kIncbiSlopeHolds;
+// else secant steps on ln I (or ln(1 - I)), nearly straight in the tails where I is not, from
+// there (past that size Boost's slope in doubles strays enough to leave the step hundreds of
+// units off, and its start millions), the last one rounded once. NaN where the routines leave an
+// x or the steps do not settle.
+double largeIncbiSteps(double a, double b, double start, double target, bool upper, double slope) {
+  constexpr int kMostSteps = 16;
+  const long double f0 = largeIncbetTail(a, b, start, upper);
+  const long double rising = upper ? -slope : slope;
+  if (!(f0 > 0 && target > 0 && std::isfinite(rising) && rising != 0)) return kNaN;
+  if (std::fmax(a, b) <= kIncbiSlopeHolds) {
+    const long double step = (f0 - target) / rising;
+    if (std::fabs(step) <= kIncbiShortStep * start) return static_cast<double>(start - step);
+  }
+  double x = start;
+  long double g = std::log(f0 / target), d = rising / f0;
+  for (int k = 0; k < kMostSteps; ++k) {
+    const long double step = g / d;
+    const double next = static_cast<double>(x - step);
+    // Settled once the slope comes from the values (ln I bends little over a step) and the step
+    // is short.
+    if (k > 0 && (next == x || std::fabs(step) <= kIncbiLastStep * x)) return next;
+    const long double f = largeIncbetTail(a, b, next, upper);
+    if (!(f > 0)) return kNaN;
+    const long double gn = std::log(f / target);
+    if (gn != g) d = (gn - g) / (static_cast<long double>(next) - x);
+    if (!(std::isfinite(d) && d != 0)) return kNaN;
+    x = next;
+    g = gn;
+  }
+  return kNaN;
+}
+
+// The inverse from Boost's start in doubles, polished by one Newton step (by largeIncbiSteps for
+// large parameters); the full inverse in extended precision where the step does not hold.
 double incbiWithPair(const IncbetPair& pair, double a, double b, double y) {
   const double own = incbiForm(pair, y);
   if (own == own && !large::incbetLargeApplies(a, b, own)) return own;
@@ -729,12 +783,15 @@ double incbiWithPair(const IncbetPair& pair, double a, double b, double y) {
     const double slope = boost::math::ibeta_derivative(a, b, start, kQuietDouble);
     const double target = y > 0.5 ? 1 - y : y;
     const bool form = target <= kFormAmplification * start * slope;
+    const double large = largeIncbiSteps(a, b, start, target, y > 0.5, slope);
+    if (large == large) return large;
     if (y > 0.5) {
       return polishedRoot(
           start, target,
           [&](long double v) {
             const double c = form ? incbetComplementForm(pair, static_cast<double>(v)) : kNaN;
-            return c == c ? static_cast<long double>(c) : boost::math::ibetac(la, lb, v, kQuiet);
+            const double d = c == c ? c : largeIncbetTail(a, b, static_cast<double>(v), true);
+            return d == d ? static_cast<long double>(d) : boost::math::ibetac(la, lb, v, kQuiet);
           },
           [&](double) { return -slope; });
     }
@@ -742,7 +799,8 @@ double incbiWithPair(const IncbetPair& pair, double a, double b, double y) {
         start, target,
         [&](long double v) {
           const double c = form ? incbetForm(pair, static_cast<double>(v)) : kNaN;
-          return c == c ? static_cast<long double>(c) : boost::math::ibeta(la, lb, v, kQuiet);
+          const double d = c == c ? c : largeIncbetTail(a, b, static_cast<double>(v), false);
+          return d == d ? static_cast<long double>(d) : boost::math::ibeta(la, lb, v, kQuiet);
         },
         [&](double) { return slope; });
   });
