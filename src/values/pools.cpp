@@ -277,7 +277,9 @@ size_t bigBufferBytes(const MatPool& pool, const Value* m) {
 
 // A buffer kept past the size kept between commands, taken by a value of half its size or less,
 // is cut to the value's: the value may outlive the command, and its room would stay taken.
-bool keepsTooMuch(size_t keptBytes, size_t needed) { return keptBytes > kKeptBufferMax && needed <= keptBytes / 2; }
+bool keepsTooMuch(size_t keptBytes, size_t needed) {
+  return keptBytes > kKeptBufferMax && needed <= keptBytes / 2;
+}
 
 // The buffer goes back to the system; the record takes one again when next handed out.
 size_t giveBigBufferBack(const MatPool& pool, Value* m) {
@@ -315,7 +317,8 @@ void pushRecord(MatPool& pool, int bi, Value* m) {
     const size_t bytes = bigBufferBytes(pool, m);
     const bool numbers = pool.id == REAL_POOL;
     bool kept = numbers ? keepFreedBuffer(bytes) : keepIdleBuffer(bytes);
-    if (!kept && numbers && bytes > kKeptBufferMax && bytes <= kCommandBufferBytes && persistent().commandKeepsBuffers) {
+    if (!kept && numbers && bytes > kKeptBufferMax && bytes <= kCommandBufferBytes &&
+        persistent().commandKeepsBuffers) {
       giveCommandBuffersBack(bytes);
       kept = keepFreedBuffer(bytes);
     }
@@ -824,8 +827,8 @@ size_t releaseAllPoolRoom(bool afterSweep);
 // line appending a million numbers to a list and dropping it took 0.1-0.2 s where it reused the
 // records it freed in 0.02 s), within a bound on all kept.
 void trimIdleRoom() {
-  // Buffers of that size come from the system's own mappings, which go back whole as they are
-  // freed: the C library has nothing of theirs to trim.
+  // What the command kept past kKeptBufferMax goes first, uncounted in what makes the C library
+  // trim: blocks of that size are the system's own mappings, which go back whole as they are freed.
   releaseCommandBuffers();
   size_t given = releaseRoomBeyondUse();
   if (idleRoom() > kIdleKeptAfterCommand) given += releaseAllPoolRoom(true) + releaseMemBlockRoom();
