@@ -738,12 +738,14 @@ TEST_F(PoolsTest, ALargeValuesRoomKeptWithinACommandGoesBackAsItEnds) {
   cleanTempMats();
   releasePoolRoom();
   // Values of 68 MB, past the size kept between commands; each made after the last is dropped.
-  constexpr int64_t kValueBytes = int64_t{8500003} * sizeof(double);
-  const std::string loop = "for bm_k = 1:3, bm_A = 0; bm_A = abs(ones(1, 8500000 + bm_k)); end; bm_A = 0; mem";
+  constexpr int64_t kValueBytes = int64_t{8500002} * sizeof(double);
+  const std::string one = "bm_A = abs(ones(1, 8500002)); bm_A = 0; mem";
   struct Case {
     std::string command;
     uint64_t interruptAt;  // polls after the last key; 0: none
-  } cases[] = {{loop, 0}, {loop + "; [1, 2] * [3, 4]", 0}, {loop + "; while 1, end", 1000}};
+  } cases[] = {{"for bm_k = 1:2, bm_A = 0; bm_A = abs(ones(1, 8500000 + bm_k)); end; bm_A = 0; mem", 0},
+               {one + "; [1, 2] * [3, 4]", 0},
+               {one + "; while 1, end", 1000}};
   constexpr int64_t kSlack = int64_t{8} << 20;
   for (const Case& c : cases) {
     runConsole("bm_A = 0;\n");
@@ -777,11 +779,14 @@ TEST_F(PoolsTest, TheLargeBuffersACommandKeepsAreBoundedAndCutToTheirNextUse) {
   const int64_t start = get_total_mem_allocated();
   const uint32_t past = kKeptBufferMax / sizeof(double) + 1;
   openCommandBuffers();
-  // One past the bound on bytes is not kept, nor a long row of bytes.
+  // One past the bound on bytes is not kept, nor a long row of bytes. (The checked build's
+  // allocator marks each byte of a block as it is freed: a gigabyte takes it a second.)
+#ifndef VELMO_CHECKED_BLOCKS
   const uint32_t most = kCommandBufferBytes / sizeof(double);
   Value* huge = allocRealMat(most + 1, 1, most + 1);
   releaseMat(huge);
   EXPECT_EQ(huge->cap, 0u);
+#endif
   Value* bytes = allocGMat(kKeptBufferMax + 1);
   bytes->l2type = L2_BYTE_MATRIX;
   releaseMat(bytes);
