@@ -13,6 +13,7 @@
 #include "core/exits.h"
 #include "frontend/input.h"
 #include "frontend/lexer.h"
+#include "values/pools.h"
 
 namespace {
 
@@ -389,6 +390,8 @@ int grabLine() {
   // added to it.
   cs.cmd.cursorLine = vs.currentLine;
   cs.cmd.cursorCol = vs.cursorCol;
+  // Nothing runs while keys are awaited: what a command kept for its next large value goes back.
+  releaseCommandBuffers();
   // Output still waiting for its frame shows before the wait for a key.
   showPendingOutput();
   showLineBeforeKeys();

@@ -49,6 +49,12 @@ struct Persistent {
   // The bytes of the large buffers the pools keep free for the next value that needs one
   // (keepIdleBuffer, values/memory.h): bounded, so that what a dropped value held goes back.
   uint64_t idleBufferBytes = 0;
+  // The buffers past that size that free records keep while a command runs (keepFreedBuffer,
+  // values/memory.h): how many and their bytes; whether a command is running, so that one may
+  // be kept (a command's end gives them all back).
+  uint32_t commandBufferCount = 0;
+  uint64_t commandBufferBytes = 0;
+  bool commandKeepsBuffers = false;
   // Blocks a structure's storage gave back, kept for the next request of their size, oldest
   // first, counted in idleBufferBytes (takeKeptBlock, values/memory.h).
   static constexpr uint32_t kKeptBlockSlots = 8;

@@ -239,9 +239,38 @@ bool keepIdleBuffer(size_t bytes) {
   return true;
 }
 
-void dropIdleBuffer(size_t bytes) { persistent().idleBufferBytes -= bytes; }
+bool commandBufferFits(uint64_t bytes) {
+  const Persistent& p = persistent();
+  return p.commandKeepsBuffers && p.commandBufferCount < kCommandBuffersKept &&
+         bytes <= kCommandBufferBytes - p.commandBufferBytes;
+}
 
-uint64_t idleBufferBytes() { return persistent().idleBufferBytes; }
+bool keepFreedBuffer(size_t bytes) {
+  if (bytes <= kKeptBufferMax) return keepIdleBuffer(bytes);
+  if (!commandBufferFits(bytes)) return false;
+  Persistent& p = persistent();
+  ++p.commandBufferCount;
+  p.commandBufferBytes += bytes;
+  return true;
+}
+
+void openCommandBuffers() { persistent().commandKeepsBuffers = true; }
+
+void closeCommandBuffers() { persistent().commandKeepsBuffers = false; }
+
+uint32_t commandBuffersKept() { return persistent().commandBufferCount; }
+
+void dropIdleBuffer(size_t bytes) {
+  Persistent& p = persistent();
+  if (bytes <= kKeptBufferMax) {
+    p.idleBufferBytes -= bytes;
+    return;
+  }
+  --p.commandBufferCount;
+  p.commandBufferBytes -= bytes;
+}
+
+uint64_t idleBufferBytes() { return persistent().idleBufferBytes + persistent().commandBufferBytes; }
 
 namespace {
 // Takes kept block k off the list, keeping the order of the rest.

@@ -25,8 +25,8 @@ void m_free(void* block, size_t size);
 // The large buffers a freed value leaves (a big matrix's elements, a long text's bytes, a big
 // table's slots) stay with their free records for the next value that needs one, as long as
 // each is at most kKeptBufferMax and all those kept come to at most kKeptIdleBytes; any other
-// goes back to the system as the value is freed, so that dropping a large value gives its
-// memory back.
+// goes back to the system as the value is freed (a real matrix's as the command ends, below), so
+// that dropping a large value gives its memory back.
 constexpr size_t kKeptBufferMax = size_t{64} << 20;
 constexpr size_t kKeptIdleBytes = size_t{256} << 20;
 // As a command ends the pools give back to the system the free records, small blocks and kept
@@ -38,8 +38,29 @@ constexpr size_t kIdleKeptAfterCommand = size_t{128} << 20;
 // The C library is asked to give its free pages back to the system once this much came back to
 // it as a command ended: it keeps them resident where a later block holds the heap's end.
 constexpr size_t kTrimAfterGiven = size_t{4} << 20;
+// While a command runs, a free real record of a big bucket keeps a buffer past kKeptBufferMax
+// too, for the next large value of the same command: a loop making a result of 80 MB each time
+// round otherwise had the system clear 80 MB of fresh pages for each, which took from one to
+// several times the work itself. At most kCommandBuffersKept of them, kCommandBufferBytes in
+// all, so that a loop making large values of many sizes holds no more; each goes back to the
+// system as the command ends (cleanTempMats, values/pools.h: after an error or Ctrl-C too), so
+// that between commands a dropped large value has given its memory back.
+constexpr uint32_t kCommandBuffersKept = 4;
+constexpr uint64_t kCommandBufferBytes = uint64_t{1} << 30;
 // Whether a pool may keep a freed buffer of this many bytes; if so it is counted as kept.
 bool keepIdleBuffer(size_t bytes);
+// As keepIdleBuffer, and past kKeptBufferMax within the bounds above while a command runs.
+bool keepFreedBuffer(size_t bytes);
+// A command starts: buffers past kKeptBufferMax may be kept until it ends.
+void openCommandBuffers();
+// The command ends: no buffer past kKeptBufferMax is kept any more (the pools have given theirs
+// back).
+void closeCommandBuffers();
+// Whether a buffer of this many bytes, past kKeptBufferMax, would be kept now: a command runs
+// and it fits beside those kept.
+bool commandBufferFits(uint64_t bytes);
+// The buffers past kKeptBufferMax kept now.
+uint32_t commandBuffersKept();
 // A kept buffer of this many bytes is handed out again or given back.
 void dropIdleBuffer(size_t bytes);
 // The bytes of the buffers kept free.

@@ -282,6 +282,12 @@ size_t bigBufferBytes(const MatPool& pool, const Value* m) {
   return pool.id == REAL_POOL ? size_t(m->cap) * sizeof(double) : m->cap;
 }
 
+// A buffer kept past the size kept between commands, taken by a value of half its size or less,
+// is cut to the value's: the value may outlive the command, and its room would stay taken.
+bool keepsTooMuch(size_t keptBytes, size_t needed) {
+  return keptBytes > kKeptBufferMax && needed <= keptBytes / 2;
+}
+
 // The buffer goes back to the system; the record takes one again when next handed out.
 size_t giveBigBufferBack(const MatPool& pool, Value* m) {
   size_t bytes = bigBufferBytes(pool, m);
@@ -292,13 +298,39 @@ size_t giveBigBufferBack(const MatPool& pool, Value* m) {
   return bytes;
 }
 
+// The buffers past kKeptBufferMax that free real records keep while a command runs go back to
+// the system, the oldest freed first (the lowest on the stack), until one of `room` bytes fits
+// beside those left (commandBufferFits) or none is left: all of them, for SIZE_MAX.
+void giveCommandBuffersBack(size_t room) {
+  PoolBucket& b = realPool.b[kBigBucket];
+  for (uint32_t i = 0; i < b.nfree && commandBuffersKept() && !commandBufferFits(room); ++i) {
+    Value* m = b.freeStack[i];
+    const size_t bytes = bigBufferBytes(realPool, m);
+    if (m->status != MAT_FREE || bytes <= kKeptBufferMax) continue;
+    giveBigBufferBack(realPool, m);
+    dropIdleBuffer(bytes);
+  }
+}
+
 // A free record of a big bucket keeps its buffer for the next large value only within the
-// bounds of what the pools keep idle.
+// bounds of what the pools keep idle. A real matrix's past the size kept between commands is
+// kept while a command runs, making room among those it keeps: the large results a loop makes
+// over and over are numbers (a long text or list grows from a record of its own size).
 void pushRecord(MatPool& pool, int bi, Value* m) {
   if (bi >= pool.nbuckets) return;  // not a record of this pool
   PoolBucket& b = pool.b[bi];
   if (b.nfree + b.freshLeft == b.total) return;
-  if (bi == kBigBucket && m->cap && !keepIdleBuffer(bigBufferBytes(pool, m))) giveBigBufferBack(pool, m);
+  if (bi == kBigBucket && m->cap) {
+    const size_t bytes = bigBufferBytes(pool, m);
+    const bool numbers = pool.id == REAL_POOL;
+    bool kept = numbers ? keepFreedBuffer(bytes) : keepIdleBuffer(bytes);
+    if (!kept && numbers && bytes > kKeptBufferMax && bytes <= kCommandBufferBytes &&
+        persistent().commandKeepsBuffers) {
+      giveCommandBuffersBack(bytes);
+      kept = keepFreedBuffer(bytes);
+    }
+    if (!kept) giveBigBufferBack(pool, m);
+  }
   b.freeStack[b.nfree++] = m;
   ++b.pushedSinceWalk;
 }
@@ -654,7 +686,7 @@ Value* allocRealMat(uint32_t len, uint32_t nrows, uint32_t ncols) {
     m = topRecord(realPool, bi);
     const size_t kept = bigBufferBytes(realPool, m);
     // Grow before popping, so a failed request leaves the record on its stack.
-    if (m->cap < len) {
+    if (m->cap < len || keepsTooMuch(kept, size_t{len} * sizeof(double))) {
       m->rdata = static_cast<double*>(
           m_regrow(m->rdata, size_t(m->cap) * sizeof(double), m_size_mul(len, sizeof(double))));
       m->cap = len;
@@ -819,6 +851,9 @@ size_t releaseAllPoolRoom(bool afterSweep);
 // line appending a million numbers to a list and dropping it took 0.1-0.2 s where it reused the
 // records it freed in 0.02 s), within a bound on all kept.
 void trimIdleRoom() {
+  // What the command kept past kKeptBufferMax goes first, uncounted in what makes the C library
+  // trim: blocks of that size are the system's own mappings, which go back whole as they are freed.
+  releaseCommandBuffers();
   size_t given = releaseRoomBeyondUse();
   if (idleRoom() > kIdleKeptAfterCommand) given += releaseAllPoolRoom(true) + releaseMemBlockRoom();
   // The C library keeps what it was given back, resident, where later blocks still hold the
@@ -873,6 +908,11 @@ void closeTryLog(bool caught) {
     std::vector<Value*>().swap(log);
     s.tryLogRoom = 0;
   }
+}
+
+void releaseCommandBuffers() {
+  giveCommandBuffersBack(SIZE_MAX);
+  closeCommandBuffers();
 }
 
 void cleanTempMats() {
@@ -1014,7 +1054,10 @@ size_t releaseAllPoolRoom(bool afterSweep) {
 }
 }  // namespace
 
-size_t releasePoolRoom() { return releaseAllPoolRoom(false); }
+size_t releasePoolRoom() {
+  closeCommandBuffers();
+  return releaseAllPoolRoom(false);
+}
 
 void printMatBuffInfo() {
   for (int bi = 0; bi < REAL_BUCKETS; ++bi) {

@@ -41,6 +41,11 @@ void ucFreeMatrix(void* m);  // ucReleaseMat as a one-argument callback for vect
 // (values/memory.h), and the C library its free pages, so that what a peak or a drop left stays
 // idle and resident no longer than the next command that does not need it.
 void cleanTempMats();
+// The buffers past kKeptBufferMax that free real records keep while a command runs go back to
+// the system, and none is kept until the next command starts (openCommandBuffers,
+// values/memory.h): as a command ends, and as the console waits for keys, when none runs (a
+// script that ended has its command end only once the console's next command is read).
+void releaseCommandBuffers();
 // The sweep alone, between two statements of a command (a typed line of several): the room goes
 // back as the whole command ends.
 void sweepTempMats();

@@ -3,7 +3,8 @@
 # dropped value's room does: after a line of 96 MB is read (every byte in its place across the
 # buffer's parts) and its value dropped, the resident size is within 48 MB of what it was before
 # (it stayed up by the line buffer's 128 MB). An endless line of /dev/zero stopped by Ctrl-C
-# gives its room back too, and the session goes on.
+# gives its room back too, and the session goes on; so does what a command making matrices of
+# 72 MB over and over kept for them, however it ends.
 source "$(dirname "$0")/common.bash"
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
@@ -36,5 +37,19 @@ after=$(rss_kb "$pid")
 grew_past "$before" "$after" && fail "after /dev/zero: resident size grew from $before kB to $after kB"
 keys 'close(lm_z); lm_x = 6 * 7' Enter
 wait_for_line '^ +42$' "a command after the stopped read"
+
+# Matrices of 72 MB made and dropped over and over by one command: what the command kept for
+# them goes back as it ends, as an error ends it, and as Ctrl-C stops it (in a loop after them).
+# The prompt is drawn once the command's end has given back what it gives.
+round=0
+for ending in '' '; [1, 2] * [3, 4]' '; while 1, end'; do
+  round=$((round + 1))
+  keys "for lm_k = 1:3, lm_m = 0; lm_m = abs(ones(1, 9000000 + lm_k)); end; lm_m = 0; printf(\"round %d\\n\", $round)$ending" Enter
+  wait_for_line "^ *round $round\$" "the end of the large matrices ($round)"
+  case $ending in *while*) keys C-c ;; esac
+  wait_for_last_line '>>' "the prompt after the large matrices ($round)"
+  after=$(rss_kb "$pid")
+  grew_past "$before" "$after" && fail "after the large matrices ($round): resident size grew from $before kB to $after kB"
+done
 exit_velmo
 echo "PASS [$E2E_NAME]"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 #include "core/exits.h"
 #include "platform/regex_engine.h"
 #include "support/console_harness.h"
+#include "support/interrupt_polls.h"
 #include "support/recent_lines.h"
 #include "support/values_builders.h"
 #include "support/velmo_env.h"
@@ -714,6 +716,105 @@ TEST_F(PoolsTest, DroppingALargeValueGivesItsMemoryBack) {
     cleanTempMats();
     EXPECT_LT(get_total_mem_allocated() - before, std::min(c.left, made / 2)) << c.make << " " << made;
   }
+}
+
+namespace {
+// The counts `mem` printed among the lines, in order.
+std::vector<int64_t> memCountsShown(const std::vector<std::string>& lines) {
+  std::vector<int64_t> counts;
+  for (const std::string& line : lines) {
+    long long n = 0;
+    if (sscanf(line.c_str(), " Total memory allocated: %lld bytes", &n) == 1) counts.push_back(n);
+  }
+  return counts;
+}
+}  // namespace
+
+// Within a command the buffer a large value leaves serves its next one; it goes back to the
+// system as the command ends, however it ends: `mem` inside the command shows it kept, and typed
+// next shows what it showed before the command, after a loop of large values, after an error
+// and after Ctrl-C.
+TEST_F(PoolsTest, ALargeValuesRoomKeptWithinACommandGoesBackAsItEnds) {
+  cleanTempMats();
+  releasePoolRoom();
+  // Values of 68 MB, past the size kept between commands; each made after the last is dropped.
+  constexpr int64_t kValueBytes = int64_t{8500002} * sizeof(double);
+  const std::string one = "bm_A = abs(ones(1, 8500002)); bm_A = 0; mem";
+  struct Case {
+    std::string command;
+    uint64_t interruptAt;  // polls after the last key; 0: none
+  } cases[] = {{"for bm_k = 1:2, bm_A = 0; bm_A = abs(ones(1, 8500000 + bm_k)); end; bm_A = 0; mem", 0},
+               {one + "; [1, 2] * [3, 4]", 0},
+               {one + "; while 1, end", 1000}};
+  constexpr int64_t kSlack = int64_t{8} << 20;
+  for (const Case& c : cases) {
+    runConsole("bm_A = 0;\n");
+    const std::vector<int64_t> before = memCountsShown(runConsole("mem\n"));
+    std::vector<std::string> lines;
+    if (c.interruptAt) {
+      InterruptAfterLastKey interrupt(c.interruptAt);
+      lines = runConsole(c.command + "\n");
+      EXPECT_TRUE(interrupt.taken()) << c.command;
+    } else {
+      lines = runConsole(c.command + "\n");
+    }
+    const std::vector<int64_t> during = memCountsShown(lines);
+    const std::vector<int64_t> after = memCountsShown(runConsole("mem\n"));
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_EQ(during.size(), 1u) << c.command;
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_GT(during[0] - before[0], kValueBytes - kSlack) << c.command;
+    EXPECT_LT(during[0] - before[0], kValueBytes + kSlack) << c.command;
+    EXPECT_LT(after[0] - before[0], kSlack) << c.command << " " << after[0] - before[0];
+  }
+}
+
+// The real matrices' buffers past the size kept between commands that a command keeps are
+// bounded in number and bytes, the oldest going first; one taken by a value of half its size or
+// less is cut to it, and all go back as the command ends. (The buffers are never written, so
+// they cost no pages.)
+TEST_F(PoolsTest, TheLargeBuffersACommandKeepsAreBoundedAndCutToTheirNextUse) {
+  cleanTempMats();
+  releasePoolRoom();
+  const int64_t start = get_total_mem_allocated();
+  const uint32_t past = kKeptBufferMax / sizeof(double) + 1;
+  openCommandBuffers();
+  // One past the bound on bytes is not kept, nor a long row of bytes. (The checked build's
+  // allocator marks each byte of a block as it is freed: a gigabyte takes it a second.)
+#ifndef VELMO_CHECKED_BLOCKS
+  const uint32_t most = kCommandBufferBytes / sizeof(double);
+  Value* huge = allocRealMat(most + 1, 1, most + 1);
+  releaseMat(huge);
+  EXPECT_EQ(huge->cap, 0u);
+#endif
+  Value* bytes = allocGMat(kKeptBufferMax + 1);
+  bytes->l2type = L2_BYTE_MATRIX;
+  releaseMat(bytes);
+  EXPECT_EQ(bytes->cap, 0u);
+  EXPECT_EQ(commandBuffersKept(), 0u);
+  std::vector<Value*> made;
+  for (uint32_t k = 0; k <= kCommandBuffersKept; ++k) made.push_back(allocRealMat(past + k, 1, past + k));
+  for (Value* m : made) releaseMat(m);
+  EXPECT_EQ(commandBuffersKept(), kCommandBuffersKept);
+  EXPECT_EQ(made[0]->cap, 0u);  // the oldest made room for the last
+  for (uint32_t k = 1; k <= kCommandBuffersKept; ++k) EXPECT_EQ(made[k]->cap, past + k) << k;
+  // The last freed serves the next value of its size; a value of half as many is cut to its own.
+  Value* again = allocRealMat(past + kCommandBuffersKept, 1, past + kCommandBuffersKept);
+  EXPECT_EQ(again, made[kCommandBuffersKept]);
+  Value* half = allocRealMat(past / 2, 1, past / 2);
+  EXPECT_EQ(half->cap, past / 2);
+  EXPECT_EQ(commandBuffersKept(), kCommandBuffersKept - 2);
+  releaseMat(half);  // below the size kept between commands: kept as ever
+  releaseMat(again);
+  EXPECT_EQ(commandBuffersKept(), kCommandBuffersKept - 1);
+  cleanTempMats();
+  EXPECT_EQ(commandBuffersKept(), 0u);
+  // Past the command none is kept.
+  Value* later = allocRealMat(past, 1, past);
+  releaseMat(later);
+  EXPECT_EQ(later->cap, 0u);
+  releasePoolRoom();
+  EXPECT_LT(get_total_mem_allocated() - start, int64_t{1} << 20);
 }
 
 // The records a command took at once and freed are kept for the same command run again, which

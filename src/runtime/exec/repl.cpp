@@ -52,6 +52,7 @@ void processCmd() {
   setCmdBuffStat();
   PcNode* head = readCommandOrForgetItsNames();
   writeCmdHist();
+  openCommandBuffers();
   runCommandTree(head);
   // Each statement of a typed line is read and run apart; the pools' room follows the whole line,
   // given back as it ends, so that a loop's records freed by the statement after it serve the
