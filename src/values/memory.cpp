@@ -192,21 +192,29 @@ void* taken(void* p, size_t size) {
 }  // namespace
 
 // malloc(0) may answer null; a zero-byte request still gets a distinct block.
-void* m_malloc(size_t size) {
+namespace {
+void* mallocSparing(size_t size, const void* spared) {
   refuseFoldGrowth(size);
   if (size > machineMemory()) allocFailed(size);
-  return taken(malloc(size ? size : 1), size);
+  void* p = malloc(size ? size : 1);
+  if (!p && giveHeldBuffersBack(spared)) p = malloc(size ? size : 1);
+  return taken(p, size);
 }
+}  // namespace
+
+void* m_malloc(size_t size) { return mallocSparing(size, nullptr); }
 
 void* m_calloc(size_t size) {
   refuseFoldGrowth(size);
   if (size > machineMemory()) allocFailed(size);
-  return taken(calloc(size ? size : 1, 1), size);
+  void* p = calloc(size ? size : 1, 1);
+  if (!p && giveHeldBuffersBack(nullptr)) p = calloc(size ? size : 1, 1);
+  return taken(p, size);
 }
 
 void* m_regrow(void* block, size_t oldsize, size_t newsize) {
 #ifdef VELMO_CHECKED_BLOCKS
-  void* p = m_malloc(newsize);  // first, so that a refusal leaves the old block as it was
+  void* p = mallocSparing(newsize, block);  // first, so that a refusal leaves the old block as it was
   m_free(block, oldsize);
   return p;
 #else
@@ -218,6 +226,7 @@ void* m_realloc(void* block, size_t oldsize, size_t newsize) {
   if (newsize > oldsize) refuseFoldGrowth(newsize - oldsize);
   if (newsize > machineMemory()) allocFailed(newsize);
   void* p = realloc(block, newsize ? newsize : 1);
+  if (!p && giveHeldBuffersBack(block)) p = realloc(block, newsize ? newsize : 1);
   if (!p) allocFailed(newsize);  // the old block stays valid and counted
   persistent().total_mem_allocated += static_cast<int64_t>(newsize) - static_cast<int64_t>(oldsize);
   if (newsize > oldsize) adviseHugePages(p, newsize);

@@ -61,6 +61,11 @@ void closeCommandBuffers();
 bool commandBufferFits(uint64_t bytes);
 // The buffers past kKeptBufferMax kept now.
 uint32_t commandBuffersKept();
+// A request the system refused is tried once more after the buffers past kKeptBufferMax that
+// free records keep have gone back (values/pools.cpp), all but the one at `spared` (a block
+// being regrown): what a command keeps for reuse must not turn a request that fits into a
+// refusal. Answers whether any went back.
+bool giveHeldBuffersBack(const void* spared);
 // A kept buffer of this many bytes is handed out again or given back.
 void dropIdleBuffer(size_t bytes);
 // The bytes of the buffers kept free.

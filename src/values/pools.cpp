@@ -301,12 +301,12 @@ size_t giveBigBufferBack(const MatPool& pool, Value* m) {
 // The buffers past kKeptBufferMax that free real records keep while a command runs go back to
 // the system, the oldest freed first (the lowest on the stack), until one of `room` bytes fits
 // beside those left (commandBufferFits) or none is left: all of them, for SIZE_MAX.
-void giveCommandBuffersBack(size_t room) {
+void giveCommandBuffersBack(size_t room, const void* spared = nullptr) {
   PoolBucket& b = realPool.b[kBigBucket];
   for (uint32_t i = 0; i < b.nfree && commandBuffersKept() && !commandBufferFits(room); ++i) {
     Value* m = b.freeStack[i];
     const size_t bytes = bigBufferBytes(realPool, m);
-    if (m->status != MAT_FREE || bytes <= kKeptBufferMax) continue;
+    if (m->status != MAT_FREE || bytes <= kKeptBufferMax || m->rdata == spared) continue;
     giveBigBufferBack(realPool, m);
     dropIdleBuffer(bytes);
   }
@@ -908,6 +908,12 @@ void closeTryLog(bool caught) {
     std::vector<Value*>().swap(log);
     s.tryLogRoom = 0;
   }
+}
+
+bool giveHeldBuffersBack(const void* spared) {
+  const uint32_t before = commandBuffersKept();
+  if (before) giveCommandBuffersBack(SIZE_MAX, spared);
+  return commandBuffersKept() < before;
 }
 
 void releaseCommandBuffers() {

@@ -20,6 +20,7 @@ start_velmo
 pid=$(velmo_pid)
 [ -n "$pid" ] || fail "no velmo process"
 before=$(rss_kb "$pid")
+vm_start=$(awk '/^VmSize:/ { print $2 }' "/proc/$pid/status")
 keys 'lm_f = fopen("long.txt"); lm_l = lm_f.readline(); lm_n = length(lm_l)' Enter
 wait_for_line "^ +$((96 << 20))\$" "the long line's length"
 keys 'printf("%d %d %d\n", lm_l[1:4] == "0123", lm_l[67108863:67108866] == "ef01", lm_l[100663293:100663296] == "cdef")' Enter
@@ -52,4 +53,18 @@ for ending in '' '; [1, 2] * [3, 4]' '; while 1, end'; do
   grew_past "$before" "$after" && fail "after the large matrices ($round): resident size grew from $before kB to $after kB"
 done
 exit_velmo
+
+# What a command keeps for its next large matrix must not turn a request that fits into a
+# refusal: under a limit on the address space that a 400 MB text fits but not beside the 240 MB
+# a dropped matrix left kept, the text is still made (the kept room goes back first). The checked
+# build's allocator reserves far more address space than any such limit.
+if [ "$sanitized" = 0 ]; then
+  e2e_tmux kill-server >/dev/null 2>&1
+  start_pane_running "ulimit -v $((vm_start + (560 << 10))) && \"$E2E_BIN\""
+  wait_for_line '^>> ?$' "the first prompt under the address-space limit"
+  keys 'lm_m = rand(1, 30000000); lm_m = 0; lm_s = 400000000 * "x"; printf("text %d\n", length(lm_s))' Enter
+  wait_for_line '^ *text 400000000$' "the text made beside the matrix's kept room"
+  keys 'lm_s = 0' Enter
+  exit_velmo
+fi
 echo "PASS [$E2E_NAME]"
