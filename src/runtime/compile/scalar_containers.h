@@ -8,6 +8,7 @@
 #include "runtime/compile/scalar_program.h"
 #include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/frame_state.h"
+#include "runtime/frames/funcstack.h"
 #include "runtime/objects/field_places.h"
 #include "values/hash.h"
 #include "values/kinds.h"
@@ -203,6 +204,17 @@ inline void changeSetMember(Variable* v, double d, bool add, KeptAns* ans) {
 // e as the general assignment stores it (refilled where e alone holds one). False, with nothing
 // changed, where `table` holds no table or i names no entry, for the general route to raise.
 bool assignTablePair(Variable* e, Variable* table, double i);
+
+// x = T@k of the table the variable `table` holds under a literal key, when the entry (or the
+// default) is a list: x takes its record as the general assignment stores it (the same record
+// it holds already is left where it is). False, with nothing changed, for any other entry, for
+// the general route.
+inline bool assignTableList(Variable* x, Variable* table, Value* key) {
+  Value* e = findHashData(hashTableOf(table->value), key);
+  if (!e || !isList(e)) return false;
+  if (x->value != e) storeInVariable(x, e);
+  return true;
+}
 
 // T@k of the table v holds, when the entry (or the default) is a real scalar: its double; false
 // otherwise, for the general route.

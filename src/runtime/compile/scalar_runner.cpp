@@ -866,6 +866,14 @@ hput:
 sput:
   changeSetMember(run.containers[o->x], regs[o->a], o->b == 0, o->c ? run.ans : nullptr);
   NEXT();
+hlist:
+  if (!assignTableList(run.containers[o->x], run.containers[o->b], inputObject(regs[o->a]))) return o;
+  NEXT();
+elen: {
+  const Value* l = run.containers[o->x]->value;
+  if (!isList(l)) return o;
+  SET(static_cast<double>(l->len));
+}
 hpair:
   if (!assignTablePair(run.containers[o->x], run.containers[o->b], regs[o->a])) return o;
   NEXT();
