@@ -31,6 +31,22 @@ TEST_F(ListItemStoreRoutesTest, ItemsAreWrittenAsTheGeneralStoreWritesThem) {
                        true);
 }
 
+// Positions that name no item, each read and written by a loop, and read as an item's item:
+// none, negative, past the end, NaN, infinite, past 2^32 by one (whose low 32 bits name the first
+// item) and by more, negative zero, not whole just below the end; the last item, for a contrast.
+TEST_F(ListItemStoreRoutesTest, PositionsNamingNoItemAreRefusedAsTheGeneralStoreRefusesThem) {
+  const char* const positions[] = {"0", "-1", "5", "0/0", "1/0", "-1/0", "2^32 + 1", "2^53", "-0", "3.999", "4"};
+  for (const char* p : positions) {
+    const std::string at = std::string("(") + p + ")";
+    expectAlikeInDoubles({"li_L = newlist(0); for k = 1:4, li_L.append((k, k / 4)); end; li_s = 0; "
+                          "for k = 1:2, li_s = li_s + (li_L#4)#1 + (li_L#" + at + ")#2; end; li_s",
+                          "li_L = newlist(0); for k = 1:4, li_L.append(k); end; li_s = 0; "
+                          "for k = 1:2, li_s = li_s + li_L#" + at + "; li_L#" + at + " = k; li_L#1 = k; end; li_s",
+                          "li_L", "li_s = 0; for k = 1:2, li_s = li_s + ((1, 2), (3, 4))#2#" + at + "; end; li_s"},
+                         true);
+  }
+}
+
 // Items of items, (x#i)#j: of lists written out and appended, a heap's pairs as a sift reads
 // them, an item that is no list, an inner item that is no number, a position outside either.
 TEST_F(ListItemStoreRoutesTest, ItemsOfItemsAreReadWhereTheyLie) {
