@@ -103,11 +103,14 @@ inline bool readListRecord(Variable* v, double i, Value** item) {
 // of its own put in the item's place. False, with nothing changed, where i names no item.
 bool writeListItem(Variable* v, double i, double d, bool recordsHeld);
 // Its common case, inline in the runner: the list and the item's real scalar its variable's alone.
+// The list a store's container names holds a list from the run's start (placeContainers), and
+// nothing of a run gives its variable another kind: the position alone is tested.
 inline bool writeListItemInPlace(Variable* v, double i, double d, bool recordsHeld) {
-  Value* item;
-  if (recordsHeld || isShared(v->value) || !readListRecord(v, i, &item) || item->l2type != L2_REAL_SCALAR ||
-      isShared(item))
-    return false;
+  Value* l = v->value;
+  uint32_t k;
+  if (recordsHeld || isShared(l) || !itemPlaceIn(i, l->len, &k)) return false;
+  Value* item = listData(l)[k - 1];
+  if (item->l2type != L2_REAL_SCALAR || isShared(item)) return false;
   item->rdata[0] = d;
   return true;
 }
