@@ -25,6 +25,12 @@ TEST_F(ListItemStoreRoutesTest, ItemsAreWrittenAsTheGeneralStoreWritesThem) {
   for (const std::string& k : kinds) expectAlikeInDoubles({k + fill + "li_L", everyDigit("[li_L#1, li_L#2, li_L#3]")}, true);
   expectAlikeInDoubles({"li_L = newlist(0); for k = 1:4, li_L.append(k); end; for k = 1:5, li_L#(k / 2) = k; end", "li_L"},
                        true);
+  // Passes that store alone, the counter then stepped as the runner holds it: to the list's end
+  // and past it, the counter changed in the pass, a loop of no pass, and nested loops.
+  expectAlikeInDoubles({"li_L = newlist(0); for k = 1:6, li_L.append(0); end; for k = 1:6, li_L#k = 3; end; li_L",
+                        "for k = 1:9, li_L#k = 4; end", "li_L", "for k = 1:6, li_L#k = 5; k = k + 1; li_L#1 = k; end; li_L",
+                        "for k = 3:2, li_L#k = 6; end; li_L", "for i = 1:3, for k = i:6, li_L#k = i; end; end; [li_L, (k, i)]"},
+                       true);
   expectAlikeInDoubles({"li_h = newlist(0); for k = 1:9, li_h.append(10 - k); end; for i = 1:3, for p = 1:8, q = p + 1; "
                         "if li_h#p > li_h#q, x = li_h#p; li_h#p = li_h#q; li_h#q = x; end; end; end",
                         "li_h"},

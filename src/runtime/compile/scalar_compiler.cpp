@@ -39,7 +39,7 @@ void successors(const Op* ops, uint32_t i, int32_t* to) {
   switch (o.code) {
     case SC_RET: case SC_EXIT: to[0] = -1; break;
     case SC_JUMP: to[0] = static_cast<int32_t>(o.aux); break;
-    case SC_NEXT: case SC_NEXTS:
+    case SC_NEXT: case SC_NEXT_D: case SC_NEXTS:
       to[0] = static_cast<int32_t>(o.aux + 1);
       to[1] = static_cast<int32_t>(ops[o.aux].aux);
       break;
@@ -1831,8 +1831,9 @@ void readLastResults(ScalarOp* ops, uint32_t n) {
     uint8_t c = o.code;
     // A store's value before its position, a position before the other.
     const uint8_t fromA = scalarForwardedForm(c, kFromA), fromB = scalarForwardedForm(c, kFromB),
-                  fromC = scalarForwardedForm(c, kFromC);
-    if (fromC != SC_NCODES && o.c == r) o.code = fromC;
+                  fromC = scalarForwardedForm(c, kFromC), fromD = scalarForwardedForm(c, kFromD);
+    if (fromD != SC_NCODES && o.dst == r) o.code = fromD;
+    else if (fromC != SC_NCODES && o.c == r) o.code = fromC;
     else if (fromA != SC_NCODES && o.a == r) o.code = fromA;
     else if (c >= SC_JT_EQ && c <= SC_JF_LE && o.b == r) {
       // x op y as y op' x: the comparisons are exact, so a mirror holds where they hold.

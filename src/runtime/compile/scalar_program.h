@@ -23,7 +23,7 @@ enum ScalarCode : uint8_t {
   SC_NCODES
 };
 // The operand a forwarded form takes from the runner's last result.
-enum ScalarFrom : uint8_t { kFromNone, kFromA, kFromB, kFromC };
+enum ScalarFrom : uint8_t { kFromNone, kFromA, kFromB, kFromC, kFromD };
 // Where an operation polls for an interrupt: never, where its jump leads back (x 1), always.
 enum ScalarPolls : uint8_t { kPollsNever, kPollsBack, kPollsAlways };
 // The registers an operation reads: a mask of its operands (D the dst, then A B C), or one of

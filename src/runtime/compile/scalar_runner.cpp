@@ -696,7 +696,23 @@ next:
   pollInterrupt();  // a pass's end
   last = regs[o->dst] + 1;
   regs[o->dst] = last;
-  o = last <= regs[o->a] ? ops + o->aux + 1 : ops + ops[o->aux].aux;
+  // Back to the pass's first operation as a branch the processor predicts, the way out read only
+  // as the loop ends.
+  if (last <= regs[o->a]) [[likely]] {
+    o = ops + o->aux + 1;
+    goto* kCode[o->code];
+  }
+  o = ops + ops[o->aux].aux;
+  goto* kCode[o->code];
+next_d:
+  pollInterrupt();
+  last = last + 1;
+  regs[o->dst] = last;
+  if (last <= regs[o->a]) [[likely]] {
+    o = ops + o->aux + 1;
+    goto* kCode[o->code];
+  }
+  o = ops + ops[o->aux].aux;
   goto* kCode[o->code];
 fors:
   last = regs[o->dst] + regs[o->b];
