@@ -457,8 +457,9 @@ HashNode* findNumberNode(HashTable* t, double x);
 HashNode* numberInChains(HashTable* t, double x);
 Value* nodeKey(HashTable* t, HashNode* n);
 
-// The node whose key equals the probe.
-HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
+// The node whose key equals the probe, by the chains (findNode first tries the node a text last
+// found).
+HashNode* findNodeByChains(HashTable* t, Value* key, HashNode** prev) {
   auto general = [key](Value* k) { return keysEqual(k, key); };
   if (key->l2type == L2_REAL_SCALAR) {
     if (!prev) return findNumberNode(t, key->rdata[0]);
@@ -489,8 +490,48 @@ HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
     // A node of a number key holds its value where a text key's head lies.
     return !holdsNumber(n) && n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(t, n));
   }, prev);
-  if (n) t->lastText = n;
+  // Only a node of a text key: "a" finds the number 97's node, whose head word may hold a number.
+  if (n && n->key && n->key->l2type == L2_STRING) t->lastText = n;
   return n;
+}
+
+// Whether the text record key is the key of the text node n, told from its first 8 bytes read by
+// its length in one or two loads each way, where its head would take a load and a test per
+// byte. Those bytes, zeros past its end, equal n's head only where they are the key's head (a
+// head has nothing after its first zero byte); a key whose bytes differ from its head (a zero
+// byte inside) answers no here and is looked up in full.
+[[gnu::always_inline]] inline bool lastTextHolds(const HashNode* n, Value* key) {
+  const char* s = strData(key);
+  const uint32_t len = key->len;
+  uint64_t w;
+  if (len >= 8) {
+    memcpy(&w, s, 8);
+  } else if (s[len] != '\0') {
+    return false;
+  } else if (len >= 4) {
+    // Two words that overlap below 8 bytes, where they read the same bytes.
+    uint32_t lo, hi;
+    memcpy(&lo, s, 4);
+    memcpy(&hi, s + len - 4, 4);
+    w = lo | (uint64_t{hi} << (8 * (len - 4)));
+  } else if (len >= 2) {
+    uint16_t lo, hi;
+    memcpy(&lo, s, 2);
+    memcpy(&hi, s + len - 2, 2);
+    w = lo | (uint64_t{hi} << (8 * (len - 2)));
+  } else {
+    w = len ? static_cast<unsigned char>(s[0]) : 0;
+  }
+  return w == n->text && n->text != kKeyNotText && ((w >> 56) == 0 || strcmp(strData(n->key) + 8, s + 8) == 0);
+}
+static_assert(std::endian::native == std::endian::little, "a text's head holds its first byte lowest");
+
+// The node whose key equals the probe. A text is mostly looked up as the one before it (t@"w" in
+// a loop): that node is tried first, before the call that walks the chains, which saves and
+// restores registers that this test does not need.
+inline HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
+  if (!prev && key->l2type == L2_STRING && t->lastText && lastTextHolds(t->lastText, key)) return t->lastText;
+  return findNodeByChains(t, key, prev);
 }
 
 // ---- the number part ----

@@ -25,10 +25,32 @@ TEST_F(ListItemStoreRoutesTest, ItemsAreWrittenAsTheGeneralStoreWritesThem) {
   for (const std::string& k : kinds) expectAlikeInDoubles({k + fill + "li_L", everyDigit("[li_L#1, li_L#2, li_L#3]")}, true);
   expectAlikeInDoubles({"li_L = newlist(0); for k = 1:4, li_L.append(k); end; for k = 1:5, li_L#(k / 2) = k; end", "li_L"},
                        true);
+  // Passes that store alone, the counter then stepped as the runner holds it: to the list's end
+  // and past it, the counter changed in the pass, a loop of no pass, and nested loops.
+  expectAlikeInDoubles({"li_L = newlist(0); for k = 1:6, li_L.append(0); end; for k = 1:6, li_L#k = 3; end; li_L",
+                        "for k = 1:9, li_L#k = 4; end", "li_L", "for k = 1:6, li_L#k = 5; k = k + 1; li_L#1 = k; end; li_L",
+                        "for k = 3:2, li_L#k = 6; end; li_L", "for i = 1:3, for k = i:6, li_L#k = i; end; end; [li_L, (k, i)]"},
+                       true);
   expectAlikeInDoubles({"li_h = newlist(0); for k = 1:9, li_h.append(10 - k); end; for i = 1:3, for p = 1:8, q = p + 1; "
                         "if li_h#p > li_h#q, x = li_h#p; li_h#p = li_h#q; li_h#q = x; end; end; end",
                         "li_h"},
                        true);
+}
+
+// Positions that name no item, each read and written by a loop, and read as an item's item:
+// none, negative, past the end, NaN, infinite, past 2^32 by one (whose low 32 bits name the first
+// item) and by more, negative zero, not whole just below the end; the last item, for a contrast.
+TEST_F(ListItemStoreRoutesTest, PositionsNamingNoItemAreRefusedAsTheGeneralStoreRefusesThem) {
+  const char* const positions[] = {"0", "-1", "5", "0/0", "1/0", "-1/0", "2^32 + 1", "2^53", "-0", "3.999", "4"};
+  for (const char* p : positions) {
+    const std::string at = std::string("(") + p + ")";
+    expectAlikeInDoubles({"li_L = newlist(0); for k = 1:4, li_L.append((k, k / 4)); end; li_s = 0; "
+                          "for k = 1:2, li_s = li_s + (li_L#4)#1 + (li_L#" + at + ")#2; end; li_s",
+                          "li_L = newlist(0); for k = 1:4, li_L.append(k); end; li_s = 0; "
+                          "for k = 1:2, li_s = li_s + li_L#" + at + "; li_L#" + at + " = k; li_L#1 = k; end; li_s",
+                          "li_L", "li_s = 0; for k = 1:2, li_s = li_s + ((1, 2), (3, 4))#2#" + at + "; end; li_s"},
+                         true);
+  }
 }
 
 // Items of items, (x#i)#j: of lists written out and appended, a heap's pairs as a sift reads

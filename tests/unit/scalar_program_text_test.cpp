@@ -29,6 +29,19 @@ TEST_F(ScalarProgramTextTest, ALoopOneOperationALine) {
             "4 STORE1_C v0 t2 stop 0 x=1\n"
             "5 NEXT v0 = v0 v1 -> 0 poll\n"
             "6 EXIT\n");
+  // A pass that sets no register but the counter steps the counter the runner holds.
+  EXPECT_EQ(compiledProgramsOf({"pt_L = newlist(0); for pt_k = 1:3, pt_L.append(0); end;",
+                                "for pt_i = 1:3, pt_L#pt_i = 2; end; pt_L"}),
+            "loop: 2 variables, 1 literals, 3 registers, 4 operations\n"
+            "0 FOR v0 = v0 v1 -> 3\n"
+            "1 LPUT 0\n"
+            "2 NEXT_D v0 = v0 v1 -> 0 poll\n"
+            "3 EXIT\n"
+            "loop: 2 variables, 1 literals, 3 registers, 4 operations\n"
+            "0 FOR v0 = v0 v1 -> 3\n"
+            "1 LSET v0 2 stop 0\n"
+            "2 NEXT_D v0 = v0 v1 -> 0 poll\n"
+            "3 EXIT\n");
 }
 
 // A body whose first statement is a loop keeps its program and the loop's side by side at that

@@ -70,4 +70,65 @@ TEST_F(TableEntryLoopRoutesTest, AnInterruptStopsTheLoopWhole) {
                             });
 }
 
+// A variable given a table's list under a text literal in a loop (p = t@"parts"; #p, p#k) is
+// one operation; the loop is not refused for the variable holding a list.
+TEST_F(TableEntryLoopRoutesTest, AListEntryTakenIntoAVariableIsAnOperation) {
+  std::string text = compiledProgramsOf(
+      {"tl_t = {\"p\" => (4, 5, 6), \"w\" => 2}; tl_s = 0; "
+       "for tl_i = 1:3, tl_p = tl_t@\"p\"; tl_s = tl_s + #tl_p * tl_p#2; end; tl_s"});
+  EXPECT_NE(text.find("HLIST"), std::string::npos) << text;
+  EXPECT_NE(text.find("ELEN"), std::string::npos) << text;
+  EXPECT_EQ(text.find("loop refused"), std::string::npos) << text;
+}
+
+// The list entry taken into a variable and read by #p and p#k: in a function's loop (the bench's
+// shape) and at the command line; items of every kind; the entry made a number, text, a matrix,
+// another kind or absent, the table's default a list for an absent key; the variable read before
+// the loop takes it, given a domain, or changed after the loop (the table keeps its own list); a
+// table grown mid-loop: the general route's answer or its error.
+TEST_F(TableEntryLoopRoutesTest, AListEntryTakenIntoAVariable) {
+  const std::string define =
+      "tl_L = (1.5, \"ab\", (7, 8), [1, 2; 3, 4], 5Z, {\"k\" => 1}); "
+      "tl_t = {\"p\" => tl_L, \"q\" => newlist(0), \"n\" => 4, \"s\" => \"abc\"}; "
+      "tl_f = function (t, n) -> s, s = 0; for i = 1:n, p = t@\"p\"; s = s + #p; end; end; "
+      "tl_g = function (t, k) -> s, s = 0; for i = 1:3, p = t@\"p\"; s = s + #p * i + p#k; end; end;";
+  const std::vector<std::string> cases[] = {
+      {"[tl_f(tl_t, 5), tl_g(tl_t, 1), tl_g(tl_t, 5)]", "tl_g(tl_t, 2)", "tl_g(tl_t, 3)", "tl_g(tl_t, 9)",
+       "tl_s = 0; for tl_i = 1:4, tl_p = tl_t@\"q\"; tl_s = tl_s + #tl_p + tl_i; end; [tl_s, #tl_p]",
+       "tl_p.append(3); [#tl_p, #(tl_t@\"q\")]", "tl_p = 7; tl_f(tl_t, 2) + tl_p"},
+      // Entries the route takes no list from, and a default list for an absent key.
+      {"tl_s = 0; for tl_i = 1:2, tl_p = tl_t@\"p\"; tl_s = tl_s + #tl_p; tl_p = tl_t@\"n\"; end; tl_s",
+       "tl_f(tl_t, 0)", "tl_f({\"p\" => 3}, 2)", "tl_f({\"p\" => \"abc\"}, 2)", "tl_f({\"x\" => 1}, 2)",
+       "tl_d = {\"x\" => 1}; tl_d@default = (1, 2, 3); tl_f(tl_d, 2)", "tl_f(tl_L, 2)"},
+      // The table grown past its buckets and number part mid-loop, one of its number keys equal to
+      // the text key ("p" is 112), which makes the entry a number; two variables given the one
+      // list, one of them changed after the loop.
+      {"tl_u = {\"p\" => (1, 2)}; tl_s = 0; for tl_i = 1:300, tl_p = tl_u@\"p\"; tl_u@(tl_i * 7) = tl_i; "
+       "tl_s = tl_s + #tl_p * tl_u@(tl_i * 7); end; [tl_s, tl_u@2100, #tl_p]",
+       "tl_u = {\"p\" => tl_L, \"r\" => tl_L}; tl_s = 0; for tl_i = 1:2, tl_p = tl_u@\"p\"; tl_q = tl_u@\"r\"; "
+       "tl_s = tl_s + #tl_p + #tl_q; end; tl_p#1 = 9; [tl_s, tl_p#1, tl_q#1, (tl_u@\"p\")#1, tl_L#1]"},
+  };
+  for (const auto& commands : cases) expectAlikeInDoubles(commands, true, define);
+  // Read before the loop first takes it (what the variable held, then the list), or given a
+  // domain: refused, the general route's answers.
+  expectAlikeInDoubles({"tl_p = (9, 9); tl_s = 0; for tl_i = 1:3, tl_s = tl_s * 10 + #tl_p; tl_p = tl_t@\"p\"; end; tl_s",
+                        "tl_p = 5; tl_s = 0; for tl_i = 1:3, tl_s = tl_s + tl_p#1; tl_p = tl_t@\"p\"; end; tl_s",
+                        "tl_dm = function (t) -> n, w = newlist(0) in _list; for i = 1:2, w = t@\"p\"; end; n = #w; end; "
+                        "[tl_dm(tl_t), tl_dm(tl_t)]"},
+                       false, define);
+}
+
+// Stopped by the interrupt in a loop taking a list entry: the total counts whole passes, and the
+// variable holds the table's list.
+TEST_F(TableEntryLoopRoutesTest, AnInterruptLeavesTheListEntryTaken) {
+  const uint64_t polls[] = {1, 3, 2000};
+  expectInterruptedBothWays("tl_t = {\"p\" => (1, 2, 3)}; tl_s = 0; tl_p = (7, 8, 3);",
+                            "for tl_i = 1:1e12, tl_p = tl_t@\"p\"; tl_s = tl_s + #tl_p; end;", polls,
+                            [](const Stopped& stopped) {
+                              std::vector<std::string> after =
+                                  printed({"[tl_s % 3, #tl_p, tl_p#3]"}, stopped.quick);
+                              EXPECT_EQ(after, std::vector<std::string>({"0 3 3"})) << stopped.polls;
+                            });
+}
+
 }  // namespace

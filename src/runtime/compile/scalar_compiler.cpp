@@ -39,7 +39,7 @@ void successors(const Op* ops, uint32_t i, int32_t* to) {
   switch (o.code) {
     case SC_RET: case SC_EXIT: to[0] = -1; break;
     case SC_JUMP: to[0] = static_cast<int32_t>(o.aux); break;
-    case SC_NEXT: case SC_NEXTS:
+    case SC_NEXT: case SC_NEXT_D: case SC_NEXTS:
       to[0] = static_cast<int32_t>(o.aux + 1);
       to[1] = static_cast<int32_t>(ops[o.aux].aux);
       break;
@@ -353,12 +353,26 @@ struct Compiler : ScalarOperands<ScalarCode> {
     listInputs |= 1ull << x->value;
     return true;
   }
-  // The container of the pair a region's e = T[i] sets, for the variable x; -1 for any other.
-  int pairContainer(const PcNode* x) const {
+  // The container of the pair a region's e = T[i] sets, or of the list its x = T@"name" sets (of
+  // `kind`), for the variable x; -1 for any other.
+  int pairContainer(const PcNode* x, uint8_t kind = kContainerPair) const {
     if (body || x->opcode != OP_VAR) return -1;
     for (uint32_t i = 0; i < containers.size(); ++i)
-      if (containers[i].slot == x->value && containers[i].table == kContainerPair) return static_cast<int>(i);
+      if (containers[i].slot == x->value && containers[i].table == kind) return static_cast<int>(i);
     return -1;
+  }
+  // x = T@"name" in a loop region, T a variable holding a table whose entry there is a list now
+  // (a part of a record read in the loop): the entry's node, else null.
+  const PcNode* listEntryAssigned(const PcNode* s) const {
+    if (body || s->noperands != 1 || s->fn != pcOprn[OP_ASGN]) return nullptr;
+    const PcNode* r = s->operands[0];
+    while (r->opcode == OP_LIST && r->noperands == 1) r = r->operands[0];
+    if (!isEntryOfVariable(r) || r->fn != pcOprn[OP_HASH_ENTRY]) return nullptr;
+    const Value* key = textLiteral(r->operands[1]);
+    Value* t = valueNow(r->operands[0]->value);
+    if (!key || t->l2type != L2_HASH) return nullptr;
+    const Value* e = peekHashEntry(hashTableOf(t), const_cast<Value*>(key));
+    return e && isList(e) ? r : nullptr;
   }
   // e = T[i] in a loop region, T a variable holding a table now: the entry's node T[i], else null.
   const PcNode* tableEntryByPosition(const PcNode* s) const {
@@ -959,6 +973,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
           return t;
         }
         int pair = pairContainer(l);
+        if (pair < 0) pair = pairContainer(l, kContainerEntry);
         if (pair < 0 && !readsList(l)) break;
         uint32_t c = pair >= 0 ? static_cast<uint32_t>(pair) : list(l->value, false);
         uint32_t i = expr(n->operands[1]);
@@ -968,7 +983,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
       case OP_LIST_LENGTH: {
         // #x of a list x: its item count, a real number.
-        if (n->noperands != 1 || n->fn != pcOprn[OP_LIST_LENGTH] || !readsList(n->operands[0])) break;
+        if (n->noperands != 1 || n->fn != pcOprn[OP_LIST_LENGTH]) break;
+        if (int e = pairContainer(n->operands[0], kContainerEntry); e >= 0) {
+          uint32_t t = temp();
+          emit(SC_ELEN, t, 0, 0, 0, stop(), static_cast<uint32_t>(e));
+          return t;
+        }
+        if (!readsList(n->operands[0])) break;
         uint32_t t = temp();
         emit(SC_LLEN, t, 0, 0, 0, 0, list(n->operands[0]->value, false));
         return t;
@@ -1205,6 +1226,14 @@ struct Compiler : ScalarOperands<ScalarCode> {
           uint32_t i = expr(item->operands[1]);
           uint32_t l = list(item->operands[0]->value, false);
           emit(SC_LVAL, var(s->value), i, 0, 0, stop(), l);
+          return;
+        }
+        if (const PcNode* entry = listEntryAssigned(s)) {
+          // x = T@"name" of a list: x takes the entry's record at each pass as the general
+          // assignment stores it, and is read only as #x and x#i, which check that it holds one.
+          uint32_t t = container(entry->operands[0]->value, kContainerTable, false);
+          uint32_t e = container(s->value, kContainerEntry, true);
+          emit(SC_HLIST, 0, constant(objectInput(textLiteral(entry->operands[1]))), t, 0, stop(), e);
           return;
         }
         if (const PcNode* ref = tableEntryByPosition(s)) {
@@ -1802,8 +1831,9 @@ void readLastResults(ScalarOp* ops, uint32_t n) {
     uint8_t c = o.code;
     // A store's value before its position, a position before the other.
     const uint8_t fromA = scalarForwardedForm(c, kFromA), fromB = scalarForwardedForm(c, kFromB),
-                  fromC = scalarForwardedForm(c, kFromC);
-    if (fromC != SC_NCODES && o.c == r) o.code = fromC;
+                  fromC = scalarForwardedForm(c, kFromC), fromD = scalarForwardedForm(c, kFromD);
+    if (fromD != SC_NCODES && o.dst == r) o.code = fromD;
+    else if (fromC != SC_NCODES && o.c == r) o.code = fromC;
     else if (fromA != SC_NCODES && o.a == r) o.code = fromA;
     else if (c >= SC_JT_EQ && c <= SC_JF_LE && o.b == r) {
       // x op y as y op' x: the comparisons are exact, so a mirror holds where they hold.

@@ -20,7 +20,7 @@ bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans) {
     unsigned kind = v->value->l2type;
     bool fit = c.table == kContainerSet     ? kind == L2_FINITE_SET
                : c.table == kContainerTable ? kind == L2_HASH
-               : c.table == kContainerPair  ? true
+               : c.table == kContainerPair || c.table == kContainerEntry ? true
                : c.changed                  ? kind == L2_VLIST
                                             : isList(kind);
     if (!fit || ((c.changed || c.itemsWritten) && v->domain)) return false;

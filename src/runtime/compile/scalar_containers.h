@@ -3,11 +3,15 @@
 // route's methods and operators do it.
 #pragma once
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <utility>
 #include <vector>
 #include "runtime/compile/scalar_program.h"
 #include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/frame_state.h"
+#include "runtime/frames/funcstack.h"
 #include "runtime/objects/field_places.h"
 #include "values/hash.h"
 #include "values/kinds.h"
@@ -67,14 +71,28 @@ inline bool takeFromList(Variable* v, bool front, double* d, KeptAns* ans) {
   return true;
 }
 
+// Whether i is a whole number 1..n, and which, as wholeIn tells: every item read and store of a
+// run asks it. The processor's conversion is defined for every double (NaN and numbers past the
+// 64-bit integers give the integer indefinite value, far below 1), so that one unsigned
+// comparison of the whole number tests both ends of the range, and one more that it is i.
+inline bool itemPlaceIn(double i, uint32_t n, uint32_t* k) {
+#if defined(__SSE2__)
+  const int64_t w = _mm_cvttsd_si64(_mm_set_sd(i));
+  if (static_cast<uint64_t>(w) - 1 >= n || static_cast<double>(w) != i) return false;
+  *k = static_cast<uint32_t>(w);
+  return true;
+#else
+  return wholeIn(i, n, k);
+#endif
+}
+
 // x#i of the list v holds, when i is a whole position inside it: the item's record, whatever its
 // kind (the list holds it); false otherwise, for the general route.
 inline bool readListRecord(Variable* v, double i, Value** item) {
   Value* l = v->value;
+  uint32_t k;
   // A pair variable holds any kind until its first e = T[i].
-  if (!isList(l) || !(i >= 1 && i <= l->len)) return false;
-  auto k = static_cast<uint32_t>(i);
-  if (static_cast<double>(k) != i) return false;
+  if (!isList(l) || !itemPlaceIn(i, l->len, &k)) return false;
   *item = listData(l)[k - 1];
   return true;
 }
@@ -85,11 +103,14 @@ inline bool readListRecord(Variable* v, double i, Value** item) {
 // of its own put in the item's place. False, with nothing changed, where i names no item.
 bool writeListItem(Variable* v, double i, double d, bool recordsHeld);
 // Its common case, inline in the runner: the list and the item's real scalar its variable's alone.
+// The list a store's container names holds a list from the run's start (placeContainers), and
+// nothing of a run gives its variable another kind: the position alone is tested.
 inline bool writeListItemInPlace(Variable* v, double i, double d, bool recordsHeld) {
-  Value* item;
-  if (recordsHeld || isShared(v->value) || !readListRecord(v, i, &item) || item->l2type != L2_REAL_SCALAR ||
-      isShared(item))
-    return false;
+  Value* l = v->value;
+  uint32_t k;
+  if (recordsHeld || isShared(l) || !itemPlaceIn(i, l->len, &k)) return false;
+  Value* item = listData(l)[k - 1];
+  if (item->l2type != L2_REAL_SCALAR || isShared(item)) return false;
   item->rdata[0] = d;
   return true;
 }
@@ -105,9 +126,8 @@ inline bool readListItem(Variable* v, double i, double* d) {
 // (x#i)#j of the list v holds, when item i is a list whose item j is a real scalar: its double.
 inline bool readNestedListItem(Variable* v, double i, double j, double* d) {
   Value* item;
-  if (!readListRecord(v, i, &item) || !isList(item) || !(j >= 1 && j <= item->len)) return false;
-  auto k = static_cast<uint32_t>(j);
-  if (static_cast<double>(k) != j) return false;
+  uint32_t k;
+  if (!readListRecord(v, i, &item) || !isList(item) || !itemPlaceIn(j, item->len, &k)) return false;
   const Value* inner = listData(item)[k - 1];
   if (inner->l2type != L2_REAL_SCALAR) return false;
   *d = inner->rdata[0];
@@ -203,6 +223,17 @@ inline void changeSetMember(Variable* v, double d, bool add, KeptAns* ans) {
 // e as the general assignment stores it (refilled where e alone holds one). False, with nothing
 // changed, where `table` holds no table or i names no entry, for the general route to raise.
 bool assignTablePair(Variable* e, Variable* table, double i);
+
+// x = T@k of the table the variable `table` holds under a literal key, when the entry (or the
+// default) is a list: x takes its record as the general assignment stores it (the same record
+// it holds already is left where it is). False, with nothing changed, for any other entry, for
+// the general route.
+inline bool assignTableList(Variable* x, Variable* table, Value* key) {
+  Value* e = findHashData(hashTableOf(table->value), key);
+  if (!e || !isList(e)) return false;
+  if (x->value != e) storeInVariable(x, e);
+  return true;
+}
 
 // T@k of the table v holds, when the entry (or the default) is a real scalar: its double; false
 // otherwise, for the general route.

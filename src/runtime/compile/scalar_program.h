@@ -23,7 +23,7 @@ enum ScalarCode : uint8_t {
   SC_NCODES
 };
 // The operand a forwarded form takes from the runner's last result.
-enum ScalarFrom : uint8_t { kFromNone, kFromA, kFromB, kFromC };
+enum ScalarFrom : uint8_t { kFromNone, kFromA, kFromB, kFromC, kFromD };
 // Where an operation polls for an interrupt: never, where its jump leads back (x 1), always.
 enum ScalarPolls : uint8_t { kPollsNever, kPollsBack, kPollsAlways };
 // The registers an operation reads: a mask of its operands (D the dst, then A B C), or one of
@@ -194,11 +194,14 @@ struct ScalarStop {
 // numbers it reads and writes (T@k, T@k = e), or a finite set it asks for numbers (e in S) and
 // adds them to or removes them from (S.add(e), S.remove(e), compiled as for lists).
 // A pair is the variable e of e = T[i], holding any kind until the first such assignment, read
-// only as e#k (whose run checks that it holds a list).
-enum : uint8_t { kContainerList = 0, kContainerTable = 1, kContainerSet = 2, kContainerPair = 3 };
+// only as e#k (whose run checks that it holds a list). An entry is the variable x of x = T@"name"
+// where the entry holds a list as the loop is compiled: it too holds any kind until the first such
+// assignment, and is read only as e#k and #e (whose runs check that it holds a list).
+enum : uint8_t { kContainerList = 0, kContainerTable = 1, kContainerSet = 2, kContainerPair = 3, kContainerEntry = 4 };
 struct ScalarContainer {
   uint32_t slot;
-  uint8_t table;    // what it holds: kContainerList, kContainerTable, kContainerSet or kContainerPair
+  uint8_t table;    // what it holds: kContainerList, kContainerTable, kContainerSet, kContainerPair or
+                    // kContainerEntry
   uint8_t changed;  // items taken or put, entries written, members added or removed: no domain
   uint8_t toAns;    // a put (a member added or removed) whose statement keeps the container in ans
   uint8_t itemsWritten;  // fields of its items' objects written: the variable has no domain

@@ -719,7 +719,23 @@ next:
   pollInterrupt();  // a pass's end
   last = regs[o->dst] + 1;
   regs[o->dst] = last;
-  o = last <= regs[o->a] ? ops + o->aux + 1 : ops + ops[o->aux].aux;
+  // Back to the pass's first operation as a branch the processor predicts, the way out read only
+  // as the loop ends.
+  if (last <= regs[o->a]) [[likely]] {
+    o = ops + o->aux + 1;
+    goto* kCode[o->code];
+  }
+  o = ops + ops[o->aux].aux;
+  goto* kCode[o->code];
+next_d:
+  pollInterrupt();
+  last = last + 1;
+  regs[o->dst] = last;
+  if (last <= regs[o->a]) [[likely]] {
+    o = ops + o->aux + 1;
+    goto* kCode[o->code];
+  }
+  o = ops + ops[o->aux].aux;
   goto* kCode[o->code];
 fors:
   last = regs[o->dst] + regs[o->b];
@@ -889,6 +905,14 @@ hput:
 sput:
   changeSetMember(run.containers[o->x], regs[o->a], o->b == 0, o->c ? run.ans : nullptr);
   NEXT();
+hlist:
+  if (!assignTableList(run.containers[o->x], run.containers[o->b], inputObject(regs[o->a]))) return o;
+  NEXT();
+elen: {
+  const Value* l = run.containers[o->x]->value;
+  if (!isList(l)) return o;
+  SET(static_cast<double>(l->len));
+}
 hpair:
   if (!assignTablePair(run.containers[o->x], run.containers[o->b], regs[o->a])) return o;
   NEXT();
