@@ -176,6 +176,12 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"beta(1e17, inf)", "0"},
       {"igami(inf, 0.5)", "inf"},
       {"beta(inf, inf)", "0"},
+      // 1F1's series, all of its terms positive, has one past 2^1100: the 1100th, the ratios of
+      // the terms falling as they go yet still 2 or more there.
+      {"hyperg(2147483647.5, 1e17, 1e17)", "inf"},
+      {"hyperg(1e9, 1e10, 1e10)", "inf"},
+      {"hyperg(2147483647.5, 1e17, 5e16)", "inf"},
+      {"hyperg(2147483647.5, 1e300, 1e300)", "inf"},
   };
   for (const Case& c : cases) {
     const std::string command = std::string("disp(sprintf(\"%.17g\", ") + c.expression + "));";

@@ -883,6 +883,19 @@ double hypergAtInfinity(double a, double b, double x) {
   if (isPoleOfGamma(b - a)) return 0.0;
   return gammaSign(b) * gammaSign(b - a) * (a > 0 ? 0.0 : kInf);
 }
+
+// Whether 1F1(a; b; x) is past the doubles by its series alone, for a >= 1 and b, x > 0. The
+// terms are all positive and the ratio of each to the one before, r_k = (a + k) x / ((b + k)
+// (k + 1)), falls as k grows (a >= 1), so the term of this index is at least r^index with r the
+// last ratio: where that ratio is 2 or more, that one term is past 2^1100. Boost's routine does
+// not end at some of these (a of 1e9 with b and x of 1e10 or 1e17), and nothing can stop it there;
+// at others it gave NaN.
+constexpr double kHypergOverflowIndex = 1100;
+bool hypergPastTheDoubles(double a, double b, double x) {
+  if (!(a >= 1 && b > 0 && x > 0 && a < kInf && b < kInf && x < kInf)) return false;
+  const long double k = kHypergOverflowIndex - 1;
+  return (a + k) * static_cast<long double>(x) >= 2 * (b + k) * (k + 1);
+}
 }  // namespace
 
 double hyperg(double a, double b, double x) {
@@ -891,6 +904,7 @@ double hyperg(double a, double b, double x) {
     const double limit = hypergAtInfinity(a, b, x);
     if (limit == limit) return limit;
   }
+  if (hypergPastTheDoubles(a, b, x)) return kInf;
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }
 
