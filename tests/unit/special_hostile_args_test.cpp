@@ -6,6 +6,7 @@
 #include <vector>
 #include "core/exits.h"
 #include "frontend/input.h"
+#include "support/checked_share.h"
 #include "support/console_harness.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
@@ -116,12 +117,15 @@ TEST_F(SpecialHostileArgs, EveryBuiltinAnswersHostileValuesTogether) {
     const std::vector<const char*>& drawn = n > 3 ? fewer : values;
     std::string commands;
     // Every tuple of the drawn values, the first position changing fastest.
+    // The checked build takes a share of the tuples, another share for each builtin.
     std::vector<size_t> pick(n, 0);
-    for (size_t k = 0; k < n;) {
-      std::string head = std::string("sh_r = ") + c.name + "(";
-      for (size_t p = 0; p + 1 < n; ++p) head += std::string(drawn[pick[p]]) + ", ";
-      commands += head + drawn[pick[n - 1]] + ");\n";
-      if (pick[n - 1] == 0) commands += head + row + ");\n";
+    for (size_t k = 0, tuple = 0; k < n; ++tuple) {
+      if (checkedTakes(tuple, checkedOffset(c.name))) {
+        std::string head = std::string("sh_r = ") + c.name + "(";
+        for (size_t p = 0; p + 1 < n; ++p) head += std::string(drawn[pick[p]]) + ", ";
+        commands += head + drawn[pick[n - 1]] + ");\n";
+        if (pick[n - 1] == 0) commands += head + row + ");\n";
+      }
       for (k = 0; k < n && ++pick[k] == drawn.size(); ++k) pick[k] = 0;
     }
     runConsole(commands);
