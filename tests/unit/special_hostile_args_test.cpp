@@ -6,6 +6,7 @@
 #include <vector>
 #include "core/exits.h"
 #include "frontend/input.h"
+#include "support/checked_share.h"
 #include "support/console_harness.h"
 #include "support/recent_lines.h"
 #include "support/tree_text.h"
@@ -99,6 +100,98 @@ TEST_F(SpecialHostileArgs, EveryBuiltinAnswersEveryArgument) {
     ASSERT_TRUE(recentLinesContain("    2", 2)) << c.name << ": the console no longer answers";
     ASSERT_TRUE(interruptWaiting()) << c.name << ": a call ran until the interrupt";
   }
+}
+
+// Hostile values together: every argument position at once drawn from huge, tiny and infinite
+// values beside an ordinary one (two huge parameters together sent the inverse beta function's
+// root finder round for ever), and the same with the last argument a matrix of them all, which
+// takes the element-wise routines.
+TEST_F(SpecialHostileArgs, EveryBuiltinAnswersHostileValuesTogether) {
+  const std::vector<const char*> values = {"1e300", "1e17", "4.9e-324", "0.5", "inf"};
+  // Four arguments take fewer, to keep the product small.
+  const std::vector<const char*> fewer = {"1e300", "4.9e-324", "0.5"};
+  const std::string row = "[1e300, 1e17, 4.9e-324, 0.5, inf, 2147483647.5]";
+  for (const SpecialCall& c : specialCalls()) {
+    const size_t n = c.args.size();
+    if (n < 2) continue;
+    const std::vector<const char*>& drawn = n > 3 ? fewer : values;
+    std::string commands;
+    // Every tuple of the drawn values, the first position changing fastest.
+    // The checked build takes a share of the tuples, another share for each builtin.
+    std::vector<size_t> pick(n, 0);
+    for (size_t k = 0, tuple = 0; k < n; ++tuple) {
+      if (checkedTakes(tuple, checkedOffset(c.name))) {
+        std::string head = std::string("sh_r = ") + c.name + "(";
+        for (size_t p = 0; p + 1 < n; ++p) head += std::string(drawn[pick[p]]) + ", ";
+        commands += head + drawn[pick[n - 1]] + ");\n";
+        if (pick[n - 1] == 0) commands += head + row + ");\n";
+      }
+      for (k = 0; k < n && ++pick[k] == drawn.size(); ++k) pick[k] = 0;
+    }
+    runConsole(commands);
+    runConsole("1+1\n");
+    ASSERT_TRUE(recentLinesContain("    2", 2)) << c.name << ": the console no longer answers";
+    ASSERT_TRUE(interruptWaiting()) << c.name << ": a call ran until the interrupt";
+  }
+}
+
+// What huge parameters together give, to the last digit: limits, symmetry, the normal law where
+// it is narrower than a double's spacing, and Cornish and Fisher's expansion of the beta law's
+// quantile about the normal one to its second order (in mpmath at 400 digits), whose dropped
+// terms are far below a unit in the last place at these sizes (none of the answers lies within a
+// twentieth of a unit of a midpoint between two doubles).
+TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
+  struct Case {
+    const char* expression;
+    const char* shown;
+  };
+  const Case cases[] = {
+      // Symmetry: the median of equal parameters is 1/2, whatever their size.
+      {"incbet(1e300, 1e300, 0.5)", "0.5"},
+      {"incbet(1e308, 1e308, 0.5)", "0.5"},
+      {"incbi(1e300, 1e300, 0.5)", "0.5"},
+      {"incbi(1e25, 1e25, 0.5)", "0.5"},
+      // Far in the tails of a law some 1e-151 wide.
+      {"incbet(1e300, 2e300, 0.3)", "0"},
+      {"incbet(1e300, 2e300, 0.34)", "1"},
+      {"incbi(1e300, 1e300, 0.3)", "0.5"},
+      {"incbi(1e300, 1e300, 4.9e-324)", "0.5"},
+      {"incbi(1e300, 2e300, 0.3)", "0.33333333333333331"},
+      {"incbi(1e308, 1e308, 0.3)", "0.5"},
+      // Quantiles some standard deviations out.
+      {"incbi(1e20, 1e20, 0.3)", "0.49999999998145966"},
+      {"incbi(1e25, 1e25, 0.3)", "0.49999999999994138"},
+      {"incbi(1e25, 1e25, 4.9e-324)", "0.49999999999569922"},
+      {"incbi(1e17, 1e17, 1e-300)", "0.49999995858008717"},
+      {"incbi(1e18, 3e18, 0.3)", "0.24999999988646396"},
+      {"incbi(1.5e16, 1e17, 0.9)", "0.13043478388142177"},
+      {"incbi(1e17, 1e300, 0.5)", "9.9999999999999995e-284"},
+      {"incbi(1e17, 1e300, 4.9e-324)", "9.9999987835538258e-284"},
+      {"incbi(2^53, 1e300, 0.5)", "9.0071992547409907e-285"},
+      // A law all within 2^-54 of an end (Markov's inequality bounds it there), or all at one.
+      {"incbi(1e300, 1e17, 0.5)", "1"},
+      {"incbi(1e300, 1e-300, 0.5)", "1"},
+      {"incbi(2147483647.5, 4.9e-324, 1e-300)", "1"},
+      {"incbi(1e300, inf, 0.5)", "0"},
+      {"incbi(inf, 0.5, 0.5)", "1"},
+      {"incbi(inf, inf, 0.5)", "nan"},
+      // Γ(a) b^-a vanishes as b grows without bound; Q(∞, x) = 1 for every finite x.
+      {"beta(1e-300, inf)", "0"},
+      {"beta(1e17, inf)", "0"},
+      {"igami(inf, 0.5)", "inf"},
+      {"beta(inf, inf)", "0"},
+      // 1F1's series, all of its terms positive, has one past 2^1100: the 1100th, the ratios of
+      // the terms falling as they go yet still 2 or more there.
+      {"hyperg(2147483647.5, 1e17, 1e17)", "inf"},
+      {"hyperg(1e9, 1e10, 1e10)", "inf"},
+      {"hyperg(2147483647.5, 1e17, 5e16)", "inf"},
+      {"hyperg(2147483647.5, 1e300, 1e300)", "inf"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = std::string("disp(sprintf(\"%.17g\", ") + c.expression + "));";
+    EXPECT_EQ(commandOutput(command, true), std::vector<std::string>{c.shown}) << c.expression;
+  }
+  EXPECT_TRUE(interruptWaiting());
 }
 
 // The values at orders beyond what the recurrences can take: the limits, and the expansions in

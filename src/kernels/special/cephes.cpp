@@ -508,6 +508,8 @@ double cbrt(double x) { return std::cbrt(x); }
 
 double beta(double a, double b) {
   if (std::isnan(a) || std::isnan(b)) return kNaN;
+  // Γ(a) b^-a and less as b grows: 0 at an infinite parameter (Boost gives NaN or Γ(a)).
+  if (a > 0 && b > 0 && (a == kInf || b == kInf)) return 0.0;
   if (a > 0 && b > 0) return guarded([&] { return boost::math::beta(a, b, kQuiet); });
   if (isNonPositiveWhole(a) || isNonPositiveWhole(b)) return kInf;
   return rgamma(a + b) * guarded([&] { return boost::math::tgamma(a, kQuiet) * boost::math::tgamma(b, kQuiet); });
@@ -682,6 +684,8 @@ double igamiStart(double a, double y) {
   return guarded([&] { return boost::math::gamma_q_inv(a, y, kQuietDouble); });
 }
 double igami(double a, double y) {
+  // Q(∞, x) = 1 at every finite x: the root is past every one.
+  if (a == kInf && y > 0 && y < 1) return kInf;
   const double start = igamiStart(a, y);
   // The step is taken on the smaller of P = 1 - y and Q = y, whose long double value has its
   // relative precision: on Q near 1 its absolute error over a small dQ/dx would be tens of ulp.
@@ -770,11 +774,38 @@ double largeIncbiSteps(double a, double b, double start, double target, bool upp
   return kNaN;
 }
 
+// Past this size of the larger parameter (the smaller being kIncbiOwnLargeFrom at least) the
+// steps start from the normal law's quantile: Boost's inverse spins without end on its own
+// beta function at some sizes (equal parameters of 1e25 and more), and nothing can stop it there.
+constexpr double kIncbiNormalStartFrom = 1e16;
+
+// The inverse for both parameters large, where Boost is not called: the normal law about the
+// mean, its standard deviation sqrt(a b / (a + b + 1)) / (a + b), gives the start of the secant
+// steps, or the answer where it lies so close to the mean that the nearest double to the mean is
+// the nearest to every point within it. The start where the steps do not settle.
+double incbiNormalStart(double a, double b, double y) {
+  const long double la = a, lb = b, sum = la + lb;
+  const long double mean = la / sum, sd = std::sqrt(mean * (lb / sum) / (sum + 1));
+  const double z = ndtri(y), m = static_cast<double>(mean);
+  const long double reach = sd * (std::fabs(z) + 1) + std::fabs(mean - m);
+  if (reach < 0.5L * (std::nextafter(m, 2.0) - m) && reach < 0.5L * (m - std::nextafter(m, 0.0))) return m;
+  const double start = static_cast<double>(mean + sd * z);
+  if (!(start > 0 && start < 1)) return kNaN;
+  constexpr long double kInvSqrtTwoPi = 0.398942280401432677939946059934L;
+  const long double u = (start - mean) / sd;
+  const double slope = static_cast<double>(kInvSqrtTwoPi * std::exp(-0.5L * u * u) / sd);
+  const double x = largeIncbiSteps(a, b, start, y > 0.5 ? 1 - y : y, y > 0.5, slope);
+  return x == x ? x : start;
+}
+
 // The inverse from Boost's start in doubles, polished by one Newton step (by largeIncbiSteps for
 // large parameters); the full inverse in extended precision where the step does not hold.
 double incbiWithPair(const IncbetPair& pair, double a, double b, double y) {
   const double own = incbiForm(pair, y);
   if (own == own && !large::incbetLargeApplies(a, b, own)) return own;
+  if (std::fmin(a, b) >= kIncbiOwnLargeFrom && std::fmax(a, b) > kIncbiNormalStartFrom && std::isfinite(a) &&
+      std::isfinite(b) && y > 0 && y < 1)
+    return incbiNormalStart(a, b, y);
   const double start = guarded([&] { return boost::math::ibeta_inv(a, b, y, kQuietDouble); });
   // As igami's, on the smaller of I and 1 - I.
   const double x = guarded([&] {
@@ -809,7 +840,21 @@ double incbiWithPair(const IncbetPair& pair, double a, double b, double y) {
 }
 }  // namespace
 
-double incbi(double a, double b, double y) { return incbiWithPair(incbetPair(a, b), a, b, y); }
+double incbi(double a, double b, double y) {
+  if (a > 0 && b > 0 && y >= 0 && y <= 1) {
+    // At an infinite parameter the law is all at the end that parameter pulls to (as incbet).
+    if (a == kInf && b < kInf) return y > 0 ? 1.0 : 0.0;
+    if (b == kInf && a < kInf) return y < 1 ? 0.0 : 1.0;
+    // Markov's inequality bounds the distance of the root from the end the mean lies near: 1 - x
+    // <= E[1 - X] / y = b / ((a + b) y), and x <= a / ((a + b) (1 - y)). Where that bound is below
+    // half the doubles' spacing there, the end is the answer (the routines below could not resolve
+    // the law at such a distance: a parameter tiny beside the other).
+    const long double la = a, lb = b, sum = la + lb;
+    if (y > 0 && lb / sum / y < 0x1p-54L) return 1.0;
+    if (y < 1 && la / sum / (1 - static_cast<long double>(y)) < 0x1p-1076L) return 0.0;
+  }
+  return incbiWithPair(incbetPair(a, b), a, b, y);
+}
 
 namespace {
 bool isPoleOfGamma(double t) { return t <= 0 && t == std::floor(t); }
@@ -838,6 +883,19 @@ double hypergAtInfinity(double a, double b, double x) {
   if (isPoleOfGamma(b - a)) return 0.0;
   return gammaSign(b) * gammaSign(b - a) * (a > 0 ? 0.0 : kInf);
 }
+
+// Whether 1F1(a; b; x) is past the doubles by its series alone, for a >= 1 and b, x > 0. The
+// terms are all positive and the ratio of each to the one before, r_k = (a + k) x / ((b + k)
+// (k + 1)), falls as k grows (a >= 1), so the term of this index is at least r^index with r the
+// last ratio: where that ratio is 2 or more, that one term is past 2^1100. Boost's routine does
+// not end at some of these (a of 1e9 with b and x of 1e10 or 1e17), and nothing can stop it there;
+// at others it gave NaN.
+constexpr double kHypergOverflowIndex = 1100;
+bool hypergPastTheDoubles(double a, double b, double x) {
+  if (!(a >= 1 && b > 0 && x > 0 && a < kInf && b < kInf && x < kInf)) return false;
+  const long double k = kHypergOverflowIndex - 1;
+  return (a + k) * static_cast<long double>(x) >= 2 * (b + k) * (k + 1);
+}
 }  // namespace
 
 double hyperg(double a, double b, double x) {
@@ -846,6 +904,7 @@ double hyperg(double a, double b, double x) {
     const double limit = hypergAtInfinity(a, b, x);
     if (limit == limit) return limit;
   }
+  if (hypergPastTheDoubles(a, b, x)) return kInf;
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }
 

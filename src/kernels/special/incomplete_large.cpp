@@ -156,6 +156,12 @@ constexpr double kBetaNearMean = 0.03;
 
 namespace {
 TwoDouble betaLambda(double a, double b, double x) {
+  // λ is of degree one in a and b: past 2^960 (their sum may be past the doubles) they are scaled
+  // down by a power of two, exactly, so that the sum and Dekker's split of it stay finite.
+  if (a + b > 0x1p960) {
+    TwoDouble l = betaLambda(a * 0x1p-64, b * 0x1p-64, x);
+    return {l.hi * 0x1p64, l.lo * 0x1p64};
+  }
   // λ = a - (a + b) x with the sum and the product exact; 1 - x would round below 1/2.
   TwoDouble s = twoSum(a, b), p = twoProduct(s.hi, x);
   TwoDouble d = twoSum(a, -p.hi);
