@@ -199,7 +199,7 @@ void keepWrites(ScalarWrites& w) {
 }
 }  // namespace
 
-ScalarWrites::~ScalarWrites() { keepWrites(*this); }
+void ScalarWrites::keepLogged() { keepWrites(*this); }
 
 namespace {
 // global.g = d of the global `index`, when it holds a real scalar and has no domain (the general
