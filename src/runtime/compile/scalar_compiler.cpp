@@ -1873,6 +1873,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->listInputs = static_cast<uint32_t>(k.listInputs);
   p->nout = k.nout;
   p->nitemFields = ni;
+  p->constsAt = static_cast<uint32_t>(reinterpret_cast<char*>(p->itemFields() + ni) - reinterpret_cast<char*>(p));
   p->emptiesAns = k.emptiesAns;
   p->refusedAgain = 0;
   p->refusal = k.refusal;

@@ -287,12 +287,19 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, boo
 namespace {
 ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealGrowth grow) {
   ScalarVar* vars = plan->vars();
+  // A number variable's double and the record it goes back into are read with its checks: a
+  // start that makes no record its own (none held elsewhere too, no limits or records, no call
+  // or field to place in between) reads its variables once.
+  double regs[kScalarMaxRegs];
+  Value* records[kScalarMaxVars];
+  bool readAgain = plan->ncalls != 0 || plan->nfields != 0;
   // Every double belongs to the real scalars' class, the domain loops give their counters.
   Value* const doublesDomain = loopCounterDomain();
   for (uint32_t i = 0; i < plan->nvars; ++i) {
     const ScalarVar& sv = vars[i];
     Variable* v = getVar(sv.slot);
     if (sv.limits | sv.record) [[unlikely]] {
+      readAgain = true;
       if (sv.limits) {
         if (sv.liveIn && !holdsLimits(v->value)) return notRun(plan, kRefusedStartLimits);
         continue;
@@ -301,8 +308,13 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
       if (sv.written && v->domain && v->domain != theCompleteMat()) return notRun(plan, kRefusedStartDomain);
       continue;
     }
-    if (sv.liveIn && v->value->l2type != L2_REAL_SCALAR) return notRun(plan, kRefusedStartNotReal);
+    Value* m = v->value;
+    const bool real = m->l2type == L2_REAL_SCALAR;
+    if (sv.liveIn && !real) return notRun(plan, kRefusedStartNotReal);
     if (sv.checksDomain && v->domain && v->domain != doublesDomain) return notRun(plan, kRefusedStartDomain);
+    regs[i] = real ? m->rdata[0] : 0;
+    records[i] = real && sv.written ? m : nullptr;
+    if (records[i] && isShared(m)) readAgain = true;
   }
   // A builtin runs in the region only while its global still holds it.
   if (!builtinsHeld(plan)) return notRun(plan, kRefusedStartBuiltin);
@@ -352,10 +364,8 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
   }
   // Written in place from here on: a record held elsewhere too is replaced by one of its own,
   // as the first store would have replaced it.
-  double regs[kScalarMaxRegs];
-  Value* records[kScalarMaxVars];
   bool recordsHeld = false;
-  for (uint32_t i = 0; i < plan->nvars; ++i) {
+  for (uint32_t i = 0; readAgain && i < plan->nvars; ++i) {
     Variable* v = getVar(vars[i].slot);
     records[i] = nullptr;
     regs[i] = 0;

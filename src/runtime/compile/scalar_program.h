@@ -273,6 +273,9 @@ struct ScalarProgram : CompiledBlock {
   // (none: compiled again never).
   uint32_t nkinds;
   uint32_t walkedStarts;
+  // Where the constants begin, in bytes from the program's start: every run copies them and
+  // reads the operations after them, which lie past every other part.
+  uint32_t constsAt;
   ScalarKindSeen kinds[kScalarMaxKinds];
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return reinterpret_cast<ScalarCall*>(vars() + nvars); }
@@ -282,7 +285,7 @@ struct ScalarProgram : CompiledBlock {
   ScalarBuiltin* builtins() { return reinterpret_cast<ScalarBuiltin*>(fields() + nfields); }
   ScalarContainer* containers() { return reinterpret_cast<ScalarContainer*>(builtins() + nbuiltins); }
   ScalarItemField* itemFields() { return reinterpret_cast<ScalarItemField*>(containers() + ncontainers); }
-  double* consts() { return reinterpret_cast<double*>(itemFields() + nitemFields); }
+  double* consts() { return reinterpret_cast<double*>(reinterpret_cast<char*>(this) + constsAt); }
   ScalarOp* ops() { return reinterpret_cast<ScalarOp*>(consts() + nconsts); }
 };
 // A body reaching its receiver (its fields, its methods) runs only as a method, which has one.
