@@ -213,4 +213,83 @@ TEST_F(NestedLoopRoutesTest, AnInterruptStopsNestsOfInnerLoopsStartedAgain) {
       });
 }
 
+// Inner loops the doubles run, started at every pass of an outer loop or at every call of a
+// function: what their variables hold changed between starts and inside the body (a number
+// held by another variable too, made an integer, text or a matrix, given a domain; the counter
+// handed on; the list walked grown, emptied, an item made text; a function the body calls
+// rebound; a global it writes made text), stepped loops and items held as records. Each
+// program prints what the passes left, every number at 17 digits.
+TEST_F(NestedLoopRoutesTest, InnerLoopsInDoublesStartedAgainReadWhatTheirVariablesHoldNow) {
+  const std::string start =
+      "nq_L = newlist(0); nq_L.append(1.5); nq_L.append(-2); nq_L.append(0.25); nq_s = 0.125; nq_w = 3; "
+      "nq_r = \"\"; nq_f = (a) -> a * 2; global.nq_g = 0; ";
+  // `inner` runs at each of four outer passes inside a try; `between` after it.
+  auto nest = [&](const std::string& inner, const std::string& between) {
+    return start + "for nq_i = 1:4\ntry\n" + inner + "\nnq_r = [nq_r, sprintf(\" %.17g\", nq_s)];\n" +
+           "catch anything\nnq_r = [nq_r, \" x\"];\nend\n" + between + "\nend; nq_r";
+  };
+  const std::string sum = "for nq_k = 1:#nq_L, nq_s = nq_s + nq_L#nq_k * nq_w; end";
+  const std::vector<std::pair<std::string, std::string>> nests = {
+      {sum, "nq_t = nq_s; nq_w = nq_w - 0.5; nq_r = [nq_r, sprintf(\" %.17g\", nq_t)];"},
+      {sum, "if nq_i == 1, nq_s = convert(7, \"Z\"); elseif nq_i == 2, nq_s = 0.5; end"},
+      {sum, "if nq_i == 1, nq_w = [1, 2]; elseif nq_i == 2, nq_w = \"ab\"; nq_s = 0.5; else nq_w = 2; end"},
+      {sum, "if nq_i == 1, nq_L.append(8); elseif nq_i == 2, nq_L = newlist(0); else nq_L = (1, 2.5); end"},
+      {sum, "if nq_i == 2, nq_L#2 = \"q\"; elseif nq_i == 3, nq_L#2 = 6; end"},
+      {"for nq_k = 1:#nq_L, nq_s = nq_s + nq_k; end",
+       "nq_c = nq_k; nq_r = [nq_r, sprintf(\" %.17g\", nq_c)];"},
+      {"for nq_k = 1:#nq_L, nq_s = nq_s + nq_L#nq_k; nq_t = nq_s; nq_s = nq_s * 0.5; end",
+       "nq_r = [nq_r, sprintf(\" %.17g\", nq_t)]; nq_t = \"t\";"},
+      {"for nq_k = 1:#nq_L, nq_s = nq_s + nq_L#nq_k; if nq_k == 1, nq_L.append(nq_s); end, end",
+       "if nq_i == 2, nq_L = (1, 2); end"},
+      {"for nq_k = #nq_L:-0.5:1, nq_s = nq_s + nq_k * nq_w; end", "nq_w = nq_w * -1;"},
+      {"for nq_k = 1:#nq_L, nq_s = nq_s + nq_f(nq_L#nq_k); end",
+       "if nq_i == 1, nq_f = (a) -> a + 1; elseif nq_i == 2, nq_f = sin; else nq_f = 3; end"},
+  };
+  std::vector<std::vector<std::string>> cases;
+  for (const auto& [inner, between] : nests) cases.push_back({nest(inner, between), "nq_s", "nq_w"});
+  // A walk's inner loops in functions called for each block: a fresh counter at every call,
+  // blocks of every kind of item, items held as records and tested for their kind, a global
+  // counted in, and the walk rebound between the calls.
+  const std::string walk =
+      "global.nq_n = 0; global.nq_sum = 0; global.nq_sum = function (l) -> s, s = 0; for k = 1:#l, "
+      "s = s + l#k; global.nq_n = nq_n + 1; end, end; "
+      "global.nq_kinds = 0; global.nq_kinds = function (l) -> s, s = 0; for k = 1:#l, x = l#k; "
+      "if x in _R, s = s + x; else s = s - 1; end, end, end; "
+      "nq_prod = function (l) -> s, s = 1; for k = 1:#l, s = s * l#k; end, end; "
+      "nq_B = ((1, 2.5), newlist(0), (3Z, 1), (0.5, \"a\"), (4, [1, 2]), (-0.0, 7), ({1 => 2}, 3)); nq_r = \"\"; ";
+  for (const char* walked : {"nq_sum", "nq_kinds"})
+    cases.push_back({walk + "for nq_i = 1:#nq_B\ntry\nnq_r = [nq_r, sprintf(\" %.17g\", " + walked + "(nq_B#nq_i))];\n"
+                     "catch anything\nnq_r = [nq_r, \" x\"];\nend\n"
+                     "if nq_i == 3, global.nq_n = \"t\"; elseif nq_i == 4, global.nq_n = 0; "
+                     "global.nq_sum = nq_prod; end\n"
+                     "end; nq_r", "nq_n"});
+  expectBothRoutesAlike(cases, cases.size());
+  // A number declared in the reals held by doubles runs on; one declared in the integers is
+  // refused as the loop starts, and the general way tests each store.
+  printed({"nq_d = 0.5 in _D; nq_z = 1 in _Z;"}, true);
+  expectAlikeInDoubles({"nq_d = 0.5; nq_d = nq_d * 3",
+                        "for nq_i = 1:3, for nq_k = 1:4, nq_d = nq_d + nq_k * 0.5; end; nq_d = nq_d - nq_i; end; nq_d"},
+                       true);
+  expectAlikeInDoubles({"nq_z = 1;", nest("for nq_k = 1:#nq_L, nq_z = nq_z + nq_L#nq_k; end", "nq_s = nq_z;"), "nq_z"},
+                       false);
+}
+
+// Stopped by the interrupt, an outer loop starting an inner one that runs in doubles: the sum
+// holds whole passes of the inner loop, and the count of its passes agrees.
+TEST_F(NestedLoopRoutesTest, AnInterruptStopsInnerLoopsInDoublesStartedAgain) {
+  const uint64_t polls[] = {1, 2, 5, 300, 1001};
+  expectInterruptedBothWays(
+      "nq_L = newlist(0); nq_L.append(1); nq_L.append(2); nq_L.append(3); nq_s = 0; nq_n = 0; nq_k = 1;",
+      "for nq_i = 1:1e12, for nq_k = 1:#nq_L, nq_s = nq_s + nq_L#nq_k; nq_n = nq_n + 1; end; end", polls,
+      [](const Stopped& stopped) {
+        // The sum of nq_n passes (or of one more, stopped between the two statements).
+        EXPECT_EQ(printed({"nq_p = [0, 1, 3]; nq_q = nq_n + 1; nq_a = 2 * (nq_n - nq_n % 3) + nq_p[nq_n % 3 + 1]; "
+                           "nq_b = 2 * (nq_q - nq_q % 3) + nq_p[nq_q % 3 + 1]; "
+                           "(nq_s == nq_a || nq_s == nq_b) && nq_k >= 0 && nq_k <= 4"},
+                          stopped.quick),
+                  std::vector<std::string>({"1"}))
+            << printed({"[nq_s, nq_n, nq_k]"}, stopped.quick).back();
+      });
+}
+
 }  // namespace

@@ -57,8 +57,7 @@ void dropTaken(KeptAns* kept) {
 
 }  // namespace
 
-KeptAns::~KeptAns() {
-  if (!list) return;
+void KeptAns::keepList() {
   Value* l = list->value;
   if (taken.empty()) {
     storeInVariable(ans, l);

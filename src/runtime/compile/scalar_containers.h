@@ -40,7 +40,11 @@ struct KeptAns {
   Variable* list = nullptr;    // the list (or set) of the last put, null before the first
   std::vector<std::pair<Value*, bool>> taken;  // items taken since (and whether from the front), held
   explicit KeptAns(Variable* a) : ans(a) {}
-  ~KeptAns();
+  // A run that put nothing in a list leaves ans as it was.
+  ~KeptAns() {
+    if (list) [[unlikely]] keepList();
+  }
+  void keepList();
   KeptAns(const KeptAns&) = delete;
   KeptAns& operator=(const KeptAns&) = delete;
 };

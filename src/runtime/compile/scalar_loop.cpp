@@ -52,12 +52,26 @@ struct WriteBack {
     if (run.ansEmptied) storeInVariable(getVar(0), theEmptyMat());
     const ScalarVar* vars = plan->vars();
     for (uint32_t i = 0; i < plan->nvars; ++i) {
-      if (vars[i].limits == kLimitsStep) continue;
-      if (vars[i].limits == kLimitsEnd) {
+      const ScalarVar& sv = vars[i];
+      const bool set = run.marks >> i & 1;
+      if (!(sv.limits | sv.record)) [[likely]] {
+        if (records[i]) {
+          records[i]->rdata[0] = regs[i];
+        } else if (set) {
+          storeInVariable(getVar(sv.slot), newRealScalarMat(regs[i]));
+        }
+        if (sv.counter && set) {
+          Variable* v = getVar(sv.slot);
+          if (!v->domain) v->domain = linkMat(loopCounterDomain());
+        }
+        continue;
+      }
+      if (sv.limits == kLimitsStep) continue;
+      if (sv.limits == kLimitsEnd) {
         Value* m = records[i];
-        if (!m && (run.marks >> i & 1)) {
+        if (!m && set) {
           m = allocRealMat(2, 1, 2);
-          storeInVariable(getVar(vars[i].slot), m);
+          storeInVariable(getVar(sv.slot), m);
         }
         if (m) {
           m->rdata[0] = regs[i + 1];
@@ -65,21 +79,8 @@ struct WriteBack {
         }
         continue;
       }
-      if (vars[i].record) {
-        // The record the register holds, held by what held it as the run set it.
-        if (run.marks >> i & 1) storeInVariable(getVar(vars[i].slot), inputObject(regs[i]));
-        continue;
-      }
-      if (records[i]) {
-        records[i]->rdata[0] = regs[i];
-      } else if (run.marks >> i & 1) {
-        Variable* v = getVar(vars[i].slot);
-        storeInVariable(v, newRealScalarMat(regs[i]));
-      }
-      if (vars[i].counter && (run.marks >> i & 1)) {
-        Variable* v = getVar(vars[i].slot);
-        if (!v->domain) v->domain = linkMat(loopCounterDomain());
-      }
+      // The record the register holds, held by what held it as the run set it.
+      if (set) storeInVariable(getVar(sv.slot), inputObject(regs[i]));
     }
   }
 };
@@ -286,21 +287,34 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, boo
 namespace {
 ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealGrowth grow) {
   ScalarVar* vars = plan->vars();
+  // A number variable's double and the record it goes back into are read with its checks: a
+  // start that makes no record its own (none held elsewhere too, no limits or records, no call
+  // or field to place in between) reads its variables once.
+  double regs[kScalarMaxRegs];
+  Value* records[kScalarMaxVars];
+  bool readAgain = plan->ncalls != 0 || plan->nfields != 0;
+  // Every double belongs to the real scalars' class, the domain loops give their counters.
+  Value* const doublesDomain = loopCounterDomain();
   for (uint32_t i = 0; i < plan->nvars; ++i) {
-    Variable* v = getVar(vars[i].slot);
-    if (vars[i].limits) {
-      if (vars[i].liveIn && !holdsLimits(v->value)) return notRun(plan, kRefusedStartLimits);
+    const ScalarVar& sv = vars[i];
+    Variable* v = getVar(sv.slot);
+    if (sv.limits | sv.record) [[unlikely]] {
+      readAgain = true;
+      if (sv.limits) {
+        if (sv.liveIn && !holdsLimits(v->value)) return notRun(plan, kRefusedStartLimits);
+        continue;
+      }
+      // Any record; one set has no domain to test.
+      if (sv.written && v->domain && v->domain != theCompleteMat()) return notRun(plan, kRefusedStartDomain);
       continue;
     }
-    if (vars[i].record) {  // any record; one set has no domain to test
-      if (vars[i].written && v->domain && v->domain != theCompleteMat()) return notRun(plan, kRefusedStartDomain);
-      continue;
-    }
-    // Every double belongs to the real scalars' class, the domain loops give their counters.
-    bool real = v->value->l2type == L2_REAL_SCALAR;
-    bool refuses = v->domain && v->domain != loopCounterDomain();
-    if (vars[i].liveIn && !real) return notRun(plan, kRefusedStartNotReal);
-    if (vars[i].checksDomain && refuses) return notRun(plan, kRefusedStartDomain);
+    Value* m = v->value;
+    const bool real = m->l2type == L2_REAL_SCALAR;
+    if (sv.liveIn && !real) return notRun(plan, kRefusedStartNotReal);
+    if (sv.checksDomain && v->domain && v->domain != doublesDomain) return notRun(plan, kRefusedStartDomain);
+    regs[i] = real ? m->rdata[0] : 0;
+    records[i] = real && sv.written ? m : nullptr;
+    if (records[i] && isShared(m)) readAgain = true;
   }
   // A builtin runs in the region only while its global still holds it.
   if (!builtinsHeld(plan)) return notRun(plan, kRefusedStartBuiltin);
@@ -350,13 +364,21 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
   }
   // Written in place from here on: a record held elsewhere too is replaced by one of its own,
   // as the first store would have replaced it.
-  double regs[kScalarMaxRegs];
-  Value* records[kScalarMaxVars];
   bool recordsHeld = false;
-  for (uint32_t i = 0; i < plan->nvars; ++i) {
+  for (uint32_t i = 0; readAgain && i < plan->nvars; ++i) {
     Variable* v = getVar(vars[i].slot);
     records[i] = nullptr;
     regs[i] = 0;
+    if (!(vars[i].limits | vars[i].record)) [[likely]] {
+      Value* m = v->value;
+      if (m->l2type != L2_REAL_SCALAR) continue;
+      if (vars[i].written) {
+        if (isShared(m)) m = storeInVariable(v, newRealScalarMat(m->rdata[0]));
+        records[i] = m;
+      }
+      regs[i] = m->rdata[0];
+      continue;
+    }
     if (vars[i].limits) {
       if (!holdsLimits(v->value)) continue;
       if (vars[i].limits == kLimitsEnd && vars[i].written) {
@@ -366,15 +388,8 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
       regs[i] = v->value->rdata[vars[i].limits == kLimitsEnd ? 1 : 0];
       continue;
     }
-    if (vars[i].record) {
-      regs[i] = objectInput(v->value);
-      recordsHeld = true;
-      continue;
-    }
-    if (v->value->l2type != L2_REAL_SCALAR) continue;
-    if (vars[i].written && isShared(v->value)) storeInVariable(v, newRealScalarMat(v->value->rdata[0]));
-    regs[i] = v->value->rdata[0];
-    if (vars[i].written) records[i] = v->value;
+    regs[i] = objectInput(v->value);
+    recordsHeld = true;
   }
   RangesBack ranges{plan, views};
   for (uint32_t i = 0; i < plan->nmats; ++i) {

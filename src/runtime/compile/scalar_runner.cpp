@@ -206,7 +206,7 @@ void keepWrites(ScalarWrites& w) {
 }
 }  // namespace
 
-ScalarWrites::~ScalarWrites() { keepWrites(*this); }
+void ScalarWrites::keepLogged() { keepWrites(*this); }
 
 namespace {
 // global.g = d of the global `index`, when it holds a real scalar and has no domain (the general
@@ -601,7 +601,10 @@ namespace {
 // Each operation jumps to the next one's code from its own end: a jump the processor learns
 // per operation, where one shared jump would be guessed wrong at nearly every step. `last`
 // holds the double the last operation set (see SC_ADD_A).
-const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
+// Starts on a cache line: where the dispatch's labels fall is then set by this routine alone, not
+// by the size of the code linked before it (a shift of that alone made a program of tight
+// loops 12% slower, with the same instructions).
+[[gnu::aligned(64)]] const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
   // The registers of the body a call runs, one array for every call operation: declared in
   // each, they took a stack frame of their own each, and a recursion twice the stack per level.
   double calleeRegs[kScalarBodyRegs];

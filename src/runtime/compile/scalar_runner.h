@@ -120,7 +120,11 @@ struct ScalarWrites {
     return true;
   }
   ScalarWrites() = default;
-  ~ScalarWrites();
+  // Most runs write no entry: nothing to let go, and the rest goes with the record.
+  ~ScalarWrites() {
+    if (!log.empty()) [[unlikely]] keepLogged();
+  }
+  void keepLogged();
   ScalarWrites(const ScalarWrites&) = delete;
   ScalarWrites& operator=(const ScalarWrites&) = delete;
 };
