@@ -200,6 +200,9 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(-0.5, 1e9, -1e9)", "1.4142135624172891"},
       {"hyperg(0.5, 1e9, -1e9)", "0.70710678112025627"},
       {"hyperg(-0.7, 1e17, -5e16)", "1.3282012399433341"},
+      // A vanishing a far out on the negative axis: Gamma(b) / Gamma(b - a) (-x)^-a, 1 to the bit.
+      {"hyperg(1e-300, -2147483647.5, -1e17)", "1"},
+      {"hyperg(1e-300, -2147483647.5, -1e300)", "1"},
   };
   for (const Case& c : cases) {
     const std::string command = std::string("disp(sprintf(\"%.17g\", ") + c.expression + "));";

@@ -931,6 +931,17 @@ bool hypergByLargeB(double a, double b, double x, double* out) {
   *out = static_cast<double>(std::exp(-la * std::log1p(-z)) * (1 - la * (la + 1) * z * z / (2 * b * w * w)));
   return true;
 }
+
+// Whether 1F1(a; b; x) rounds to 1 for a vanishing a (at most 2^-80), a b between -2^52 and
+// -2^30 off the poles and x below 2^20 b: far out on the negative axis 1F1 is Gamma(b) /
+// Gamma(b - a) (-x)^-a, its series in 1/x each term of which carries a factor a, plus Gamma(b) /
+// Gamma(a) e^x (-x)^(a - b), whose e^x outweighs the rest by far. The first differs from 1 by
+// about a (psi(b) + log(-x)), below 2^-56 where b is at least 2^-22 from a pole (a double of that
+// size is). Boost's routine walks some |b| steps of a recurrence there, which does not end.
+bool hypergNearOne(double a, double b, double x) {
+  return std::fabs(a) <= 0x1p-80 && b <= -0x1p30 && b > -0x1p52 && b != std::floor(b) &&
+         x <= b * 0x1p20 && x > -kInf;
+}
 }  // namespace
 
 double hyperg(double a, double b, double x) {
@@ -941,6 +952,7 @@ double hyperg(double a, double b, double x) {
   }
   if (hypergPastTheDoubles(a, b, x)) return kInf;
   if (hypergBelowTheDoubles(a, b, x)) return 0.0;
+  if (hypergNearOne(a, b, x)) return 1.0;
   if (double byLargeB; hypergByLargeB(a, b, x, &byLargeB)) return byLargeB;
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }
