@@ -203,6 +203,11 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       // A vanishing a far out on the negative axis: Gamma(b) / Gamma(b - a) (-x)^-a, 1 to the bit.
       {"hyperg(1e-300, -2147483647.5, -1e17)", "1"},
       {"hyperg(1e-300, -2147483647.5, -1e300)", "1"},
+      // 2F1(a, b; b; x) = (1 - x)^-a, whatever the size of b.
+      {"hyp2f1(0.5, 1e17, 1e17, -1e17)", "3.1622776601683795e-09"},
+      {"hyp2f1(1e9, 0.5, 1e9, -1e9)", "3.1622776585872407e-05"},
+      {"hyp2f1(2147483647.5, 1e17, 1e17, -1e17)", "0"},
+      {"hyp2f1(1e-300, 2^53, 2^53, -2^53)", "1"},
   };
   for (const Case& c : cases) {
     const std::string command = std::string("disp(sprintf(\"%.17g\", ") + c.expression + "));";

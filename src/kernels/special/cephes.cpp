@@ -959,7 +959,13 @@ double hyperg(double a, double b, double x) {
 
 void hyp2f1Map(double a, double b, double c, const double* x, double* out, size_t n) {
   Hyp2f1Kept direct, pfaff;
-  for (size_t k = 0; k < n; ++k) out[k] = hyp2f1Kept(a, b, c, x[k], &direct, &pfaff);
+  for (size_t k = 0; k < n; ++k) {
+    out[k] = hyp2f1Kept(a, b, c, x[k], &direct, &pfaff);
+    // Where a parameter equals c the function is (1 - x)^-(the other), which the routes above
+    // lose to an overflow of their factors at huge parameters and arguments.
+    if (std::isnan(out[k]) && (a == c || b == c) && x[k] < 1 && !std::isnan(a + b + c + x[k]))
+      out[k] = std::pow(1 - x[k], -(a == c ? b : a));
+  }
 }
 
 double ei(double x) {
