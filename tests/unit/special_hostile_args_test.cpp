@@ -181,11 +181,14 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"igami(inf, 0.5)", "inf"},
       {"beta(inf, inf)", "0"},
       // 1F1's series, all of its terms positive, has one past 2^1100: the 1100th, the ratios of
-      // the terms falling as they go yet still 2 or more there.
+      // the terms falling as they go yet still 2 or more there (for a below 1, a x / (b + k)
+      // bounds each ratio below).
       {"hyperg(2147483647.5, 1e17, 1e17)", "inf"},
       {"hyperg(1e9, 1e10, 1e10)", "inf"},
       {"hyperg(2147483647.5, 1e17, 5e16)", "inf"},
       {"hyperg(2147483647.5, 1e300, 1e300)", "inf"},
+      {"hyperg(0.5, 2147483647.5, 1e17)", "inf"},
+      {"hyperg(1e-3, 1e9, 1e300)", "inf"},
       // Below the least subnormal: a Laguerre polynomial of order 2^31 near x = b, some
       // (|a| / b)^(|a| / 2) in size, and the mean of e^(xT) over a beta law whose mean a / b
       // makes x a / b some -2^31 (Kummer's mirror of the first), 2^-(2^31) as (1 - x / b)^-a.

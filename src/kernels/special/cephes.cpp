@@ -889,11 +889,14 @@ double hypergAtInfinity(double a, double b, double x) {
 // (k + 1)), falls as k grows (a >= 1), so the term of this index is at least r^index with r the
 // last ratio: where that ratio is 2 or more, that one term is past 2^1100. Boost's routine does
 // not end at some of these (a of 1e9 with b and x of 1e10 or 1e17), and nothing can stop it there;
-// at others it gave NaN.
+// at others it gave NaN. For 0 < a < 1 the ratios may rise, but (a + k) / (k + 1) >= a bounds
+// each below by a x / (b + k), the last of these the least: where that is 2 or more, so is the
+// term past 2^1100.
 constexpr double kHypergOverflowIndex = 1100;
 bool hypergPastTheDoubles(double a, double b, double x) {
-  if (!(a >= 1 && b > 0 && x > 0 && a < kInf && b < kInf && x < kInf)) return false;
+  if (!(a > 0 && b > 0 && x > 0 && a < kInf && b < kInf && x < kInf)) return false;
   const long double k = kHypergOverflowIndex - 1;
+  if (a < 1) return a * static_cast<long double>(x) >= 2 * (b + k);
   return (a + k) * static_cast<long double>(x) >= 2 * (b + k) * (k + 1);
 }
 
