@@ -181,11 +181,36 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"igami(inf, 0.5)", "inf"},
       {"beta(inf, inf)", "0"},
       // 1F1's series, all of its terms positive, has one past 2^1100: the 1100th, the ratios of
-      // the terms falling as they go yet still 2 or more there.
+      // the terms falling as they go yet still 2 or more there (for a below 1, a x / (b + k)
+      // bounds each ratio below).
       {"hyperg(2147483647.5, 1e17, 1e17)", "inf"},
       {"hyperg(1e9, 1e10, 1e10)", "inf"},
       {"hyperg(2147483647.5, 1e17, 5e16)", "inf"},
       {"hyperg(2147483647.5, 1e300, 1e300)", "inf"},
+      {"hyperg(0.5, 2147483647.5, 1e17)", "inf"},
+      {"hyperg(1e-3, 1e9, 1e300)", "inf"},
+      // Below the least subnormal: a Laguerre polynomial of order 2^31 near x = b, some
+      // (|a| / b)^(|a| / 2) in size, and the mean of e^(xT) over a beta law whose mean a / b
+      // makes x a / b some -2^31 (Kummer's mirror of the first), 2^-(2^31) as (1 - x / b)^-a.
+      {"hyperg(-2147483647.5, 1e17, 1e17)", "0"},
+      {"hyperg(-2147483647.5, 2^53, 2^53)", "0"},
+      {"hyperg(-2147483647.5, 1e300, 1.0000000001e300)", "0"},
+      {"hyperg(2147483647.5, 1e17, -1e17)", "0"},
+      {"hyperg(1e9, 1e17, -1e17)", "0"},
+      {"hyperg(2^53, 1e300, -1e300)", "0"},
+      // b huge beside a, x down to -b: (1 - x/b)^-a and its first correction in 1/b (mpmath).
+      {"hyperg(0.5, 2147483647.5, -2147483647.5)", "0.70710678115567827"},
+      {"hyperg(-0.5, 1e9, -1e9)", "1.4142135624172891"},
+      {"hyperg(0.5, 1e9, -1e9)", "0.70710678112025627"},
+      {"hyperg(-0.7, 1e17, -5e16)", "1.3282012399433341"},
+      // A vanishing a far out on the negative axis: Gamma(b) / Gamma(b - a) (-x)^-a, 1 to the bit.
+      {"hyperg(1e-300, -2147483647.5, -1e17)", "1"},
+      {"hyperg(1e-300, -2147483647.5, -1e300)", "1"},
+      // 2F1(a, b; b; x) = (1 - x)^-a, whatever the size of b.
+      {"hyp2f1(0.5, 1e17, 1e17, -1e17)", "3.1622776601683795e-09"},
+      {"hyp2f1(1e9, 0.5, 1e9, -1e9)", "3.1622776585872407e-05"},
+      {"hyp2f1(2147483647.5, 1e17, 1e17, -1e17)", "0"},
+      {"hyp2f1(1e-300, 2^53, 2^53, -2^53)", "1"},
   };
   for (const Case& c : cases) {
     const std::string command = std::string("disp(sprintf(\"%.17g\", ") + c.expression + "));";

@@ -889,12 +889,61 @@ double hypergAtInfinity(double a, double b, double x) {
 // (k + 1)), falls as k grows (a >= 1), so the term of this index is at least r^index with r the
 // last ratio: where that ratio is 2 or more, that one term is past 2^1100. Boost's routine does
 // not end at some of these (a of 1e9 with b and x of 1e10 or 1e17), and nothing can stop it there;
-// at others it gave NaN.
+// at others it gave NaN. For 0 < a < 1 the ratios may rise, but (a + k) / (k + 1) >= a bounds
+// each below by a x / (b + k), the last of these the least: where that is 2 or more, so is the
+// term past 2^1100.
 constexpr double kHypergOverflowIndex = 1100;
 bool hypergPastTheDoubles(double a, double b, double x) {
-  if (!(a >= 1 && b > 0 && x > 0 && a < kInf && b < kInf && x < kInf)) return false;
+  if (!(a > 0 && b > 0 && x > 0 && a < kInf && b < kInf && x < kInf)) return false;
   const long double k = kHypergOverflowIndex - 1;
+  if (a < 1) return a * static_cast<long double>(x) >= 2 * (b + k);
   return (a + k) * static_cast<long double>(x) >= 2 * (b + k) * (k + 1);
+}
+
+// Whether 1F1(a; b; x) is below the least subnormal by the shape of the function alone, where
+// Boost's routine walks a recurrence of some |a| or |b| steps (past 1e9 of them it does not end,
+// and nothing can stop it there). Two regions, each with a of 2^20 or more in size, so that a
+// factor below 1/2 to that power is nothing:
+// - a large and negative, b past 2^20 |a| and x within b/16 of b: the function is there a
+//   Laguerre polynomial of huge order (or its continuation between whole a), in size about
+//   max(2 |1 - x/b|, sqrt(|a| / b))^|a|, the Hermite limit of those polynomials near x = b;
+// - a large and positive, b >= a and x negative with x a / b <= -2^12: 1F1 is the mean of e^(xT)
+//   over T of the beta law of parameters a and b - a, whose mean is a / b; at most e^(x a / 2b)
+//   where T passes half that mean, and the chance that T falls short of it is exponentially
+//   small in a. (Kummer's transformation makes the first region the mirror of part of this.)
+constexpr double kHypergVanishingOrder = 0x1p20;
+bool hypergBelowTheDoubles(double a, double b, double x) {
+  if (!(std::isfinite(a) && std::isfinite(b) && std::isfinite(x))) return false;
+  if (a <= -kHypergVanishingOrder && b >= -a * kHypergVanishingOrder)
+    return std::fabs(static_cast<long double>(x) - b) <= b / 16.0L;
+  if (a >= kHypergVanishingOrder && b >= a && x < 0)
+    return static_cast<long double>(x) * a / b <= -0x1p12L;
+  return false;
+}
+
+// 1F1(a; b; x) for b past 2^29, |a| <= 1 and -b <= x <= 0, to its second order in 1/b: with z =
+// x / b the terms are (a)_k z^k / k! times b^k / (b)_k = 1 - k (k - 1) / 2b + O(k^4 / b^2), whose
+// sums are (1 - z)^-a and a (a + 1) z^2 (1 - z)^(-a-2). The next order is some 1e-18 of the whole
+// there, and Boost's own answer is off in its ninth digit at z = -1/2. Boost's routine walks a recurrence of some b steps at such parameters, which past 1e9
+// does not end (nothing can stop it).
+constexpr double kHypergLargeB = 0x1p29;
+bool hypergByLargeB(double a, double b, double x, double* out) {
+  if (!(std::fabs(a) <= 1 && b >= kHypergLargeB && b < kInf && x <= 0 && x >= -b)) return false;
+  // In long double, so that the power of a w near 1 keeps the digits of z.
+  const long double z = static_cast<long double>(x) / b, w = 1 - z, la = a;
+  *out = static_cast<double>(std::exp(-la * std::log1p(-z)) * (1 - la * (la + 1) * z * z / (2 * b * w * w)));
+  return true;
+}
+
+// Whether 1F1(a; b; x) rounds to 1 for a vanishing a (at most 2^-80), a b between -2^52 and
+// -2^30 off the poles and x below 2^20 b: far out on the negative axis 1F1 is Gamma(b) /
+// Gamma(b - a) (-x)^-a, its series in 1/x each term of which carries a factor a, plus Gamma(b) /
+// Gamma(a) e^x (-x)^(a - b), whose e^x outweighs the rest by far. The first differs from 1 by
+// about a (psi(b) + log(-x)), below 2^-56 where b is at least 2^-22 from a pole (a double of that
+// size is). Boost's routine walks some |b| steps of a recurrence there, which does not end.
+bool hypergNearOne(double a, double b, double x) {
+  return std::fabs(a) <= 0x1p-80 && b <= -0x1p30 && b > -0x1p52 && b != std::floor(b) &&
+         x <= b * 0x1p20 && x > -kInf;
 }
 }  // namespace
 
@@ -905,12 +954,21 @@ double hyperg(double a, double b, double x) {
     if (limit == limit) return limit;
   }
   if (hypergPastTheDoubles(a, b, x)) return kInf;
+  if (hypergBelowTheDoubles(a, b, x)) return 0.0;
+  if (hypergNearOne(a, b, x)) return 1.0;
+  if (double byLargeB; hypergByLargeB(a, b, x, &byLargeB)) return byLargeB;
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }
 
 void hyp2f1Map(double a, double b, double c, const double* x, double* out, size_t n) {
   Hyp2f1Kept direct, pfaff;
-  for (size_t k = 0; k < n; ++k) out[k] = hyp2f1Kept(a, b, c, x[k], &direct, &pfaff);
+  for (size_t k = 0; k < n; ++k) {
+    out[k] = hyp2f1Kept(a, b, c, x[k], &direct, &pfaff);
+    // Where a parameter equals c the function is (1 - x)^-(the other), which the routes above
+    // lose to an overflow of their factors at huge parameters and arguments.
+    if (std::isnan(out[k]) && (a == c || b == c) && x[k] < 1 && !std::isnan(a + b + c + x[k]))
+      out[k] = std::pow(1 - x[k], -(a == c ? b : a));
+  }
 }
 
 double ei(double x) {
