@@ -924,8 +924,9 @@ bool hypergBelowTheDoubles(double a, double b, double x) {
 // 1F1(a; b; x) for b past 2^29, |a| <= 1 and -b <= x <= 0, to its second order in 1/b: with z =
 // x / b the terms are (a)_k z^k / k! times b^k / (b)_k = 1 - k (k - 1) / 2b + O(k^4 / b^2), whose
 // sums are (1 - z)^-a and a (a + 1) z^2 (1 - z)^(-a-2). The next order is some 1e-18 of the whole
-// there, and Boost's own answer is off in its ninth digit at z = -1/2. Boost's routine walks a recurrence of some b steps at such parameters, which past 1e9
-// does not end (nothing can stop it).
+// there, and Boost's own answer is off in its ninth digit at z = -1/2. Boost's routine walks a
+// recurrence of some b steps at such parameters, which past 1e9 does not end (nothing can stop
+// it).
 constexpr double kHypergLargeB = 0x1p29;
 bool hypergByLargeB(double a, double b, double x, double* out) {
   if (!(std::fabs(a) <= 1 && b >= kHypergLargeB && b < kInf && x <= 0 && x >= -b)) return false;
