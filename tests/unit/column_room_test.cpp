@@ -102,6 +102,21 @@ std::vector<CrCase> crCases() {
       {"bytes, numbers cut to a byte",
        "crX = binary(3, 1); for crK = 2:" + n + ", crX[:, crK] = [crK; 300 + crK; -crK]; end",
        "crX = binary(3, 1); crJ = 2; while crJ <= " + n + ", crX[:, crJ] = [crJ; 300 + crJ; -crJ]; crJ += 1; end"},
+      // Numbers held by pointer: real columns converted to them, and an element written into a
+      // column the loop has just made.
+      {"multiprecision, real columns",
+       "crX = [1.5M; -1M; 2M]; for crK = 2:" + n + ", crX[:, crK] = [crK + 0.5; -crK; 2 * crK]; end",
+       "crX = " + crLiteral(kCrColumns, [&](int k) {
+         std::vector<std::string> c = dense(k);
+         for (std::string& e : c) e += "M";
+         return c;
+       })},
+      {"big integers, an element at a time",
+       "crX = [1L; 2L; 3L]; for crK = 2:" + n + ", crX[2, crK] = crK; crX[1, $] = 5L; end",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1L", "2L", "3L"}
+                       : std::vector<std::string>{"5L", crNum(k) + "L", "0L"};
+       })},
       {"given up in the loop",
        "crX = [1; 1; 1]; for crK = 2:14, crX[:, $ + 1] = [crK; 1; 2]; crX[:, $ + 2] = [crK; 3; 4]; end",
        "crX = " + crLiteral(40, skipping)},

@@ -2,6 +2,7 @@
 // and the room's making, filling and closing.
 #include "runtime/assign/column_room.h"
 #include <cstring>
+#include <optional>
 #include "core/exits.h"
 #include "core/opcodes.h"
 #include "core/polled_copy.h"
@@ -10,9 +11,12 @@
 #include "runtime/assign/growth.h"
 #include "runtime/assign/idxstmt.h"
 #include "runtime/frames/variables.h"
+#include "values/bigint.h"
 #include "values/construct.h"
 #include "values/convert.h"
 #include "values/memory.h"
+#include "values/mpf.h"
+#include "values/mpfconv.h"
 #include "values/payload.h"
 #include "values/pools.h"
 
@@ -90,7 +94,8 @@ uint32_t columnStoreTarget(const PcNode* s) {
 
 // ---- the element planes of the kinds that keep room ----
 
-// A real, integer or byte matrix has one plane of elements, a complex one two (its parts).
+// A real, integer or byte matrix has one plane of elements, a complex one two (its parts); a
+// multiprecision or big-integer matrix one of pointers to its numbers, each its own record.
 struct Planes {
   char* at[2] = {nullptr, nullptr};
   uint32_t count = 0;
@@ -117,6 +122,11 @@ Planes planesOf(Value* m) {
       p.count = 1;
       p.size = sizeof(int32_t);
       break;
+    case L2_MPF: case L2_BIGINT:
+      p.at[0] = static_cast<char*>(m->xdata);
+      p.count = 1;
+      p.size = sizeof(void*);
+      break;
     case L2_COMPLEX_MATRIX: case L2_COMPLEX_SCALAR:
       p.at[0] = reinterpret_cast<char*>(compParts(m)->re->rdata);
       p.at[1] = reinterpret_cast<char*>(compParts(m)->im->rdata);
@@ -130,7 +140,9 @@ Planes planesOf(Value* m) {
 }
 
 // The element kinds of the matrices that keep room and of the values stored into them.
-enum class RoomElem { kReal, kInt, kComplex, kByte, kNone };
+enum class RoomElem { kReal, kInt, kComplex, kByte, kMpf, kBigInt, kNone };
+
+bool heldByPointer(RoomElem e) { return e == RoomElem::kMpf || e == RoomElem::kBigInt; }
 
 RoomElem roomElemOf(unsigned kind) {
   switch (kind) {
@@ -138,24 +150,68 @@ RoomElem roomElemOf(unsigned kind) {
     case L2_INT_SCALAR: case L2_INT_MATRIX: return RoomElem::kInt;
     case L2_COMPLEX_SCALAR: case L2_COMPLEX_MATRIX: return RoomElem::kComplex;
     case L2_BYTE_MATRIX: case L2_BINARY_MATRIX: return RoomElem::kByte;
+    case L2_MPF: return RoomElem::kMpf;
+    case L2_BIGINT: return RoomElem::kBigInt;
     default: return RoomElem::kNone;
   }
+}
+
+// A number of a multiprecision or big-integer matrix: a new zero one (as growth makes them), one
+// given back, and one copied into another as the general stores copy them.
+void* newRoomNumber(RoomElem e) {
+  if (e == RoomElem::kMpf) return allocMpf();
+  BigInt* z = allocBigInt();  // pool records keep their last value
+  mp_int_zero(z);
+  return z;
+}
+void giveRoomNumber(RoomElem e, void* x) {
+  if (e == RoomElem::kMpf) freeMpf(static_cast<Mpf*>(x));
+  else freeBigInt(static_cast<BigInt*>(x));
+}
+void copyRoomNumber(RoomElem e, void* from, void* to) {
+  if (e == RoomElem::kMpf) copyMpfTo(static_cast<Mpf*>(from), static_cast<Mpf*>(to));
+  else mp_int_copy(static_cast<BigInt*>(from), static_cast<BigInt*>(to));
+}
+void* pointerAt(const char* at) {
+  void* x;
+  memcpy(&x, at, sizeof x);
+  return x;
 }
 
 // A value that a room store takes into a matrix m, and how its elements go there, as the
 // general stores put them without changing m's kind: a value of m's element kind as it is;
 // real and integer numbers into real, integer, complex and byte matrices (a real number into
 // an integer as dbl_to_int32 cuts it, into a complex one with a zero imaginary part, into a
-// byte as dbl_to_byte cuts it; an integer into a byte by its low byte). A scalar gives one
-// element for a whole column, and so do bytes of one into bytes.
+// byte as dbl_to_byte cuts it; an integer into a byte by its low byte); into a multiprecision
+// or big-integer matrix, numbers of its kind copied, real and integer ones converted to it
+// first. A scalar gives one element for a whole column, and so do bytes of one into bytes and
+// one number into numbers.
 class RoomValue {
  public:
-  RoomValue(Value* m, Value* v) : to_(roomElemOf(m->l2type)), from_(roomElemOf(v->l2type)), len_(v->len) {
+  RoomValue(Value* m, Value* v)
+      : to_(roomElemOf(m->l2type)), from_(roomElemOf(v->l2type)), v_(v), len_(v->len) {
     const bool number = from_ == RoomElem::kReal || from_ == RoomElem::kInt;
     fits_ = from_ != RoomElem::kNone && (from_ == to_ || number);
     one_ = v->l2type == L2_REAL_SCALAR || v->l2type == L2_INT_SCALAR || v->l2type == L2_COMPLEX_SCALAR ||
-           (from_ == RoomElem::kByte && len_ == 1);
-    if (fits_) src_ = planesOf(v);
+           ((from_ == RoomElem::kByte || heldByPointer(from_)) && len_ == 1);
+    if (fits_ && !heldByPointer(to_)) src_ = planesOf(v);
+  }
+  // Once the store is certain: the value in the kind of a matrix of numbers, converted as the
+  // general store converts it, so that a value it refuses is refused with the same error before
+  // anything changes.
+  void settle() {
+    if (!heldByPointer(to_) || converted_) return;
+    converted_.emplace(v_, from_ == to_, to_ == RoomElem::kMpf ? convToMpf : convToBigInt);
+    src_ = planesOf(converted_->get());
+  }
+  // A new element that no store names: zero (a new zero number for numbers).
+  void putZero(char* at, size_t size) const {
+    if (!heldByPointer(to_)) {
+      memset(at, 0, size);
+      return;
+    }
+    void* x = newRoomNumber(to_);
+    memcpy(at, &x, sizeof x);
   }
   // Whether v fills a whole column of `rows` rows (one element per row, or one for all), and
   // whether it is one element for an element store.
@@ -165,6 +221,16 @@ class RoomValue {
   // Element i of the value into plane `plane` of the matrix at `at`.
   void put(char* at, uint32_t plane, uint32_t i) const {
     switch (to_) {
+      case RoomElem::kMpf: case RoomElem::kBigInt: {
+        // A slot of the room is null until its column is made.
+        void* x = pointerAt(at);
+        if (!x) {
+          x = newRoomNumber(to_);
+          memcpy(at, &x, sizeof x);
+        }
+        copyRoomNumber(to_, pointerAt(src_.at[0] + size_t(i) * sizeof(void*)), x);
+        break;
+      }
       case RoomElem::kReal: {
         const double x = from_ == RoomElem::kReal ? realAt(0, i) : intAt(i);
         memcpy(at, &x, sizeof x);
@@ -206,17 +272,21 @@ class RoomValue {
   }
 
   RoomElem to_, from_;
+  Value* v_;
   uint32_t len_;
   Planes src_;
+  std::optional<ConvertedValue> converted_;
   bool fits_ = false;
   bool one_ = false;
 };
 
-// A matrix whose planes may hold room: a real, integer, complex or byte matrix held by its
-// variable alone, and a complex one's parts held by it alone.
+// A matrix whose planes may hold room: a real, integer, complex, byte, multiprecision or
+// big-integer matrix held by its variable alone, and a complex one's parts held by it alone.
 bool mayKeepRoom(const Value* m) {
   if (isShared(m)) return false;
-  if (m->l2type == L2_REAL_MATRIX || m->l2type == L2_INT_MATRIX || m->l2type == L2_BYTE_MATRIX) return true;
+  if (m->l2type == L2_REAL_MATRIX || m->l2type == L2_INT_MATRIX || m->l2type == L2_BYTE_MATRIX ||
+      m->l2type == L2_MPF || m->l2type == L2_BIGINT)
+    return true;
   if (m->l2type != L2_COMPLEX_MATRIX) return false;
   const CompParts* p = static_cast<const CompParts*>(m->xdata);
   return !isShared(p->re) && !isShared(p->im);
@@ -250,6 +320,13 @@ Value* recordWithRoom(const Value* m, uint32_t rows, uint32_t cols, uint32_t str
     case L2_BYTE_MATRIX:
       r = newByteMat(1, total);
       break;
+    // Null pointers in the room: a slot takes a number when its column is made.
+    case L2_MPF:
+      r = allocEmptyMpfMat(1, total);
+      break;
+    case L2_BIGINT:
+      r = allocEmptyBigIntMat(1, total);
+      break;
     default:
       r = allocCompMat(total, 1, total);
       for (Value* part : {compParts(r)->re, compParts(r)->im}) {
@@ -278,6 +355,10 @@ Value* widenedRecord(Value* m, uint32_t from, uint32_t* newStride) {
   if (bytes >= (uint64_t{1} << 28) && free && bytes > free / 2) return nullptr;
   Value* r = recordWithRoom(m, rows, cols, static_cast<uint32_t>(stride));
   Planes to = planesOf(r);
+  // Numbers held by pointer move: while they do, the new record counts none of its own, so
+  // that the sweep freeing it frees none of the old record's.
+  const bool numbers = heldByPointer(roomElemOf(m->l2type));
+  if (numbers) r->len = 0;
   // Interrupted here, the new record is a temporary the sweep frees, and the variable still
   // holds the old one with its rows `from` apart.
   for (uint32_t k = 0; k < to.count; ++k)
@@ -286,9 +367,38 @@ Value* widenedRecord(Value* m, uint32_t from, uint32_t* newStride) {
       copyPolled(to.at[k] + size_t(i) * stride * to.size, old.at[k] + size_t(i) * from * old.size,
                  size_t(cols) * old.size);
     }
+  if (numbers) {
+    m->len = 0;  // the old record keeps none of its numbers, so freeing it frees none
+    setShape(r, rows, cols);
+  }
   *newStride = static_cast<uint32_t>(stride);
   return r;
 }
+
+// The numbers made into the slots of a new column before the shape takes it in: an error or an
+// interrupt on the way gives them back and leaves the slots null, as the room keeps them.
+class NewRoomColumn {
+ public:
+  NewRoomColumn(Value* m, uint32_t stride) : m_(m), stride_(stride), kind_(roomElemOf(m->l2type)) {}
+  ~NewRoomColumn() {
+    if (done_ || !heldByPointer(kind_)) return;
+    char* base = static_cast<char*>(m_->xdata);
+    for (uint32_t i = 0; i < m_->nrows; ++i) {
+      char* at = base + (size_t(i) * stride_ + m_->ncols) * sizeof(void*);
+      if (void* x = pointerAt(at)) giveRoomNumber(kind_, x);
+      memset(at, 0, sizeof(void*));
+    }
+  }
+  NewRoomColumn(const NewRoomColumn&) = delete;
+  NewRoomColumn& operator=(const NewRoomColumn&) = delete;
+  void done() { done_ = true; }
+
+ private:
+  Value* m_;
+  uint32_t stride_;
+  RoomElem kind_;
+  bool done_ = false;
+};
 
 }  // namespace
 
@@ -314,12 +424,13 @@ bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int row, int column) {
   if (var_->domain || cols->len != 1 || m->nrows < 2 || !mayKeepRoom(m) || (stride_ && m != room_))
     return false;
   const bool wholeColumn = rows->l2type == L2_RNG0;
-  const RoomValue value(m, v);
+  RoomValue value(m, v);
   if (wholeColumn ? !value.fillsColumn(m->nrows)
                   : !value.fillsElement() || rows->len != 1 || row < 1 || static_cast<uint32_t>(row) > m->nrows)
     return false;
   if (!wholeColumn && stride_ && column >= 1 && static_cast<uint32_t>(column) <= m->ncols) {
     // An element of a column the loop has: where it lies now.
+    value.settle();
     Planes to = planesOf(m);
     for (uint32_t k = 0; k < to.count; ++k)
       value.put(to.at[k] + (size_t(row - 1) * stride_ + (column - 1)) * to.size, k, 0);
@@ -330,6 +441,7 @@ bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int row, int column) {
     seen_ = true;
     return false;
   }
+  value.settle();
   if (stride_ == 0 || m->ncols == stride_) {
     uint32_t stride = 0;
     Value* r = widenedRecord(m, stride_ ? stride_ : m->ncols, &stride);
@@ -347,14 +459,16 @@ bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int row, int column) {
   Planes to = planesOf(m);
   const size_t size = to.size;
   const bool one = !wholeColumn || value.one();
+  NewRoomColumn made(m, stride_);
   for (uint32_t k = 0; k < to.count; ++k)
     for (uint32_t i = 0; i < m->nrows; ++i) {
       pollEvery(i);
       char* at = to.at[k] + (size_t(i) * stride_ + m->ncols) * size;
       if (!one) value.put(at, k, i);
       else if (wholeColumn || i == static_cast<uint32_t>(row - 1)) value.put(at, k, 0);
-      else memset(at, 0, size);
+      else value.putZero(at, size);
     }
+  made.done();
   setShape(m, m->nrows, m->ncols + 1);
   return true;
 }
@@ -379,4 +493,8 @@ void ColumnRoom::close() {
     for (uint32_t i = 1; i < m->nrows; ++i)
       memmove(p.at[k] + size_t(i) * m->ncols * p.size, p.at[k] + size_t(i) * stride * p.size,
               size_t(m->ncols) * p.size);
+  // Pointers to numbers left behind the rows would be a second hold on them: the slots past the
+  // value are null, as a new record's are.
+  if (heldByPointer(roomElemOf(m->l2type)))
+    memset(p.at[0] + size_t(m->len) * p.size, 0, (size_t(m->nrows) * stride - m->len) * p.size);
 }

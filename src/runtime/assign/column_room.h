@@ -32,8 +32,8 @@ class ColumnRoom {
   ColumnRoom(const ColumnRoom&) = delete;
   ColumnRoom& operator=(const ColumnRoom&) = delete;
 
-  // Writes v into column `column` (1-based) of the variable's value (real, integer, complex or
-  // byte matrices of two rows or more): as the column after its last, when every row is stored
+  // Writes v into column `column` (1-based) of the variable's value (real, integer, complex,
+  // byte, multiprecision or big-integer matrices of two rows or more): as the column after its last, when every row is stored
   // (rows the whole-dimension index) and v holds one element per row, or a scalar for them
   // all; or, with rows one position `row`, one element into that row of the column after the
   // last (the column's other rows zero) or, while the value keeps room, of a column it has.
