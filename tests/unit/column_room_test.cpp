@@ -101,7 +101,7 @@ std::vector<CrCase> crCases() {
       // Bytes have no literal: the same stores in a loop that keeps no room.
       {"bytes, numbers cut to a byte",
        "crX = binary(3, 1); for crK = 2:" + n + ", crX[:, crK] = [crK; 300 + crK; -crK]; end",
-       "crX = binary(3, 1); crJ = 2; while crJ <= " + n + ", crX[:, crJ] = [crJ; 300 + crJ; -crJ]; crJ += 1; end"},
+       "crX = binary(3, 1); crX[:, 2:" + n + "] = [2:" + n + "; 300 + (2:" + n + "); -(2:" + n + ")]"},
       // Numbers held by pointer: real columns converted to them, and an element written into a
       // column the loop has just made.
       {"multiprecision, real columns",
@@ -117,6 +117,16 @@ std::vector<CrCase> crCases() {
          return k == 1 ? std::vector<std::string>{"1L", "2L", "3L"}
                        : std::vector<std::string>{"5L", crNum(k) + "L", "0L"};
        })},
+      {"multiprecision, a while loop of a count",
+       "crX = [1.5M; -1M; 2M]; crK = 1; while crK < " + n + ", crK = crK + 1; crX[:, crK] = [crK + 0.5; -crK; 2 * crK]; end",
+       "crX = " + crLiteral(kCrColumns, [&](int k) {
+         std::vector<std::string> c = dense(k);
+         for (std::string& e : c) e += "M";
+         return c;
+       })},
+      {"dense, an index kept beside the counter",
+       "crX = [1.5; -1; 2]; crJ = 1; for crK = 2:" + n + ", crJ += 1; crX[:, crJ] = [crK + 0.5; -crK; 2 * crK]; end",
+       "crX = " + crLiteral(kCrColumns, dense)},
       {"given up in the loop",
        "crX = [1; 1; 1]; for crK = 2:14, crX[:, $ + 1] = [crK; 1; 2]; crX[:, $ + 2] = [crK; 3; 4]; end",
        "crX = " + crLiteral(40, skipping)},
@@ -212,11 +222,22 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ColumnRoomTest, ::testing::ValuesIn(crCases()),
 
 // The loops whose body keeps room: column stores into one local variable, reading nothing of it
 // but its "$", their operands literals, other variables, matrix literals of those and arithmetic
-// on numbers that are numbers whatever runs. Anything that could run code of the user's, or read
-// the variable's elements, keeps the matrix's rows adjacent.
+// on numbers (variables in it are checked to hold numbers before each pass), with counts kept
+// beside them, under a test of numbers for a while loop. Anything else that could run code of
+// the user's, or read the variable's elements, keeps the matrix's rows adjacent.
 class ColumnRoomBodyTest : public ParsedCommandTest {};
 
-// The first counting loop of a parsed command.
+// Whether the loop's body keeps room.
+bool crKeepsRoom(const PcNode* loop) {
+  PcNode* body = loop->operands[1];
+  if (!isCommandList(body->opcode)) return false;
+  if (loop->opcode == OP_FOR_1A || loop->opcode == OP_FOR_1B)
+    return columnGrownSlot(body->operands, body->noperands, loop->value, loop->operands[0]->value) != kNoGrownSlot;
+  return columnGrownSlot(body->operands, body->noperands, kNoGrownSlot, kNoGrownSlot, loop->operands[0]) !=
+         kNoGrownSlot;
+}
+
+// The first counting, while or until loop of a parsed command.
 PcNode* crLoopOf(PcNode* head) {
   std::vector<PcNode*> todo{head};
   std::set<PcNode*> seen;
@@ -225,6 +246,7 @@ PcNode* crLoopOf(PcNode* head) {
     todo.pop_back();
     if (!n || !seen.insert(n).second) continue;
     if (n->opcode == OP_FOR_1A || n->opcode == OP_FOR_1B) return n;
+    if ((n->opcode == OP_TGOTO || n->opcode == OP_FGOTO) && n->noperands == 2 && n->operands[1]->next == n) return n;
     todo.push_back(n->next);
     if (n->opcode != OP_LITERAL)
       for (uint32_t k = 0; k < n->noperands; ++k) todo.push_back(n->operands[k]);
@@ -251,23 +273,37 @@ TEST_F(ColumnRoomBodyTest, WhichLoopsKeepRoom) {
       {"for k = 2:9, crB[:, k] = [crB[1, 1]; crE; crE]; end", false},  // reads an element
       {"for k = 2:9, crB[:, k] = crB[:, 1]; end", false},
       {"for k = 2:9, crB[:, k] = sin([k; k; k]); end", false},  // a call
-      {"for k = 2:9, crB[:, k + crE] = [crE; crE; crE]; end", false},  // crE may hold an object
-      {"for k = 2:9, crB[:, k] = [crE; -crE; crE]; end", false},
+      {"for k = 2:9, crB[:, k + crE] = [crE; crE; crE]; end", true},  // crE checked at each pass
+      {"for k = 2:9, crB[:, k] = [crE; -crE; crE]; end", true},
+      {"for k = 2:9, crB[:, k] = [crE; crE; crE] / 2; end", false},
       {"for k = 2:9, crB[:, k] = [crE; crE; crE] + 1; end", false},
       {"for k = 2:9, crB[:, k] = [crE; crE; crE]'; end", false},
       {"for k = 2:9, crB[:, k] = [crE; crE; crE]; crC[:, k] = [crE; crE; crE]; end", false},
-      {"for k = 2:9, crB[:, k] = [crE; crE; crE]; crE = k; end", false},
+      {"for k = 2:9, crB[:, k] = [crE; crE; crE]; crE = k; end", true},  // a count kept beside
+      {"for k = 2:9, crE = crE + 1; crB[:, crE] = [k; k; k]; end", true},
+      {"for k = 2:9, crE += 1; crB[2, crE] = k; crF *= 2; crB[1, crE] = crF; end", true},
+      {"for k = 2:9, crE = crE + 1, crB[:, crE] = [k; k; k]; end", false},  // displayed each pass
+      {"for k = 2:9, crE = crE / 2; crB[:, k] = [k; k; k]; end", false},
+      {"for k = 2:9, crE = crC; crB[:, k] = [k; k; k]; end", true},  // crC checked at each pass
+      {"for k = 2:9, crE = crB; crB[:, k] = [k; k; k]; end", false},
+      {"for k = 2:9, crB = k; crB[:, k] = [k; k; k]; end", false},
+      {"for k = 2:9, crE = sin(k); crB[:, k] = [k; k; k]; end", false},
+      {"for k = 2:9, crE = crE + 1; end", false},  // no store
+      {"while crE < 9, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; end", true},
+      {"while crE < 9 && crF > -1, crE += 1; crB[:, $ + 1] = 0; crB[3, $] = crE; end", true},
+      {"until crE == 9, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; end", true},
+      {"while crE < ncols(crB), crE = crE + 1; crB[:, crE] = [crE; 1; 2]; end", false},  // a call
+      {"while crB[1, 1] < 9, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; end", false},
+      {"while crE, crE = crE - 1; crB[:, $ + 1] = [crE; 1; 2]; end", false},  // not a comparison
+      {"while crE < 9, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; crB[1, 1], end", false},
   };
-  outputsWithoutLineNumbers({"crB = [1; 2; 3]; crC = [4; 5; 6]; crE = 2;"});
+  outputsWithoutLineNumbers({"crB = [1; 2; 3]; crC = [4; 5; 6]; crE = 2; crF = 1;"});
   for (const auto& c : cases) {
     ParseResult r = parseCommand(c.loop);
     ASSERT_TRUE(r.head) << c.loop << ": " << r.error;
     PcNode* loop = crLoopOf(r.head);
     ASSERT_TRUE(loop) << c.loop;
-    PcNode* body = loop->operands[1];
-    bool keeps = isCommandList(body->opcode) &&
-                 columnGrownSlot(body->operands, body->noperands, loop->value, loop->operands[0]->value) != kNoGrownSlot;
-    EXPECT_EQ(keeps, c.keeps) << c.loop;
+    EXPECT_EQ(crKeepsRoom(loop), c.keeps) << c.loop;
     resetParseState();
   }
 }
@@ -280,9 +316,7 @@ TEST_F(ColumnRoomBodyTest, TheCasesLoopsKeepRoom) {
     ASSERT_TRUE(r.head) << c.what << ": " << r.error;
     PcNode* loop = crLoopOf(r.head);
     ASSERT_TRUE(loop) << c.what;
-    PcNode* body = loop->operands[1];
-    EXPECT_NE(columnGrownSlot(body->operands, body->noperands, loop->value, loop->operands[0]->value), kNoGrownSlot)
-        << c.what;
+    EXPECT_TRUE(crKeepsRoom(loop)) << c.what;
     resetParseState();
   }
 }

@@ -1,5 +1,5 @@
-// Room after each row of a matrix grown by whole columns in a counted loop: the body's proof
-// and the room's making, filling and closing.
+// Room after each row of a matrix grown by whole columns in a loop: the body's proof and the
+// room's making, filling and closing.
 #include "runtime/assign/column_room.h"
 #include <cstring>
 #include <optional>
@@ -8,6 +8,7 @@
 #include "core/polled_copy.h"
 #include "frontend/routines.h"
 #include "frontend/tree.h"
+#include "runtime/assign/assign.h"
 #include "runtime/assign/growth.h"
 #include "runtime/assign/idxstmt.h"
 #include "runtime/frames/variables.h"
@@ -39,21 +40,47 @@ bool isLimitOf(const PcNode* n, uint32_t grown) {
          n->noperands == 1 && isVarOf(n->operands[0], grown);
 }
 
-// A real or integer number whatever runs: a literal one, the loop's counter (stepped to a real
-// number before each pass; no statement of the body stores into it), "$" of the target, and
-// + - * of those. Operators on such operands run no code of the user's.
-bool isNumber(const PcNode* n, uint32_t grown, uint32_t counter, bool inTarget) {
+// What a loop's body is checked against: the grown slot, the counting loop's counter and bound
+// (kNoGrownSlot for a loop of a condition), and the variables the body reads as numbers or
+// stores into, which the room checks before each pass (RoomGuards).
+struct BodyProof {
+  uint32_t grown;
+  uint32_t counter;
+  uint32_t bound;
+  RoomGuards* guards;
+
+  // Another variable the body needs to hold a number at each pass; false where there are too
+  // many to check.
+  bool guard(uint32_t slot, bool stored) const {
+    if (slot == grown || slot == counter || slot == bound) return false;
+    for (uint32_t k = 0; k < guards->count; ++k)
+      if (guards->slot[k] == slot) {
+        guards->stored[k] = guards->stored[k] || stored;
+        return true;
+      }
+    if (guards->count == kRoomGuards) return false;
+    guards->slot[guards->count] = slot;
+    guards->stored[guards->count++] = stored;
+    return true;
+  }
+};
+
+// A real or integer number at each pass: a literal one, the loop's counter (stepped to a real
+// number before each pass; no statement of the body stores into it), another variable, which
+// the room checks holds a number before each pass, "$" of the target, and + - * of those.
+// Operators on such operands run no code of the user's, and give numbers again.
+bool isNumber(const PcNode* n, const BodyProof& proof, bool inTarget) {
   n = ungrouped(n);
   switch (n->opcode) {
     case OP_LITERAL:
       return n->literal->l2type == L2_REAL_SCALAR || n->literal->l2type == L2_INT_SCALAR;
-    case OP_VAR: case OP_COPY_VAR:  // the latter a counter read as a whole value
-      return n->value == counter;
+    case OP_VAR: case OP_COPY_VAR:  // the latter a variable read as a whole value
+      return n->value == proof.counter || proof.guard(n->value, false);
     case OP_MAX_INDEX: case OP_MAX_INDEX_ROW: case OP_MAX_INDEX_COL:
-      return inTarget && isLimitOf(n, grown);
+      return inTarget && isLimitOf(n, proof.grown);
     case OP_ADD: case OP_SUB: case OP_MUL: case OP_NEG:
       for (uint32_t k = 0; k < n->noperands; ++k)
-        if (!isNumber(n->operands[k], grown, counter, inTarget)) return false;
+        if (!isNumber(n->operands[k], proof, inTarget)) return false;
       return n->noperands > 0;
     default:
       return false;
@@ -63,20 +90,51 @@ bool isNumber(const PcNode* n, uint32_t grown, uint32_t counter, bool inTarget) 
 // An operand that runs no code of the user's and reads no element of the grown variable:
 // literals, other variables, matrix literals of such operands, and numbers as above. A matrix
 // literal of functions only makes a function value; of objects, it is refused.
-bool readsNothingOf(const PcNode* n, uint32_t grown, uint32_t counter, bool inTarget) {
+bool readsNothingOf(const PcNode* n, const BodyProof& proof, bool inTarget) {
   n = ungrouped(n);
   switch (n->opcode) {
     case OP_LITERAL:
       return true;
     case OP_VAR: case OP_COPY_VAR:
-      return n->value != grown;
+      return n->value != proof.grown;
     case OP_MAT_ROWS: case OP_MAT_ROW:
       for (uint32_t k = 0; k < n->noperands; ++k)
-        if (!readsNothingOf(n->operands[k], grown, counter, inTarget)) return false;
+        if (!readsNothingOf(n->operands[k], proof, inTarget)) return false;
       return n->noperands > 0;
     default:
-      return isNumber(n, grown, counter, inTarget);
+      return isNumber(n, proof, inTarget);
   }
+}
+
+// A loop's test over numbers: comparisons of numbers, and && and || of such tests.
+bool isTestOfNumbers(const PcNode* n, const BodyProof& proof) {
+  n = ungrouped(n);
+  if (isComparison(n->opcode))
+    return n->noperands == 2 && isNumber(n->operands[0], proof, false) && isNumber(n->operands[1], proof, false);
+  if (n->opcode == OP_AND || n->opcode == OP_OR)
+    return n->noperands == 2 && isTestOfNumbers(n->operands[0], proof) && isTestOfNumbers(n->operands[1], proof);
+  return false;
+}
+
+// A statement that keeps a variable's count beside the stores: v = e, v += e, v -= e or v *= e
+// of a number e into a variable other than the grown one and the loop's own, of no domain
+// (the room checks that before each pass, with v holding a number, so that the value it drops
+// is a number too).
+bool isCountKept(const PcNode* s, const BodyProof& proof) {
+  switch (s->opcode) {
+    case OP_ASGN:
+      // The last two with a domain test, which a variable of no domain passes at once.
+      if (s->fn != pcOprn[OP_ASGN] && s->fn != doVarAsgnScalarExpr && s->fn != doVarAsgnVar &&
+          s->fn != doVarAsgnChkDomain && s->fn != doVarAsgnScalarExpr_D)
+        return false;
+      break;
+    case OP_ADD_ASGN: case OP_SUB_ASGN: case OP_MUL_ASGN:
+      if (s->fn != pcOprn[s->opcode]) return false;
+      break;
+    default:
+      return false;
+  }
+  return s->noperands == 1 && proof.guard(s->value, true) && isNumber(s->operands[0], proof, false);
 }
 
 // x[:, j] = v or x[i, j] = v as a statement of its own, x a local variable: the slot of x, or
@@ -402,17 +460,24 @@ class NewRoomColumn {
 
 }  // namespace
 
-uint32_t columnGrownSlot(PcNode* const* statements, uint32_t n, uint32_t counter, uint32_t bound) {
-  if (n == 0) return kNoGrownSlot;
-  const uint32_t grown = columnStoreTarget(statements[0]);
+uint32_t columnGrownSlot(PcNode* const* statements, uint32_t n, uint32_t counter, uint32_t bound,
+                         const PcNode* condition, RoomGuards* guards) {
+  RoomGuards unused;
+  const BodyProof first{kNoGrownSlot, counter, bound, guards ? guards : &unused};
+  first.guards->count = 0;
+  uint32_t grown = kNoGrownSlot;
+  for (uint32_t i = 0; i < n && grown == kNoGrownSlot; ++i) grown = columnStoreTarget(statements[i]);
   if (grown == kNoGrownSlot || grown == counter || grown == bound) return kNoGrownSlot;
+  const BodyProof proof{grown, counter, bound, first.guards};
+  if (condition && !isTestOfNumbers(condition, proof)) return kNoGrownSlot;
   for (uint32_t i = 0; i < n; ++i) {
     const PcNode* s = statements[i];
-    if (columnStoreTarget(s) != grown) return kNoGrownSlot;
+    const uint32_t target = columnStoreTarget(s);
+    if (target == kNoGrownSlot && isCountKept(s, proof)) continue;
+    if (target != grown) return kNoGrownSlot;
     const PcNode* indices = s->operands[0]->operands[1];
-    if (!readsNothingOf(s->operands[1], grown, counter, false) ||
-        !readsNothingOf(indices->operands[0], grown, counter, true) ||
-        !readsNothingOf(indices->operands[1], grown, counter, true))
+    if (!readsNothingOf(s->operands[1], proof, false) || !readsNothingOf(indices->operands[0], proof, true) ||
+        !readsNothingOf(indices->operands[1], proof, true))
       return kNoGrownSlot;
   }
   return grown;
@@ -471,6 +536,19 @@ bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int row, int column) {
   made.done();
   setShape(m, m->nrows, m->ncols + 1);
   return true;
+}
+
+void ColumnRoom::beforePass() {
+  if (off_) return;
+  for (uint32_t k = 0; k < guards_.count; ++k) {
+    const Variable* v = getVar(guards_.slot[k]);
+    const unsigned kind = v->value->l2type;
+    if ((kind != L2_REAL_SCALAR && kind != L2_INT_SCALAR) || (guards_.stored[k] && v->domain)) {
+      close();
+      off_ = true;
+      return;
+    }
+  }
 }
 
 void ColumnRoom::giveUp() {

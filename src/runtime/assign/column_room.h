@@ -1,4 +1,4 @@
-// Room at the end of each row of a matrix that a counted loop grows by columns.
+// Room at the end of each row of a matrix that a loop grows by columns.
 //
 // Rows lie one after another, so a column added to a matrix moves every row, and a loop that
 // adds n columns one by one moves n^2 / 2 columns. While such a loop runs, the matrix may
@@ -7,9 +7,11 @@
 // column zero). Every reader of a matrix assumes its rows adjacent, so the room may exist only
 // where no reader can come: the loop's body is first shown to consist of column or element
 // stores into one variable whose other operands run no code that could read it (literals,
-// other variables, matrix literals of those, "$" of the target and arithmetic on numbers that
-// are numbers by construction), and the rows close up again when the loop ends by any path,
-// an error or an interrupt included, before anything else runs.
+// other variables, matrix literals of those, "$" of the target and arithmetic on numbers), and
+// of counts kept beside them (j = j + 1, j += 1), under a test of numbers for a loop of a
+// condition; the variables it reads as numbers are checked to hold numbers before each pass,
+// so that their arithmetic runs no code of the user's. The rows close up again when the loop
+// ends by any path, an error or an interrupt included, before anything else runs.
 #pragma once
 #include <cstdint>
 #include "values/matrix.h"
@@ -19,15 +21,28 @@ struct Variable;
 
 constexpr uint32_t kNoGrownSlot = UINT32_MAX;
 
-// The local slot that every statement of a counted loop's body stores whole columns or
-// elements into (x[:, j] = v or x[i, j] = v; each statement), when nothing in the body reads
-// that slot but the stores themselves and their "$"; kNoGrownSlot otherwise. counter and bound
-// are the loop's own slots.
-uint32_t columnGrownSlot(PcNode* const* statements, uint32_t n, uint32_t counter, uint32_t bound);
+// The variables other than a counting loop's counter that a body keeping room reads as numbers
+// or stores numbers into: each must hold a real or integer number before a pass, and one
+// stored into have no domain, or the rows close for the rest of the loop.
+constexpr uint32_t kRoomGuards = 8;
+struct RoomGuards {
+  uint32_t slot[kRoomGuards] = {};
+  bool stored[kRoomGuards] = {};
+  uint32_t count = 0;
+};
+
+// The local slot that the statements of a loop's body store whole columns or elements into
+// (x[:, j] = v or x[i, j] = v; each statement), with only counts kept beside them (j = j + 1;),
+// when nothing in the body, nor the loop's test, reads that slot but the stores themselves and
+// their "$"; kNoGrownSlot otherwise. counter and bound are a counting loop's own slots
+// (kNoGrownSlot for a loop of a condition, whose test is `condition`); the variables read as
+// numbers go into *guards.
+uint32_t columnGrownSlot(PcNode* const* statements, uint32_t n, uint32_t counter, uint32_t bound,
+                         const PcNode* condition = nullptr, RoomGuards* guards = nullptr);
 
 class ColumnRoom {
  public:
-  explicit ColumnRoom(Variable* var) : var_(var) {}
+  ColumnRoom(Variable* var, const RoomGuards& guards) : var_(var), guards_(guards) {}
   ~ColumnRoom() { close(); }
   ColumnRoom(const ColumnRoom&) = delete;
   ColumnRoom& operator=(const ColumnRoom&) = delete;
@@ -44,6 +59,9 @@ class ColumnRoom {
   bool take(Value* v, Value* rows, Value* cols, int row, int column);
   // Whether the value's rows lie apart now, so that only take may write its elements.
   bool keeping() const { return stride_ != 0; }
+  // Before each pass, its test included: where a guarded variable holds no number, rows
+  // adjacent again and the loop's later stores take the general route.
+  void beforePass();
   // After a store declined: rows adjacent again, and, when the value kept room, the loop's
   // later stores take the general route.
   void giveUp();
@@ -52,6 +70,7 @@ class ColumnRoom {
   void close();
 
   Variable* var_;
+  RoomGuards guards_;
   Value* room_ = nullptr;  // the record that keeps the room
   uint32_t stride_ = 0;  // elements from one row's start to the next; 0 while rows are adjacent
   bool seen_ = false;

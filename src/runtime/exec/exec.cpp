@@ -195,9 +195,10 @@ namespace {
 // jump past the loop (its end, a break) hands back to the dispatch loop; a jump elsewhere (a
 // return) is followed here as the dispatch loop would follow it.
 // A counting loop names its counter and bound slots, which its body cannot read as anything
-// but numbers; other loops pass kNoGrownSlot.
+// but numbers, and a loop of a condition its test; other loops pass neither.
 template <typename More>
-void runPasses(PcNode* node, More more, uint32_t counter = kNoGrownSlot, uint32_t bound = kNoGrownSlot) {
+void runPasses(PcNode* node, More more, uint32_t counter = kNoGrownSlot, uint32_t bound = kNoGrownSlot,
+               const PcNode* condition = nullptr) {
   PcNode* body = node->operands[1];
   PcNode* exit = node->next;
   if (isCommandList(body->opcode) &&
@@ -205,13 +206,21 @@ void runPasses(PcNode* node, More more, uint32_t counter = kNoGrownSlot, uint32_
     // One group of plain statements leading straight back: its statements are called here.
     PcNode** statements = body->operands;
     uint32_t n = body->noperands;
-    const uint32_t grown = counter == kNoGrownSlot ? kNoGrownSlot : columnGrownSlot(statements, n, counter, bound);
+    RoomGuards guards;
+    const uint32_t grown = counter == kNoGrownSlot && !condition
+                               ? kNoGrownSlot
+                               : columnGrownSlot(statements, n, counter, bound, condition, &guards);
     if (grown != kNoGrownSlot) {
-      // Every statement adds to one matrix by columns: room after its rows while the loop runs.
-      ColumnRoom room(getVar(grown));
-      while (more()) {
+      // The statements add to one matrix by columns: room after its rows while the loop runs.
+      ColumnRoom room(getVar(grown), guards);
+      while (room.beforePass(), more()) {
         persistent().top->pc = body;
-        for (uint32_t i = 0; i < n; ++i) storeColumnWithRoom(statements[i], room);
+        for (uint32_t i = 0; i < n; ++i) {
+          PcNode* s = statements[i];
+          // The stores into the matrix, and the counts kept beside them.
+          if (s->opcode == OP_REF2_ASGN) storeColumnWithRoom(s, room);
+          else s->fn(s);
+        }
         pollInterrupt();
       }
       persistent().top->pc = exit;
@@ -280,7 +289,7 @@ InDoubles runInDoubles(PcNode* node, bool again = false) {
 // ended, or left in that pass.
 template <typename More>
 InDoubles retryAfterOnePass(PcNode* node, More more, uint32_t counter = kNoGrownSlot,
-                            uint32_t bound = kNoGrownSlot) {
+                            uint32_t bound = kNoGrownSlot, const PcNode* condition = nullptr) {
   if (!retriesScalarLoop(node)) return InDoubles::Refused;
   bool first = true, atHead = false;
   runPasses(
@@ -293,7 +302,7 @@ InDoubles retryAfterOnePass(PcNode* node, More more, uint32_t counter = kNoGrown
         atHead = true;  // back at the head with the next pass untested: the doubles test it
         return false;
       },
-      counter, bound);
+      counter, bound, condition);
   if (!atHead) return InDoubles::Done;
   return runInDoubles(node, true);
 }
@@ -325,7 +334,7 @@ Value* for1bPasses(PcNode* node) {
 template <bool While>
 Value* conditionPasses(PcNode* node) {
   PcNode* condition = node->operands[0];
-  runPasses(node, [&] { return (conditionHolds(condition) != 0) == While; });
+  runPasses(node, [&] { return (conditionHolds(condition) != 0) == While; }, kNoGrownSlot, kNoGrownSlot, condition);
   return theEmptyMat();
 }
 
@@ -399,10 +408,10 @@ Value* execConditionLoop(PcNode* node) {
   InDoubles d = runInDoubles(node);
   if (d == InDoubles::Refused) {
     keepConditionToPasses<While>(node);
-    d = retryAfterOnePass(node, more);
+    d = retryAfterOnePass(node, more, kNoGrownSlot, kNoGrownSlot, condition);
   }
   if (d == InDoubles::Done) return theEmptyMat();
-  runPasses(node, more);
+  runPasses(node, more, kNoGrownSlot, kNoGrownSlot, condition);
   return theEmptyMat();
 }
 Value* execWhileLoop(PcNode* node) { return execConditionLoop<true>(node); }
