@@ -378,8 +378,8 @@ band            | 10000 | {v} = band(sc_n, 1, 1); {v}[\\] = 4; {v}[\\, 1] = -1; 
 sparse          | 10000 | sc_t = band(sc_n, 1, 1); sc_t[\\] = 4; sc_t[\\, 1] = -1; {v} = convert(sc_t, "S"); | 4 | == < + sum *ones
 triangular      | 10000 | sc_m = round(sqrt(sc_n)); {v} = upper(sc_m); {v}[\\] = 2;  | 2        | == + sum toD
 symmetric       | 10000 | sc_m = round(sqrt(sc_n)); {v} = symm(sc_m); {v}[\\] = 2;   | 2        | == + sum toD
-multiprecision  | 4000  | {v} = convert(1:sc_n, "M");                                 | 2M       | == + - .* max index store grow toD
-big integer     | 4000  | {v} = convert(1:sc_n, "L");                                 | 2L       | == + - max index store grow toD
+multiprecision  | 4000  | {v} = convert(1:sc_n, "M");                                 | 2M       | == + - .* max index store grow column toD
+big integer     | 4000  | {v} = convert(1:sc_n, "L");                                 | 2L       | == + - max index store grow column toD
 text            | 10000 | {v} = ceil(sc_n / 6) * "ab,cd,";                            | "x"      | == + index store grow split
 list of numbers | 10000 | {v} = newlist(0, sc_n); for sc_k = 1:sc_n, {v}.append(sc_k); end; | 2  | == + +1 sum unique sort
 list of texts   | 10000 | {v} = newlist(0, sc_n); for sc_k = 1:sc_n, {v}.append(sprintf("%d", sc_k)); end; | "x" | == sum unique sort
