@@ -48,14 +48,14 @@ class ColumnRoom {
   ColumnRoom& operator=(const ColumnRoom&) = delete;
 
   // Writes v into column `column` (1-based) of the variable's value (real, integer, complex,
-  // byte, multiprecision or big-integer matrices of two rows or more): as the column after its last, when every row is stored
-  // (rows the whole-dimension index) and v holds one element per row, or a scalar for them
-  // all; or, with rows one position `row`, one element into that row of the column after the
-  // last (the column's other rows zero) or, while the value keeps room, of a column it has.
-  // v is of the value's element kind, or real or integer numbers, converted as the general
-  // stores convert them. False, with nothing changed,
-  // otherwise. The first store past the last column of a loop is declined too, so that a
-  // loop adding one column pays nothing for the room.
+  // byte, multiprecision or big-integer matrices of two rows or more): as the column after its
+  // last, when every row is stored (rows the whole-dimension index) and v holds one element per
+  // row, or a scalar for them all; or, with rows one position `row`, one element into that row
+  // of the column after the last (the column's other rows zero) or, while the value keeps room,
+  // of a column it has. v is of the value's element kind, or real or integer numbers, converted
+  // as the general stores convert them. False, with nothing changed, otherwise. The first store
+  // past the last column of a loop is declined too, so that a loop adding one column pays
+  // nothing for the room.
   bool take(Value* v, Value* rows, Value* cols, int row, int column);
   // Whether the value's rows lie apart now, so that only take may write its elements.
   bool keeping() const { return stride_ != 0; }
