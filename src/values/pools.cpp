@@ -298,8 +298,6 @@ bool keepsTooMuch(size_t keptBytes, size_t needed) {
 // value made in the same loop, cut or regrew a large buffer each time round, and each new one had
 // the system clear fresh pages, several times the work (conj of 10^7 numbers, held, beside a
 // product of 10^6: 70-110 ms a time round, now 11-12 ms).
-constexpr uint32_t kLiftWalk = 128;
-
 void liftFittingRealBuffer(MatPool& pool, int bi, uint32_t len) {
   PoolBucket& b = pool.b[bi];
   if (b.nfree == 0) return;
@@ -311,9 +309,10 @@ void liftFittingRealBuffer(MatPool& pool, int bi, uint32_t len) {
   const bool fitMayBe = idleBufferBytes() >= needed;
   if (!fitMayBe && !cutsTop) return;
   uint32_t fit = b.nfree, spare = b.nfree;  // spare: a record whose buffer is too small, to grow
-  // The records freed last, where a loop's values lie; the walk stays short beside the value's
+  // The records freed last, where a loop's values lie: the walk stays short beside the value's
   // own filling even over a stack of thousands of records without buffers.
-  const uint32_t lowest = b.nfree > kLiftWalk ? b.nfree - kLiftWalk : 0;
+  constexpr uint32_t kWalk = 128;
+  const uint32_t lowest = b.nfree > kWalk ? b.nfree - kWalk : 0;
   for (uint32_t i = b.nfree - 1; i-- > lowest && fit == b.nfree;) {
     const Value* r = b.freeStack[i];
     if (r->status != MAT_FREE) continue;
