@@ -770,10 +770,10 @@ TEST_F(PoolsTest, ALargeValuesRoomKeptWithinACommandGoesBackAsItEnds) {
 }
 
 // The real matrices' buffers past the size kept between commands that a command keeps are
-// bounded in number and bytes, the oldest going first; one taken by a value of half its size or
-// less is cut to it, and all go back as the command ends. (The buffers are never written, so
+// bounded in number and bytes, the oldest going first; a value of half the size or less takes a
+// record of its own beside them, and all go back as the command ends. (The buffers are never written, so
 // they cost no pages.)
-TEST_F(PoolsTest, TheLargeBuffersACommandKeepsAreBoundedAndCutToTheirNextUse) {
+TEST_F(PoolsTest, TheLargeBuffersACommandKeepsAreBoundedAndLeftToValuesOfTheirSize) {
   cleanTempMats();
   releasePoolRoom();
   const int64_t start = get_total_mem_allocated();
@@ -798,15 +798,16 @@ TEST_F(PoolsTest, TheLargeBuffersACommandKeepsAreBoundedAndCutToTheirNextUse) {
   EXPECT_EQ(commandBuffersKept(), kCommandBuffersKept);
   EXPECT_EQ(made[0]->cap, 0u);  // the oldest made room for the last
   for (uint32_t k = 1; k <= kCommandBuffersKept; ++k) EXPECT_EQ(made[k]->cap, past + k) << k;
-  // The last freed serves the next value of its size; a value of half as many is cut to its own.
+  // The last freed serves the next value of its size; a value of half as many takes none of them.
   Value* again = allocRealMat(past + kCommandBuffersKept, 1, past + kCommandBuffersKept);
   EXPECT_EQ(again, made[kCommandBuffersKept]);
   Value* half = allocRealMat(past / 2, 1, past / 2);
   EXPECT_EQ(half->cap, past / 2);
-  EXPECT_EQ(commandBuffersKept(), kCommandBuffersKept - 2);
+  for (uint32_t k = 1; k <= kCommandBuffersKept; ++k) EXPECT_NE(half, made[k]) << k;
+  EXPECT_EQ(commandBuffersKept(), kCommandBuffersKept - 1);
   releaseMat(half);  // below the size kept between commands: kept as ever
   releaseMat(again);
-  EXPECT_EQ(commandBuffersKept(), kCommandBuffersKept - 1);
+  EXPECT_EQ(commandBuffersKept(), kCommandBuffersKept);
   cleanTempMats();
   EXPECT_EQ(commandBuffersKept(), 0u);
   // Past the command none is kept.
@@ -815,6 +816,63 @@ TEST_F(PoolsTest, TheLargeBuffersACommandKeepsAreBoundedAndCutToTheirNextUse) {
   EXPECT_EQ(later->cap, 0u);
   releasePoolRoom();
   EXPECT_LT(get_total_mem_allocated() - start, int64_t{1} << 20);
+}
+
+// A large value takes the kept buffer that fits from below the top of its bucket's free stack,
+// one at most twice its size; a smaller one does not cut a buffer kept past the size kept between
+// commands but grows a too small one, or takes a new record. A value held by a variable is never
+// handed out. (Buffers past the first bytes are never written, so they cost no pages.)
+TEST_F(PoolsTest, ALargeValueTakesAKeptBufferThatFitsFromBelowTheTop) {
+  cleanTempMats();
+  releasePoolRoom();
+  const int64_t start = get_total_mem_allocated();
+  const uint32_t big = kKeptBufferMax / sizeof(double) + 1, small = 300000;
+  openCommandBuffers();
+  Value* held = allocRealMat(big, 1, big);
+  linkMat(held);
+  held->rdata[0] = 5.0;
+  Value* bigFree = allocRealMat(big, 1, big);
+  Value* wide = allocRealMat(3 * small, 1, 3 * small);
+  Value* top = allocRealMat(small, 1, small);
+  releaseMat(bigFree);
+  releaseMat(wide);
+  releaseMat(top);
+  // Over the small buffer on top to the one that fits; the one three times as large stays.
+  Value* again = allocRealMat(big - 10, 1, big - 10);
+  EXPECT_EQ(again, bigFree);
+  EXPECT_EQ(again->cap, big);
+  Value* grown = allocRealMat(small + 1000, 1, small + 1000);
+  EXPECT_EQ(grown, top);
+  EXPECT_EQ(wide->cap, 3 * small);
+  // Under a large kept buffer on top, a value of a third of the wide one's room grows a record
+  // of a too small buffer; with none left, a new record, and the large buffer stays kept.
+  releaseMat(grown);
+  releaseMat(again);
+  Value* smaller = allocRealMat(small + 2000, 1, small + 2000);
+  EXPECT_EQ(smaller, grown);
+  Value* fresh = allocRealMat(small, 1, small);
+  EXPECT_NE(fresh, again);
+  EXPECT_NE(fresh, wide);
+  EXPECT_EQ(again->cap, big);
+  EXPECT_EQ(commandBuffersKept(), 1u);
+  for (Value* m : {smaller, fresh}) EXPECT_NE(m, held);
+  EXPECT_EQ(held->rdata[0], 5.0);
+  ucReleaseMat(held);
+  cleanTempMats();
+  EXPECT_EQ(commandBuffersKept(), 0u);
+  releasePoolRoom();
+  EXPECT_LT(get_total_mem_allocated() - start, int64_t{1} << 20);
+}
+
+// At the console: within one command, values held by variables keep their numbers while values of
+// their sizes and smaller are made and dropped beside them, and each new value has its own.
+TEST_F(PoolsTest, HeldLargeValuesKeepTheirNumbersBesideTheCommandsOthers) {
+  const std::vector<std::string> lines = runConsole(
+      "hk_ok = 0; hk_a = 0; hk_b = 0; for hk_k = 1:4, hk_a = ones(1, 300000) * hk_k; "
+      "hk_c = ones(1, 100000) * 3; hk_b = ones(1, 300000) * (10 + hk_k); hk_d = hk_a .* 2; "
+      "hk_ok = hk_ok + (min(hk_a) == hk_k && max(hk_a) == hk_k && min(hk_b) == 10 + hk_k && "
+      "max(hk_b) == 10 + hk_k && min(hk_d) == 2 * hk_k && max(hk_c) == 3); end; hk_ok\n");
+  EXPECT_TRUE(recentLinesContain("   4", 2)) << (lines.empty() ? "" : lines.back());
 }
 
 // The records a command took at once and freed are kept for the same command run again, which
