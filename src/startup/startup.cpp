@@ -37,6 +37,7 @@
 #include "frontend/funcdef.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
+#include "values/file_names.h"
 #include "frontend/lexer.h"
 #include "frontend/operators.h"
 #include "frontend/parser.h"
@@ -236,8 +237,14 @@ void queueStartupScript() {
   }
   std::string path = std::string(home) + "/.velmorc";
   Value* name = newStrMatCopy(path.c_str());
-  if (FILE* f = openXFile(path.c_str())) updateCurrentFile(name, f);
-  else releaseMat(name);
+  int reason = 0;
+  if (FILE* f = openXFile(path.c_str(), &reason)) {
+    updateCurrentFile(name, f);
+    return;
+  }
+  // No start-up script is the usual case; one that is there but cannot be read is told.
+  if (reason != ENOENT) xMesg("Cannot open start-up script \"%s\": %s", path.c_str(), fileReasonText(reason));
+  releaseMat(name);
 }
 
 namespace {

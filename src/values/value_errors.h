@@ -53,7 +53,8 @@ std::string argOutOfDomainMessage(PcNode* call, Value* value, int k);
 [[noreturn]] void error_bf_set(PcNode* node, Bfunc* bf, int field);
 [[noreturn]] void error_bf_spawn(PcNode* node, Bfunc* bf);
 [[noreturn]] void error_fprintf(PcNode* node, Value* value);
-// reason: the errno of the failed open, said after the message; 0 when there is none to say.
+// reason: the errno of the failed open (or kNameHoldsZeroByte, values/file_names.h), said after
+// the message; 0 when there is none to say.
 [[noreturn]] void error_file_open(PcNode* node, Value* name, Value* mode, int reason = 0);
 [[noreturn]] void error_file_read(PcNode* node, FileRec* file);
 [[noreturn]] void error_file_write(PcNode* node, FileRec* file);

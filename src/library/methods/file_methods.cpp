@@ -98,7 +98,7 @@ Value* reopen(PcNode* node, Value* recv, Value* name, Value* mode) {
   if (name->l2type != L2_STRING || (mode && mode->l2type != L2_STRING)) error_file_open(node, name, mode);
   int reason = 0;
   if (f->open && close_file(f, &reason) && reason) tellWriteFailed(f, reason);
-  if (!open_file(f, name, mode ? strData(mode) : "r")) error_file_open(node, name, mode, errno);
+  if (!open_file(f, name, mode ? strData(mode) : "r", &reason)) error_file_open(node, name, mode, reason);
   releaseMat(name);
   if (mode) releaseMat(mode);
   return recv;
