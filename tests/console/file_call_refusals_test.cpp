@@ -34,7 +34,7 @@ class FileCallRefusals : public testing::Test {
 
 // The line that tells a command's failure: its first output line, an error line reduced to its
 // message (without "Error N "command": " before it and the note in parentheses after it).
-std::string failureLine(const std::string& command) {
+std::string toldFailureLine(const std::string& command) {
   std::vector<std::string> lines = commandOutput(command, true);
   if (lines.empty()) return "(nothing shown)";
   std::string line = lines[0];
@@ -47,25 +47,25 @@ std::string failureLine(const std::string& command) {
   return line;
 }
 
-std::string workingDirectory() {
+std::string callerWorkingDir() {
   char buf[4096];
   return getcwd(buf, sizeof buf) ? buf : "";
 }
 
 // help_file_path names another directory for the life of the record.
-struct HelpDirectory {
+struct HelpDirectoryFor {
   int gv = findGvByStr("help_file_path");
   Value* saved = linkMat(getGv(gv));
-  explicit HelpDirectory(const std::string& dir) { updGv(gv, newStrMatCopy(dir.c_str())); }
-  ~HelpDirectory() {
+  explicit HelpDirectoryFor(const std::string& dir) { updGv(gv, newStrMatCopy(dir.c_str())); }
+  ~HelpDirectoryFor() {
     updGv(gv, saved);
     ucReleaseMat(saved);
   }
-  HelpDirectory(const HelpDirectory&) = delete;
-  HelpDirectory& operator=(const HelpDirectory&) = delete;
+  HelpDirectoryFor(const HelpDirectoryFor&) = delete;
+  HelpDirectoryFor& operator=(const HelpDirectoryFor&) = delete;
 };
 
-struct RefusedCall {
+struct RefusedNameCall {
   const char* edge;
   std::string command, told;
 };
@@ -81,12 +81,12 @@ TEST_F(FileCallRefusals, EachCallNamesTheFileAndTheReason) {
   writeFile(dir + "/script.vm", "fcRan = 1\n");
   ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0700), 0);
   ASSERT_EQ(mkdir((dir + "/topic.txt").c_str(), 0700), 0);  // a help subject that is a directory
-  HelpDirectory help(dir);
+  HelpDirectoryFor help(dir);
   Libpaths scripts({"."});
   const std::string longName = std::string(5000, 'n');
   const std::string zero = "name holds a zero byte";
 
-  const RefusedCall cases[] = {
+  const RefusedNameCall cases[] = {
       // ls: never silent when it lists nothing.
       {"file as directory", "ls \"plain.txt\"", "Cannot open directory \"plain.txt\": Not a directory"},
       {"missing", "ls \"none\"", "Cannot open directory \"none\": No such file or directory"},
@@ -118,9 +118,9 @@ TEST_F(FileCallRefusals, EachCallNamesTheFileAndTheReason) {
       {"zero byte", "fcF = fopen(fcName, \"w\")", "opening file 'plain.txt' failed: " + zero},
       {"zero byte", "fcF = fopen(\"script.vm\"); fcF.open(fcName)", "opening file 'plain.txt' failed: " + zero},
   };
-  for (const RefusedCall& c : cases) {
-    EXPECT_EQ(failureLine(c.command), c.told) << c.edge << ": " << c.command.substr(0, 60);
-    EXPECT_EQ(workingDirectory(), dir) << c.edge << ": " << c.command.substr(0, 60);
+  for (const RefusedNameCall& c : cases) {
+    EXPECT_EQ(toldFailureLine(c.command), c.told) << c.edge << ": " << c.command.substr(0, 60);
+    EXPECT_EQ(callerWorkingDir(), dir) << c.edge << ": " << c.command.substr(0, 60);
   }
   // Nothing ran and nothing was written in place of the named file.
   EXPECT_EQ(commandOutput("fcRan", true).size(), 1u);
@@ -160,10 +160,10 @@ TEST_F(FileCallRefusals, NoFileDescriptorLeftIsSaidAsSuch) {
   writeFile(dir + "/plain.txt", "text\n");
   writeFile(dir + "/script.vm", "fcRan = 1\n");
   writeFile(dir + "/intro.txt", "welcome\n");
-  HelpDirectory help(dir);
+  HelpDirectoryFor help(dir);
   Libpaths scripts({"."});
   const std::string why = "Too many open files";
-  const RefusedCall cases[] = {
+  const RefusedNameCall cases[] = {
       {"no descriptor", "ls", "Cannot open directory \".\": " + why},
       {"no descriptor", "cat \"plain.txt\"", "Cannot open file \"plain.txt\": " + why},
       {"no descriptor", "help", "Cannot open help file \"intro.txt\": " + why},
@@ -177,7 +177,7 @@ TEST_F(FileCallRefusals, NoFileDescriptorLeftIsSaidAsSuch) {
   std::vector<std::string> told;
   {
     NoFileDescriptorLeft none;
-    for (const RefusedCall& c : cases) told.push_back(failureLine(c.command));
+    for (const RefusedNameCall& c : cases) told.push_back(toldFailureLine(c.command));
   }
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(told[i], cases[i].told) << cases[i].command;
   // With descriptors back, the same calls work.
