@@ -97,6 +97,17 @@ TEST(StartupRuntimeDir, FallsBackToTheProgramsOwnPath) {
   EXPECT_EQ(findRuntimeDir(argv[0], nullptr, (dir + "/empty").c_str()), "/usr/bin");
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "cannot read run-time library path from configuration file\n");
+  // A configuration file that is there but cannot be opened or read says why.
+  struct Refusal { std::string file, said; };
+  const Refusal refusals[] = {
+      {dir, "cannot open configuration file: Is a directory\n"},
+      {"/proc/self/mem", "cannot read run-time library path from configuration file: Input/output error\n"},
+  };
+  for (const Refusal& r : refusals) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(findRuntimeDir(argv[0], nullptr, r.file.c_str()), "/usr/bin") << r.file;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), r.said);
+  }
 }
 
 TEST(StartupPaths, TrailingSlashGivesTheSameDirectories) {
