@@ -499,6 +499,8 @@ Value* getCurrDir() {
     }
     int err = errno;
     releaseMat(s);
-    if (err != ERANGE || size > (1u << 30)) xAbort("cannot get current directory");
+    // The working directory may have been removed under the session: the system says so.
+    if (err != ERANGE || size > (1u << 30))
+      xAbort((std::string("cannot get current directory: ") + strerror(err)).c_str());
   }
 }

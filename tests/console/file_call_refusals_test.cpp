@@ -126,6 +126,13 @@ TEST_F(FileCallRefusals, EachCallNamesTheFileAndTheReason) {
   EXPECT_EQ(commandOutput("fcRan", true).size(), 1u);
   EXPECT_NE(commandOutput("fcRan", true)[0].find("not defined"), std::string::npos);
   EXPECT_EQ(commandOutput("cat \"plain.txt\"", true), std::vector<std::string>{"text"});
+
+  // The working directory removed under the session.
+  ASSERT_EQ(mkdir((dir + "/gone").c_str(), 0700), 0);
+  ASSERT_EQ(chdir((dir + "/gone").c_str()), 0);
+  ASSERT_EQ(rmdir((dir + "/gone").c_str()), 0);
+  EXPECT_EQ(toldFailureLine("pwd"), "cannot get current directory: No such file or directory");
+  ASSERT_EQ(chdir(dir.c_str()), 0);
 }
 
 // Every file descriptor below a lowered limit taken, for the life of the record: the next open
