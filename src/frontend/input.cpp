@@ -438,6 +438,10 @@ Value* get_line(FileRec* rec) {
   return line.value();
 }
 
+void clearReadError(FILE* stream) {
+  if (!feof(stream)) clearerr(stream);
+}
+
 char* get_string(FILE* stream) {
   size_t pos = 0;
   for (;;) {

@@ -48,6 +48,9 @@ int close_file(FileRec* rec, int* reason = nullptr);
 // it back; a longer part, of an endless line of /dev/zero or a pipe, is dropped, so that Ctrl-C
 // answers at once).
 Value* get_line(FileRec* rec);
+// Clears the stream's error indicator so that a refusal seen after a read is that read's own;
+// an end of file met before is kept (the C library then answers every read at once).
+void clearReadError(FILE* stream);
 // The next run of characters up to a white-space character (consumed), in the same buffer;
 // stopped by Ctrl-C, it takes nothing of the run either.
 char* get_string(FILE* stream);

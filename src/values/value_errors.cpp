@@ -334,6 +334,10 @@ void error_file_write_failed(PcNode* node, const FileRec* file, int reason) {
   raiseAt(node, "file '%s' writing failed: %s", fileName(file), strerror(reason));
 }
 
+void error_file_read_failed(PcNode* node, const FileRec* file, int reason) {
+  raiseAt(node, "file '%s' reading failed: %s", fileName(file), strerror(reason));
+}
+
 void error_file_seek(PcNode* node, FileRec* file, Value*, Value* position) {
   int k;
   if (position && extract_integer(position, &k))

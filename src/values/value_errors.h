@@ -61,5 +61,7 @@ std::string argOutOfDomainMessage(PcNode* call, Value* value, int k);
 // The system refused a write, a flush or a close of the file: reason is its errno, said after
 // the message. The file may be closed already (a close that could not write its buffer out).
 [[noreturn]] void error_file_write_failed(PcNode* node, const FileRec* file, int reason);
+// The system refused a read of the file (an input/output error): reason is its errno.
+[[noreturn]] void error_file_read_failed(PcNode* node, const FileRec* file, int reason);
 [[noreturn]] void error_file_seek(PcNode* node, FileRec* file, Value* base, Value* position);
 [[noreturn]] void error_file_writeline(PcNode* node, Value* first, Value* second);

@@ -2,7 +2,7 @@
 // a file, a file given as a directory, a missing name, a name past the system's length, a name
 // with a zero byte inside, no file descriptor left, a file whose reads fail. Each failure is told
 // at its call with the name and the system's reason; only a plain missing file keeps its plain
-// words.
+// words, and only a true end of a file reads as its end.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -85,6 +85,7 @@ TEST_F(FileCallRefusals, EachCallNamesTheFileAndTheReason) {
   Libpaths scripts({"."});
   const std::string longName = std::string(5000, 'n');
   const std::string zero = "name holds a zero byte";
+  const std::string memRefused = "file '/proc/self/mem' reading failed: Input/output error";
 
   const RefusedNameCall cases[] = {
       // ls: never silent when it lists nothing.
@@ -117,6 +118,12 @@ TEST_F(FileCallRefusals, EachCallNamesTheFileAndTheReason) {
       {"zero byte", "fcF = fopen(fcName)", "opening file 'plain.txt' failed: " + zero},
       {"zero byte", "fcF = fopen(fcName, \"w\")", "opening file 'plain.txt' failed: " + zero},
       {"zero byte", "fcF = fopen(\"script.vm\"); fcF.open(fcName)", "opening file 'plain.txt' failed: " + zero},
+      // Reads of an open file the system refuses are no end of the file.
+      {"reads fail", "fcM = fopen(\"/proc/self/mem\"); fcM.readline()", memRefused},
+      {"reads fail", "fcM.getc()", memRefused},
+      {"reads fail", "fcM.read(4)", memRefused},
+      {"reads fail", "fcM.scanf(\"%d\")", memRefused},
+      {"reads fail", "fscanf(fcM, \"%s\")", memRefused},
   };
   for (const RefusedNameCall& c : cases) {
     EXPECT_EQ(toldFailureLine(c.command), c.told) << c.edge << ": " << c.command.substr(0, 60);
