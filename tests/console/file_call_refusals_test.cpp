@@ -118,6 +118,8 @@ TEST_F(FileCallRefusals, EachCallNamesTheFileAndTheReason) {
       {"zero byte", "fcF = fopen(fcName)", "opening file 'plain.txt' failed: " + zero},
       {"zero byte", "fcF = fopen(fcName, \"w\")", "opening file 'plain.txt' failed: " + zero},
       {"zero byte", "fcF = fopen(\"script.vm\"); fcF.open(fcName)", "opening file 'plain.txt' failed: " + zero},
+      // The shell would be given the text before the zero byte, another command; none runs.
+      {"zero byte", "system fcName", "Cannot open output: command holds a zero byte"},
       // Reads of an open file the system refuses are no end of the file.
       {"reads fail", "fcM = fopen(\"/proc/self/mem\"); fcM.readline()", memRefused},
       {"reads fail", "fcM.getc()", memRefused},

@@ -251,7 +251,11 @@ Value* system_bf(PcNode* node) {
   if (isString(command)) {
     xPrintLineBrk(1, VS_OUTPUT_LINE);
     int reason = 0;
-    if (runShellCommand(strData(command), showCommandLine, showPendingOutput, &reason)) {
+    // The shell would be given only the text before a zero byte: another command than the one
+    // the string holds, so none runs.
+    if (fileNameRefusal(command)) {
+      xMesg("Cannot open output: command holds a zero byte");
+    } else if (runShellCommand(strData(command), showCommandLine, showPendingOutput, &reason)) {
       xPrintLineBrk(1, VS_OUTPUT_CONT_LINE);
     } else {
       if (reason) xMesg("Cannot open output: %s", fileReasonText(reason));
