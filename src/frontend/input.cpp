@@ -175,7 +175,8 @@ FILE* searchLibPaths(const char* name, std::string* found, int* reason) {
       if (found) *found = path;
       return f;
     }
-    if (*reason == ENOENT) *reason = errno;
+    // An entry that is no directory holds no script either.
+    if (*reason == ENOENT && errno != ENOTDIR) *reason = errno;
   }
   return nullptr;
 }

@@ -110,6 +110,7 @@ TEST_F(FileCallRefusals, EachCallNamesTheFileAndTheReason) {
       {"zero byte", "cd fcName", "Invalid path: " + zero},
       // run along libpaths: missing under every entry is plain, another refusal says why.
       {"missing", "run(\"none.vm\")", "opening file 'none.vm' failed"},
+      {"missing", "run(\"plain.txt/none.vm\")", "opening file 'plain.txt/none.vm' failed"},
       {"directory as file", "run(\"sub\")", "opening file 'sub' failed: Is a directory"},
       {"long name", "run(\"" + longName + "\")", "opening file '" + longName + "' failed: File name too long"},
       {"zero byte", "run(fcName)", "opening file 'plain.txt' failed: " + zero},
