@@ -16,6 +16,7 @@
 #include "frontend/parser_state.h"
 #include "platform/stream_buffer.h"
 #include "values/construct.h"
+#include "values/file_names.h"
 #include "values/memory.h"
 #include "values/pools.h"
 #include "values/vector.h"
@@ -31,6 +32,7 @@ VSFileList* newVSFileList(Value* name, FILE* file) {
   e->line = 0;
   e->lineEnded = false;
   e->ended = false;
+  e->readRefused = false;
   std::memset(e->pushback, 0, sizeof e->pushback);
   e->next = nullptr;
   return e;
@@ -78,13 +80,27 @@ bool readingConsole() {
   return e->next == nullptr;
 }
 
+namespace {
+// A script the system stops giving (a read error) ends there as at its end, but is told once,
+// naming its place: what ran of it is not all it holds.
+void tellScriptReadRefused(VSFileList* e, int reason) {
+  if (!ferror(e->file) || e->readRefused) return;
+  e->readRefused = true;
+  xMesg("Error %s %d: reading failed: %s", getCurrentFileName(), getCurrLineNum(), strerror(reason));
+}
+}  // namespace
+
 int readch() {
   while (persistent().filelist->ended) changeCurrentFileBack();
   int c;
   if (persistent().filelist->file) {
     for (;;) {
       unsigned char byte;
-      if (fread(&byte, 1, 1, persistent().filelist->file) != 1) { c = -1; break; }
+      if (fread(&byte, 1, 1, persistent().filelist->file) != 1) {
+        tellScriptReadRefused(persistent().filelist, errno);
+        c = -1;
+        break;
+      }
       c = byte;
       if (c == 10 && parserState().lastWasCR) { parserState().lastWasCR = false; continue; }
       parserState().lastWasCR = (c == 13);
@@ -142,8 +158,11 @@ std::string joinPath(const char* dir, const char* name) {
   return path + name;
 }
 
-// The first string entry of libpaths under which the name opens; the stream is left open.
-FILE* searchLibPaths(const char* name, std::string* found) {
+// The first string entry of libpaths under which the name opens; the stream is left open. When
+// none opens, *reason is the first refusal that is not a missing file (a directory, too many
+// open files, a name too long), else ENOENT: that one is what the user needs to hear.
+FILE* searchLibPaths(const char* name, std::string* found, int* reason) {
+  *reason = ENOENT;
   int gv = findGvByStr("libpaths");
   if (gv == NO_INDEX) return nullptr;
   Value* paths = getGv(gv);
@@ -156,21 +175,32 @@ FILE* searchLibPaths(const char* name, std::string* found) {
       if (found) *found = path;
       return f;
     }
+    // An entry that is no directory holds no script either.
+    if (*reason == ENOENT && errno != ENOTDIR) *reason = errno;
   }
   return nullptr;
 }
 }  // namespace
 
 // A relative script name is searched only along the string entries of libpaths.
-FILE* openXFile(const char* name, int) {
-  if (name[0] == '/') return openGFile(name, "rb");
-  return searchLibPaths(name, nullptr);
+FILE* openXFile(const char* name, int* reason) {
+  int why = 0;
+  FILE* f = nullptr;
+  if (name[0] == '/') {
+    f = openGFile(name, "rb");
+    why = errno;
+  } else {
+    f = searchLibPaths(name, nullptr, &why);
+  }
+  if (reason) *reason = f ? 0 : why;
+  return f;
 }
 
 Value* getAbsolutePath(const char* name) {
   if (name[0] == '/') return nullptr;
   std::string path;
-  FILE* f = searchLibPaths(name, &path);
+  int reason = 0;
+  FILE* f = searchLibPaths(name, &path, &reason);
   if (!f) return nullptr;
   fclose(f);
   return newStrMatCopy(path.c_str());
@@ -188,8 +218,11 @@ int changeDir(const char* path) { return chdir(path); }
 
 // ---- file values ----
 
-FileRec* open_file(FileRec* rec, Value* name, const char* mode) {
-  FILE* f = openGFile(strData(name), mode);
+FileRec* open_file(FileRec* rec, Value* name, const char* mode, int* reason) {
+  int refused = fileNameRefusal(name);
+  FILE* f = refused ? nullptr : openGFile(strData(name), mode);
+  if (!f && !refused) refused = errno;
+  if (reason) *reason = refused;
   if (!f) return nullptr;
   if (!rec) rec = newBlockOf<FileRec>();
   else if (rec->name) ucReleaseMat(rec->name);  // the name a closed record kept
@@ -406,6 +439,10 @@ Value* get_line(FileRec* rec) {
   return line.value();
 }
 
+void clearReadError(FILE* stream) {
+  if (!feof(stream)) clearerr(stream);
+}
+
 char* get_string(FILE* stream) {
   size_t pos = 0;
   for (;;) {
@@ -467,6 +504,8 @@ Value* getCurrDir() {
     }
     int err = errno;
     releaseMat(s);
-    if (err != ERANGE || size > (1u << 30)) xAbort("cannot get current directory");
+    // The working directory may have been removed under the session: the system says so.
+    if (err != ERANGE || size > (1u << 30))
+      xAbort((std::string("cannot get current directory: ") + strerror(err)).c_str());
   }
 }

@@ -34,8 +34,9 @@ void setExtraCh(int c);
 int parsingInProgress();
 
 
-// Opens name (a string value) into rec, or into a new record when rec is none; none on failure.
-FileRec* open_file(FileRec* rec, Value* name, const char* mode);
+// Opens name (a string value) into rec, or into a new record when rec is none; none on failure,
+// *reason, where asked for, then the system's errno or kNameHoldsZeroByte (values/file_names.h).
+FileRec* open_file(FileRec* rec, Value* name, const char* mode, int* reason = nullptr);
 // 1 when it closed the file; 0 and "file status=0" when it was closed already. The file is
 // closed even when what its buffer held could not be written out: *reason, where asked for, is
 // then the system's reason (errno), else 0.
@@ -47,6 +48,9 @@ int close_file(FileRec* rec, int* reason = nullptr);
 // it back; a longer part, of an endless line of /dev/zero or a pipe, is dropped, so that Ctrl-C
 // answers at once).
 Value* get_line(FileRec* rec);
+// Clears the stream's error indicator so that a refusal seen after a read is that read's own;
+// an end of file met before is kept (the C library then answers every read at once).
+void clearReadError(FILE* stream);
 // The next run of characters up to a white-space character (consumed), in the same buffer;
 // stopped by Ctrl-C, it takes nothing of the run either.
 char* get_string(FILE* stream);
@@ -57,7 +61,10 @@ int changeDir(const char* path);
 Value* getAbsolutePath(const char* name);
 FILE* openHFile(const char* subject);
 
-FILE* openXFile(const char* name, int unused = 0);
+// A script for reading: an absolute name as it stands, a relative one along libpaths. On failure
+// *reason, where asked for, is the errno to say: along libpaths the first refusal that is not a
+// missing file, else ENOENT.
+FILE* openXFile(const char* name, int* reason = nullptr);
 FILE* openGFile(const char* path, const char* mode);
 int xgetline(char** buf, size_t* size, FILE* stream, int* lastEnd);
 Value* getCurrDir();

@@ -11,6 +11,8 @@ struct VSFileList {
   // The end of the file was met; the entry stays until the next character is wanted, so that
   // the statement the end completed still names this file.
   bool ended;
+  // A read of the file failed and was told; the file reads as ended from then on.
+  bool readRefused;
   char pushback[4];
   VSFileList* next;
 };

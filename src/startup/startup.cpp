@@ -37,6 +37,7 @@
 #include "frontend/funcdef.h"
 #include "frontend/globals.h"
 #include "frontend/input.h"
+#include "values/file_names.h"
 #include "frontend/lexer.h"
 #include "frontend/operators.h"
 #include "frontend/parser.h"
@@ -163,16 +164,23 @@ std::string joinDir(const std::string& dir, const std::string& sub) {
 bool fromConfigFile(const char* configFile, std::string* out) {
   FILE* f = openGFile(configFile, "rb");
   if (!f) {
-    fputs("cannot open configuration file\n", stdout);
+    // No configuration file is the usual case and keeps its plain line; one that is there but
+    // cannot be opened (a directory, say) says why.
+    int reason = errno;
+    if (reason == ENOENT) fputs("cannot open configuration file\n", stdout);
+    else printf("cannot open configuration file: %s\n", strerror(reason));
     return false;
   }
   char* buf = nullptr;
   size_t size = 0;
   int lastEnd = 0;
   int n = xgetline(&buf, &size, f, &lastEnd);
+  int readRefused = n <= 0 && ferror(f) ? errno : 0;
   fclose(f);
   if (n <= 0) {
-    fputs("cannot read run-time library path from configuration file\n", stdout);
+    // Empty, or a read the system refused, which is said.
+    if (readRefused) printf("cannot read run-time library path from configuration file: %s\n", strerror(readRefused));
+    else fputs("cannot read run-time library path from configuration file\n", stdout);
     if (buf) m_free(buf, size);
     return false;
   }
@@ -236,8 +244,14 @@ void queueStartupScript() {
   }
   std::string path = std::string(home) + "/.velmorc";
   Value* name = newStrMatCopy(path.c_str());
-  if (FILE* f = openXFile(path.c_str())) updateCurrentFile(name, f);
-  else releaseMat(name);
+  int reason = 0;
+  if (FILE* f = openXFile(path.c_str(), &reason)) {
+    updateCurrentFile(name, f);
+    return;
+  }
+  // No start-up script is the usual case; one that is there but cannot be read is told.
+  if (reason != ENOENT) xMesg("Cannot open start-up script \"%s\": %s", path.c_str(), fileReasonText(reason));
+  releaseMat(name);
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "platform/finite_test.h"
 #include "values/builtin_record.h"
 #include "values/extract.h"
+#include "values/file_names.h"
 #include "values/kinds.h"
 #include "values/payload.h"
 
@@ -310,7 +311,7 @@ void error_fprintf(PcNode* node, Value* value) { raiseAt(node, "'%s' not a strin
 void error_file_open(PcNode* node, Value* name, Value* mode, int reason) {
   if (name->l2type != L2_STRING) raiseAt(node, "file name '%s' not a string", kindName(name));
   // The system's reason, where the caller has it, follows the message.
-  std::string why = reason ? std::string(": ") + strerror(reason) : std::string();
+  std::string why = reason ? std::string(": ") + fileReasonText(reason) : std::string();
   if (!mode) raiseAt(node, "opening file '%s' failed%s", strData(name), why.c_str());
   if (mode->l2type == L2_STRING)
     raiseAt(node, "opening file '%s' with mode '%s' failed%s", strData(name), strData(mode), why.c_str());
@@ -331,6 +332,10 @@ void error_file_write(PcNode* node, FileRec* file) {
 
 void error_file_write_failed(PcNode* node, const FileRec* file, int reason) {
   raiseAt(node, "file '%s' writing failed: %s", fileName(file), strerror(reason));
+}
+
+void error_file_read_failed(PcNode* node, const FileRec* file, int reason) {
+  raiseAt(node, "file '%s' reading failed: %s", fileName(file), strerror(reason));
 }
 
 void error_file_seek(PcNode* node, FileRec* file, Value*, Value* position) {

@@ -53,12 +53,15 @@ std::string argOutOfDomainMessage(PcNode* call, Value* value, int k);
 [[noreturn]] void error_bf_set(PcNode* node, Bfunc* bf, int field);
 [[noreturn]] void error_bf_spawn(PcNode* node, Bfunc* bf);
 [[noreturn]] void error_fprintf(PcNode* node, Value* value);
-// reason: the errno of the failed open, said after the message; 0 when there is none to say.
+// reason: the errno of the failed open (or kNameHoldsZeroByte, values/file_names.h), said after
+// the message; 0 when there is none to say.
 [[noreturn]] void error_file_open(PcNode* node, Value* name, Value* mode, int reason = 0);
 [[noreturn]] void error_file_read(PcNode* node, FileRec* file);
 [[noreturn]] void error_file_write(PcNode* node, FileRec* file);
 // The system refused a write, a flush or a close of the file: reason is its errno, said after
 // the message. The file may be closed already (a close that could not write its buffer out).
 [[noreturn]] void error_file_write_failed(PcNode* node, const FileRec* file, int reason);
+// The system refused a read of the file (an input/output error): reason is its errno.
+[[noreturn]] void error_file_read_failed(PcNode* node, const FileRec* file, int reason);
 [[noreturn]] void error_file_seek(PcNode* node, FileRec* file, Value* base, Value* position);
 [[noreturn]] void error_file_writeline(PcNode* node, Value* first, Value* second);

@@ -67,9 +67,11 @@ TEST_F(ShellCommands, LsListsEntriesOrAnswersTheEmptyValue) {
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, (std::vector<std::string>{"   empty", "   one", "   two;rm"}));
   EXPECT_TRUE(run("ls \"empty\"").empty());
-  // Not a directory, not a string, too many arguments: nothing listed, the empty value shown.
-  for (const char* command : {"ls \"one\"", "ls 5", "ls \"one\" \"two\""})
+  // Not a string, too many arguments: nothing listed, the empty value shown.
+  for (const char* command : {"ls 5", "ls \"one\" \"two\""})
     EXPECT_EQ(run(command), std::vector<std::string>{"   []"}) << command;
+  // Not a directory: the same value, after the name and the reason.
+  EXPECT_EQ(run("ls \"one\""), (std::vector<std::string>{"   Cannot open directory \"one\": Not a directory", "   []"}));
 }
 
 TEST_F(ShellCommands, CatShowsTextAsItStands) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "startup/startup.h"
 #include "frontend/globals.h"
@@ -96,6 +97,17 @@ TEST(StartupRuntimeDir, FallsBackToTheProgramsOwnPath) {
   EXPECT_EQ(findRuntimeDir(argv[0], nullptr, (dir + "/empty").c_str()), "/usr/bin");
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "cannot read run-time library path from configuration file\n");
+  // A configuration file that is there but cannot be opened or read says why.
+  struct Refusal { std::string file, said; };
+  const Refusal refusals[] = {
+      {dir, "cannot open configuration file: Is a directory\n"},
+      {"/proc/self/mem", "cannot read run-time library path from configuration file: Input/output error\n"},
+  };
+  for (const Refusal& r : refusals) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(findRuntimeDir(argv[0], nullptr, r.file.c_str()), "/usr/bin") << r.file;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), r.said);
+  }
 }
 
 TEST(StartupPaths, TrailingSlashGivesTheSameDirectories) {
@@ -138,6 +150,23 @@ TEST(StartupScript, HomeUnsetIsSaidAndVelmorcRunsFirst) {
   EXPECT_EQ(readSourceCommandText(), "typed later");
   EXPECT_TRUE(readingConsole());
   resetFileList();  // whatever failed above, no script is left for later tests
+
+  // No start-up script is said nothing of; one that is there but cannot be opened is said.
+  for (const char* kind : {"missing", "directory"}) {
+    std::string other = startupTempDir();
+    if (std::string(kind) == "directory") {
+      ASSERT_EQ(mkdir((other + "/.velmorc").c_str(), 0700), 0);
+    }
+    setenv("HOME", other.c_str(), 1);
+    runConsole("");
+    queueStartupScript();
+    std::vector<std::string> told = bufferLines();
+    bool refused = false;
+    for (const std::string& l : told)
+      refused |= l == "   Cannot open start-up script \"" + other + "/.velmorc\": Is a directory";
+    EXPECT_EQ(refused, std::string(kind) == "directory") << kind;
+    EXPECT_TRUE(readingConsole()) << kind;
+  }
 
   if (oldHome) setenv("HOME", saved.c_str(), 1);
 }

@@ -32,8 +32,9 @@ Value* open_bf(Value* args, Vector*, PcNode* node) {
   } else {
     error_bf_filename(node);
   }
-  FileRec* rec = open_file(nullptr, name, mode);
-  if (!rec) error_file_open(nullptr, name, nullptr, errno);
+  int reason = 0;
+  FileRec* rec = open_file(nullptr, name, mode, &reason);
+  if (!rec) error_file_open(nullptr, name, nullptr, reason);
   return newBareOf(L2_FILE, rec);
 }
 

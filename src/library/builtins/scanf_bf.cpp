@@ -197,10 +197,12 @@ Value* sscanf_bf(Value* args, Vector*, PcNode* node) {
   return out.result();
 }
 
-Value* scanf_from_file(FILE* stream, Value* format, PcNode* node) {
+Value* scanf_from_file(FileRec* rec, Value* format, PcNode* node) {
+  FILE* stream = rec->file;
   const char* p = strData(format);
   int n = count_i_Percent(p);
   if (n == 0) return theEmptyMat();
+  clearReadError(stream);  // only a refusal met by this read is raised
   Collected out(n);
   ScanSlot s;
   FileScanner sc{stream};
@@ -236,6 +238,8 @@ Value* scanf_from_file(FILE* stream, Value* format, PcNode* node) {
     int used = -1;
     fscanf(stream, tail.c_str(), &used);
   }
+  // A read the system refused is no end of the file: what the format met is raised.
+  if (ferror(stream) && errno != EINTR) error_file_read_failed(node, rec, errno);
   return out.result();
 }
 
@@ -248,5 +252,5 @@ Value* fscanf_bf(Value* args, Vector*, PcNode* node) {
   if (!fileReadable(rec)) error_file_read(nullptr, rec);
   if (listData(args)[1]->l2type != L2_STRING) error_bf_arg_domain(node, "fscanf");
   fileTurn(rec, FILE_WAY_READ);
-  return scanf_from_file(rec->file, listData(args)[1], node);
+  return scanf_from_file(rec, listData(args)[1], node);
 }

@@ -12,6 +12,7 @@
 #include "frontend/parser_state.h"
 #include "frontend/scopes.h"
 #include "values/construct.h"
+#include "values/file_names.h"
 #include "values/hash.h"
 #include "values/memory.h"
 #include "values/objects.h"
@@ -70,15 +71,22 @@ void forgetFilesRun() {
 }
 
 Value* run_bf(Value* x, Vector*, PcNode* node) {
-  FILE* f = x->l2type == L2_STRING ? openXFile(strData(x)) : nullptr;
-  // A name searched along libpaths failed once per entry: no one reason is the answer.
-  if (!f) error_file_open(node, x, nullptr, x->l2type == L2_STRING && strData(x)[0] == '/' ? errno : 0);
+  if (x->l2type != L2_STRING) error_file_open(node, x, nullptr);
+  int reason = fileNameRefusal(x);
+  FILE* f = reason ? nullptr : openXFile(strData(x), &reason);
+  if (!f) {
+    // A relative name missing under every entry of libpaths is told as it always was; any
+    // other refusal says why.
+    if (reason == ENOENT && strData(x)[0] != '/') reason = 0;
+    error_file_open(node, x, nullptr, reason);
+  }
   updateCurrentFile(x, f);
   return theNullMat();
 }
 
 Value* with_bf(Value* x, Vector*, PcNode* node) {
   if (x->l2type != L2_STRING) return theNullMat();
+  if (int refused = fileNameRefusal(x)) error_file_open(node, x, nullptr, refused);
   Value* resolved = getAbsolutePath(strData(x));
   const char* path = resolved ? strData(resolved) : strData(x);
   if (!dueToRun(path)) {

@@ -1,10 +1,12 @@
 // Shell commands typed like words of a shell at the console.
 #include "library/builtins/shell.h"
 #include <dirent.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include "core/output.h"
 #include "console/modes.h"
 #include "console/screen.h"
@@ -14,6 +16,7 @@
 #include "core/exits.h"
 #include "frontend/input.h"
 #include "frontend/tree.h"
+#include "values/file_names.h"
 #include "values/kinds.h"
 #include "values/memory.h"
 #include "values/pools.h"
@@ -52,6 +55,24 @@ void printPlain(const char* p, size_t n) {
   }
 }
 
+// A message line of any length, indented as xMesg indents one: a path of thousands of
+// characters is said whole, and the reason after it.
+void tellWhole(const std::string& text) {
+  size_t k = text.size() < kOutputPiece ? text.size() : kOutputPiece;
+  xMesg("%.*s", static_cast<int>(k), text.data());
+  for (size_t at = k; at < text.size(); at += kOutputPiece) {
+    size_t n = text.size() - at < kOutputPiece ? text.size() - at : kOutputPiece;
+    xContinueLine("%.*s", static_cast<int>(n), text.data() + at);
+  }
+}
+
+// The words of a refusal to open: the message, the quoted name and, where given, the reason.
+std::string refusalText(const char* message, const char* name, int reason) {
+  std::string text = std::string(message) + " \"" + name + "\"";
+  if (reason) text = text + ": " + fileReasonText(reason);
+  return text;
+}
+
 // A stream being shown and its line buffer, closed and freed however the showing ends.
 struct ShownStream {
   FILE* file;
@@ -68,24 +89,31 @@ struct ShownStream {
 };
 
 // Every line of the stream on an output line of its own from column 0, between a line
-// break that opens the output and one that ends it.
-void showLines(ShownStream& s) {
-  int lastEnd = 0;
+// break that opens the output and one that ends it. Returns 0, or the system's reason when a
+// read failed: the lines shown before it are then all the stream gave.
+int showLines(ShownStream& s) {
+  int lastEnd = 0, refused = 0;
   xPrintLineBrk(1, VS_OUTPUT_LINE);
   for (;;) {
     int n = xgetline(&s.buf, &s.size, s.file, &lastEnd);
-    if (n <= 0) break;
+    if (n <= 0) {
+      if (ferror(s.file)) refused = errno;
+      break;
+    }
     printPlain(s.buf, static_cast<size_t>(n));
     pollInterrupt();
   }
   xPrintLineBrk(1, VS_OUTPUT_CONT_LINE);
+  return refused;
 }
 
 int closeFile(FILE* f) { return fclose(f); }
 
-void showTextFile(FILE* f) {
+// Shows the file's text; a read the system refuses is told after what was shown, naming the
+// file as `what` and `name` do ("Cannot read file", the path).
+void showTextFile(FILE* f, const char* what, const char* name) {
   ShownStream s(f, closeFile);
-  showLines(s);
+  if (int refused = showLines(s)) tellWhole(refusalText(what, name, refused));
 }
 
 // A message that follows a line break of its own, from column 0.
@@ -101,20 +129,36 @@ Value* ws_bf(PcNode*) {
   return theNullMat();
 }
 
+// A help file that is there but cannot be opened (a directory of that name, too many open
+// files, a name too long) says why; only a missing one is "not found".
+void tellHelpFileRefused(const char* subject, int reason) {
+  std::string text = refusalText("Cannot open help file", (std::string(subject) + ".txt").c_str(), reason);
+  xPrintLineBrk(1, VS_OUTPUT_LINE);
+  printPlain(text.data(), text.size());
+}
+
 Value* help_bf(PcNode* node) {
   if (argCount(node) == 0) {
-    if (FILE* f = openHFile("intro")) showTextFile(f);
+    if (FILE* f = openHFile("intro")) showTextFile(f, "Cannot read help file", "intro.txt");
+    else if (errno != ENOENT) tellHelpFileRefused("intro", errno);
     else printAfterBreak("Help file not found");
     return theNullMat();
   }
   if (argCount(node) > 1) return theNullMat();
   Value* subject = evalArg(node, 0);
   if (!isString(subject)) xAbort("Error: help subject not a quoated string");
-  if (FILE* f = openHFile(strData(subject))) {
-    showTextFile(f);
+  int reason = fileNameRefusal(subject);
+  FILE* f = reason ? nullptr : openHFile(strData(subject));
+  if (!f && !reason) reason = errno;
+  if (f) {
+    std::string shown = std::string(strData(subject)) + ".txt";
+    showTextFile(f, "Cannot read help file", shown.c_str());
+  } else if (reason != ENOENT) {
+    tellHelpFileRefused(strData(subject), reason);
   } else {
+    std::string text = std::string("Help file \"") + strData(subject) + ".txt\" not found";
     xPrintLineBrk(1, VS_OUTPUT_LINE);
-    xPrint("Help file \"%s.txt\" not found", strData(subject));
+    printPlain(text.data(), text.size());
   }
   releaseMat(subject);
   return theNullMat();
@@ -137,8 +181,13 @@ Value* cd_bf(PcNode* node) {
   if (argCount(node) != 1) return theNullMat();
   Value* path = evalArg(node, 0);
   if (!isString(path)) error_cd_path_no_string(node);
-  if (changeDir(strData(path)) != 0) {
-    printAfterBreak("Invalid path");
+  int reason = fileNameRefusal(path);
+  if (!reason && changeDir(strData(path)) != 0) reason = errno;
+  if (reason) {
+    // A missing directory is the plain "Invalid path"; any other refusal says why.
+    std::string text = "Invalid path";
+    if (reason != ENOENT) text = text + ": " + fileReasonText(reason);
+    printAfterBreak(text.c_str());
     xPrintLineBrk(1, VS_OUTPUT_CONT_LINE);
   }
   releaseMat(path);
@@ -152,9 +201,17 @@ Value* ls_bf(PcNode* node) {
     releaseMat(path);
     return theEmptyMat();
   }
-  DIR* dir = opendir(path ? strData(path) : ".");
+  const char* name = path ? strData(path) : ".";
+  int reason = path ? fileNameRefusal(path) : 0;
+  DIR* dir = reason ? nullptr : opendir(name);
+  if (!dir) {
+    // Not listed is not empty: the directory is named with the system's reason, and the
+    // answer stays the empty value.
+    tellWhole(refusalText("Cannot open directory", name, reason ? reason : errno));
+    if (path) releaseMat(path);
+    return theEmptyMat();
+  }
   if (path) releaseMat(path);
-  if (!dir) return theEmptyMat();
   while (dirent* e = readdir(dir)) {
     if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
     xMesg("%s", e->d_name);
@@ -169,8 +226,12 @@ Value* cat_bf(PcNode* node) {
   if (argCount(node) != 1) return theEmptyMat();
   Value* path = evalArg(node, 0);
   if (isString(path)) {
-    if (FILE* f = openGFile(strData(path), "r")) showTextFile(f);
-    else xMesg("Cannot open file \"%s\"", strData(path));
+    int reason = fileNameRefusal(path);
+    FILE* f = reason ? nullptr : openGFile(strData(path), "r");
+    if (!f && !reason) reason = errno;
+    if (f) showTextFile(f, "Cannot read file", strData(path));
+    // A missing file is the plain message; any other refusal says why after it.
+    else tellWhole(refusalText("Cannot open file", strData(path), reason == ENOENT ? 0 : reason));
   }
   releaseMat(path);
   return theNullMat();
@@ -189,10 +250,16 @@ Value* system_bf(PcNode* node) {
   Value* command = evalArg(node, 0);
   if (isString(command)) {
     xPrintLineBrk(1, VS_OUTPUT_LINE);
-    if (runShellCommand(strData(command), showCommandLine, showPendingOutput)) {
+    int reason = 0;
+    // The shell would be given only the text before a zero byte: another command than the one
+    // the string holds, so none runs.
+    if (fileNameRefusal(command)) {
+      xMesg("Cannot open output: command holds a zero byte");
+    } else if (runShellCommand(strData(command), showCommandLine, showPendingOutput, &reason)) {
       xPrintLineBrk(1, VS_OUTPUT_CONT_LINE);
     } else {
-      xMesg("Cannot open output");
+      if (reason) xMesg("Cannot open output: %s", fileReasonText(reason));
+      else xMesg("Cannot open output");
     }
   }
   releaseMat(command);

@@ -108,7 +108,7 @@ bool openPipe(int fds[2]) { return pipe2(fds, O_CLOEXEC) == 0; }
 // Starts sh -c command with its output and error on the pipes' write ends and the null device
 // as its input: a process group of its own does not own the terminal, and a read of it would
 // stop the command.
-pid_t spawnShell(const char* command, int outFd, int errFd) {
+pid_t spawnShell(const char* command, int outFd, int errFd, int* reason) {
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attr;
   posix_spawn_file_actions_init(&actions);
@@ -130,7 +130,10 @@ pid_t spawnShell(const char* command, int outFd, int errFd) {
   std::string text(command);
   char* argv[] = {sh, dashC, text.data(), nullptr};
   pid_t pid = -1;
-  if (posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ) != 0) pid = -1;
+  if (int refused = posix_spawn(&pid, "/bin/sh", &actions, &attr, argv, environ)) {
+    *reason = refused;
+    pid = -1;
+  }
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attr);
   return pid;
@@ -138,10 +141,14 @@ pid_t spawnShell(const char* command, int outFd, int errFd) {
 
 }  // namespace
 
-bool runShellCommand(const char* command, ShellLineSink onLine, ShellIdle onIdle) {
+bool runShellCommand(const char* command, ShellLineSink onLine, ShellIdle onIdle, int* reason) {
   int outPipe[2], errPipe[2];
-  if (!openPipe(outPipe)) return false;
+  if (!openPipe(outPipe)) {
+    *reason = errno;
+    return false;
+  }
   if (!openPipe(errPipe)) {
+    *reason = errno;
     close(outPipe[0]);
     close(outPipe[1]);
     return false;
@@ -150,7 +157,7 @@ bool runShellCommand(const char* command, ShellLineSink onLine, ShellIdle onIdle
   run.out.fd = outPipe[0];
   run.err.fd = errPipe[0];
   run.err.error = true;
-  run.pid = spawnShell(command, outPipe[1], errPipe[1]);
+  run.pid = spawnShell(command, outPipe[1], errPipe[1], reason);
   close(outPipe[1]);
   close(errPipe[1]);
   if (run.pid < 0) return false;

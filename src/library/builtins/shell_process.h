@@ -9,7 +9,7 @@ using ShellLineSink = void (*)(const char* text, size_t n, bool error);
 // Called while the command runs and nothing arrives, so that what came shows meanwhile.
 using ShellIdle = void (*)();
 
-// Runs command with `sh -c`, its standard input the null device; false when it could not start.
-// A Ctrl-C ends the command's process group (an interrupt, then harder signals, all within a
-// second) and is then taken as at any poll.
-bool runShellCommand(const char* command, ShellLineSink onLine, ShellIdle onIdle);
+// Runs command with `sh -c`, its standard input the null device; false when it could not start,
+// *reason then the system's errno. A Ctrl-C ends the command's process group (an interrupt,
+// then harder signals, all within a second) and is then taken as at any poll.
+bool runShellCommand(const char* command, ShellLineSink onLine, ShellIdle onIdle, int* reason);

@@ -20,4 +20,4 @@ VELMO_BF_BODY(regsub)
 // holding the number of characters written.
 Value* printf_to_file(FileRec* rec, int n, Value** items, PcNode* node);
 // Reads the values the format asks for from the stream's current position.
-Value* scanf_from_file(FILE* stream, Value* format, PcNode* node);
+Value* scanf_from_file(FileRec* rec, Value* format, PcNode* node);

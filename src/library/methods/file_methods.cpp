@@ -40,6 +40,13 @@ FileRec* readableFile(PcNode* node, Value* recv) {
   return f;
 }
 
+// A read that gave nothing because the system refused it (an input/output error) is no end of
+// the file: it is raised with the system's reason. What a read gave before a refusal is
+// answered, and the next read meets the refusal. The read cleared the error indicator first.
+void refuseFailedRead(PcNode* node, FileRec* f) {
+  if (ferror(f->file) && errno != EINTR) error_file_read_failed(node, f, errno);
+}
+
 FileRec* writableFile(PcNode* node, Value* recv) {
   FileRec* f = fileOf(recv);
   if (!fileWritable(f)) error_file_write(node, f);
@@ -98,7 +105,7 @@ Value* reopen(PcNode* node, Value* recv, Value* name, Value* mode) {
   if (name->l2type != L2_STRING || (mode && mode->l2type != L2_STRING)) error_file_open(node, name, mode);
   int reason = 0;
   if (f->open && close_file(f, &reason) && reason) tellWriteFailed(f, reason);
-  if (!open_file(f, name, mode ? strData(mode) : "r")) error_file_open(node, name, mode, errno);
+  if (!open_file(f, name, mode ? strData(mode) : "r", &reason)) error_file_open(node, name, mode, reason);
   releaseMat(name);
   if (mode) releaseMat(mode);
   return recv;
@@ -110,13 +117,18 @@ Value* reopen(PcNode* node, Value* recv, Value* name, Value* mode) {
 Value* mat_field_freadline_file(PcNode* node, Value* recv, PcNode*) {
   FileRec* f = readableFile(node, recv);
   Value* line = get_line(f);
+  if (!line) refuseFailedRead(node, f);  // get_line clears both indicators first
   return line ? line : theEmptyMat();
 }
 
 Value* mat_field_fgetchar_file(PcNode* node, Value* recv, PcNode*) {
   FileRec* f = readableFile(node, recv);
+  clearReadError(f->file);
   int c = fgetc(f->file);
-  if (c == EOF) return theEmptyMat();
+  if (c == EOF) {
+    refuseFailedRead(node, f);
+    return theEmptyMat();
+  }
   Value* s = newStrMat(2);
   strData(s)[0] = static_cast<char>(c);
   return s;
@@ -207,7 +219,7 @@ Value* mat_field_scanf_file(PcNode* node, Value* recv, PcNode* args) {
     releaseMat(format);
     error_scanf_format_mat(node);
   }
-  Value* result = scanf_from_file(f->file, format, node);
+  Value* result = scanf_from_file(f, format, node);
   releaseMat(format);
   return result;
 }
@@ -225,11 +237,15 @@ Value* mat_field_read_file(PcNode* node, Value* recv, PcNode* args) {
   if (bytes > UINT32_MAX) allocFailed(bytes);
   if (bytes == 0) return theEmptyMat();
   Value* buf = newByteMat(static_cast<uint32_t>(bytes), 1);
+  clearReadError(f->file);
   size_t got = fread(byteData(buf), f->itemsize, n, f->file);
   if (got == n) return buf;
   size_t gotBytes = got * f->itemsize;
   if (gotBytes == 0) {
+    int reason = errno;
     releaseMat(buf);
+    errno = reason;
+    refuseFailedRead(node, f);
     return theEmptyMat();
   }
   Value* part = newByteMat(static_cast<uint32_t>(gotBytes), 1);

@@ -1,0 +1,206 @@
+// Calls that touch files by name, each under the edges the system refuses: a directory given as
+// a file, a file given as a directory, a missing name, a name past the system's length, a name
+// with a zero byte inside, no file descriptor left, a file whose reads fail. Each failure is told
+// at its call with the name and the system's reason; only a plain missing file keeps its plain
+// words, and only a true end of a file reads as its end.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <iterator>
+#include <string>
+#include <vector>
+#include "frontend/globals.h"
+#include "frontend/input.h"
+#include "support/console_harness.h"
+#include "support/script_files.h"
+#include "support/session_reset.h"
+#include "support/test_directory.h"
+#include "support/velmo_env.h"
+#include "values/construct.h"
+#include "values/pools.h"
+
+namespace {
+
+class FileCallRefusals : public testing::Test {
+ protected:
+  void SetUp() override {
+    initVelmoForTests();
+    resetConsole();
+  }
+  void TearDown() override { resetFileList(); }
+};
+
+// The line that tells a command's failure: its first output line, an error line reduced to its
+// message (without "Error N "command": " before it and the note in parentheses after it).
+std::string toldFailureLine(const std::string& command) {
+  std::vector<std::string> lines = commandOutput(command, true);
+  if (lines.empty()) return "(nothing shown)";
+  std::string line = lines[0];
+  size_t from = line.find("\": ");
+  if (line.rfind("Error ", 0) == 0 && from != std::string::npos) {
+    line = line.substr(from + 3);
+    size_t note = line.rfind(" (");
+    if (note != std::string::npos && line.back() == ')') line.resize(note);
+  }
+  return line;
+}
+
+std::string callerWorkingDir() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) ? buf : "";
+}
+
+// help_file_path names another directory for the life of the record.
+struct HelpDirectoryFor {
+  int gv = findGvByStr("help_file_path");
+  Value* saved = linkMat(getGv(gv));
+  explicit HelpDirectoryFor(const std::string& dir) { updGv(gv, newStrMatCopy(dir.c_str())); }
+  ~HelpDirectoryFor() {
+    updGv(gv, saved);
+    ucReleaseMat(saved);
+  }
+  HelpDirectoryFor(const HelpDirectoryFor&) = delete;
+  HelpDirectoryFor& operator=(const HelpDirectoryFor&) = delete;
+};
+
+struct RefusedNameCall {
+  const char* edge;
+  std::string command, told;
+};
+
+TEST_F(FileCallRefusals, EachCallNamesTheFileAndTheReason) {
+  const std::string dir = testDir();  // also the working directory, the first entry of libpaths
+  writeFile(dir + "/plain.txt", "text\n");
+  // A line holding a zero byte; the file its first part names is there, so that opening it
+  // would pass for success.
+  writeFile(dir + "/zero.txt", std::string("plain.txt\0.vm\n", 14));
+  runConsole("fcZ = fopen(\"zero.txt\"); fcName = fcZ.readline(); fcZ.close();\n");
+  ASSERT_EQ(commandOutput("length(fcName)", true), std::vector<std::string>{"13"});
+  writeFile(dir + "/script.vm", "fcRan = 1\n");
+  ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((dir + "/topic.txt").c_str(), 0700), 0);  // a help subject that is a directory
+  HelpDirectoryFor help(dir);
+  Libpaths scripts({"."});
+  const std::string longName = std::string(5000, 'n');
+  const std::string zero = "name holds a zero byte";
+  const std::string memRefused = "file '/proc/self/mem' reading failed: Input/output error";
+
+  const RefusedNameCall cases[] = {
+      // ls: never silent when it lists nothing.
+      {"file as directory", "ls \"plain.txt\"", "Cannot open directory \"plain.txt\": Not a directory"},
+      {"missing", "ls \"none\"", "Cannot open directory \"none\": No such file or directory"},
+      {"long name", "ls \"" + longName + "\"", "Cannot open directory \"" + longName + "\": File name too long"},
+      {"zero byte", "ls fcName", "Cannot open directory \"plain.txt\": " + zero},
+      // cat: a missing file keeps its words, any other refusal adds why.
+      {"missing", "cat \"none\"", "Cannot open file \"none\""},
+      {"directory as file", "cat \"sub\"", "Cannot open file \"sub\": Is a directory"},
+      {"long name", "cat \"" + longName + "\"", "Cannot open file \"" + longName + "\": File name too long"},
+      {"zero byte", "cat fcName", "Cannot open file \"plain.txt\": " + zero},
+      {"reads fail", "cat \"/proc/self/mem\"", "Cannot read file \"/proc/self/mem\": Input/output error"},
+      // help: "not found" is for a missing file only.
+      {"missing", "help \"none\"", "Help file \"none.txt\" not found"},
+      {"directory as file", "help \"topic\"", "Cannot open help file \"topic.txt\": Is a directory"},
+      {"long name", "help \"" + longName + "\"", "Cannot open help file \"" + longName + ".txt\": File name too long"},
+      {"zero byte", "help fcName", "Cannot open help file \"plain.txt.txt\": " + zero},
+      // cd
+      {"file as directory", "cd \"plain.txt\"", "Invalid path: Not a directory"},
+      {"long name", "cd \"" + longName + "\"", "Invalid path: File name too long"},
+      {"zero byte", "cd fcName", "Invalid path: " + zero},
+      // run along libpaths: missing under every entry is plain, another refusal says why.
+      {"missing", "run(\"none.vm\")", "opening file 'none.vm' failed"},
+      {"missing", "run(\"plain.txt/none.vm\")", "opening file 'plain.txt/none.vm' failed"},
+      {"directory as file", "run(\"sub\")", "opening file 'sub' failed: Is a directory"},
+      {"long name", "run(\"" + longName + "\")", "opening file '" + longName + "' failed: File name too long"},
+      {"zero byte", "run(fcName)", "opening file 'plain.txt' failed: " + zero},
+      {"reads fail", "run(\"/proc/self/mem\")", "Error /proc/self/mem 1: reading failed: Input/output error"},
+      {"zero byte", "with(fcName)", "opening file 'plain.txt' failed: " + zero},
+      {"zero byte", "fcF = fopen(fcName)", "opening file 'plain.txt' failed: " + zero},
+      {"zero byte", "fcF = fopen(fcName, \"w\")", "opening file 'plain.txt' failed: " + zero},
+      {"zero byte", "fcF = fopen(\"script.vm\"); fcF.open(fcName)", "opening file 'plain.txt' failed: " + zero},
+      // The shell would be given the text before the zero byte, another command; none runs.
+      {"zero byte", "system fcName", "Cannot open output: command holds a zero byte"},
+      // Reads of an open file the system refuses are no end of the file.
+      {"reads fail", "fcM = fopen(\"/proc/self/mem\"); fcM.readline()", memRefused},
+      {"reads fail", "fcM.getc()", memRefused},
+      {"reads fail", "fcM.read(4)", memRefused},
+      {"reads fail", "fcM.scanf(\"%d\")", memRefused},
+      {"reads fail", "fscanf(fcM, \"%s\")", memRefused},
+  };
+  for (const RefusedNameCall& c : cases) {
+    EXPECT_EQ(toldFailureLine(c.command), c.told) << c.edge << ": " << c.command.substr(0, 60);
+    EXPECT_EQ(callerWorkingDir(), dir) << c.edge << ": " << c.command.substr(0, 60);
+  }
+  // Nothing ran and nothing was written in place of the named file.
+  EXPECT_EQ(commandOutput("fcRan", true).size(), 1u);
+  EXPECT_NE(commandOutput("fcRan", true)[0].find("not defined"), std::string::npos);
+  EXPECT_EQ(commandOutput("cat \"plain.txt\"", true), std::vector<std::string>{"text"});
+
+  // The working directory removed under the session.
+  ASSERT_EQ(mkdir((dir + "/gone").c_str(), 0700), 0);
+  ASSERT_EQ(chdir((dir + "/gone").c_str()), 0);
+  ASSERT_EQ(rmdir((dir + "/gone").c_str()), 0);
+  EXPECT_EQ(toldFailureLine("pwd"), "cannot get current directory: No such file or directory");
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+}
+
+// Every file descriptor below a lowered limit taken, for the life of the record: the next open
+// of any kind fails with EMFILE.
+class NoFileDescriptorLeft {
+ public:
+  NoFileDescriptorLeft() {
+    getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lower = saved_;
+    lower.rlim_cur = saved_.rlim_cur < 256 ? saved_.rlim_cur : 256;
+    setrlimit(RLIMIT_NOFILE, &lower);
+    for (int i = 0; i < 4096; ++i) {
+      int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+      if (fd < 0) break;
+      taken_.push_back(fd);
+    }
+  }
+  ~NoFileDescriptorLeft() {
+    for (int fd : taken_) close(fd);
+    setrlimit(RLIMIT_NOFILE, &saved_);
+  }
+  NoFileDescriptorLeft(const NoFileDescriptorLeft&) = delete;
+  NoFileDescriptorLeft& operator=(const NoFileDescriptorLeft&) = delete;
+
+ private:
+  rlimit saved_{};
+  std::vector<int> taken_;
+};
+
+TEST_F(FileCallRefusals, NoFileDescriptorLeftIsSaidAsSuch) {
+  const std::string dir = testDir();
+  writeFile(dir + "/plain.txt", "text\n");
+  writeFile(dir + "/script.vm", "fcRan = 1\n");
+  writeFile(dir + "/intro.txt", "welcome\n");
+  HelpDirectoryFor help(dir);
+  Libpaths scripts({"."});
+  const std::string why = "Too many open files";
+  const RefusedNameCall cases[] = {
+      {"no descriptor", "ls", "Cannot open directory \".\": " + why},
+      {"no descriptor", "cat \"plain.txt\"", "Cannot open file \"plain.txt\": " + why},
+      {"no descriptor", "help", "Cannot open help file \"intro.txt\": " + why},
+      {"no descriptor", "help \"intro\"", "Cannot open help file \"intro.txt\": " + why},
+      {"no descriptor", "run(\"script.vm\")", "opening file 'script.vm' failed: " + why},
+      {"no descriptor", "run(\"" + dir + "/script.vm\")", "opening file '" + dir + "/script.vm' failed: " + why},
+      {"no descriptor", "with(\"script.vm\")", "opening file 'script.vm' failed: " + why},
+      {"no descriptor", "fcF = fopen(\"plain.txt\")", "opening file 'plain.txt' failed: " + why},
+      {"no descriptor", "system \"echo out\"", "Cannot open output: " + why},
+  };
+  std::vector<std::string> told;
+  {
+    NoFileDescriptorLeft none;
+    for (const RefusedNameCall& c : cases) told.push_back(toldFailureLine(c.command));
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(told[i], cases[i].told) << cases[i].command;
+  // With descriptors back, the same calls work.
+  EXPECT_EQ(commandOutput("cat \"plain.txt\"", true), std::vector<std::string>{"text"});
+  runConsole("run(\"script.vm\")\n");
+  EXPECT_EQ(commandOutput("fcRan", true), std::vector<std::string>{"1"});
+}
+
+}  // namespace
