@@ -555,7 +555,13 @@ void chooseRuns(CondStep* from, const CondStep* to) {
 }  // namespace
 
 int conditionValue(PcNode* node) {
-  if (frameState().g_doublesOff || !compiles(node)) [[unlikely]] return generalCondition(node);
+  if (frameState().g_doublesOff) [[unlikely]] return generalCondition(node);
+  // A condition met before holds its steps, told by its block's kind (a condition that does not
+  // compile may hold an arithmetic tree's there) without asking again whether it compiles.
+  const auto* block = static_cast<const CompiledBlock*>(node->scalarCode);
+  if (block && block->kind == kCompiledCondition) [[likely]]
+    return runStep(reinterpret_cast<const CondStep*>(reinterpret_cast<const char*>(block) + sizeof(CompiledBlock)));
+  if (!compiles(node)) return generalCondition(node);
   return runStep(conditionCode(node));
 }
 
