@@ -82,6 +82,22 @@ TEST_F(ListItemStoreRoutesTest, AListSharedBeforeItsStoreIsCopied) {
                        true);
 }
 
+// Variables set one after the other in a pass, q = p + 1 and x = L#p, held text or nothing
+// before the loop: a read between them that is no number stops the run in its first pass or a
+// later one, and the one set before it goes back into its variable all the same, as the general
+// route, running on from the read, finds it; a swap whose second read stops.
+TEST_F(ListItemStoreRoutesTest, AStopBetweenTwoSetsKeepsTheFirst) {
+  const std::vector<std::string> lists = {"(\"a\", 2, 3, 4)", "(1, \"a\", 3, 4)", "(1, 2, 3, (4))", "(1, 2, 3, 4)"};
+  for (const std::string& l : lists) {
+    expectAlikeInDoubles({"li_L = " + l + "; li_q = \"s\"; li_x = \"t\"; li_R = newlist(0); for p = 1:3, li_q = p + 1; "
+                          "li_x = li_L#p; li_R.append(li_q); end; li_R", "li_q", "li_x",
+                          "for p = 1:3, li_q3 = p * 2; li_x3 = li_L#p; end; li_q3", "li_x3",
+                          "li_h = " + l + "; for i = 1:2, for p = 1:3, li_q = p + 1; li_x = li_h#p; li_h#p = li_h#li_q; "
+                          "li_h#li_q = li_x; end; end; li_h", "li_q", "li_x"},
+                         true);
+  }
+}
+
 // Stopped by the interrupt in a loop writing items: each item holds the pass's number or the
 // one before it, as on the general route.
 TEST_F(ListItemStoreRoutesTest, AnInterruptLeavesTheItemsWhole) {

@@ -960,6 +960,9 @@ rkind:
 mark:
   run.marks |= uint64_t{1} << o->a;
   NEXT();
+mark2:
+  run.marks |= uint64_t{1} << o->a | uint64_t{1} << o->b;
+  NEXT();
 ans_empty:
   run.ansEmptied = true;
   NEXT();
