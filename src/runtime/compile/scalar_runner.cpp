@@ -960,9 +960,6 @@ rkind:
 mark:
   run.marks |= uint64_t{1} << o->a;
   NEXT();
-mark2:
-  run.marks |= uint64_t{1} << o->a | uint64_t{1} << o->b;
-  NEXT();
 ans_empty:
   run.ansEmptied = true;
   NEXT();
@@ -1006,6 +1003,10 @@ gload: {
   if (!readGlobalNumber(static_cast<int>(regs[o->a]), &d)) return o;
   SET(d);
 }
+// Last, so that the labels before it keep the places they had.
+mark2:
+  run.marks |= uint64_t{1} << o->a | uint64_t{1} << o->b;
+  NEXT();
 end:
   return o;
 #undef NEXT
