@@ -70,6 +70,32 @@ TEST_F(ConditionCodeRoutesTest, CompiledConditionsPrintWhatTheGeneralRoutePrints
        "if cc_s[2] == \"(\" && cc_undefined < 1, 1; end", "if cc_s[1] == \"x\" || cc_s[[1, 2]] < \"b\", 1; end",
        "cc_l = (1, 2); if cc_s[1] == \"a\" && cc_l, 1; end", "if !cc_s, 1; end",
        "cc_m = [1, 2; 3, 4]; if cc_m[2] < 3 && cc_m[cc_i - 2] == 1, 1; end; [cc_m[2], cc_i]"},
+      // Membership of a variable in a domain a variable or global holds, alone and under &&, ||
+      // and !: type predicates, sets of numbers and texts, a table (the truth of its entry), an
+      // interval, a class, a user function and a number, the walked value of every kind and
+      // the domain variable given another kind between passes.
+      {"cc_walk = function (xs, d) -> r, r = 0; for k = 1:#xs, x = xs#k; if x in d, r = r * 2 + 1; else r = r * 2; end; "
+       "if !(x in _hash) && (x in _list || x in _R), r = r + 100; end; end; end;",
+       "cc_xs = ({1 => 2}, (1, 2), 3, \"a\", {1, 3}, 2.5, nan, [1, 2], 1:3, 3Z, 0.5M, 1 + 2i, {v = 1}, sin, \"\", ());",
+       "cc_walk(cc_xs, _hash)", "cc_walk(cc_xs, _list)", "cc_walk(cc_xs, _R[0 to 3])", "cc_walk(cc_xs, {1, 3, \"a\"})",
+       "cc_walk(cc_xs, {\"a\", \"b\"})", "cc_walk(cc_xs, {3 => 1, \"a\" => 0, 2.5 => 7})", "cc_walk(cc_xs, 0 to 3)",
+       "cc_walk(cc_xs, (v) -> v == 3 || v == \"a\")", "cc_walk(cc_xs, 3)", "cc_walk(cc_xs, [1, 3])",
+       "cc_walk(cc_xs, cc_undefined)", "cc_walk((1, 2, 3), (v) -> v / cc_undefined)",
+       "cc_d = _hash; cc_r = 0; for cc_k = 1:#cc_xs, cc_x = cc_xs#cc_k; if cc_x in cc_d, cc_r = cc_r * 2 + 1; "
+       "cc_d = {3, 2.5}; else cc_r = cc_r * 2; cc_d = _hash; end; end; cc_r",
+       "cc_r = 0; for cc_k = 1:#cc_xs, cc_x = cc_xs#cc_k; if cc_x in {1, 3, 2.5}, cc_r = cc_r + cc_k; end; "
+       "cc_x = \"a\"; end; [cc_r, cc_x in {\"a\"}]"},
+      // A global domain redefined by a function the condition itself calls, and one rebound
+      // between passes by a call in the body; a variable read before it is set.
+      {"global.cc_dom = _hash; global.cc_flip = function () -> r, global.cc_dom = _list; r = 1; end;",
+       "global.cc_back = function () -> r, global.cc_dom = _hash; r = 0; end;",
+       "cc_g = function (xs) -> r, r = 0; for k = 1:#xs, x = xs#k; if cc_flip() && x in cc_dom, r = r * 2 + 1; "
+       "else r = r * 2; end; cc_back(); end; end;",
+       "cc_g(({1 => 2}, (1, 2), 3))", "cc_dom",
+       "cc_h = function (xs) -> r, r = 0; for k = 1:#xs, x = xs#k; if x in cc_dom, r = r * 2 + 1; cc_flip(); "
+       "else r = r * 2; cc_back(); end; end; end;",
+       "cc_h(({1 => 2}, (1, 2), (3), {4 => 5}, 7))", "cc_dom", "global.cc_dom = {7, 5};", "cc_h(({1 => 2}, 7, 5, 8))",
+       "cc_e = function () -> r, r = 0; if cc_q in _hash, r = 1; end; end;", "cc_e()"},
   };
   expectBothRoutesAlike(cases);
 }
@@ -122,6 +148,29 @@ TEST_F(ConditionCodeRoutesTest, AnInterruptStopsALoopWhoseTestIsCompiled) {
     EXPECT_EQ(topNumber("cc_n"), -1) << quick;
     EXPECT_EQ(topNumber("cc_j"), -1) << quick;
     seen.push_back(commandOutput("cc_w = \"abc\"; cc_k = 1; while cc_k <= length(cc_w) && cc_w[cc_k] != \"c\", cc_k = cc_k + 1; end; cc_k", true).back());
+  }
+  EXPECT_EQ(seen[0], seen[1]);
+  EXPECT_EQ(seen[0], "3");
+}
+
+// An interrupt inside a loop tested by membership steps: nothing left on the stack, the variables
+// as they were, and the same test answering afterwards.
+TEST_F(ConditionCodeRoutesTest, AnInterruptStopsALoopTestedByMembership) {
+  std::vector<std::string> seen;
+  for (bool quick : {true, false}) {
+    frameState().g_doublesOff = !quick;
+    runConsole("cc_mspin = function (xs) -> (n, j), n = 0; j = 1; while xs#j in _hash || !(xs#j in {9}) && j in _R, "
+               "n = n + 1; j = j % 3 + 1; end; end; cc_n = -1; cc_j = -1;\n");
+    {
+      InterruptAfterLastKey interrupt(1000);
+      runConsole("[cc_n, cc_j] = cc_mspin(({1 => 2}, (1), 3));\n");
+      EXPECT_TRUE(interrupt.taken()) << quick;
+    }
+    frameState().g_doublesOff = false;
+    EXPECT_EQ(getStackDepth(), 0u);
+    EXPECT_EQ(topNumber("cc_n"), -1) << quick;
+    EXPECT_EQ(topNumber("cc_j"), -1) << quick;
+    seen.push_back(commandOutput("cc_y = {1 => 2}; cc_k = 0; while cc_y in _hash, cc_k = cc_k + 1; if cc_k == 3, cc_y = 1; end; end; cc_k", true).back());
   }
   EXPECT_EQ(seen[0], seen[1]);
   EXPECT_EQ(seen[0], "3");

@@ -108,17 +108,38 @@ TEST_F(DomainPredicateRoutesTest, MembershipAnswersAsTheCallForEveryKind) {
   }
   asked += "];";
   called += "];";
+  // The same questions as conditions of jumps, each its own step read where x and P lie: in a
+  // function naming the list's predicates (globals), and one walking a list of them all
+  // (a variable). Each is read once; the kinds below only call them.
+  std::string written = "dpr_cg = function (x) -> r, r = [];", every = "dpr_ds = (";
+  std::vector<size_t> writtenAt;
+  for (size_t k = 0; k < predicates.size(); ++k) {
+    every += (k ? ", dpr_s" : "dpr_s") + std::to_string(k);
+    if (predicates[k][0] != '_' || predicates[k].find('[') != std::string::npos) continue;
+    written += " if x in " + predicates[k] + ", r = [r, 1]; else r = [r, 0]; end;";
+    writtenAt.push_back(k);
+  }
+  runConsole(written + " end;\n" + every +
+             ");\ndpr_cv = function (x, ds) -> r, r = []; for k = 1:#ds, d = ds#k; if x in d, r = [r, 1]; "
+             "else r = [r, 0]; end; end; end;\n");
+  const std::string tested = "dpr_if = dpr_cg(dpr_x); dpr_iv = dpr_cv(dpr_x, dpr_ds);";
   int members = 0;
   for (const DprValue& v : kDprValues) {
     runConsole(std::string(v.make) + "\n");
     ASSERT_NE(topValue("dpr_x"), nullptr) << v.what;
     ASSERT_EQ(topValue("dpr_x")->l2type, v.kind) << v.what;
-    runConsole(asked + "\n" + called + "\n");
+    runConsole(asked + "\n" + called + "\n" + tested + "\n");
     std::vector<int> in = dprTruths("dpr_in"), call = dprTruths("dpr_call");
+    std::vector<int> byName = dprTruths("dpr_if"), byVariable = dprTruths("dpr_iv");
     ASSERT_EQ(in.size(), predicates.size()) << v.what;
     ASSERT_EQ(call.size(), predicates.size()) << v.what;
+    ASSERT_EQ(byVariable.size(), predicates.size()) << v.what;
+    ASSERT_EQ(byName.size(), writtenAt.size()) << v.what;
+    for (size_t j = 0; j < writtenAt.size(); ++j)
+      EXPECT_EQ(byName[j], call[writtenAt[j]]) << v.what << " in " << predicates[writtenAt[j]] << " as a condition";
     for (size_t k = 0; k < predicates.size(); ++k) {
       EXPECT_EQ(in[k], call[k]) << v.what << " in " << predicates[k];
+      EXPECT_EQ(byVariable[k], call[k]) << v.what << " in " << predicates[k] << " as a condition";
       members += in[k];
     }
   }

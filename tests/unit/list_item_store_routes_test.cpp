@@ -82,8 +82,43 @@ TEST_F(ListItemStoreRoutesTest, AListSharedBeforeItsStoreIsCopied) {
                        true);
 }
 
+// Variables set one after the other in a pass, q = p + 1 and x = L#p, held text or nothing
+// before the loop: a read between them that is no number stops the run in its first pass or a
+// later one, and the one set before it goes back into its variable all the same, as the general
+// route, running on from the read, finds it; a swap whose second read stops.
+TEST_F(ListItemStoreRoutesTest, AStopBetweenTwoSetsKeepsTheFirst) {
+  const std::vector<std::string> lists = {"(\"a\", 2, 3, 4)", "(1, \"a\", 3, 4)", "(1, 2, 3, (4))", "(1, 2, 3, 4)"};
+  for (const std::string& l : lists) {
+    expectAlikeInDoubles({"li_L = " + l + "; li_q = \"s\"; li_x = \"t\"; li_R = newlist(0); for p = 1:3, li_q = p + 1; "
+                          "li_x = li_L#p; li_R.append(li_q); end; li_R", "li_q", "li_x",
+                          "for p = 1:3, li_q3 = p * 2; li_x3 = li_L#p; end; li_q3", "li_x3",
+                          "li_h = " + l + "; for i = 1:2, for p = 1:3, li_q = p + 1; li_x = li_h#p; li_h#p = li_h#li_q; "
+                          "li_h#li_q = li_x; end; end; li_h", "li_q", "li_x"},
+                         true);
+  }
+}
+
 // Stopped by the interrupt in a loop writing items: each item holds the pass's number or the
 // one before it, as on the general route.
+// Stopped by the interrupt in a swap whose two sets share one mark, the variables held text
+// before: both hold the numbers of a pass (or, stopped before the first, their texts), and the
+// items are still the numbers 1 to 8.
+TEST_F(ListItemStoreRoutesTest, AnInterruptedSwapKeepsItsVariablesSet) {
+  const uint64_t polls[] = {1, 2, 3, 777};
+  expectInterruptedBothWays(
+      "li_h = newlist(0); for k = 1:8, li_h.append(9 - k); end; li_q = \"s\"; li_x = \"t\";",
+      "for li_i = 1:1e12, for p = 1:7, li_q = p + 1; li_x = li_h#p; li_h#p = li_h#li_q; li_h#li_q = li_x; end; end;",
+      polls, [](const Stopped& stopped) {
+        std::vector<std::string> after =
+            printed({"li_s = 0; li_m = 1; for k = 1:8, li_s = li_s + li_h#k; li_m = li_m * li_h#k; end; "
+                     "[li_s == 36 && li_m == 40320, li_q in _R && li_q >= 2 && li_q <= 8, li_x in _R]"},
+                    stopped.quick);
+        // A stop at one of the first polls may come before the first pass set anything.
+        if (stopped.polls < 100 && after.back() == "1 0 0") return;
+        EXPECT_EQ(after.back(), "1 1 1") << stopped.polls << " " << stopped.quick;
+      });
+}
+
 TEST_F(ListItemStoreRoutesTest, AnInterruptLeavesTheItemsWhole) {
   const uint64_t polls[] = {1, 3, 2000};
   expectInterruptedBothWays("li_L = newlist(0); for k = 1:8, li_L.append(0); end;",

@@ -171,9 +171,12 @@ TEST_F(NestedLoopRoutesTest, InnerLoopsStartedAgainAndAgainReadTheirBoundsAsTheG
       "convert(nb_i, \"Z\"):4", "1:convert(3, \"Z\")", "1 + 0i:3", "1:nb_i + 1i", "\"a\":3", "1:[2, 3]",
       "1:[]", "nan:3", "1:nan", "-inf:1", "1:inf", "nb_d[3]:3", "nb_L#2:nb_L#3", "1:#nb_L", "nb_G:nb_i",
       "nb_i:0.5:3", "3:-0.75:nb_i", "nb_i:-1:nb_e", "1:nb_z:3", "1:nan:3", "nb_i:inf:3", "0.1:0.1:nb_i * 0.1",
+      // Counts of what variables hold, lists or not.
+      "#nb_L:4", "1:#nb_C", "nb_i:#nb_N", "1:#nb_T", "1:#nb_H", "1:#nb_P", "1:#nb_M", "1:#nb_x", "1:#nb_undefined",
   };
   const std::string prelude = "nb_L = newlist(0); nb_L.append(1); nb_L.append(2.5); nb_L.append(4); "
-                              "global.nb_G = 2; nb_z = 0; ";
+                              "global.nb_G = 2; nb_z = 0; nb_C = (1, 2); nb_N = newlist(0); nb_T = \"abc\"; "
+                              "nb_H = {1 => 2, 3 => 4}; nb_P = {5, 6, 7}; nb_M = [1, 2; 3, 4]; nb_x = 3; ";
   std::vector<std::vector<std::string>> cases;
   for (const std::string& b : bounds) cases.push_back({prelude + nest(b)});
   // Between starts: the end and a global bound given other values and kinds, a list item turned
@@ -181,6 +184,8 @@ TEST_F(NestedLoopRoutesTest, InnerLoopsStartedAgainAndAgainReadTheirBoundsAsTheG
   cases.push_back({prelude + nest("nb_i:nb_e", "nb_e = nb_e + 0.5; if nb_i == 2, nb_e = convert(5, \"Z\"); end")});
   cases.push_back({prelude + nest("1:nb_e", "if nb_i == 2, nb_e = \"zz\"; elseif nb_i == 3, nb_e = 2; end")});
   cases.push_back({prelude + nest("nb_G:3", "if nb_i == 2, global.nb_G = 1i; elseif nb_i == 3, global.nb_G = 0.5; end")});
+  cases.push_back({prelude + nest("1:#nb_L", "if nb_i == 1, nb_K = nb_L; nb_L.append(7); elseif nb_i == 2, nb_L = \"abcde\"; "
+                                            "elseif nb_i == 3, nb_L = {1, 2}; end") + ", #nb_K"});
   cases.push_back({prelude + nest("nb_L#1:nb_L#3", "if nb_i == 2, nb_L#3 = \"q\"; elseif nb_i == 3, nb_L#3 = 6; end")});
   cases.push_back({prelude + start +
                    "nb_k = 0; for nb_i = 1:4, for nb_j = nb_i:4, nb_v = nb_v + nb_d; nb_k = nb_j; end; "

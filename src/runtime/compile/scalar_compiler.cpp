@@ -1704,6 +1704,57 @@ struct Compiler : ScalarOperands<ScalarCode> {
       if (scalarJumps(o.code)) o.aux = at[o.aux];
   }
 
+  // Two marks of a pass joined into one MARK2 at the second: between them no jump leaves or
+  // lands and nothing raises or polls (number operations and reads of list items, which may only
+  // stop). A stop between them counts the first variable set (markedLater), its stop index used
+  // by no other operation. A loop over a list's items marks its two variables once a pass.
+  static bool passedByMark(uint8_t code) {
+    switch (scalarBaseCode(code)) {
+      case SC_MOV: case SC_ADD: case SC_SUB: case SC_MUL: case SC_DIV: case SC_MOD: case SC_NEG:
+      case SC_LGET: case SC_LGET2:
+        return true;
+      default:
+        return false;
+    }
+  }
+  void joinMarks() {
+    const size_t n = ops.size();
+    if (failed || body || n == 0) return;
+    std::vector<bool> landed(n + 1, false);
+    std::vector<uint32_t> stopUses(stops.size(), 0);
+    for (const RawOp& o : ops) {
+      if (scalarJumps(o.code)) landed[o.aux] = true;
+      if (scalarMayStop(o.code) && o.aux < stops.size()) ++stopUses[o.aux];
+    }
+    std::vector<bool> keep(n, true);
+    for (size_t i = 0; i < n; ++i) {
+      if (ops[i].code != SC_MARK || landed[i]) continue;
+      for (size_t j = i + 1; j < n && !landed[j]; ++j) {
+        const RawOp& o = ops[j];
+        if (o.code == SC_MARK) {
+          for (size_t k = i + 1; k < j; ++k)
+            if (scalarMayStop(ops[k].code)) stops[ops[k].aux].markedLater |= uint64_t{1} << ops[i].a;
+          ops[j].code = SC_MARK2;
+          ops[j].b = ops[i].a;
+          keep[i] = false;
+          break;
+        }
+        if (!passedByMark(o.code) || (scalarMayStop(o.code) && (o.aux >= stops.size() || stopUses[o.aux] != 1))) break;
+      }
+    }
+    // A jump lands on no dropped mark (landed), so the targets only shift.
+    std::vector<uint32_t> at(n + 1);
+    uint32_t m = 0;
+    for (size_t i = 0; i < n; ++i) {
+      at[i] = m;
+      if (keep[i]) ops[m++] = ops[i];
+    }
+    at[n] = m;
+    ops.resize(m);
+    for (RawOp& o : ops)
+      if (scalarJumps(o.code)) o.aux = at[o.aux];
+  }
+
   // A variable a region holds is one thing alone for the whole run: a double, a matrix, an object
   // (whose fields it reaches and whose methods it calls), a function it calls, or a list or table;
   // ans, where statements keep a list, is nothing else besides, since each such statement
@@ -1929,7 +1980,8 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
     auto reg = [&](uint32_t x) { return static_cast<uint8_t>(k.reg(x, nv)); };
     o = ScalarOp{r.code, reg(r.dst), reg(r.a), reg(r.b), reg(r.c), static_cast<uint8_t>(r.x),
                  static_cast<uint16_t>(r.aux)};
-    if (r.code == SC_MARK) o.a = static_cast<uint8_t>(r.a);
+    if (r.code == SC_MARK || r.code == SC_MARK2) o.a = static_cast<uint8_t>(r.a);
+    if (r.code == SC_MARK2) o.b = static_cast<uint8_t>(r.b);
     if (r.code == SC_DIM) o.b = static_cast<uint8_t>(r.b);
     if (r.code == SC_CALLN) o.b = rowPassesOn(k, r.x);
     if (r.code == SC_IFLOAD || r.code == SC_IFSTORE || r.code == SC_OFLOAD || r.code == SC_OFVAL || r.code == SC_JT_KIND ||
@@ -1961,6 +2013,7 @@ ScalarProgram* compileLoopProgram(PcNode* head) {
   k.compile(head);
   k.settle();
   k.testsAtLoopEnds();
+  k.joinMarks();
   return layOut(k, kProgramLoop, !refusedAtTheEnd(k, head));
 }
 

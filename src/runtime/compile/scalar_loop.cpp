@@ -423,6 +423,7 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
     WriteBack back{plan, records, regs, run};
     persistent().top->pc = node;
     end = runScalarOps(plan, regs, run);
+    if (end->code != SC_EXIT) run.marks |= plan->stops()[end->aux].markedLater;
   }
   if (end->code == SC_EXIT) {
     persistent().top->pc = node->next;

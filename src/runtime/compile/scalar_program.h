@@ -186,6 +186,9 @@ struct ScalarBuiltin {
 struct ScalarStop {
   PcNode* node;
   uint32_t statement;
+  // The variables set before the stop's operation whose mark lies after it (one MARK2 for two
+  // sets): a run that stops there counts them set.
+  uint64_t markedLater = 0;
 };
 
 // A variable of a loop region holding a value list whose length it reads (#x) or whose items it

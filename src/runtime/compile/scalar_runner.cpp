@@ -1003,6 +1003,10 @@ gload: {
   if (!readGlobalNumber(static_cast<int>(regs[o->a]), &d)) return o;
   SET(d);
 }
+// Last, so that the labels before it keep the places they had.
+mark2:
+  run.marks |= uint64_t{1} << o->a | uint64_t{1} << o->b;
+  NEXT();
 end:
   return o;
 #undef NEXT

@@ -7,6 +7,7 @@
 #include "runtime/frames/errors.h"
 #include "core/opcodes.h"
 #include "frontend/globals.h"
+#include "frontend/routines.h"
 #include "values/builtin_record.h"
 #include "values/clone.h"
 #include "values/equality.h"
@@ -202,7 +203,9 @@ int generalCondition(PcNode* node) {
 // text compared with literals (c == "("), a position against a measure (j <= length(s)).
 // Every read is one the general route's readers make, so the truth is theirs; a comparison
 // whose leaves give neither two numbers nor two texts evaluates its node as before.
-enum CondKind : uint8_t { CK_AND, CK_OR, CK_NOT, CK_CMP, CK_OTHER };
+// A membership x in S whose x is a variable and S a variable or global is a step of its own
+// (CK_IN): the two read where they lie, no truth value made.
+enum CondKind : uint8_t { CK_AND, CK_OR, CK_NOT, CK_CMP, CK_IN, CK_OTHER };
 // A comparison's operand: a variable (a real scalar or a string, by what it holds), a literal
 // number or text, an element x[i] of a variable (a real element or a character) by a variable,
 // literal or other index, a measure (length(s) ...), any other node, or the item count #x of a
@@ -238,14 +241,22 @@ struct CondStep {
   CondLeaf a, b;
 };
 
+// x in S of a variable x and a variable or global S, read by the node's own routine.
+bool plainMembership(const PcNode* n) {
+  if (n->opcode != OP_IN || n->noperands != 2 || n->fn != pcOprn[OP_IN]) return false;
+  const uint32_t d = n->operands[1]->opcode;
+  return n->operands[0]->opcode == OP_VAR && (d == OP_VAR || d == OP_GVAR);
+}
+
 bool compiles(const PcNode* n) {
   if (isComparison(n->opcode)) return n->noperands == 2;
+  if (plainMembership(n)) return true;
   if (n->opcode == OP_NOT) return n->noperands == 1;
   return (n->opcode == OP_AND || n->opcode == OP_OR) && n->noperands == 2;
 }
 
 uint32_t countSteps(const PcNode* n) {
-  if (!compiles(n) || isComparison(n->opcode)) return 1;
+  if (!compiles(n) || isComparison(n->opcode) || n->opcode == OP_IN) return 1;
   uint32_t k = 1;
   for (uint32_t i = 0; i < n->noperands; ++i) k += countSteps(n->operands[i]);
   return k;
@@ -327,6 +338,14 @@ CondStep* emitCondition(PcNode* n, CondStep* at) {
     s->b = leafOf(n->operands[1]);
     s->mayNumber = numberLeaf(s->a) && numberLeaf(s->b);
     s->mayText = textLeafShape(s->a) && textLeafShape(s->b);
+    return at;
+  }
+  if (n->opcode == OP_IN) {
+    s->kind = CK_IN;
+    s->a = leafOf(n->operands[0]);
+    s->b = leafOf(n->operands[1]);
+    s->b.shape = n->operands[1]->opcode == OP_GVAR ? LS_NODE : LS_VAR;
+    s->b.slot = n->operands[1]->value;
     return at;
   }
   s->kind = n->opcode == OP_NOT ? CK_NOT : n->opcode == OP_AND ? CK_AND : CK_OR;
@@ -496,6 +515,17 @@ int orRun(const CondStep* s) { return runStep(s + 1) || runStep(s + s->right); }
 int notRun(const CondStep* s) { return !runStep(s + 1); }
 int otherRun(const CondStep* s) { return generalCondition(s->node); }
 
+// x in S as checkListEntry answers it, with nothing made or released: both operands are the
+// records their variables hold (S a global's when its leaf is no variable). A number asked of
+// a set a variable holds is looked up by its double, as there.
+int memberRun(const CondStep* s) {
+  Value* d = s->b.shape == LS_VAR ? getVarMat(s->b.slot) : getGv(static_cast<int>(s->b.slot));
+  double k;
+  if (d->l2type == L2_FINITE_SET && s->b.shape == LS_VAR && evalScalarOperand(s->a.whole, &k))
+    return setHoldsNumber(xsetOf(d), k);
+  return memberOfSet(getVarMat(s->a.slot), d, s->node) != 0;
+}
+
 bool oneCharText(const CondLeaf& l) { return l.shape == LS_TEXT && l.oneChar; }
 
 CondRun compareRun(const CondStep* s) {
@@ -517,6 +547,7 @@ void chooseRuns(CondStep* from, const CondStep* to) {
       case CK_AND: s->run = andRun; break;
       case CK_OR: s->run = orRun; break;
       case CK_NOT: s->run = notRun; break;
+      case CK_IN: s->run = memberRun; break;
       default: s->run = otherRun; break;
     }
   }
@@ -524,7 +555,13 @@ void chooseRuns(CondStep* from, const CondStep* to) {
 }  // namespace
 
 int conditionValue(PcNode* node) {
-  if (frameState().g_doublesOff || !compiles(node)) [[unlikely]] return generalCondition(node);
+  if (frameState().g_doublesOff) [[unlikely]] return generalCondition(node);
+  // A condition met before holds its steps, told by its block's kind (a condition that does not
+  // compile may hold an arithmetic tree's there) without asking again whether it compiles.
+  const auto* block = static_cast<const CompiledBlock*>(node->scalarCode);
+  if (block && block->kind == kCompiledCondition) [[likely]]
+    return runStep(reinterpret_cast<const CondStep*>(reinterpret_cast<const char*>(block) + sizeof(CompiledBlock)));
+  if (!compiles(node)) return generalCondition(node);
   return runStep(conditionCode(node));
 }
 

@@ -320,16 +320,7 @@ bool evalOtherScalarOperand(const PcNode* node, double* out) {
     case OP_HASH_ENTRY: return isVariableEntry(node) && readTableEntry(node, out);
     case OP_LIST: return node->noperands == 1 && evalScalarOperand(node->operands[0], out);
     case OP_REF: case OP_REF2: return readRealElement(node, out);
-    case OP_LIST_LENGTH: {
-      // The length of a list held in a variable: the count the general route makes a record of
-      // (#L > 0 in a loop's condition).
-      const PcNode* x = node->operands[0];
-      if (x->opcode != OP_VAR) return false;
-      const Value* v = getVarMat(x->value);
-      if (!isList(v)) return false;
-      *out = static_cast<double>(v->len);
-      return true;
-    }
+    case OP_LIST_LENGTH: return readListLength(node, out);
     case OP_FIELD:
       return isVariableField(node) && readScalarField(node->operands[0]->value, static_cast<int>(node->value), out);
     case OP_LIST_ENTRY: {

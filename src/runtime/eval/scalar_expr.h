@@ -70,6 +70,18 @@ bool readRealElement(const PcNode* ref, double* out);
 // its indices read as doubles; false as above.
 bool realElementPosition(const PcNode* index, bool twoIndices, const Value* a, size_t* k);
 
+// The length #L of a list held in a variable (node an OP_LIST_LENGTH): the count the general
+// route makes a record of (#L > 0 in a loop's condition, 1:#L a walk's bounds). False where
+// the operand is no variable or holds no list.
+inline bool readListLength(const PcNode* node, double* out) {
+  const PcNode* x = node->operands[0];
+  if (x->opcode != OP_VAR) return false;
+  const Value* v = getVarMat(x->value);
+  if (!isList(v)) return false;
+  *out = static_cast<double>(v->len);
+  return true;
+}
+
 // An operand of any node read as a double without evaluating it: a variable holding a real
 // scalar, a real-scalar literal, an element or field as above, an entry T@k holding a real
 // scalar of a table in a variable, the length #L of a list held in a variable and its item L#k

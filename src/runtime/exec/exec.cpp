@@ -167,8 +167,13 @@ void setLoopLimits(PcNode* node, double step, double end) {
 // runs no code), each a finite number; false for anything else, which the general route
 // evaluates and, for what is no bound, refuses.
 bool boundsInDoubles(const PcNode* range, uint32_t n, double* x) {
-  for (uint32_t k = 0; k < n; ++k)
-    if (!evalScalarOperand(range->operands[k], &x[k]) || vIsInf(x[k])) return false;
+  for (uint32_t k = 0; k < n; ++k) {
+    // The count of a list a variable holds, the end of a walk over its items (1:#parts),
+    // read without the general reader's dispatch; a count is finite.
+    const PcNode* b = range->operands[k];
+    if (b->opcode == OP_LIST_LENGTH && !frameState().g_doublesOff && readListLength(b, &x[k])) continue;
+    if (!evalScalarOperand(b, &x[k]) || vIsInf(x[k])) return false;
+  }
   return true;
 }
 }  // namespace
