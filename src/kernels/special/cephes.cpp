@@ -683,6 +683,7 @@ double polishedRoot(double x0, double y, F f, D derivative) {
 double igamiStart(double a, double y) {
   return guarded([&] { return boost::math::gamma_q_inv(a, y, kQuietDouble); });
 }
+
 double igami(double a, double y) {
   // Q(∞, x) = 1 at every finite x: the root is past every one.
   if (a == kInf && y > 0 && y < 1) return kInf;
@@ -961,6 +962,19 @@ double hyperg(double a, double b, double x) {
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }
 
+namespace {
+// Where the routes of hyp2f1Kept give NaN at a point that has a value, as their gamma factors or
+// series overflow at huge parameters: the large-parameter forms, each NaN where it cannot vouch
+// for its answer.
+double hyp2f1PastTheRoutes(double a, double b, double c, double x) {
+  if (std::isnan(a + b + c + x) || std::isinf(a + b + c) || !(x <= 1) || x == -kInf) return kNaN;
+  if (x == 1) return c - a - b > 0 ? large::hyp2f1AtOne(a, b, c) : kNaN;
+  if (double byC = large::hyp2f1LargeC(a, b, c, x); !std::isnan(byC)) return byC;
+  if (x < 0) return large::hyp2f1Reciprocal(a, b, c, x);
+  return kNaN;
+}
+}  // namespace
+
 void hyp2f1Map(double a, double b, double c, const double* x, double* out, size_t n) {
   Hyp2f1Kept direct, pfaff;
   for (size_t k = 0; k < n; ++k) {
@@ -969,6 +983,7 @@ void hyp2f1Map(double a, double b, double c, const double* x, double* out, size_
     // lose to an overflow of their factors at huge parameters and arguments.
     if (std::isnan(out[k]) && (a == c || b == c) && x[k] < 1 && !std::isnan(a + b + c + x[k]))
       out[k] = std::pow(1 - x[k], -(a == c ? b : a));
+    if (std::isnan(out[k])) out[k] = hyp2f1PastTheRoutes(a, b, c, x[k]);
   }
 }
 
