@@ -262,6 +262,32 @@ TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
   EXPECT_TRUE(interruptWaiting());
 }
 
+// igami(a, y) for a subnormal a: Q(a, x) = a E1(x) to far below a unit in the last place, so the
+// root solves E1(x) = y / a (mpmath's root, the nearest double), or is 0 where that puts it below
+// half the least subnormal.
+TEST_F(SpecialHostileArgs, IgamiOfASubnormalParameter) {
+  struct Case {
+    const char* expression;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"igami(4.9e-324, 0.5)", "0"},
+      {"igami(4.9e-324, 1e-320)", "0"},
+      {"igami(2.2250738585072009e-308, 0.999999)", "0"},
+      {"igami(1e-310, 4.9e-324)", "27.297105511725459"},
+      {"igami(2.5e-320, 1e-320)", "0.66460608103640695"},
+      {"igami(2.2250738585072009e-308, 1e-310)", "3.8574082322421597"},
+      {"igami(1e-323, 4.9e-324)", "0.55322150359301003"},
+      {"igami(4.9e-324, 0)", "inf"},
+      {"igami(4.9e-324, 1)", "0"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = std::string("disp(sprintf(\"%.17g\", ") + c.expression + "));";
+    EXPECT_EQ(commandOutput(command, true), std::vector<std::string>{c.shown}) << c.expression;
+  }
+  EXPECT_TRUE(interruptWaiting());
+}
+
 // The values at orders beyond what the recurrences can take: the limits, and the expansions in
 // the order (J_v(v) = 0.4473 v^(-1/3) to first order; Hankel's far beyond v^2).
 TEST_F(SpecialHostileArgs, HugeOrdersAnswerByTheirLimits) {

@@ -684,9 +684,37 @@ double igamiStart(double a, double y) {
   return guarded([&] { return boost::math::gamma_q_inv(a, y, kQuietDouble); });
 }
 
+// For a below the normal doubles Q(a, x) = a E1(x) (1 + O(a log x)) at every double x > 0, the
+// correction far below a unit of the last place: the root solves E1(x) = y / a. Past E1 at half
+// the smallest subnormal, 1075 log 2 - Euler's constant, the root rounds to 0 (Boost's inverse
+// and the step from it gave NaN there, igami(4.9e-324, 0.5), and lost a few per cent below it,
+// where its start in doubles has no digits of a left). Newton's steps on log x, at most 60.
+constexpr double kIgamiE1AtHalfSubnormal = 744.556;
+static double igamiSubnormalA(double a, double y) {
+  const double t = y / a;
+  if (t > kIgamiE1AtHalfSubnormal) return 0.0;
+  // E1(x) is -Euler - log x for small x and about e^-x / x for large: start from the one that holds.
+  const double big = -std::log(t);
+  double u = t > 1 ? -kEuler - t : std::log(std::fmax(0.25, big - std::log(std::fmax(1.0, big))));
+  for (int k = 0; k < 60; ++k) {
+    const double x = std::exp(u);
+    const double e1 = guarded([&] { return boost::math::expint(1, x, kQuiet); });
+    // d E1 / d log x = -e^-x; the step in log x is (E1 - t) e^x, kept within one unit of log x.
+    const double step = std::fmax(-1.0, std::fmin(1.0, (e1 - t) * std::exp(x)));
+    u += step;
+    if (std::fabs(step) <= 1e-17 * std::fmax(1.0, std::fabs(u))) break;
+  }
+  // A last step on x itself, whose rounding exp(u) would multiply by |log x|.
+  const double x = std::exp(u);
+  if (x == 0) return x;
+  const double e1 = guarded([&] { return boost::math::expint(1, x, kQuiet); });
+  return x + (e1 - t) * x * std::exp(x);
+}
+
 double igami(double a, double y) {
   // Q(∞, x) = 1 at every finite x: the root is past every one.
   if (a == kInf && y > 0 && y < 1) return kInf;
+  if (a > 0 && a < std::numeric_limits<double>::min() && y > 0 && y < 1) return igamiSubnormalA(a, y);
   const double start = igamiStart(a, y);
   // The step is taken on the smaller of P = 1 - y and Q = y, whose long double value has its
   // relative precision: on Q near 1 its absolute error over a small dQ/dx would be tens of ulp.
