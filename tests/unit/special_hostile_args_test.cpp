@@ -245,6 +245,9 @@ TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
       {"hyp2f1(0.5, 2147483648, 1e6, -10)", 0.006823776485491194},
       {"hyp2f1(-1.5, 1e17, 1e6, -1e6)", 3.1622764743148742e+25},
       {"hyp2f1(1e9, 10.5, 1e6, -1e6)", 3.162086900427456e-95},
+      // a - b whole, where the connection formula takes logarithms: Pfaff's series in x / (x - 1).
+      {"hyp2f1(10.5, 10.5, 1000, -10)", 0.3678414744073388},
+      {"hyp2f1(-10.5, 10.5, 1000, -10)", 2.9821241999553068},
       // c far beyond a b x: the series up to its smallest term, an expansion in 1 / c.
       {"hyp2f1(1e6, 0.5, 1e9, -0.5)", 0.9997500937110482},
       {"hyp2f1(10.5, -0.5, 1000, -10)", 1.0510789922311436},

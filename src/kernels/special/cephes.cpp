@@ -998,8 +998,9 @@ double hyp2f1PastTheRoutes(double a, double b, double c, double x) {
   if (std::isnan(a + b + c + x) || std::isinf(a + b + c) || !(x <= 1) || x == -kInf) return kNaN;
   if (x == 1) return c - a - b > 0 ? large::hyp2f1AtOne(a, b, c) : kNaN;
   if (double byC = large::hyp2f1LargeC(a, b, c, x); !std::isnan(byC)) return byC;
-  if (x < 0) return large::hyp2f1Reciprocal(a, b, c, x);
-  return kNaN;
+  if (x >= 0) return kNaN;
+  if (double reciprocal = large::hyp2f1Reciprocal(a, b, c, x); !std::isnan(reciprocal)) return reciprocal;
+  return large::hyp2f1PfaffSeries(a, b, c, x);
 }
 }  // namespace
 

@@ -18,9 +18,9 @@ constexpr double kHypNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kHypEps = 1.1102230246251565e-16;
 constexpr double kHypLogPi = 1.1447298858494002;
 // A term or a factor whose logarithm is known to within this is kept; past it the answer would
-// carry fewer than about nine digits, and the route gives way (NaN) unless it lies past the
+// carry fewer than about twelve digits, and the route gives way (NaN) unless it lies past the
 // doubles' range either way.
-constexpr double kHypLogTolerance = 1e-9;
+constexpr double kHypLogTolerance = 1e-12;
 // Each series here runs at most this many terms: the routes are taken only where the terms
 // fall from the first ones on.
 constexpr int kHypMostTerms = 20000;
@@ -161,22 +161,23 @@ HypLog hypGammaPairRatio(const HypArg& z1, const HypArg& z2, const HypArg& d, co
   return hypTimes(first, second);
 }
 
-// The Gauss series F(p, q; r; w) while its terms fall from the start or settle within
-// kHypMostTerms; NaN where they grow past 2^30 times the sum (its digits lost) or do not settle.
-// It ends where a term is below a unit of the sum's last place and the ratio of the next below
-// 3/4 (w is at most 2/3 here), the rest then under three such terms.
-double hypFallingSeries(double p, double q, double r, double w) {
-  double sum = 1, term = 1, largest = 1;
+// The Gauss series F(p, q; r; w) while its terms settle within kHypMostTerms, else NaN; *spread
+// is the sum of the terms' sizes over the size of the sum, by which the terms' rounding grows
+// in it. It ends where what the rest can add is below a unit of the sum's last place.
+double hypFallingSeries(double p, double q, double r, double w, double* spread) {
+  double sum = 1, term = 1, sizes = 1;
   for (int k = 0; k < kHypMostTerms; ++k) {
     if (k % static_cast<int>(kPollPeriod) == kPollPeriod - 1) pollInterrupt();
     const double kd = k;
     term *= (p + kd) * (q + kd) / ((r + kd) * (kd + 1)) * w;
     sum += term;
-    largest = std::fmax(largest, std::fabs(term));
-    if (!std::isfinite(sum)) return kHypNaN;
-    if (term == 0 || (std::fabs(term) <= kHypEps * std::fabs(sum) &&
-                      std::fabs((p + kd + 1) * (q + kd + 1) / ((r + kd + 1) * (kd + 2)) * w) < 0.75)) {
-      if (largest > 0x1p30 * std::fabs(sum)) return kHypNaN;
+    sizes += std::fabs(term);
+    if (!std::isfinite(sizes)) return kHypNaN;
+    // The ratios of the terms go monotonically towards w from here on: the rest is below
+    // term rho / (1 - rho), rho the larger of the next ratio and w.
+    const double rho = std::fmax(std::fabs((p + kd + 1) * (q + kd + 1) / ((r + kd + 1) * (kd + 2)) * w), std::fabs(w));
+    if (term == 0 || (rho < 1 && std::fabs(term) * rho <= kHypEps * (1 - rho) * std::fabs(sum))) {
+      *spread = sizes / std::fabs(sum);
       return sum;
     }
   }
@@ -205,18 +206,17 @@ double hypSumOfLogs(const HypLog* terms, int n) {
       if (terms[i].log == biggest && terms[i].log - terms[i].err <= 711) return kHypNaN;
     return sign * HUGE_VAL;
   }
-  double sum = 0, largest = 0;
+  double sum = 0, error = 0;
   for (int i = 0; i < n; ++i) {
     if (terms[i].log == -HUGE_VAL) continue;
     // A term far below the smallest subnormal is zero whatever its error.
     if (terms[i].log + terms[i].err < -760) continue;
-    if (terms[i].err > kHypLogTolerance) return kHypNaN;
     const double t = terms[i].sign * std::exp(terms[i].log);
     sum += t;
-    largest = std::fmax(largest, std::fabs(t));
+    error += std::fabs(t) * (terms[i].err + 2 * kHypEps);
   }
-  // Terms that cancel to a millionth of the larger have lost the digits the answer needs.
-  if (std::fabs(sum) < 1e-6 * largest) return kHypNaN;
+  // Where the terms cancel their errors grow beside the sum.
+  if (error > kHypLogTolerance * std::fabs(sum)) return kHypNaN;
   return sum;
 }
 
@@ -265,17 +265,33 @@ double hyp2f1Reciprocal(double a, double b, double c, double x) {
       terms[i] = coef;
       continue;
     }
-    const double series = hypFallingSeries(P.v, cq.v, 1 - qp.v, w);
+    double spread;
+    const double series = hypFallingSeries(P.v, cq.v, 1 - qp.v, w, &spread);
     if (std::isnan(series)) return kHypNaN;
     HypLog power;
     power.log = P.v * logW;
     power.err = std::fabs(power.log) * kHypEps * 4;
     terms[i] = hypTimes(hypTimes(coef, power), hypLogOf(series));
+    terms[i].err += 4 * kHypEps * spread;
     // The series' parameters were rounded: c - q and 1 - (q - p) carry their relative errors
     // into each of its terms, of which it takes a few hundred at most where it falls from the start.
     terms[i].err += 256 * (cq.err / std::fmax(std::fabs(cq.v), 1) + qp.err / std::fmax(std::fabs(1 - qp.v), 1));
   }
   return hypSumOfLogs(terms, 2);
+}
+
+double hyp2f1PfaffSeries(double a, double b, double c, double x) {
+  // (1 - x)^-a F(a, c - b; c; x / (x - 1)), led by either parameter.
+  if (!(x < 0) || std::isinf(x)) return kHypNaN;
+  const double z = x / (x - 1);
+  for (int i = 0; i < 2; ++i) {
+    const double lead = i == 0 ? a : b, other = i == 0 ? b : a;
+    double spread;
+    const double series = hypFallingSeries(lead, c - other, c, z, &spread);
+    // Terms that cancel to a thousandth of their sizes leave the sum within some 10^-13.
+    if (!std::isnan(series) && spread <= 1024) return std::pow(1 - x, -lead) * series;
+  }
+  return kHypNaN;
 }
 
 double hyp2f1LargeC(double a, double b, double c, double x) {
