@@ -248,6 +248,10 @@ TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
       // a - b whole, where the connection formula takes logarithms: Pfaff's series in x / (x - 1).
       {"hyp2f1(10.5, 10.5, 1000, -10)", 0.3678414744073388},
       {"hyp2f1(-10.5, 10.5, 1000, -10)", 2.9821241999553068},
+      // a - b whole with a and b large: the two terms bound the function on a small circle about b
+      // to far below the least subnormal.
+      {"hyp2f1(1000, 1000, 1.5, -10)", 0},
+      {"hyp2f1(1e6, 1e9, 10.5, -1e6)", 0},
       // c far beyond a b x: the series up to its smallest term, an expansion in 1 / c.
       {"hyp2f1(1e6, 0.5, 1e9, -0.5)", 0.9997500937110482},
       {"hyp2f1(10.5, -0.5, 1000, -10)", 1.0510789922311436},

@@ -21,6 +21,11 @@ constexpr double kHypLogPi = 1.1447298858494002;
 // carry fewer than about twelve digits, and the route gives way (NaN) unless it lies past the
 // doubles' range either way.
 constexpr double kHypLogTolerance = 1e-12;
+// The radius about b of the circle on which the logarithmic case is bounded, and the logarithm
+// below which that bound makes the answer 0: the least subnormal is e^-744.4, and the margin
+// covers the factors by which the terms' sizes vary around the circle and the sum of the two.
+constexpr double kHypNudge = 0x1p-10;
+constexpr double kHypBoundBelowZero = -900;
 // Each series here runs at most this many terms: the routes are taken only where the terms
 // fall from the first ones on.
 constexpr int kHypMostTerms = 20000;
@@ -248,13 +253,21 @@ double hyp2f1Reciprocal(double a, double b, double c, double x) {
   //                 + (a and b exchanged), w = 1 / (1 - x).
   if (!(x < 0) || std::isinf(x)) return kHypNaN;
   const double w = 1 / (1 - x), logW = -std::log1p(-x);
-  const HypArg A = hypArgOf(a), B = hypArgOf(b), C = hypArgOf(c);
+  const HypArg A = hypArgOf(a), C = hypArgOf(c);
+  HypArg B = hypArgOf(b);
+  // a - b whole, the logarithmic case: the two terms have poles that cancel, and this form gives
+  // no value there. It still bounds one: the function is analytic in b, so its size at b is at
+  // most its largest on a small circle about b (the maximum principle), and there each term is
+  // within a small factor of its size at b + 2^-10, whose poles are 2^-10 away. Where that bound
+  // lies far below the least subnormal the answer is 0.
+  const bool logarithmic = hypSum(B, A, -1).sinPi == 0;
+  if (logarithmic) B = hypSum(B, hypArgOf(kHypNudge), 1);
   HypLog terms[2];
   for (int i = 0; i < 2; ++i) {
     const HypArg& P = i == 0 ? A : B;  // the term's leading parameter
     const HypArg& Q = i == 0 ? B : A;
     const HypArg qp = hypSum(Q, P, -1), cp = hypSum(C, P, -1), cq = hypSum(C, Q, -1);
-    if (qp.sinPi == 0 && qp.v <= 0) return kHypNaN;  // a - b whole: the logarithmic case
+    if (qp.sinPi == 0 && qp.v <= 0) return kHypNaN;
     // Gamma(c) Gamma(q - p) / (Gamma(q) Gamma(c - p)) as two ratios, paired across the smaller
     // of the differences q - c and p.
     const HypArg qc = hypSum(Q, C, -1), minusP = hypSum(hypArgOf(0), P, -1);
@@ -271,11 +284,22 @@ double hyp2f1Reciprocal(double a, double b, double c, double x) {
     HypLog power;
     power.log = P.v * logW;
     power.err = std::fabs(power.log) * kHypEps * 4;
+    if (logarithmic) {
+      // The bound takes the sum of the series' terms' sizes, which moving b along the circle
+      // changes by a small factor, where the sum itself might cancel at the one point.
+      terms[i] = hypTimes(hypTimes(coef, power), hypLogOf(spread * series));
+      continue;
+    }
     terms[i] = hypTimes(hypTimes(coef, power), hypLogOf(series));
     terms[i].err += 4 * kHypEps * spread;
     // The series' parameters were rounded: c - q and 1 - (q - p) carry their relative errors
     // into each of its terms, of which it takes a few hundred at most where it falls from the start.
     terms[i].err += 256 * (cq.err / std::fmax(std::fabs(cq.v), 1) + qp.err / std::fmax(std::fabs(1 - qp.v), 1));
+  }
+  if (logarithmic) {
+    for (const HypLog& t : terms)
+      if (!(t.log + t.err < kHypBoundBelowZero)) return kHypNaN;
+    return 0.0;
   }
   return hypSumOfLogs(terms, 2);
 }
