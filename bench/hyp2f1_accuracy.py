@@ -3,10 +3,11 @@
 {+-0.5, +-1.5, +-10.5, +-1e3, +-1e6, +-1e9, +-2^31, +-1e17} and x in {-1e6, -10, -1, -0.5, 0.1,
 0.5, 0.9, 0.999, 1} (36,864 points). mpmath is asked only where a build answers NaN or the builds
 answer differently, each point within a time limit (LIMIT seconds in the environment, default 4);
-a point it does not settle in time or within 10^6 terms counts as unknown. For each build: its NaNs where mpmath has a
-value (by region: the sign and size of each parameter and of x), its NaNs where mpmath has none or
-is unknown; for the builds after the first, each answer that differs from the first's, towards
-mpmath or away from it (in units in the last place, or a NaN or infinity mended or made).
+a point it does not settle in time or within 10^6 terms counts as unknown. For each build: its
+NaNs where mpmath has a value (by region: the sign and size of each parameter and of x), its
+NaNs where mpmath has none or is unknown; for the builds after the first, each answer that
+differs from the first's, towards mpmath or away from it (in units in the last place, or a NaN
+or infinity mended or made), and how many of those mpmath cannot check.
 
 usage: bench/hyp2f1_accuracy.py [--cpu K] [--jobs N] [--cache FILE] [velmo ...]
 (default build/velmo; --cache keeps mpmath's answers between runs in FILE)
@@ -103,7 +104,7 @@ def main():
         for i in wanted:
             old, new, r = got[0][i], g[i], cache[POINTS[i]]
             if old == new or (math.isnan(old) and math.isnan(new)): continue
-            if r is None or r == "late": moves["changed where mpmath has no value"] += 1; worse.append((POINTS[i], old, new, r)); continue
+            if r is None or r == "late": moves["changed where mpmath has no value"] += 1; continue
             eo, en = ulps(old, r), ulps(new, r)
             if math.isnan(old): eo = math.inf
             if en < eo or (en == eo == 0): moves["towards"] += 1
