@@ -1,7 +1,9 @@
 // Every special-function builtin answers every argument, at once: infinities, NaN, huge and
 // extreme whole numbers, signed zeros and subnormals, in each argument position.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "core/exits.h"
@@ -211,6 +213,80 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyp2f1(1e9, 0.5, 1e9, -1e9)", "3.1622776585872407e-05"},
       {"hyp2f1(2147483647.5, 1e17, 1e17, -1e17)", "0"},
       {"hyp2f1(1e-300, 2^53, 2^53, -2^53)", "1"},
+  };
+  for (const Case& c : cases) {
+    const std::string command = std::string("disp(sprintf(\"%.17g\", ") + c.expression + "));";
+    EXPECT_EQ(commandOutput(command, true), std::vector<std::string>{c.shown}) << c.expression;
+  }
+  EXPECT_TRUE(interruptWaiting());
+}
+
+// Gauss's 2F1 with parameters from 1e3 to 1e17, where its gamma factors and series overflow alone:
+// mpmath's values (60 digits), within 1e-13 of them; a zero or an infinity exactly.
+TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
+  struct Case {
+    const char* expression;
+    double reference;
+  };
+  const Case cases[] = {
+      // x = 1: Gauss's sum, its four gamma functions as two ratios across the smaller parameter.
+      {"hyp2f1(1.5, 10.5, 1e17, 1)", 1.0000000000000002},
+      {"hyp2f1(0.5, -1.5, 2147483648, 1)", 0.999999999650754},
+      {"hyp2f1(1e6, 1000, 1e9, 1)", 2.719643578987574},
+      {"hyp2f1(1e9, -1.5, 2147483648, 1)", 0.3905934532813232},
+      {"hyp2f1(1e6, 1e9, 2147483648, 1)", HUGE_VAL},
+      {"hyp2f1(-10.5, 1e17, 1e17, 1)", 0},
+      // Out on the negative axis, by the connection to 1 / (1 - x): a huge a against small b and c,
+      // a huge b against a c of 1e6, the answer's sign from the reflected gamma functions.
+      {"hyp2f1(1e9, -0.5, 0.5, -1e6)", 56049912.15697305},
+      {"hyp2f1(1000, -10.5, 1.5, -10)", 2.360161379177895e+34},
+      {"hyp2f1(1000, -10.5, -0.5, -1e6)", -3.2466130767878875e+89},
+      {"hyp2f1(1e6, 1.5, 10.5, -1e6)", 2.810715560108071e-17},
+      {"hyp2f1(0.5, 2147483648, 1e6, -10)", 0.006823776485491194},
+      {"hyp2f1(-1.5, 1e17, 1e6, -1e6)", 3.1622764743148742e+25},
+      {"hyp2f1(1e9, 10.5, 1e6, -1e6)", 3.162086900427456e-95},
+      // a - b whole, where the connection formula takes logarithms: Pfaff's series in x / (x - 1).
+      {"hyp2f1(10.5, 10.5, 1000, -10)", 0.3678414744073388},
+      {"hyp2f1(-10.5, 10.5, 1000, -10)", 2.9821241999553068},
+      // a - b whole with a and b large: the two terms bound the function on a small circle about b
+      // to far below the least subnormal.
+      {"hyp2f1(1000, 1000, 1.5, -10)", 0},
+      {"hyp2f1(1e6, 1e9, 10.5, -1e6)", 0},
+      // c far beyond a b x: the series up to its smallest term, an expansion in 1 / c.
+      {"hyp2f1(1e6, 0.5, 1e9, -0.5)", 0.9997500937110482},
+      {"hyp2f1(10.5, -0.5, 1000, -10)", 1.0510789922311436},
+  };
+  for (const Case& c : cases) {
+    const std::string command = std::string("disp(sprintf(\"%.17g\", ") + c.expression + "));";
+    const std::vector<std::string> shown = commandOutput(command, true);
+    ASSERT_EQ(shown.size(), 1u) << c.expression;
+    const double got = std::strtod(shown[0].c_str(), nullptr);
+    if (c.reference == 0 || std::isinf(c.reference))
+      EXPECT_EQ(got, c.reference) << c.expression;
+    else
+      EXPECT_LE(std::fabs(got - c.reference), 1e-13 * std::fabs(c.reference)) << c.expression << " = " << shown[0];
+  }
+  EXPECT_TRUE(interruptWaiting());
+}
+
+// igami(a, y) for a subnormal a: Q(a, x) = a E1(x) to far below a unit in the last place, so the
+// root solves E1(x) = y / a (mpmath's root, the nearest double), or is 0 where that puts it below
+// half the least subnormal.
+TEST_F(SpecialHostileArgs, IgamiOfASubnormalParameter) {
+  struct Case {
+    const char* expression;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"igami(4.9e-324, 0.5)", "0"},
+      {"igami(4.9e-324, 1e-320)", "0"},
+      {"igami(2.2250738585072009e-308, 0.999999)", "0"},
+      {"igami(1e-310, 4.9e-324)", "27.297105511725459"},
+      {"igami(2.5e-320, 1e-320)", "0.66460608103640695"},
+      {"igami(2.2250738585072009e-308, 1e-310)", "3.8574082322421597"},
+      {"igami(1e-323, 4.9e-324)", "0.55322150359301003"},
+      {"igami(4.9e-324, 0)", "inf"},
+      {"igami(4.9e-324, 1)", "0"},
   };
   for (const Case& c : cases) {
     const std::string command = std::string("disp(sprintf(\"%.17g\", ") + c.expression + "));";

@@ -683,9 +683,38 @@ double polishedRoot(double x0, double y, F f, D derivative) {
 double igamiStart(double a, double y) {
   return guarded([&] { return boost::math::gamma_q_inv(a, y, kQuietDouble); });
 }
+
+// For a below the normal doubles Q(a, x) = a E1(x) (1 + O(a log x)) at every double x > 0, the
+// correction far below a unit of the last place: the root solves E1(x) = y / a. Past E1 at half
+// the smallest subnormal, 1075 log 2 - Euler's constant, the root rounds to 0 (Boost's inverse
+// and the step from it gave NaN there, igami(4.9e-324, 0.5), and lost a few per cent below it,
+// where its start in doubles has no digits of a left). Newton's steps on log x, at most 60.
+constexpr double kIgamiE1AtHalfSubnormal = 744.556;
+static double igamiSubnormalA(double a, double y) {
+  const double t = y / a;
+  if (t > kIgamiE1AtHalfSubnormal) return 0.0;
+  // E1(x) is -Euler - log x for small x and about e^-x / x for large: start from the one that holds.
+  const double big = -std::log(t);
+  double u = t > 1 ? -kEuler - t : std::log(std::fmax(0.25, big - std::log(std::fmax(1.0, big))));
+  for (int k = 0; k < 60; ++k) {
+    const double x = std::exp(u);
+    const double e1 = guarded([&] { return boost::math::expint(1, x, kQuiet); });
+    // d E1 / d log x = -e^-x; the step in log x is (E1 - t) e^x, kept within one unit of log x.
+    const double step = std::fmax(-1.0, std::fmin(1.0, (e1 - t) * std::exp(x)));
+    u += step;
+    if (std::fabs(step) <= 1e-17 * std::fmax(1.0, std::fabs(u))) break;
+  }
+  // A last step on x itself, whose rounding exp(u) would multiply by |log x|.
+  const double x = std::exp(u);
+  if (x == 0) return x;
+  const double e1 = guarded([&] { return boost::math::expint(1, x, kQuiet); });
+  return x + (e1 - t) * x * std::exp(x);
+}
+
 double igami(double a, double y) {
   // Q(∞, x) = 1 at every finite x: the root is past every one.
   if (a == kInf && y > 0 && y < 1) return kInf;
+  if (a > 0 && a < std::numeric_limits<double>::min() && y > 0 && y < 1) return igamiSubnormalA(a, y);
   const double start = igamiStart(a, y);
   // The step is taken on the smaller of P = 1 - y and Q = y, whose long double value has its
   // relative precision: on Q near 1 its absolute error over a small dQ/dx would be tens of ulp.
@@ -961,6 +990,20 @@ double hyperg(double a, double b, double x) {
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }
 
+namespace {
+// Where the routes of hyp2f1Kept give NaN at a point that has a value, as their gamma factors or
+// series overflow at huge parameters: the large-parameter forms, each NaN where it cannot vouch
+// for its answer.
+double hyp2f1PastTheRoutes(double a, double b, double c, double x) {
+  if (std::isnan(a + b + c + x) || std::isinf(a + b + c) || !(x <= 1) || x == -kInf) return kNaN;
+  if (x == 1) return c - a - b > 0 ? large::hyp2f1AtOne(a, b, c) : kNaN;
+  if (double byC = large::hyp2f1LargeC(a, b, c, x); !std::isnan(byC)) return byC;
+  if (x >= 0) return kNaN;
+  if (double reciprocal = large::hyp2f1Reciprocal(a, b, c, x); !std::isnan(reciprocal)) return reciprocal;
+  return large::hyp2f1PfaffSeries(a, b, c, x);
+}
+}  // namespace
+
 void hyp2f1Map(double a, double b, double c, const double* x, double* out, size_t n) {
   Hyp2f1Kept direct, pfaff;
   for (size_t k = 0; k < n; ++k) {
@@ -969,6 +1012,7 @@ void hyp2f1Map(double a, double b, double c, const double* x, double* out, size_
     // lose to an overflow of their factors at huge parameters and arguments.
     if (std::isnan(out[k]) && (a == c || b == c) && x[k] < 1 && !std::isnan(a + b + c + x[k]))
       out[k] = std::pow(1 - x[k], -(a == c ? b : a));
+    if (std::isnan(out[k])) out[k] = hyp2f1PastTheRoutes(a, b, c, x[k]);
   }
 }
 

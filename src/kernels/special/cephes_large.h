@@ -26,6 +26,19 @@ bool incbetFractionApplies(double a, double b, double x);
 // where it converges, with the factor x^a (1 - x)^b / B(a, b) formed about the mean.
 double incbetFraction(double a, double b, double x, bool upper);
 
+// Gauss's 2F1 where huge parameters overflow the general routes' gamma factors and series; each
+// NaN where it cannot vouch for about twelve digits or more (or for an answer past the doubles).
+// At x = 1, Gauss's sum of the series.
+double hyp2f1AtOne(double a, double b, double c);
+// For x < 0, the connection to 1 / (1 - x), where both of its series fall from the first term.
+double hyp2f1Reciprocal(double a, double b, double c, double x);
+// For x < 0, Pfaff's series in x / (x - 1) where it settles within a few thousand terms: the
+// logarithmic case a - b whole, where the connection formula has no form of its own here.
+double hyp2f1PfaffSeries(double a, double b, double c, double x);
+// For c large and positive beside a b x, the series to its smallest term, which holds there as
+// an expansion in 1/c even where |x| >= 1.
+double hyp2f1LargeC(double a, double b, double c, double x);
+
 // Orders at and beyond this take the asymptotic routes below.
 constexpr double kLargeOrder = 1e7;
 // J_v, Y_v, I_v and K_v at x for v >= kLargeOrder and x >= 0.

@@ -1,0 +1,339 @@
+// Gauss's 2F1 where its parameters are too large for the general routes: the gamma factors of
+// its connection formulas as logarithms of ratios, each ratio of two gamma functions whose
+// arguments differ by a known amount formed by Stirling's series of the difference, and the sines
+// of reflected arguments from the sines and cosines of the parameters themselves, so that a
+// parameter past 2^53 (where c - a is rounded to a whole number) keeps its fraction there.
+#include "kernels/special/cephes_large.h"
+#include "core/exits.h"
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+#include <boost/math/special_functions/cos_pi.hpp>
+#include <boost/math/special_functions/sin_pi.hpp>
+
+namespace {
+
+constexpr double kHypNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kHypEps = 1.1102230246251565e-16;
+constexpr double kHypLogPi = 1.1447298858494002;
+// A term or a factor whose logarithm is known to within this is kept; past it the answer would
+// carry fewer than about twelve digits, and the route gives way (NaN) unless it lies past the
+// doubles' range either way.
+constexpr double kHypLogTolerance = 1e-12;
+// The radius about b of the circle on which the logarithmic case is bounded, and the logarithm
+// below which that bound makes the answer 0: the least subnormal is e^-744.4, and the margin
+// covers the factors by which the terms' sizes vary around the circle and the sum of the two.
+constexpr double kHypNudge = 0x1p-10;
+constexpr double kHypBoundBelowZero = -900;
+// Each series here runs at most this many terms: the routes are taken only where the terms
+// fall from the first ones on.
+constexpr int kHypMostTerms = 20000;
+
+// An argument of a gamma function as the sum or difference of the parameters: its value
+// (rounded), a bound on that rounding, and the sine and cosine of pi times it formed from the
+// parameters' own, exact where each parameter is a whole or half number.
+struct HypArg {
+  double v, err, sinPi, cosPi;
+};
+HypArg hypArgOf(double x) { return {x, 0, boost::math::sin_pi(x), boost::math::cos_pi(x)}; }
+HypArg hypSum(const HypArg& p, const HypArg& q, double sign) {
+  const double v = p.v + sign * q.v;
+  const double bv = v - p.v, lost = (p.v - (v - bv)) + (sign * q.v - bv);  // Knuth's two-sum
+  return {v, p.err + q.err + std::fabs(lost), p.sinPi * q.cosPi + sign * p.cosPi * q.sinPi,
+          p.cosPi * q.cosPi - sign * p.sinPi * q.sinPi};
+}
+
+// A signed quantity by the logarithm of its size, with a bound on that logarithm's error.
+struct HypLog {
+  double log = 0, err = 0;
+  int sign = 1;
+};
+HypLog hypTimes(HypLog p, const HypLog& q) {
+  p.log += q.log;
+  p.err += q.err;
+  p.sign *= q.sign;
+  return p;
+}
+
+// log Gamma(x) - log Gamma(x) Stirling's sum leaves, for x >= 30, to the last place.
+double hypStirlingTail(double x) {
+  const double r = 1 / x, r2 = r * r;
+  return r * (1.0 / 12 - r2 * (1.0 / 360 - r2 * (1.0 / 1260 - r2 / 1680)));
+}
+
+// log Gamma(z + d) - log Gamma(z) for positive arguments; where both are large and d is small
+// beside z, by the difference of Stirling's sums, (z - 1/2) log(1 + d/z) + d log(z + d) - d and
+// the difference of the tails, which keeps its digits where the two logarithms are each far
+// larger than their difference.
+HypLog hypLogGammaShiftPositive(const HypArg& z, const HypArg& zd, const HypArg& d) {
+  HypLog r;
+  if (z.v >= 30 && zd.v >= 30 && std::fabs(d.v) <= 0.5 * z.v) {
+    const double first = (z.v - 0.5) * std::log1p(d.v / z.v), second = d.v * std::log(zd.v);
+    r.log = first + second - d.v + (hypStirlingTail(zd.v) - hypStirlingTail(z.v));
+    r.err = kHypEps * (std::fabs(first) + std::fabs(second) + std::fabs(d.v)) * 4 +
+            d.err * (std::log(zd.v) + 1) + z.err * std::fabs(d.v) / z.v * 2;
+    return r;
+  }
+  const double lz = std::lgamma(z.v), lzd = std::lgamma(zd.v);
+  r.log = lzd - lz;
+  r.err = kHypEps * (std::fabs(lz) + std::fabs(lzd)) * 4 + (z.err * (std::fabs(std::log(z.v)) + 1 / z.v)) +
+          (zd.err * (std::fabs(std::log(zd.v)) + 1 / zd.v));
+  return r;
+}
+
+// Gamma(num) / Gamma(den) by its logarithm, d = num - den formed from the parameters apart (the
+// roundings of num and den would add where they cancel); log +inf where num is a pole and den is
+// not, -inf where den is a pole.
+HypLog hypGammaRatio(const HypArg& num, const HypArg& den, const HypArg& d) {
+  const bool numNeg = num.v < 0.5, denNeg = den.v < 0.5;
+  const HypArg one = hypArgOf(1);
+  HypLog r;
+  if (numNeg && num.sinPi == 0) {
+    r.log = den.v < 0.5 && den.sinPi == 0 ? kHypNaN : HUGE_VAL;
+    return r;
+  }
+  if (denNeg && den.sinPi == 0) {
+    r.log = -HUGE_VAL;
+    return r;
+  }
+  if (!numNeg && !denNeg) return hypLogGammaShiftPositive(den, num, d);
+  if (numNeg && denNeg) {
+    // Gamma(x) = pi / (sin(pi x) Gamma(1 - x)): the ratio is sin(pi den) / sin(pi num) times
+    // Gamma(1 - den) / Gamma(1 - num).
+    r = hypLogGammaShiftPositive(hypSum(one, num, -1), hypSum(one, den, -1), d);
+    r.log += std::log(std::fabs(den.sinPi)) - std::log(std::fabs(num.sinPi));
+    r.err += kHypEps * 8;
+    r.sign = (den.sinPi < 0) == (num.sinPi < 0) ? 1 : -1;
+    return r;
+  }
+  // One argument on each side of 1/2: each gamma function alone.
+  const HypArg& neg = numNeg ? num : den;
+  const HypArg& pos = numNeg ? den : num;
+  const HypArg reflected = hypSum(one, neg, -1);
+  const double lPos = std::lgamma(pos.v), lRef = std::lgamma(reflected.v);
+  // log |Gamma(neg)| = log pi - log |sin(pi neg)| - log Gamma(1 - neg)
+  const double lNeg = kHypLogPi - std::log(std::fabs(neg.sinPi)) - lRef;
+  r.log = numNeg ? lNeg - lPos : lPos - lNeg;
+  r.err = kHypEps * (std::fabs(lPos) + std::fabs(lRef) + 4) * 4 + pos.err * (std::fabs(std::log(pos.v)) + 1) +
+          reflected.err * (std::fabs(std::log(reflected.v)) + 1);
+  r.sign = neg.sinPi < 0 ? -1 : 1;
+  return r;
+}
+
+// log(1 + t) - t without the cancellation of the two where t is small.
+double hypLog1pLessT(double t) {
+  if (std::fabs(t) >= 0.1) return std::log1p(t) - t;
+  double sum = 0, power = t;
+  for (int k = 2; k < 40; ++k) {
+    power *= -t;
+    sum += power / k;  // (-1)^(k+1) t^k / k
+    if (std::fabs(power) < 1e-18 * std::fabs(sum)) break;
+  }
+  return sum;
+}
+
+// The part of Stirling's difference log Gamma(z + d) - log Gamma(z) other than d log z:
+// z (log(1 + t) - t) + (d - 1/2) log(1 + t) and the tails, t = d / z.
+double hypStirlingShiftRest(double z, double d) {
+  const double t = d / z;
+  return z * hypLog1pLessT(t) + (d - 0.5) * std::log1p(t) + (hypStirlingTail(z + d) - hypStirlingTail(z));
+}
+
+// Gamma(z1 + d) Gamma(z2) / (Gamma(z1) Gamma(z2 + d)), gap = z1 - z2 formed from the parameters.
+// Where all four arguments are large and d small beside them, Stirling's differences with their
+// terms d log z1 and d log z2 taken together as d log(1 + gap / z2): each alone is many times
+// the answer's logarithm (1000 log 1e17 for Gauss's sum at a = 1000, c = 1e17), whose rounding
+// would be thousands of units in the last place.
+HypLog hypGammaPairRatio(const HypArg& z1, const HypArg& z2, const HypArg& d, const HypArg& gap) {
+  const double smaller = std::fmin(z1.v, z2.v);
+  if (smaller >= 30 && smaller + std::fmin(d.v, 0.0) >= 30 && std::fabs(d.v) <= 0.5 * smaller) {
+    HypLog r;
+    const double restOne = hypStirlingShiftRest(z1.v, d.v), restTwo = hypStirlingShiftRest(z2.v, d.v);
+    const double logs = d.v * std::log1p(gap.v / z2.v);
+    r.log = restOne - restTwo + logs;
+    r.err = kHypEps * (std::fabs(restOne) + std::fabs(restTwo) + std::fabs(logs)) * 4 +
+            (d.err + gap.err / z2.v * std::fabs(d.v)) * 2 + (z1.err + z2.err) * std::fabs(d.v) / smaller * 2 +
+            d.err * std::fabs(std::log(z1.v / z2.v));
+    return r;
+  }
+  HypLog first = hypGammaRatio(hypSum(z1, d, 1), z1, d), second = hypGammaRatio(hypSum(z2, d, 1), z2, d);
+  if (std::isnan(first.log) || std::isnan(second.log) || second.log == -HUGE_VAL) {
+    first.log = kHypNaN;
+    return first;
+  }
+  second.log = -second.log;
+  return hypTimes(first, second);
+}
+
+// The Gauss series F(p, q; r; w) while its terms settle within kHypMostTerms, else NaN; *spread
+// is the sum of the terms' sizes over the size of the sum, by which the terms' rounding grows
+// in it. It ends where what the rest can add is below a unit of the sum's last place.
+double hypFallingSeries(double p, double q, double r, double w, double* spread) {
+  double sum = 1, term = 1, sizes = 1;
+  for (int k = 0; k < kHypMostTerms; ++k) {
+    if (k % static_cast<int>(kPollPeriod) == kPollPeriod - 1) pollInterrupt();
+    const double kd = k;
+    term *= (p + kd) * (q + kd) / ((r + kd) * (kd + 1)) * w;
+    sum += term;
+    sizes += std::fabs(term);
+    if (!std::isfinite(sizes)) return kHypNaN;
+    // The ratios of the terms go monotonically towards w from here on: the rest is below
+    // term rho / (1 - rho), rho the larger of the next ratio and w.
+    const double rho = std::fmax(std::fabs((p + kd + 1) * (q + kd + 1) / ((r + kd + 1) * (kd + 2)) * w), std::fabs(w));
+    if (term == 0 || (rho < 1 && std::fabs(term) * rho <= kHypEps * (1 - rho) * std::fabs(sum))) {
+      *spread = sizes / std::fabs(sum);
+      return sum;
+    }
+  }
+  return kHypNaN;
+}
+
+// The value of a sum of terms given by their logarithms: NaN where a term's logarithm is not
+// known well enough for the answer, infinity or zero where the answer lies past the doubles.
+double hypSumOfLogs(const HypLog* terms, int n) {
+  double biggest = -HUGE_VAL;
+  for (int i = 0; i < n; ++i) {
+    if (std::isnan(terms[i].log) || terms[i].log == HUGE_VAL) return kHypNaN;
+    biggest = std::fmax(biggest, terms[i].log);
+  }
+  if (biggest == -HUGE_VAL) return 0.0;
+  // Past the largest double by more than the error: infinite, if the biggest term is alone there.
+  if (biggest > 711) {
+    int sign = 0, count = 0;
+    for (int i = 0; i < n; ++i)
+      if (terms[i].log > biggest - 40) {
+        sign = terms[i].sign;
+        ++count;
+      }
+    if (count != 1) return kHypNaN;
+    for (int i = 0; i < n; ++i)
+      if (terms[i].log == biggest && terms[i].log - terms[i].err <= 711) return kHypNaN;
+    return sign * HUGE_VAL;
+  }
+  double sum = 0, error = 0;
+  for (int i = 0; i < n; ++i) {
+    if (terms[i].log == -HUGE_VAL) continue;
+    // A term far below the smallest subnormal is zero whatever its error.
+    if (terms[i].log + terms[i].err < -760) continue;
+    const double t = terms[i].sign * std::exp(terms[i].log);
+    sum += t;
+    error += std::fabs(t) * (terms[i].err + 2 * kHypEps);
+  }
+  // Where the terms cancel their errors grow beside the sum.
+  if (error > kHypLogTolerance * std::fabs(sum)) return kHypNaN;
+  return sum;
+}
+
+HypLog hypLogOf(double v) {
+  HypLog r;
+  r.log = v == 0 ? -HUGE_VAL : std::log(std::fabs(v));
+  r.sign = v < 0 ? -1 : 1;
+  r.err = 2 * kHypEps;
+  return r;
+}
+
+}  // namespace
+
+namespace cephes::large {
+
+double hyp2f1AtOne(double a, double b, double c) {
+  // Gauss: Gamma(c) Gamma(c - a - b) / (Gamma(c - a) Gamma(c - b)), as Gamma(c - a - b) /
+  // Gamma(c - b) over Gamma(c - a) / Gamma(c), each ratio across the smaller of a and b.
+  if (std::fabs(a) > std::fabs(b)) std::swap(a, b);
+  const HypArg A = hypArgOf(a), B = hypArgOf(b), C = hypArgOf(c);
+  const HypArg minusA = hypSum(hypArgOf(0), A, -1), minusB = hypSum(hypArgOf(0), B, -1);
+  const HypLog term = hypGammaPairRatio(hypSum(C, B, -1), C, minusA, minusB);
+  if (std::isnan(term.log)) return kHypNaN;
+  return hypSumOfLogs(&term, 1);
+}
+
+double hyp2f1Reciprocal(double a, double b, double c, double x) {
+  // 2F1(a, b; c; x) = Gamma(c) Gamma(b - a) / (Gamma(b) Gamma(c - a)) w^a F(a, c - b; a - b + 1; w)
+  //                 + (a and b exchanged), w = 1 / (1 - x).
+  if (!(x < 0) || std::isinf(x)) return kHypNaN;
+  const double w = 1 / (1 - x), logW = -std::log1p(-x);
+  const HypArg A = hypArgOf(a), C = hypArgOf(c);
+  HypArg B = hypArgOf(b);
+  // a - b whole, the logarithmic case: the two terms have poles that cancel, and this form gives
+  // no value there. It still bounds one: the function is analytic in b, so its size at b is at
+  // most its largest on a small circle about b (the maximum principle), and there each term is
+  // within a small factor of its size at b + 2^-10, whose poles are 2^-10 away. Where that bound
+  // lies far below the least subnormal the answer is 0.
+  const bool logarithmic = hypSum(B, A, -1).sinPi == 0;
+  if (logarithmic) B = hypSum(B, hypArgOf(kHypNudge), 1);
+  HypLog terms[2];
+  for (int i = 0; i < 2; ++i) {
+    const HypArg& P = i == 0 ? A : B;  // the term's leading parameter
+    const HypArg& Q = i == 0 ? B : A;
+    const HypArg qp = hypSum(Q, P, -1), cp = hypSum(C, P, -1), cq = hypSum(C, Q, -1);
+    if (qp.sinPi == 0 && qp.v <= 0) return kHypNaN;
+    // Gamma(c) Gamma(q - p) / (Gamma(q) Gamma(c - p)) as two ratios, paired across the smaller
+    // of the differences q - c and p.
+    const HypArg qc = hypSum(Q, C, -1), minusP = hypSum(hypArgOf(0), P, -1);
+    HypLog coef = std::fabs(qc.v) <= std::fabs(P.v) ? hypGammaPairRatio(cp, C, qc, minusP)
+                                                     : hypGammaPairRatio(Q, C, minusP, qc);
+    if (std::isnan(coef.log)) return kHypNaN;
+    if (coef.log == -HUGE_VAL) {
+      terms[i] = coef;
+      continue;
+    }
+    double spread;
+    const double series = hypFallingSeries(P.v, cq.v, 1 - qp.v, w, &spread);
+    if (std::isnan(series)) return kHypNaN;
+    HypLog power;
+    power.log = P.v * logW;
+    power.err = std::fabs(power.log) * kHypEps * 4;
+    if (logarithmic) {
+      // The bound takes the sum of the series' terms' sizes, which moving b along the circle
+      // changes by a small factor, where the sum itself might cancel at the one point.
+      terms[i] = hypTimes(hypTimes(coef, power), hypLogOf(spread * series));
+      continue;
+    }
+    terms[i] = hypTimes(hypTimes(coef, power), hypLogOf(series));
+    terms[i].err += 4 * kHypEps * spread;
+    // The series' parameters were rounded: c - q and 1 - (q - p) carry their relative errors
+    // into each of its terms, of which it takes a few hundred at most where it falls from the start.
+    terms[i].err += 256 * (cq.err / std::fmax(std::fabs(cq.v), 1) + qp.err / std::fmax(std::fabs(1 - qp.v), 1));
+  }
+  if (logarithmic) {
+    for (const HypLog& t : terms)
+      if (!(t.log + t.err < kHypBoundBelowZero)) return kHypNaN;
+    return 0.0;
+  }
+  return hypSumOfLogs(terms, 2);
+}
+
+double hyp2f1PfaffSeries(double a, double b, double c, double x) {
+  // (1 - x)^-a F(a, c - b; c; x / (x - 1)), led by either parameter.
+  if (!(x < 0) || std::isinf(x)) return kHypNaN;
+  const double z = x / (x - 1);
+  for (int i = 0; i < 2; ++i) {
+    const double lead = i == 0 ? a : b, other = i == 0 ? b : a;
+    double spread;
+    const double series = hypFallingSeries(lead, c - other, c, z, &spread);
+    // Terms that cancel to a thousandth of their sizes leave the sum within some 10^-13.
+    if (!std::isnan(series) && spread <= 1024) return std::pow(1 - x, -lead) * series;
+  }
+  return kHypNaN;
+}
+
+double hyp2f1LargeC(double a, double b, double c, double x) {
+  // For c large and positive beside a, b and x, DLMF 15.12.2: the series is asymptotic in 1/c,
+  // its error below its first omitted term, which we take below a unit of the last place.
+  if (!(c > 0) || !(x < 1)) return kHypNaN;
+  double sum = 1, term = 1;
+  for (int k = 0; k < kHypMostTerms; ++k) {
+    if (k % static_cast<int>(kPollPeriod) == kPollPeriod - 1) pollInterrupt();
+    const double kd = k;
+    const double next = term * ((a + kd) * (b + kd) / ((c + kd) * (kd + 1)) * x);
+    if (!std::isfinite(next)) return kHypNaN;
+    if (std::fabs(next) > std::fabs(term)) return kHypNaN;  // growing before settling
+    term = next;
+    sum += term;
+    if (term == 0 || std::fabs(term) <= kHypEps * 0.25 * std::fabs(sum)) return sum;
+  }
+  return kHypNaN;
+}
+
+}  // namespace cephes::large
