@@ -401,7 +401,9 @@ static_assert(sizeof(ScalarSortRow) % 8 == 0, "the fields follow the row aligned
 
 constexpr uint32_t kScalarMaxVars = 64;   // a run's set variables are a 64-bit mask
 constexpr uint32_t kScalarMaxRegs = 255;  // registers are bytes
-constexpr uint32_t kScalarBodyRegs = 64;  // a body's array lives on the stack of each call
+// The most registers a body may use: the array of a run that starts with a body call, and the
+// largest window a called body takes of the stack of windows (scalar_runner.cpp).
+constexpr uint32_t kScalarBodyRegs = 64;
 constexpr uint32_t kScalarMaxMats = 16;
 constexpr uint32_t kScalarMaxContainers = 16;
 constexpr uint32_t kScalarMaxCalls = 255;

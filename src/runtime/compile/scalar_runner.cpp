@@ -1,7 +1,9 @@
 // Running programs of statements over doubles: their operations, and the calls between them.
 #include "runtime/compile/scalar_runner.h"
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include "core/exits.h"
 #include "kernels/elements/real_remainder.h"
 #include "platform/finite_test.h"
@@ -17,6 +19,7 @@
 #include "frontend/globals.h"
 #include "values/clone.h"
 #include "values/matrix.h"
+#include "values/memory.h"
 #include "values/pools.h"
 #include "values/walk_depth.h"
 
@@ -106,6 +109,74 @@ inline bool writeMadeGlobal(ScalarWrites& w, int index, double d) {
 // run, and a number given again would find a stale one.
 uint64_t runsMade = 0;
 
+// The registers of a run's programs: the first program's at the start of a stack of doubles,
+// each body called a window of as many as its program uses just past its caller's, given back as
+// it returns, so that a level of a deep recursion holds a few registers, not a whole array of
+// the most a body may have. The stack is a list of chunks that never move (a window stays where
+// it is while its call runs), kept from run to run. A chunk lies on a boundary of its size, so
+// that where a window would start in its chunk tells whether the largest body's fits there.
+constexpr uintptr_t kWindowChunkBytes = uintptr_t{1} << 16;
+// Past this offset in its chunk a body's window might not fit: it goes to the next chunk. A
+// window never ends at its chunk's end, so the start of the next is never taken for its end.
+constexpr uintptr_t kLastWindowStart = kWindowChunkBytes - (kScalarBodyRegs + 1) * sizeof(double);
+static_assert(kScalarMaxRegs * sizeof(double) <= kLastWindowStart, "a chunk holds a loop's registers");
+}  // namespace
+
+struct ScalarWindowChunks {
+  std::vector<double*> chunks;
+  ScalarWindowChunks() = default;
+  ScalarWindowChunks(const ScalarWindowChunks&) = delete;
+  ScalarWindowChunks& operator=(const ScalarWindowChunks&) = delete;
+  ~ScalarWindowChunks() {
+    for (double* c : chunks) std::free(c);
+  }
+  // Made where it is not there yet.
+  double* chunk(size_t k) {
+    while (chunks.size() <= k) {
+      chunks.reserve(chunks.size() + 1);
+      void* made = std::aligned_alloc(kWindowChunkBytes, kWindowChunkBytes);
+      if (!made) allocFailed(kWindowChunkBytes);
+      chunks.push_back(static_cast<double*>(made));
+    }
+    return chunks[k];
+  }
+};
+
+namespace {
+// A stack of windows for each run alive: runs do not start one another, but should one start
+// while another runs, it has a stack of its own, since where the other's calls have reached is
+// known only to them.
+struct RegisterWindows {
+  uint32_t runsAlive = 0;
+  std::vector<std::unique_ptr<ScalarWindowChunks>> stacks;
+};
+RegisterWindows registerWindows;
+
+// The stack of the run that starts now, its first chunk made.
+[[gnu::noinline]] ScalarWindowChunks* windowsOfNewRun(uint32_t nesting) {
+  RegisterWindows& w = registerWindows;
+  while (w.stacks.size() <= nesting) w.stacks.push_back(std::make_unique<ScalarWindowChunks>());
+  w.stacks[nesting]->chunk(0);
+  return w.stacks[nesting].get();
+}
+
+// The start of the chunk after the one `at` lies in, made where it is not there yet.
+[[gnu::noinline]] double* windowInNextChunk(ScalarWindowChunks* stack, const double* at) {
+  const uintptr_t base = reinterpret_cast<uintptr_t>(at) & ~(kWindowChunkBytes - 1);
+  size_t k = 0;
+  while (reinterpret_cast<uintptr_t>(stack->chunks[k]) != base) ++k;
+  return stack->chunk(k + 1);
+}
+
+// The window of a body called by program p, whose registers are `regs`: just past them, or at
+// the start of the next chunk where the largest might not fit.
+[[gnu::always_inline]] inline double* calleeWindow(const ScalarProgram* p, double* regs, const ScalarRun& run) {
+  double* window = regs + p->nregs;
+  if ((reinterpret_cast<uintptr_t>(window) & (kWindowChunkBytes - 1)) > kLastWindowStart) [[unlikely]]
+    window = windowInNextChunk(run.windows, window);
+  return window;
+}
+
 // Whether call k of body p gives any of p's function inputs (registers 1 to nin) as an argument:
 // the compiler lets it give them only to the same places of p itself.
 bool carriesFunctions(ScalarProgram* p, uint32_t k) {
@@ -165,7 +236,15 @@ inline ScalarProgram* calleeOrGiveUp(ScalarProgram* p, ScalarCall& c, const Scal
 
 }  // namespace
 
-ScalarRun::ScalarRun() : number(++runsMade) {}
+ScalarRun::ScalarRun() : number(++runsMade) {
+  RegisterWindows& w = registerWindows;
+  const uint32_t nesting = w.runsAlive;
+  windows = nesting < w.stacks.size() ? w.stacks[nesting].get() : windowsOfNewRun(nesting);
+  firstWindow = windows->chunks[0];
+  ++w.runsAlive;
+}
+
+void scalarRunEnded() { --registerWindows.runsAlive; }
 
 void ScalarWrites::undoFrom(size_t n) {
   while (log.size() > n) {
@@ -413,11 +492,11 @@ namespace {
 }
 
 // Four or more inputs, moved in from the caller's row of registers.
-[[gnu::noinline]] bool enterBodyN(ScalarProgram* p, const double* in, double* result, ScalarRun& run) {
-  double regs[kScalarBodyRegs];
+[[gnu::noinline]] bool enterBodyN(ScalarProgram* p, double* regs, const double* in, double* result, ScalarRun& run) {
   moveFew(regs + 1, in, p->nin);
   return runBody(p, regs, result, run);
 }
+
 
 // The arguments of a call as the callee takes them: a record where it reads one (which the
 // caller must give), a number where it reads a number (a record given there must be a real
@@ -570,8 +649,8 @@ namespace {
   // For the method's calls of its receiver's methods; a loop region's call, whose receiver no one
   // reads after, so it is not put back.
   if (q->parentCalls) run.receiver = run.callees[o->x].receiver;
-  double calleeRegs[kScalarBodyRegs];
-  bool done = enterBody(q, calleeRegs, regs[o->a], regs[o->b], 0, r, run);
+  double* const window = calleeWindow(p, regs, run);
+  bool done = enterBody(q, window, regs[o->a], regs[o->b], 0, r, run);
   run.fields = caller;
   if (!done) return false;
   *result = r[0];
@@ -589,8 +668,8 @@ namespace {
   double r[kScalarMaxOutputs];
   double* const* caller = run.fields;
   run.fields = fields;
-  double calleeRegs[kScalarBodyRegs];
-  bool done = enterBody(q, calleeRegs, regs[o->a], regs[o->b], regs[o->c], r, run);
+  double* const window = calleeWindow(p, regs, run);
+  bool done = enterBody(q, window, regs[o->a], regs[o->b], regs[o->c], r, run);
   run.fields = caller;
   if (!done) return false;
   *result = r[0];
@@ -605,9 +684,6 @@ namespace {
 // by the size of the code linked before it (a shift of that alone made a program of tight
 // loops 12% slower, with the same instructions).
 [[gnu::aligned(64)]] const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
-  // The registers of the body a call runs, one array for every call operation: declared in
-  // each, they took a stack frame of their own each, and a recursion twice the stack per level.
-  double calleeRegs[kScalarBodyRegs];
   static void* const kCode[] = {
 #define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads, records) &&label,
 #include "runtime/compile/scalar_ops.inc"
@@ -788,8 +864,9 @@ call: {
     run.fields = run.callees[o->x].fields;
     run.receiver = run.callees[o->x].receiver;
   }
-  bool done = q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, calleeRegs, in, r, run)
-                                        : enterBody(q, calleeRegs, in[0], in[1], in[2], r, run);
+  double* const window = calleeWindow(p, regs, run);
+  bool done = (q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, window, in, r, run)
+                                                   : enterBody(q, window, in[0], in[1], in[2], r, run));
   run.fields = caller;
   if (!done) [[unlikely]] return o;
   SET(r[0]);
@@ -811,8 +888,9 @@ callm: {
     run.fields = run.callees[o->x].fields;
     run.receiver = run.callees[o->x].receiver;
   }
-  bool done = q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, calleeRegs, in, regs + o->dst, run)
-                                        : enterBody(q, calleeRegs, in[0], in[1], in[2], regs + o->dst, run);
+  double* const window = calleeWindow(p, regs, run);
+  bool done = (q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, window, in, regs + o->dst, run)
+                                                   : enterBody(q, window, in[0], in[1], in[2], regs + o->dst, run));
   run.fields = caller;
   if (!done) [[unlikely]] return o;
   last = regs[o->dst];
@@ -851,9 +929,11 @@ calln: {
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
   if (!q) [[unlikely]] return o;
   double r[kScalarMaxOutputs];
-  if (q->valInputs || q->matInputs || q->listInputs || (run.passedRecords && !rowPassesFit(p, q, o->b)) ||
-      !enterBodyN(q, regs + o->a, r, run)) [[unlikely]]
+  if (q->valInputs || q->matInputs || q->listInputs || (run.passedRecords && !rowPassesFit(p, q, o->b))) [[unlikely]]
     return o;
+  double* const window = calleeWindow(p, regs, run);
+  bool done = enterBodyN(q, window, regs + o->a, r, run);
+  if (!done) [[unlikely]] return o;
   SET(r[0]);
 }
 llen:
@@ -1035,12 +1115,9 @@ bool ScalarInputViews::make(ScalarProgram* p, const double* inputs) {
 bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run) {
   uint32_t nin = p->nin;
   bool done;
-  if (nin > 3) {
-    done = enterBodyN(p, inputs, result, run);
-  } else {
-    double regs[kScalarBodyRegs];
-    done = enterBody(p, regs, inputs[0], nin > 1 ? inputs[1] : 0, nin > 2 ? inputs[2] : 0, result, run);
-  }
+  double* const regs = run.firstWindow;
+  if (nin > 3) done = enterBodyN(p, regs, inputs, result, run);
+  else done = enterBody(p, regs, inputs[0], nin > 1 ? inputs[1] : 0, nin > 2 ? inputs[2] : 0, result, run);
   // The general way calls it again from its start, and writes the entries again.
   if (!done && !run.writes.log.empty()) [[unlikely]] run.writes.undoFrom(0);
   return done;

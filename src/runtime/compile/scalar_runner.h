@@ -52,6 +52,7 @@ struct ScalarCallee {
 
 struct ScalarRun;
 struct KeptAns;
+struct ScalarWindowChunks;
 // Grows matrix `mat` of a region for a store at the position x past its end, as the general
 // route's store would grow it, and sets its view again; false, with nothing changed, when the
 // run should stop there and leave the store to the general route.
@@ -129,6 +130,9 @@ struct ScalarWrites {
   ScalarWrites& operator=(const ScalarWrites&) = delete;
 };
 
+// Gives back the stack of windows of the run that ends (the latest begun).
+void scalarRunEnded();
+
 // What one run shares with the calls it makes.
 struct ScalarRun {
   ScalarMatrixView* views = nullptr;        // a region's matrices
@@ -158,7 +162,14 @@ struct ScalarRun {
   VLField* storedField = nullptr;
   ScalarWrites writes;
   uint64_t number;                          // the run's own, for the callees it looked up
+  // The stack of registers of the run's programs (scalar_runner.cpp), and its start, where the
+  // first program's registers go.
+  ScalarWindowChunks* windows;
+  double* firstWindow;
   ScalarRun();
+  ~ScalarRun() { scalarRunEnded(); }
+  ScalarRun(const ScalarRun&) = delete;
+  ScalarRun& operator=(const ScalarRun&) = delete;
 };
 // How many runs of loops and bodies in doubles have started since the program started.
 uint64_t scalarRunsMade();
