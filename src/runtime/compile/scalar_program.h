@@ -165,6 +165,9 @@ struct ScalarCall {
   // called again in the same run has the same program, so the look is made once per run and
   // function, not at every call.
   const FuncCode* inputCode = nullptr;
+  // The last callee found to take the arguments as the call gives them, records and numbers alike
+  // (what the two programs decide of it, apart from the run): the same callee is not tested again.
+  const struct ScalarProgram* plainFor = nullptr;
 };
 // Kind 4: a body's input that holds a function, called with the code kept in its register.
 // Kind 5: a method of an object a list item holds, found per call by the object's class; index

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <memory>
 #include "core/exits.h"
 #include "kernels/elements/real_remainder.h"
 #include "platform/finite_test.h"
@@ -112,70 +111,41 @@ uint64_t runsMade = 0;
 // The registers of a run's programs: the first program's at the start of a stack of doubles,
 // each body called a window of as many as its program uses just past its caller's, given back as
 // it returns, so that a level of a deep recursion holds a few registers, not a whole array of
-// the most a body may have. The stack is a list of chunks that never move (a window stays where
-// it is while its call runs), kept from run to run. A chunk lies on a boundary of its size, so
-// that where a window would start in its chunk tells whether the largest body's fits there.
-constexpr uintptr_t kWindowChunkBytes = uintptr_t{1} << 16;
-// Past this offset in its chunk a body's window might not fit: it goes to the next chunk. A
-// window never ends at its chunk's end, so the start of the next is never taken for its end.
-constexpr uintptr_t kLastWindowStart = kWindowChunkBytes - (kScalarBodyRegs + 1) * sizeof(double);
-static_assert(kScalarMaxRegs * sizeof(double) <= kLastWindowStart, "a chunk holds a loop's registers");
-}  // namespace
-
-struct ScalarWindowChunks {
-  std::vector<double*> chunks;
-  ScalarWindowChunks() = default;
-  ScalarWindowChunks(const ScalarWindowChunks&) = delete;
-  ScalarWindowChunks& operator=(const ScalarWindowChunks&) = delete;
-  ~ScalarWindowChunks() {
-    for (double* c : chunks) std::free(c);
-  }
-  // Made where it is not there yet.
-  double* chunk(size_t k) {
-    while (chunks.size() <= k) {
-      chunks.reserve(chunks.size() + 1);
-      void* made = std::aligned_alloc(kWindowChunkBytes, kWindowChunkBytes);
-      if (!made) allocFailed(kWindowChunkBytes);
-      chunks.push_back(static_cast<double*>(made));
-    }
-    return chunks[k];
-  }
-};
-
-namespace {
-// A stack of windows for each run alive: runs do not start one another, but should one start
-// while another runs, it has a stack of its own, since where the other's calls have reached is
-// known only to them.
+// the most a body may have. A call takes its window with no test of room: a stack holds the
+// first program's registers and one window of the largest body for each level of calls the depth
+// limit lets a run make (runBody tests the depth before a body runs; the window it refuses is
+// within the stack too). Made once and kept from run to run; the system gives its pages as they
+// are first touched, so what a run never reaches costs nothing.
+constexpr size_t kWindowStackRegs = kScalarMaxRegs + size_t{MAX_FUNC_DEPTH + 1} * kScalarBodyRegs;
+// A stack for each run alive: runs do not start one another, but should one start while another
+// runs, it has a stack of its own, since where the other's calls have reached is known only to
+// them.
 struct RegisterWindows {
   uint32_t runsAlive = 0;
-  std::vector<std::unique_ptr<ScalarWindowChunks>> stacks;
+  std::vector<double*> stacks;
+  RegisterWindows() = default;
+  RegisterWindows(const RegisterWindows&) = delete;
+  RegisterWindows& operator=(const RegisterWindows&) = delete;
+  ~RegisterWindows() {
+    for (double* stack : stacks) std::free(stack);
+  }
 };
 RegisterWindows registerWindows;
 
-// The stack of the run that starts now, its first chunk made.
-[[gnu::noinline]] ScalarWindowChunks* windowsOfNewRun(uint32_t nesting) {
+// The stack of the run that starts now, made where it is not there yet.
+[[gnu::noinline]] double* windowsOfNewRun(uint32_t nesting) {
   RegisterWindows& w = registerWindows;
-  while (w.stacks.size() <= nesting) w.stacks.push_back(std::make_unique<ScalarWindowChunks>());
-  w.stacks[nesting]->chunk(0);
-  return w.stacks[nesting].get();
+  while (w.stacks.size() <= nesting) {
+    w.stacks.reserve(w.stacks.size() + 1);
+    void* made = std::malloc(kWindowStackRegs * sizeof(double));
+    if (!made) allocFailed(kWindowStackRegs * sizeof(double));
+    w.stacks.push_back(static_cast<double*>(made));
+  }
+  return w.stacks[nesting];
 }
 
-// The start of the chunk after the one `at` lies in, made where it is not there yet.
-[[gnu::noinline]] double* windowInNextChunk(ScalarWindowChunks* stack, const double* at) {
-  const uintptr_t base = reinterpret_cast<uintptr_t>(at) & ~(kWindowChunkBytes - 1);
-  size_t k = 0;
-  while (reinterpret_cast<uintptr_t>(stack->chunks[k]) != base) ++k;
-  return stack->chunk(k + 1);
-}
-
-// The window of a body called by program p, whose registers are `regs`: just past them, or at
-// the start of the next chunk where the largest might not fit.
-[[gnu::always_inline]] inline double* calleeWindow(const ScalarProgram* p, double* regs, const ScalarRun& run) {
-  double* window = regs + p->nregs;
-  if ((reinterpret_cast<uintptr_t>(window) & (kWindowChunkBytes - 1)) > kLastWindowStart) [[unlikely]]
-    window = windowInNextChunk(run.windows, window);
-  return window;
-}
+// The window of a body called by program p, whose registers are `regs`: just past them.
+[[gnu::always_inline]] inline double* calleeWindow(const ScalarProgram* p, double* regs) { return regs + p->nregs; }
 
 // Whether call k of body p gives any of p's function inputs (registers 1 to nin) as an argument:
 // the compiler lets it give them only to the same places of p itself.
@@ -239,8 +209,7 @@ inline ScalarProgram* calleeOrGiveUp(ScalarProgram* p, ScalarCall& c, const Scal
 ScalarRun::ScalarRun() : number(++runsMade) {
   RegisterWindows& w = registerWindows;
   const uint32_t nesting = w.runsAlive;
-  windows = nesting < w.stacks.size() ? w.stacks[nesting].get() : windowsOfNewRun(nesting);
-  firstWindow = windows->chunks[0];
+  firstWindow = nesting < w.stacks.size() ? w.stacks[nesting] : windowsOfNewRun(nesting);
   ++w.runsAlive;
 }
 
@@ -563,15 +532,21 @@ inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall
 // The same, the commonest case decided here: every input read as a record given one, no record
 // given where a number is read, none given to an input only passed on, none passed on before, and
 // no partial application; there the full test changes nothing but the mark of records read.
-[[gnu::always_inline]] inline bool argumentsFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c,
+[[gnu::always_inline]] inline bool argumentsFit(ScalarProgram* p, const ScalarProgram* q, ScalarCall& c,
                                                 const ScalarOp* o, bool partial, double* in, ScalarRun& run) {
-  const uint32_t args = c.nargs < 31 ? (2u << c.nargs) - 2 : ~1u;  // bit k for input k, as the callee's masks
-  const uint32_t given = (c.valArgs << 1) & args;
-  const uint32_t records = q->valInputs | q->matInputs | q->listInputs;
-  if (!partial && !run.passedRecords && !(records & args & ~given) && !(given & q->numInputs & ~records) &&
-      !(c.valArgs & (q->passInputs >> 1))) [[likely]] {
-    run.inputRecords = true;
-    return true;
+  if (!partial && !run.passedRecords) [[likely]] {
+    if (c.plainFor == q) [[likely]] {
+      run.inputRecords = true;
+      return true;
+    }
+    const uint32_t args = c.nargs < 31 ? (2u << c.nargs) - 2 : ~1u;  // bit k for input k, as the callee's masks
+    const uint32_t given = (c.valArgs << 1) & args;
+    const uint32_t records = q->valInputs | q->matInputs | q->listInputs;
+    if (!(records & args & ~given) && !(given & q->numInputs & ~records) && !(c.valArgs & (q->passInputs >> 1))) {
+      c.plainFor = q;
+      run.inputRecords = true;
+      return true;
+    }
   }
   return argumentsFitAll(p, q, c, o, partial, in, run);
 }
@@ -649,7 +624,7 @@ namespace {
   // For the method's calls of its receiver's methods; a loop region's call, whose receiver no one
   // reads after, so it is not put back.
   if (q->parentCalls) run.receiver = run.callees[o->x].receiver;
-  double* const window = calleeWindow(p, regs, run);
+  double* const window = calleeWindow(p, regs);
   bool done = enterBody(q, window, regs[o->a], regs[o->b], 0, r, run);
   run.fields = caller;
   if (!done) return false;
@@ -668,7 +643,7 @@ namespace {
   double r[kScalarMaxOutputs];
   double* const* caller = run.fields;
   run.fields = fields;
-  double* const window = calleeWindow(p, regs, run);
+  double* const window = calleeWindow(p, regs);
   bool done = enterBody(q, window, regs[o->a], regs[o->b], regs[o->c], r, run);
   run.fields = caller;
   if (!done) return false;
@@ -864,7 +839,7 @@ call: {
     run.fields = run.callees[o->x].fields;
     run.receiver = run.callees[o->x].receiver;
   }
-  double* const window = calleeWindow(p, regs, run);
+  double* const window = calleeWindow(p, regs);
   bool done = (q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, window, in, r, run)
                                                    : enterBody(q, window, in[0], in[1], in[2], r, run));
   run.fields = caller;
@@ -888,7 +863,7 @@ callm: {
     run.fields = run.callees[o->x].fields;
     run.receiver = run.callees[o->x].receiver;
   }
-  double* const window = calleeWindow(p, regs, run);
+  double* const window = calleeWindow(p, regs);
   bool done = (q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, window, in, regs + o->dst, run)
                                                    : enterBody(q, window, in[0], in[1], in[2], regs + o->dst, run));
   run.fields = caller;
@@ -931,7 +906,7 @@ calln: {
   double r[kScalarMaxOutputs];
   if (q->valInputs || q->matInputs || q->listInputs || (run.passedRecords && !rowPassesFit(p, q, o->b))) [[unlikely]]
     return o;
-  double* const window = calleeWindow(p, regs, run);
+  double* const window = calleeWindow(p, regs);
   bool done = enterBodyN(q, window, regs + o->a, r, run);
   if (!done) [[unlikely]] return o;
   SET(r[0]);

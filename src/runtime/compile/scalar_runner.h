@@ -52,7 +52,6 @@ struct ScalarCallee {
 
 struct ScalarRun;
 struct KeptAns;
-struct ScalarWindowChunks;
 // Grows matrix `mat` of a region for a store at the position x past its end, as the general
 // route's store would grow it, and sets its view again; false, with nothing changed, when the
 // run should stop there and leave the store to the general route.
@@ -162,9 +161,8 @@ struct ScalarRun {
   VLField* storedField = nullptr;
   ScalarWrites writes;
   uint64_t number;                          // the run's own, for the callees it looked up
-  // The stack of registers of the run's programs (scalar_runner.cpp), and its start, where the
-  // first program's registers go.
-  ScalarWindowChunks* windows;
+  // The start of the stack of registers of the run's programs (scalar_runner.cpp), where the first
+  // program's registers go.
   double* firstWindow;
   ScalarRun();
   ~ScalarRun() { scalarRunEnded(); }
