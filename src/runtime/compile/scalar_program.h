@@ -161,13 +161,16 @@ struct ScalarCall {
   // global or a variable holding a function, so one look per run serves every call.
   struct ScalarProgram* callee;
   uint64_t run;
-  // Of a call of an input: the function the callee above was found for. The same function
-  // called again in the same run has the same program, so the look is made once per run and
-  // function, not at every call.
-  const FuncCode* inputCode = nullptr;
-  // The last callee found to take the arguments as the call gives them, records and numbers alike
-  // (what the two programs decide of it, apart from the run): the same callee is not tested again.
-  const struct ScalarProgram* plainFor = nullptr;
+  union {
+    // Of a call of an input: the function the callee above was found for. The same function
+    // called again in the same run has the same program, so the look is made once per run and
+    // function, not at every call.
+    const FuncCode* inputCode = nullptr;
+    // Of any other call: the last callee found to take the arguments as the call gives them,
+    // records and numbers alike (what the two programs decide of it, apart from the run), which
+    // is not tested again.
+    const struct ScalarProgram* plainFor;
+  };
 };
 // Kind 4: a body's input that holds a function, called with the code kept in its register.
 // Kind 5: a method of an object a list item holds, found per call by the object's class; index

@@ -535,7 +535,7 @@ inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall
 [[gnu::always_inline]] inline bool argumentsFit(ScalarProgram* p, const ScalarProgram* q, ScalarCall& c,
                                                 const ScalarOp* o, bool partial, double* in, ScalarRun& run) {
   if (!partial && !run.passedRecords) [[likely]] {
-    if (c.plainFor == q) [[likely]] {
+    if (c.kind != kCallInput && c.plainFor == q) [[likely]] {
       run.inputRecords = true;
       return true;
     }
@@ -543,7 +543,7 @@ inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall
     const uint32_t given = (c.valArgs << 1) & args;
     const uint32_t records = q->valInputs | q->matInputs | q->listInputs;
     if (!(records & args & ~given) && !(given & q->numInputs & ~records) && !(c.valArgs & (q->passInputs >> 1))) {
-      c.plainFor = q;
+      if (c.kind != kCallInput) c.plainFor = q;
       run.inputRecords = true;
       return true;
     }
@@ -822,55 +822,6 @@ dim: {
   const ScalarMatrixView& m = run.views[o->x];
   SET(o->b == 0 ? m.len : o->b == 1 ? m.nrows : m.ncols);
 }
-call: {
-  ScalarCall& c = p->calls()[o->x];
-  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
-  if (!q) [[unlikely]] return o;
-  double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
-  bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
-  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
-      !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
-    return o;
-  if (partial) placeArguments(run.callees[o->x], in);
-  double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
-  double* const* caller = run.fields;
-  // A member call is a loop region's, whose receiver no one reads after: it is not put back.
-  if (c.kind == kCallMember) {
-    run.fields = run.callees[o->x].fields;
-    run.receiver = run.callees[o->x].receiver;
-  }
-  double* const window = calleeWindow(p, regs);
-  bool done = (q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, window, in, r, run)
-                                                   : enterBody(q, window, in[0], in[1], in[2], r, run));
-  run.fields = caller;
-  if (!done) [[unlikely]] return o;
-  SET(r[0]);
-}
-callm: {
-  // The outputs straight into the registers from dst on, where the statement takes them.
-  ScalarCall& c = p->calls()[o->x];
-  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
-  if (!q) [[unlikely]] return o;
-  double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
-  bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
-  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
-      !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
-    return o;
-  if (partial) placeArguments(run.callees[o->x], in);
-  double* const* caller = run.fields;
-  // A member call is a loop region's, whose receiver no one reads after: it is not put back.
-  if (c.kind == kCallMember) {
-    run.fields = run.callees[o->x].fields;
-    run.receiver = run.callees[o->x].receiver;
-  }
-  double* const window = calleeWindow(p, regs);
-  bool done = (q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, window, in, regs + o->dst, run)
-                                                   : enterBody(q, window, in[0], in[1], in[2], regs + o->dst, run));
-  run.fields = caller;
-  if (!done) [[unlikely]] return o;
-  last = regs[o->dst];
-  NEXT();
-}
 ifload: {
   double d;
   if (!readItemField(run.containers[o->x], regs[o->a], itemFields[o->c], &d)) return o;
@@ -899,18 +850,6 @@ fload:
 fstore:
   *run.fields[o->x] = regs[o->a];
   NEXT();
-calln: {
-  ScalarCall& c = p->calls()[o->x];
-  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
-  if (!q) [[unlikely]] return o;
-  double r[kScalarMaxOutputs];
-  if (q->valInputs || q->matInputs || q->listInputs || (run.passedRecords && !rowPassesFit(p, q, o->b))) [[unlikely]]
-    return o;
-  double* const window = calleeWindow(p, regs);
-  bool done = enterBodyN(q, window, regs + o->a, r, run);
-  if (!done) [[unlikely]] return o;
-  SET(r[0]);
-}
 llen:
   SET(static_cast<double>(run.containers[o->x]->value->len));
 ltake: {
@@ -1057,6 +996,68 @@ gload: {
   double d;
   if (!readGlobalNumber(static_cast<int>(regs[o->a]), &d)) return o;
   SET(d);
+}
+// The calls last: a change to their code moves no other operation's.
+call: {
+  ScalarCall& c = p->calls()[o->x];
+  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
+  if (!q) [[unlikely]] return o;
+  double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
+  bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
+  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
+      !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
+    return o;
+  if (partial) placeArguments(run.callees[o->x], in);
+  double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
+  double* const* caller = run.fields;
+  // A member call is a loop region's, whose receiver no one reads after: it is not put back.
+  if (c.kind == kCallMember) {
+    run.fields = run.callees[o->x].fields;
+    run.receiver = run.callees[o->x].receiver;
+  }
+  double* const window = calleeWindow(p, regs);
+  bool done = (q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, window, in, r, run)
+                                                   : enterBody(q, window, in[0], in[1], in[2], r, run));
+  run.fields = caller;
+  if (!done) [[unlikely]] return o;
+  SET(r[0]);
+}
+callm: {
+  // The outputs straight into the registers from dst on, where the statement takes them.
+  ScalarCall& c = p->calls()[o->x];
+  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
+  if (!q) [[unlikely]] return o;
+  double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
+  bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
+  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
+      !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
+    return o;
+  if (partial) placeArguments(run.callees[o->x], in);
+  double* const* caller = run.fields;
+  // A member call is a loop region's, whose receiver no one reads after: it is not put back.
+  if (c.kind == kCallMember) {
+    run.fields = run.callees[o->x].fields;
+    run.receiver = run.callees[o->x].receiver;
+  }
+  double* const window = calleeWindow(p, regs);
+  bool done = (q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, window, in, regs + o->dst, run)
+                                                   : enterBody(q, window, in[0], in[1], in[2], regs + o->dst, run));
+  run.fields = caller;
+  if (!done) [[unlikely]] return o;
+  last = regs[o->dst];
+  NEXT();
+}
+calln: {
+  ScalarCall& c = p->calls()[o->x];
+  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
+  if (!q) [[unlikely]] return o;
+  double r[kScalarMaxOutputs];
+  if (q->valInputs || q->matInputs || q->listInputs || (run.passedRecords && !rowPassesFit(p, q, o->b))) [[unlikely]]
+    return o;
+  double* const window = calleeWindow(p, regs);
+  bool done = enterBodyN(q, window, regs + o->a, r, run);
+  if (!done) [[unlikely]] return o;
+  SET(r[0]);
 }
 end:
   return o;
