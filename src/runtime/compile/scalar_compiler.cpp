@@ -615,7 +615,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t t = temp();
     for (uint32_t j = 1; j < outputs; ++j) temp();
     calls.push_back({const_cast<PcNode*>(n), n->value, kind, static_cast<uint8_t>(k), static_cast<uint8_t>(outputs),
-                     values, nullptr, 0});
+                     values, nullptr, 0, {}});
     uint32_t x = static_cast<uint32_t>(calls.size() - 1);
     if (outputs > 1) emit(SC_CALLM, t, in[0], in[1], in[2], stop(), x);
     else if (k <= 3) emit(SC_CALL, t, in[0], in[1], in[2], stop(), x);
@@ -639,7 +639,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t t = temp();
     uint32_t l = itemList(item->operands[0]->value, false);
     calls.push_back({const_cast<PcNode*>(n), l, kCallItem, static_cast<uint8_t>(k), static_cast<uint8_t>(callOutputs),
-                     0, nullptr, 0});
+                     0, nullptr, 0, {}});
     emit(SC_ICALL, t, in[0], in[1], i, stop(), static_cast<uint32_t>(calls.size() - 1));
     stmtChanged = true;
     return t;
@@ -665,7 +665,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     for (uint32_t j = 1; j < outputs; ++j) temp();
     uint32_t nout = outputs ? outputs : callOutputs;
     calls.push_back({const_cast<PcNode*>(n), f->operands[0]->value, kCallMember, static_cast<uint8_t>(k),
-                     static_cast<uint8_t>(nout), 0, nullptr, 0});
+                     static_cast<uint8_t>(nout), 0, nullptr, 0, {}});
     emit(outputs > 1 ? SC_CALLM : SC_CALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
     return t;
   }
@@ -684,7 +684,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     uint32_t in[3] = {0, 0, 0};
     for (uint32_t i = 0; i < k; ++i) in[i] = expr(args->operands[i]);
     uint32_t t = temp();
-    calls.push_back({const_cast<PcNode*>(n), f->value, kCallParent, static_cast<uint8_t>(k), 1, 0, nullptr, 0});
+    calls.push_back({const_cast<PcNode*>(n), f->value, kCallParent, static_cast<uint8_t>(k), 1, 0, nullptr, 0, {}});
     emit(SC_PCALL, t, in[0], in[1], in[2], stop(), static_cast<uint32_t>(calls.size() - 1));
     return t;
   }

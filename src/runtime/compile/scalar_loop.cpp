@@ -405,8 +405,11 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
     }
     views[i] = viewOf(r.stored || !ranges.held[i] ? v->value : ranges.held[i], r.stored && grow);
   }
-  std::copy(plan->consts(), plan->consts() + plan->nconsts, regs + plan->nvars);
   ScalarRun run;
+  // The registers go where the run's first program's lie, the bodies it calls past them.
+  double* const window = run.firstWindow;
+  std::copy(regs, regs + plan->nvars, window);
+  std::copy(plan->consts(), plan->consts() + plan->nconsts, window + plan->nvars);
   run.views = views;
   RegionMatrices region{plan, grow};
   run.grow = grow ? growMatrix : nullptr;
@@ -420,9 +423,9 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
   run.recordsHeld = recordsHeld;
   const ScalarOp* end;
   {
-    WriteBack back{plan, records, regs, run};
+    WriteBack back{plan, records, window, run};
     persistent().top->pc = node;
-    end = runScalarOps(plan, regs, run);
+    end = runScalarOps(plan, window, run);
     if (end->code != SC_EXIT) run.marks |= plan->stops()[end->aux].markedLater;
   }
   if (end->code == SC_EXIT) {

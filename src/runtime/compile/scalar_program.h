@@ -161,10 +161,16 @@ struct ScalarCall {
   // global or a variable holding a function, so one look per run serves every call.
   struct ScalarProgram* callee;
   uint64_t run;
-  // Of a call of an input: the function the callee above was found for. The same function
-  // called again in the same run has the same program, so the look is made once per run and
-  // function, not at every call.
-  const FuncCode* inputCode = nullptr;
+  union {
+    // Of a call of an input: the function the callee above was found for. The same function
+    // called again in the same run has the same program, so the look is made once per run and
+    // function, not at every call.
+    const FuncCode* inputCode = nullptr;
+    // Of any other call: the last callee found to take the arguments as the call gives them,
+    // records and numbers alike (what the two programs decide of it, apart from the run), which
+    // is not tested again.
+    const struct ScalarProgram* plainFor;
+  };
 };
 // Kind 4: a body's input that holds a function, called with the code kept in its register.
 // Kind 5: a method of an object a list item holds, found per call by the object's class; index
@@ -404,7 +410,9 @@ static_assert(sizeof(ScalarSortRow) % 8 == 0, "the fields follow the row aligned
 
 constexpr uint32_t kScalarMaxVars = 64;   // a run's set variables are a 64-bit mask
 constexpr uint32_t kScalarMaxRegs = 255;  // registers are bytes
-constexpr uint32_t kScalarBodyRegs = 64;  // a body's array lives on the stack of each call
+// The most registers a body may use: the array of a run that starts with a body call, and the
+// largest window a called body takes of the stack of windows (scalar_runner.cpp).
+constexpr uint32_t kScalarBodyRegs = 64;
 constexpr uint32_t kScalarMaxMats = 16;
 constexpr uint32_t kScalarMaxContainers = 16;
 constexpr uint32_t kScalarMaxCalls = 255;

@@ -1,5 +1,6 @@
 // Running programs of statements over doubles: their operations, and the calls between them.
 #include "runtime/compile/scalar_runner.h"
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include "core/exits.h"
@@ -17,6 +18,7 @@
 #include "frontend/globals.h"
 #include "values/clone.h"
 #include "values/matrix.h"
+#include "values/memory.h"
 #include "values/pools.h"
 #include "values/walk_depth.h"
 
@@ -106,6 +108,45 @@ inline bool writeMadeGlobal(ScalarWrites& w, int index, double d) {
 // run, and a number given again would find a stale one.
 uint64_t runsMade = 0;
 
+// The registers of a run's programs: the first program's at the start of a stack of doubles,
+// each body called a window of as many as its program uses just past its caller's, given back as
+// it returns, so that a level of a deep recursion holds a few registers, not a whole array of
+// the most a body may have. A call takes its window with no test of room: a stack holds the
+// first program's registers and one window of the largest body for each level of calls the depth
+// limit lets a run make (runBody tests the depth before a body runs; the window it refuses is
+// within the stack too). Made once and kept from run to run; the system gives its pages as they
+// are first touched, so what a run never reaches costs nothing.
+constexpr size_t kWindowStackRegs = kScalarMaxRegs + size_t{MAX_FUNC_DEPTH + 1} * kScalarBodyRegs;
+// A stack for each run alive: runs do not start one another, but should one start while another
+// runs, it has a stack of its own, since where the other's calls have reached is known only to
+// them.
+struct RegisterWindows {
+  uint32_t runsAlive = 0;
+  std::vector<double*> stacks;
+  RegisterWindows() = default;
+  RegisterWindows(const RegisterWindows&) = delete;
+  RegisterWindows& operator=(const RegisterWindows&) = delete;
+  ~RegisterWindows() {
+    for (double* stack : stacks) std::free(stack);
+  }
+};
+RegisterWindows registerWindows;
+
+// The stack of the run that starts now, made where it is not there yet.
+[[gnu::noinline]] double* windowsOfNewRun(uint32_t nesting) {
+  RegisterWindows& w = registerWindows;
+  while (w.stacks.size() <= nesting) {
+    w.stacks.reserve(w.stacks.size() + 1);
+    void* made = std::malloc(kWindowStackRegs * sizeof(double));
+    if (!made) allocFailed(kWindowStackRegs * sizeof(double));
+    w.stacks.push_back(static_cast<double*>(made));
+  }
+  return w.stacks[nesting];
+}
+
+// The window of a body called by program p, whose registers are `regs`: just past them.
+[[gnu::always_inline]] inline double* calleeWindow(const ScalarProgram* p, double* regs) { return regs + p->nregs; }
+
 // Whether call k of body p gives any of p's function inputs (registers 1 to nin) as an argument:
 // the compiler lets it give them only to the same places of p itself.
 bool carriesFunctions(ScalarProgram* p, uint32_t k) {
@@ -165,7 +206,14 @@ inline ScalarProgram* calleeOrGiveUp(ScalarProgram* p, ScalarCall& c, const Scal
 
 }  // namespace
 
-ScalarRun::ScalarRun() : number(++runsMade) {}
+ScalarRun::ScalarRun() : number(++runsMade) {
+  RegisterWindows& w = registerWindows;
+  const uint32_t nesting = w.runsAlive;
+  firstWindow = nesting < w.stacks.size() ? w.stacks[nesting] : windowsOfNewRun(nesting);
+  ++w.runsAlive;
+}
+
+void scalarRunEnded() { --registerWindows.runsAlive; }
 
 void ScalarWrites::undoFrom(size_t n) {
   while (log.size() > n) {
@@ -413,11 +461,11 @@ namespace {
 }
 
 // Four or more inputs, moved in from the caller's row of registers.
-[[gnu::noinline]] bool enterBodyN(ScalarProgram* p, const double* in, double* result, ScalarRun& run) {
-  double regs[kScalarBodyRegs];
+[[gnu::noinline]] bool enterBodyN(ScalarProgram* p, double* regs, const double* in, double* result, ScalarRun& run) {
   moveFew(regs + 1, in, p->nin);
   return runBody(p, regs, result, run);
 }
+
 
 // The arguments of a call as the callee takes them: a record where it reads one (which the
 // caller must give), a number where it reads a number (a record given there must be a real
@@ -484,15 +532,21 @@ inline bool passesFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall
 // The same, the commonest case decided here: every input read as a record given one, no record
 // given where a number is read, none given to an input only passed on, none passed on before, and
 // no partial application; there the full test changes nothing but the mark of records read.
-[[gnu::always_inline]] inline bool argumentsFit(ScalarProgram* p, const ScalarProgram* q, const ScalarCall& c,
+[[gnu::always_inline]] inline bool argumentsFit(ScalarProgram* p, const ScalarProgram* q, ScalarCall& c,
                                                 const ScalarOp* o, bool partial, double* in, ScalarRun& run) {
-  const uint32_t args = c.nargs < 31 ? (2u << c.nargs) - 2 : ~1u;  // bit k for input k, as the callee's masks
-  const uint32_t given = (c.valArgs << 1) & args;
-  const uint32_t records = q->valInputs | q->matInputs | q->listInputs;
-  if (!partial && !run.passedRecords && !(records & args & ~given) && !(given & q->numInputs & ~records) &&
-      !(c.valArgs & (q->passInputs >> 1))) [[likely]] {
-    run.inputRecords = true;
-    return true;
+  if (!partial && !run.passedRecords) [[likely]] {
+    if (c.kind != kCallInput && c.plainFor == q) [[likely]] {
+      run.inputRecords = true;
+      return true;
+    }
+    const uint32_t args = c.nargs < 31 ? (2u << c.nargs) - 2 : ~1u;  // bit k for input k, as the callee's masks
+    const uint32_t given = (c.valArgs << 1) & args;
+    const uint32_t records = q->valInputs | q->matInputs | q->listInputs;
+    if (!(records & args & ~given) && !(given & q->numInputs & ~records) && !(c.valArgs & (q->passInputs >> 1))) {
+      if (c.kind != kCallInput) c.plainFor = q;
+      run.inputRecords = true;
+      return true;
+    }
   }
   return argumentsFitAll(p, q, c, o, partial, in, run);
 }
@@ -570,8 +624,8 @@ namespace {
   // For the method's calls of its receiver's methods; a loop region's call, whose receiver no one
   // reads after, so it is not put back.
   if (q->parentCalls) run.receiver = run.callees[o->x].receiver;
-  double calleeRegs[kScalarBodyRegs];
-  bool done = enterBody(q, calleeRegs, regs[o->a], regs[o->b], 0, r, run);
+  double* const window = calleeWindow(p, regs);
+  bool done = enterBody(q, window, regs[o->a], regs[o->b], 0, r, run);
   run.fields = caller;
   if (!done) return false;
   *result = r[0];
@@ -589,8 +643,8 @@ namespace {
   double r[kScalarMaxOutputs];
   double* const* caller = run.fields;
   run.fields = fields;
-  double calleeRegs[kScalarBodyRegs];
-  bool done = enterBody(q, calleeRegs, regs[o->a], regs[o->b], regs[o->c], r, run);
+  double* const window = calleeWindow(p, regs);
+  bool done = enterBody(q, window, regs[o->a], regs[o->b], regs[o->c], r, run);
   run.fields = caller;
   if (!done) return false;
   *result = r[0];
@@ -605,9 +659,6 @@ namespace {
 // by the size of the code linked before it (a shift of that alone made a program of tight
 // loops 12% slower, with the same instructions).
 [[gnu::aligned(64)]] const ScalarOp* runScalarOps(ScalarProgram* p, double* regs, ScalarRun& run) {
-  // The registers of the body a call runs, one array for every call operation: declared in
-  // each, they took a stack frame of their own each, and a recursion twice the stack per level.
-  double calleeRegs[kScalarBodyRegs];
   static void* const kCode[] = {
 #define SCALAR_OP(code, label, base, from, sets, stops, jumps, polls, reads, records) &&label,
 #include "runtime/compile/scalar_ops.inc"
@@ -771,53 +822,6 @@ dim: {
   const ScalarMatrixView& m = run.views[o->x];
   SET(o->b == 0 ? m.len : o->b == 1 ? m.nrows : m.ncols);
 }
-call: {
-  ScalarCall& c = p->calls()[o->x];
-  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
-  if (!q) [[unlikely]] return o;
-  double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
-  bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
-  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
-      !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
-    return o;
-  if (partial) placeArguments(run.callees[o->x], in);
-  double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
-  double* const* caller = run.fields;
-  // A member call is a loop region's, whose receiver no one reads after: it is not put back.
-  if (c.kind == kCallMember) {
-    run.fields = run.callees[o->x].fields;
-    run.receiver = run.callees[o->x].receiver;
-  }
-  bool done = q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, calleeRegs, in, r, run)
-                                        : enterBody(q, calleeRegs, in[0], in[1], in[2], r, run);
-  run.fields = caller;
-  if (!done) [[unlikely]] return o;
-  SET(r[0]);
-}
-callm: {
-  // The outputs straight into the registers from dst on, where the statement takes them.
-  ScalarCall& c = p->calls()[o->x];
-  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
-  if (!q) [[unlikely]] return o;
-  double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
-  bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
-  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
-      !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
-    return o;
-  if (partial) placeArguments(run.callees[o->x], in);
-  double* const* caller = run.fields;
-  // A member call is a loop region's, whose receiver no one reads after: it is not put back.
-  if (c.kind == kCallMember) {
-    run.fields = run.callees[o->x].fields;
-    run.receiver = run.callees[o->x].receiver;
-  }
-  bool done = q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, calleeRegs, in, regs + o->dst, run)
-                                        : enterBody(q, calleeRegs, in[0], in[1], in[2], regs + o->dst, run);
-  run.fields = caller;
-  if (!done) [[unlikely]] return o;
-  last = regs[o->dst];
-  NEXT();
-}
 ifload: {
   double d;
   if (!readItemField(run.containers[o->x], regs[o->a], itemFields[o->c], &d)) return o;
@@ -846,16 +850,6 @@ fload:
 fstore:
   *run.fields[o->x] = regs[o->a];
   NEXT();
-calln: {
-  ScalarCall& c = p->calls()[o->x];
-  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
-  if (!q) [[unlikely]] return o;
-  double r[kScalarMaxOutputs];
-  if (q->valInputs || q->matInputs || q->listInputs || (run.passedRecords && !rowPassesFit(p, q, o->b)) ||
-      !enterBodyN(q, regs + o->a, r, run)) [[unlikely]]
-    return o;
-  SET(r[0]);
-}
 llen:
   SET(static_cast<double>(run.containers[o->x]->value->len));
 ltake: {
@@ -1003,10 +997,72 @@ gload: {
   if (!readGlobalNumber(static_cast<int>(regs[o->a]), &d)) return o;
   SET(d);
 }
-// Last, so that the labels before it keep the places they had.
+// After the others, so that the labels before it keep the places they had.
 mark2:
   run.marks |= uint64_t{1} << o->a | uint64_t{1} << o->b;
   NEXT();
+// The calls last: a change to their code moves no other operation's.
+call: {
+  ScalarCall& c = p->calls()[o->x];
+  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
+  if (!q) [[unlikely]] return o;
+  double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
+  bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
+  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
+      !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
+    return o;
+  if (partial) placeArguments(run.callees[o->x], in);
+  double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
+  double* const* caller = run.fields;
+  // A member call is a loop region's, whose receiver no one reads after: it is not put back.
+  if (c.kind == kCallMember) {
+    run.fields = run.callees[o->x].fields;
+    run.receiver = run.callees[o->x].receiver;
+  }
+  double* const window = calleeWindow(p, regs);
+  bool done = (q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, window, in, r, run)
+                                                   : enterBody(q, window, in[0], in[1], in[2], r, run));
+  run.fields = caller;
+  if (!done) [[unlikely]] return o;
+  SET(r[0]);
+}
+callm: {
+  // The outputs straight into the registers from dst on, where the statement takes them.
+  ScalarCall& c = p->calls()[o->x];
+  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
+  if (!q) [[unlikely]] return o;
+  double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
+  bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
+  if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
+      !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
+    return o;
+  if (partial) placeArguments(run.callees[o->x], in);
+  double* const* caller = run.fields;
+  // A member call is a loop region's, whose receiver no one reads after: it is not put back.
+  if (c.kind == kCallMember) {
+    run.fields = run.callees[o->x].fields;
+    run.receiver = run.callees[o->x].receiver;
+  }
+  double* const window = calleeWindow(p, regs);
+  bool done = (q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, window, in, regs + o->dst, run)
+                                                   : enterBody(q, window, in[0], in[1], in[2], regs + o->dst, run));
+  run.fields = caller;
+  if (!done) [[unlikely]] return o;
+  last = regs[o->dst];
+  NEXT();
+}
+calln: {
+  ScalarCall& c = p->calls()[o->x];
+  ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
+  if (!q) [[unlikely]] return o;
+  double r[kScalarMaxOutputs];
+  if (q->valInputs || q->matInputs || q->listInputs || (run.passedRecords && !rowPassesFit(p, q, o->b))) [[unlikely]]
+    return o;
+  double* const window = calleeWindow(p, regs);
+  bool done = enterBodyN(q, window, regs + o->a, r, run);
+  if (!done) [[unlikely]] return o;
+  SET(r[0]);
+}
 end:
   return o;
 #undef NEXT
@@ -1039,12 +1095,9 @@ bool ScalarInputViews::make(ScalarProgram* p, const double* inputs) {
 bool runScalarBodyProgram(ScalarProgram* p, const double* inputs, double* result, ScalarRun& run) {
   uint32_t nin = p->nin;
   bool done;
-  if (nin > 3) {
-    done = enterBodyN(p, inputs, result, run);
-  } else {
-    double regs[kScalarBodyRegs];
-    done = enterBody(p, regs, inputs[0], nin > 1 ? inputs[1] : 0, nin > 2 ? inputs[2] : 0, result, run);
-  }
+  double* const regs = run.firstWindow;
+  if (nin > 3) done = enterBodyN(p, regs, inputs, result, run);
+  else done = enterBody(p, regs, inputs[0], nin > 1 ? inputs[1] : 0, nin > 2 ? inputs[2] : 0, result, run);
   // The general way calls it again from its start, and writes the entries again.
   if (!done && !run.writes.log.empty()) [[unlikely]] run.writes.undoFrom(0);
   return done;

@@ -129,6 +129,9 @@ struct ScalarWrites {
   ScalarWrites& operator=(const ScalarWrites&) = delete;
 };
 
+// Gives back the stack of windows of the run that ends (the latest begun).
+void scalarRunEnded();
+
 // What one run shares with the calls it makes.
 struct ScalarRun {
   ScalarMatrixView* views = nullptr;        // a region's matrices
@@ -158,7 +161,13 @@ struct ScalarRun {
   VLField* storedField = nullptr;
   ScalarWrites writes;
   uint64_t number;                          // the run's own, for the callees it looked up
+  // The start of the stack of registers of the run's programs (scalar_runner.cpp), where the first
+  // program's registers go.
+  double* firstWindow;
   ScalarRun();
+  ~ScalarRun() { scalarRunEnded(); }
+  ScalarRun(const ScalarRun&) = delete;
+  ScalarRun& operator=(const ScalarRun&) = delete;
 };
 // How many runs of loops and bodies in doubles have started since the program started.
 uint64_t scalarRunsMade();
