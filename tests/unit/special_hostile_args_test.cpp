@@ -206,6 +206,24 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       // A vanishing a far out on the negative axis: Gamma(b) / Gamma(b - a) (-x)^-a, 1 to the bit.
       {"hyperg(1e-300, -2147483647.5, -1e17)", "1"},
       {"hyperg(1e-300, -2147483647.5, -1e300)", "1"},
+      // |a| huge beside b and x, x of the sign of b/2 - a: about Gamma(b) e^(x/2) s^(1-b)
+      // J_(b-1)(2s), s = sqrt((b/2 - a) x), whose phase 2s runs to 1e150 (mpmath: hyp1f1 up to a
+      // of 1e5, the convergent series of such Bessel functions in its own precision beyond; the
+      // power series' terms pass e^(2s), and the spacing of 2s in doubles passes 2pi).
+      {"hyperg(1e17, 0.5, -0.5)", "-0.42437474484021054"},
+      {"hyperg(2147483647.5, 0.5, -0.5)", "-0.56215895840174923"},
+      {"hyperg(1e300, 0.5, -0.5)", "0.53017349794120949"},
+      {"hyperg(1e17, 2.5, -0.5)", "6.3656211726031582e-18"},
+      {"hyperg(1e9, 0.5, -7)", "-0.0064445221284278719"},
+      {"hyperg(1e9, 0.5, -1e-5)", "0.48718521724233199"},
+      {"hyperg(1e9, 64, -1e-5)", "-1.0951712248045713e-40"},
+      {"hyperg(-1e17, 0.5, 0.5)", "-0.69967566976972584"},
+      {"hyperg(1e4, 0.5, -0.5)", "-0.77792018706610222"},
+      // Far out on the positive axis beside |a| and b: Gamma(b) / Gamma(a) e^x x^(a-b), past the
+      // doubles with the sign of Gamma(a) (mpmath: -4e(4.3e16) at the first).
+      {"hyperg(-0.5, 2147483647.5, 1e17)", "-inf"},
+      {"hyperg(-1.5, 2147483647.5, 1e17)", "inf"},
+      {"hyperg(-0.5, 1e9, 1e300)", "-inf"},
       // 2F1(a, b; b; x) = (1 - x)^-a, whatever the size of b.
       {"hyp2f1(0.5, 1e17, 1e17, -1e17)", "3.1622776601683795e-09"},
       {"hyp2f1(1e9, 0.5, 1e9, -1e9)", "3.1622776585872407e-05"},

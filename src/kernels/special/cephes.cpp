@@ -223,34 +223,44 @@ const char kPiHex[] =
     "f0ca417918b8db38ef8e79dcb0603a180e6c9e0e8bb01e8a3ed71577c1bd314b2778af2fda55605c60e65525"
     "f3aa55ab9457489862";
 
+// A value of `bits` bits (64 or more of them below its point) modulo 2π, as the sum of two
+// doubles: the quotient's multiple of 2π cancels the bits above the point.
+cephes::TwoDouble reducedByTwoPi(mpf_t value, mp_bitcnt_t bits) {
+  mpf_t twoPi, turns, part;
+  mpf_init2(twoPi, bits);
+  mpf_init2(turns, bits);
+  mpf_init2(part, bits);
+  mpf_set_str(twoPi, kPiHex, 16);
+  mpf_mul_ui(twoPi, twoPi, 2);
+  mpf_div(turns, value, twoPi);
+  mpf_floor(turns, turns);
+  mpf_mul(part, turns, twoPi);
+  mpf_sub(value, value, part);  // in [0, 2π)
+  double hi = mpf_get_d(value);
+  mpf_set_d(part, hi);
+  mpf_sub(value, value, part);
+  double lo = mpf_get_d(value);
+  mpf_clears(twoPi, turns, part, nullptr);
+  return {hi, lo};
+}
+
 // ζ = 2/3 z^(3/2) modulo 2π, as the sum of two doubles, in multiple precision: the bits of ζ
 // above the point and 64 below it for the quotient's multiple of 2π to cancel.
 cephes::TwoDouble airyPhaseReduced(double z) {
   int zExponent;
   std::frexp(z, &zExponent);
   mp_bitcnt_t bits = static_cast<mp_bitcnt_t>(3 * zExponent / 2 + 128);
-  mpf_t zeta, twoPi, turns, part;
+  mpf_t zeta, part;
   mpf_init2(zeta, bits);
-  mpf_init2(twoPi, bits);
-  mpf_init2(turns, bits);
   mpf_init2(part, bits);
   mpf_set_d(zeta, z);
   mpf_sqrt(part, zeta);
   mpf_mul(zeta, zeta, part);
   mpf_mul_ui(zeta, zeta, 2);
   mpf_div_ui(zeta, zeta, 3);
-  mpf_set_str(twoPi, kPiHex, 16);
-  mpf_mul_ui(twoPi, twoPi, 2);
-  mpf_div(turns, zeta, twoPi);
-  mpf_floor(turns, turns);
-  mpf_mul(part, turns, twoPi);
-  mpf_sub(zeta, zeta, part);  // in [0, 2π)
-  double hi = mpf_get_d(zeta);
-  mpf_set_d(part, hi);
-  mpf_sub(zeta, zeta, part);
-  double lo = mpf_get_d(zeta);
-  mpf_clears(zeta, twoPi, turns, part, nullptr);
-  return {hi, lo};
+  const cephes::TwoDouble reduced = reducedByTwoPi(zeta, bits);
+  mpf_clears(zeta, part, nullptr);
+  return reduced;
 }
 
 // cos and sin of θ = ζ - π/4, ζ = 2/3 z^(3/2) formed as an unevaluated sum of two doubles (or
@@ -900,6 +910,23 @@ bool hypergPastTheDoubles(double a, double b, double x) {
   return (a + k) * static_cast<long double>(x) >= 2 * (b + k) * (k + 1);
 }
 
+// 1F1(a; b; x) where it is past the doubles far out on the positive axis, x at least 16 (|1 - a|
+// + 1) (|b - a| + 1) with b > 0: there 1F1 is Gamma(b)/Gamma(a) e^x x^(a-b) (1 + d), |d| below
+// 1/4 (the terms of its series in 1/x fall at least eightfold from the first), beside
+// Gamma(b)/Gamma(b-a) x^-a, checked far smaller. The infinity of the first's sign where its
+// logarithm passes the largest double's by a margin; else 0, and the routines below answer.
+// Boost's routine gave NaN at hyperg(-0.5, 2147483647.5, 1e17), some -4e(4.3e16).
+double hypergFarOutOverflow(double a, double b, double x) {
+  if (!(std::isfinite(a) && b > 0 && b < kInf && x > 0 && x < kInf) || isPoleOfGamma(a)) return 0;
+  const long double la = a, lb = b, lx = x;
+  if (!(16 * (std::fabs(1 - la) + 1) * (std::fabs(lb - la) + 1) <= lx)) return 0;
+  const long double logX = std::log(lx), lgB = std::lgamma(lb);
+  const long double first = lgB - std::lgamma(la) + lx + (la - lb) * logX;
+  const long double second = lgB - std::lgamma(lb - la) - la * logX;
+  if (!(first > 712 && second < first - 8)) return 0;
+  return gammaSign(b) * gammaSign(a) * kInf;
+}
+
 // Whether 1F1(a; b; x) is below the least subnormal by the shape of the function alone, where
 // Boost's routine walks a recurrence of some |a| or |b| steps (past 1e9 of them it does not end,
 // and nothing can stop it there). Two regions, each with a of 2^20 or more in size, so that a
@@ -946,6 +973,106 @@ bool hypergNearOne(double a, double b, double x) {
   return std::fabs(a) <= 0x1p-80 && b <= -0x1p30 && b > -0x1p52 && b != std::floor(b) &&
          x <= b * 0x1p20 && x > -kInf;
 }
+
+// Hankel's expansion of J_nu(w) for large w: J_nu(w) = sqrt(2 / (pi w)) (P cos(w - theta) - Q
+// sin(w - theta)), theta = (nu/2 + 1/4) pi, P and Q the even and odd terms of the series in 1/w
+// with alternating pairs of signs. False where its terms stop falling before they pass below
+// the double's precision (w not large enough beside nu^2).
+bool hypergHankelParts(double nu, long double w, long double* p, long double* q) {
+  const long double mu = 4.0L * nu * nu;
+  long double term = 1, evens = 1, odds = 0;
+  for (int k = 1; k < 200; ++k) {
+    const long double odd = 2.0L * k - 1, ratio = (mu - odd * odd) / (k * 8.0L * w);
+    if (std::fabs(ratio) >= 1) return false;
+    term *= ratio;
+    switch (k % 4) {
+      case 1: odds += term; break;
+      case 2: evens -= term; break;
+      case 3: odds -= term; break;
+      default: evens += term; break;
+    }
+    if (std::fabs(term) < 0x1p-66L) {
+      *p = evens;
+      *q = odds;
+      return true;
+    }
+  }
+  return false;
+}
+
+// 1F1(a; b; x) where |a| is huge beside b and x, and x has the sign of b/2 - a, by Tricomi's
+// expansion in Bessel functions: with s = sqrt((b/2 - a) x),
+//   1F1(a; b; x) = Gamma(b) e^(x/2) s^(1-b) sum B_n J_(b-1+n)(2s),
+// B_0 = 1, B_1 = 0, (n+1) B_(n+1) = (n+b-1) x^2/(4s^2) B_(n-1) - x^2/(4s) B_(n-2): the classical
+// coefficients A_n times (x/2s)^n, which keeps them small where A_n grows as a^(n/3). Each J is
+// Hankel's expansion, its argument 2s reduced by 2pi in multiple precision (at a of 1e17 and
+// x = -1/2, 2s is some 4.5e8 and the function e^(-1/4) cos 2s to first order). The power series
+// has terms near e^(2s) there, and Boost's routine does not end. False outside that shape, or
+// where either series does not settle.
+constexpr double kHypergBesselOrder = 0x1p8, kHypergBesselLargestB = 1024, kHypergBesselLeastS = 2;
+bool hypergByBessel(double a, double b, double x, double* out) {
+  if (!(std::isfinite(a) && std::isfinite(x) && b > 0 && b <= kHypergBesselLargestB && x != 0 &&
+        std::fabs(a) >= kHypergBesselOrder && (a > 0) == (x < 0)))
+    return false;
+  const long double s2 = (b / 2.0L - a) * static_cast<long double>(x), s = std::sqrt(s2);
+  if (!(s >= kHypergBesselLeastS && s < HUGE_VALL)) return false;
+  const long double lx = x, near = lx * lx / (4 * s2), far = lx * lx / (4 * s);
+  // cos 2s and sin 2s: 2s to 64 bits below its point, then reduced by 2pi.
+  int sExponent;
+  std::frexp(static_cast<double>(s), &sExponent);
+  const mp_bitcnt_t bits = static_cast<mp_bitcnt_t>(sExponent + 130);
+  mpf_t w, part;
+  mpf_init2(w, bits);
+  mpf_init2(part, bits);
+  mpf_set_d(w, b / 2);
+  mpf_set_d(part, a);
+  mpf_sub(w, w, part);
+  mpf_set_d(part, x);
+  mpf_mul(w, w, part);
+  mpf_sqrt(w, w);
+  mpf_mul_ui(w, w, 2);
+  // 2s itself as two doubles too, for the orders too large for Hankel's expansion.
+  const double wHi = mpf_get_d(w);
+  mpf_set_d(part, wHi);
+  mpf_sub(part, w, part);
+  const double wLo = mpf_get_d(part);
+  const cephes::TwoDouble phase = reducedByTwoPi(w, bits);
+  mpf_clears(w, part, nullptr);
+  const long double cosW = std::cos(static_cast<long double>(phase.hi)) * std::cos(static_cast<long double>(phase.lo)) -
+                           std::sin(static_cast<long double>(phase.hi)) * std::sin(static_cast<long double>(phase.lo));
+  const long double sinW = std::sin(static_cast<long double>(phase.hi)) * std::cos(static_cast<long double>(phase.lo)) +
+                           std::cos(static_cast<long double>(phase.hi)) * std::sin(static_cast<long double>(phase.lo));
+  long double older = 0, old = 0, coefficient = 1, sum = 0;
+  for (int n = 0; n < 80; ++n) {
+    if (n > 0) {
+      const long double next = ((n - 1 + b - 1.0L) * near * old - far * older) / n;
+      older = old;
+      old = coefficient;
+      coefficient = next;
+    }
+    const double nu = b - 1 + n;
+    long double p, q;
+    if (hypergHankelParts(nu, 2 * s, &p, &q)) {
+      const double turn = nu / 2 + 0.25;
+      const long double cosT = boost::math::cos_pi(turn, kQuietDouble), sinT = boost::math::sin_pi(turn, kQuietDouble);
+      const long double cosOmega = cosW * cosT + sinW * sinT, sinOmega = sinW * cosT - cosW * sinT;
+      sum += coefficient * (p * cosOmega - q * sinOmega);
+    } else {
+      // Boost's J at the rounded 2s and its derivative (J_(nu-1) - J_(nu+1)) / 2 for the rest,
+      // scaled as the terms above, by sqrt(pi s).
+      const double j = boost::math::cyl_bessel_j(nu, wHi, kQuiet);
+      const double slope = (boost::math::cyl_bessel_j(nu - 1, wHi, kQuiet) - boost::math::cyl_bessel_j(nu + 1, wHi, kQuiet)) / 2;
+      if (!std::isfinite(j) || !std::isfinite(slope)) return false;
+      sum += coefficient * std::sqrt(std::numbers::pi_v<long double> * s) * (j + static_cast<long double>(wLo) * slope);
+    }
+    if (n >= 3 && std::fabs(coefficient) + std::fabs(old) + std::fabs(older) < 0x1p-66L) {
+      const long double logScale = std::lgamma(static_cast<long double>(b)) + lx / 2 + (0.5L - b) * std::log(s);
+      *out = static_cast<double>(std::exp(logScale) / std::sqrt(std::numbers::pi_v<long double>) * sum);
+      return true;
+    }
+  }
+  return false;
+}
 }  // namespace
 
 double hyperg(double a, double b, double x) {
@@ -955,9 +1082,11 @@ double hyperg(double a, double b, double x) {
     if (limit == limit) return limit;
   }
   if (hypergPastTheDoubles(a, b, x)) return kInf;
+  if (const double far = hypergFarOutOverflow(a, b, x); far != 0) return far;
   if (hypergBelowTheDoubles(a, b, x)) return 0.0;
   if (hypergNearOne(a, b, x)) return 1.0;
   if (double byLargeB; hypergByLargeB(a, b, x, &byLargeB)) return byLargeB;
+  if (double byBessel; hypergByBessel(a, b, x, &byBessel)) return byBessel;
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }
 
