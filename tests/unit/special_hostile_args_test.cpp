@@ -198,6 +198,17 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(2147483647.5, 1e17, -1e17)", "0"},
       {"hyperg(1e9, 1e17, -1e17)", "0"},
       {"hyperg(2^53, 1e300, -1e300)", "0"},
+      // Between the turning points of its waves, with a and b past 2^20 and a below -b/2: grown
+      // from x^((b-1)/2) at 0 by its WKB exponent, some -0.84 b at a = -1.5 b and x = b (the
+      // exponent per b agrees with mpmath's series at b of 1000 to 4000 to 1e-3).
+      {"hyperg(-2147483647.5, 1e9, 1e9)", "0"},
+      {"hyperg(-1.5e9, 1e9, 1e9)", "0"},
+      {"hyperg(-2e9, 1.1e9, 1e9)", "0"},
+      {"hyperg(-1e9, 2147483647.5, 2147483647.5)", "0"},
+      // A term of a series of positive terms past the doubles: the series' own, or e^x times that
+      // of Kummer's mirror 1F1(b - a; b; -x) for x < 0 < b - a.
+      {"hyperg(-2147483647.5, 0.5, -2147483647.5)", "inf"},
+      {"hyperg(-1e9, 3, -1e9)", "inf"},
       // b huge beside a, x down to -b: (1 - x/b)^-a and its first correction in 1/b (mpmath).
       {"hyperg(0.5, 2147483647.5, -2147483647.5)", "0.70710678115567827"},
       {"hyperg(-0.5, 1e9, -1e9)", "1.4142135624172891"},
@@ -206,6 +217,15 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       // A vanishing a far out on the negative axis: Gamma(b) / Gamma(b - a) (-x)^-a, 1 to the bit.
       {"hyperg(1e-300, -2147483647.5, -1e17)", "1"},
       {"hyperg(1e-300, -2147483647.5, -1e300)", "1"},
+      // b so small that 1 + (a x / b) 1F1(a + 1; 2; x) is the function to some b of itself: that
+      // 1F1 waves as e^(x/2) cos(Phi) for a < 0 < x (and as e^(-|x|/2) for a > 0 > x, by Kummer's
+      // mirror), and is positive where a x > 0.
+      {"hyperg(2147483647.5, 1e-300, -2147483647.5)", "1"},
+      {"hyperg(1.9e9, -1e-300, -2.2e9)", "1"},
+      {"hyperg(-2147483647.5, 1e-300, -2147483647.5)", "inf"},
+      {"hyperg(2.1e9, -1e-300, 2.1e9)", "-inf"},
+      {"hyperg(-2147483647.5, 1e-300, 2147483647.5)", "inf"},
+      {"hyperg(-2147483648, 1e-300, 2147483647.5)", "-inf"},
       // |a| huge beside b and x, x of the sign of b/2 - a: about Gamma(b) e^(x/2) s^(1-b)
       // J_(b-1)(2s), s = sqrt((b/2 - a) x), whose phase 2s runs to 1e150 (mpmath: hyp1f1 up to a
       // of 1e5, the convergent series of such Bessel functions in its own precision beyond; the

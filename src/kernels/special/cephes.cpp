@@ -927,6 +927,74 @@ double hypergFarOutOverflow(double a, double b, double x) {
   return gammaSign(b) * gammaSign(a) * kInf;
 }
 
+// Whether 1F1(a; b; x) is past the doubles by one term of a series of positive terms, for b > 0:
+// its own where a and x are positive, else e^x times that of 1F1(b - a; b; -x) (Kummer's
+// transformation) where x is negative and b - a positive. Each term is a lower bound; the one
+// taken is at the peak, where the ratio (A + k) X / ((b + k) (k + 1)) of the next to it falls to
+// 1, its logarithm from those of the gamma functions (minus infinity where neither form has
+// positive terms). Boost's routine gave NaN at
+// hyperg(-2147483647.5, 1e-300, -2147483647.5), some e^(1.6e9).
+long double hypergLogPositiveTerm(double a, double b, double x) {
+  constexpr long double kNone = -HUGE_VALL;
+  if (!(std::isfinite(a) && b > 0 && b < kInf && std::isfinite(x))) return kNone;
+  long double top, point, shift;
+  if (a > 0 && x > 0) {
+    top = a, point = x, shift = 0;
+  } else if (x < 0 && b - static_cast<long double>(a) > 0) {
+    top = b - static_cast<long double>(a), point = -static_cast<long double>(x), shift = x;
+  } else {
+    return kNone;
+  }
+  const long double lb = b, half = (point - lb - 1) / 2;
+  const long double k = std::floor(half + std::sqrt(half * half + (top * point - lb)));
+  if (!(k >= 0 && k < HUGE_VALL)) return kNone;
+  return shift + std::lgamma(top + k) - std::lgamma(top) + k * std::log(point) - std::lgamma(lb + k) + std::lgamma(lb) -
+         std::lgamma(k + 1);
+}
+bool hypergPositiveTermPastTheDoubles(double a, double b, double x) { return hypergLogPositiveTerm(a, b, x) > 712; }
+
+// 1F1(a; b; x) for a b so small beside 1 that b + 1 and b + 2 are 1 and 2 (|b| at most 2^-64),
+// |a| past 2^20 and x of the other sign with |x| at most 2|a|: the series is 1 + (a x / b) times
+// 1F1(a + 1; 2; x) to some b of itself. That function waves there: for a < 0 it is e^(x/2) / x
+// (pi kappa)^(-1/2) (kappa/x - 1/4)^(-1/4) cos(Phi), kappa = -a, Phi = 2 kappa (theta + sin theta
+// cos theta) - 3pi/4 with sin^2 theta = x / (4 kappa), from Whittaker's equation w'' = (1/4 -
+// kappa/x) w and the Bessel function J_1 it starts as (mpmath agrees to 1e-3 at kappa of 1000
+// to 3000); for a > 0 Kummer's transformation makes it e^x times the like of 1F1(1 - a; 2; -x),
+// at most e^(x/2) times a few powers of x. So the whole is 1 where (a x / b) e^(-|x|/2) is
+// nothing beside it, or infinite of the sign of a x / b cos(Phi). False elsewhere, and where
+// cos(Phi) is too near 0 for its sign. Where a x > 0, 1F1(a + 1; 2; x) is positive, and the
+// whole infinite of the sign of b where a term of a positive series bounding it passes the
+// doubles. Boost's routine does not end at some of these, as at
+// hyperg(2147483647.5, 1e-300, -2147483647.5), and gave NaN at others.
+constexpr double kHypergTinyB = 0x1p-64, kHypergTinyBOrder = 0x1p20;
+bool hypergByTinyB(double a, double b, double x, double* out) {
+  if (!(b != 0 && std::fabs(b) <= kHypergTinyB && std::fabs(a) >= kHypergTinyBOrder && std::isfinite(a) &&
+        std::isfinite(x) && x != 0))
+    return false;
+  const long double la = a, lx = x, logFactor = std::log(std::fabs(la * lx)) - std::log(std::fabs(static_cast<long double>(b)));
+  // a x > 0: 1F1(a + 1; 2; x) is positive, and one term of its series or of its Kummer mirror's
+  // bounds it below.
+  if ((a > 0) == (x > 0)) {
+    if (!(logFactor + hypergLogPositiveTerm(a + 1, 2, x) > 712)) return false;
+    *out = b > 0 ? kInf : -kInf;
+    return true;
+  }
+  if (!(std::fabs(x) <= 2 * std::fabs(a))) return false;
+  if (a > 0) {
+    if (!(logFactor + lx / 2 + 2 * std::log(la * -lx) + 8 < -45)) return false;
+    *out = 1;
+    return true;
+  }
+  const long double kappa = -la, theta = std::asin(std::sqrt(lx / (4 * kappa)));
+  const long double phi = 2 * kappa * (theta + std::sin(theta) * std::cos(theta)) - 0.75L * std::numbers::pi_v<long double>;
+  const long double wave = std::cos(phi);
+  const long double logSize = logFactor + lx / 2 - std::log(lx) - std::log(std::numbers::pi_v<long double> * kappa) / 2 -
+                              std::log(kappa / lx - 0.25L) / 4 + std::log(std::fabs(wave));
+  if (!(std::fabs(wave) >= 0x1p-20L && logSize > 712)) return false;
+  *out = ((la * lx / b > 0) == (wave > 0) ? 1.0 : -1.0) * kInf;
+  return true;
+}
+
 // Whether 1F1(a; b; x) is below the least subnormal by the shape of the function alone, where
 // Boost's routine walks a recurrence of some |a| or |b| steps (past 1e9 of them it does not end,
 // and nothing can stop it there). Two regions, each with a of 2^20 or more in size, so that a
@@ -946,6 +1014,29 @@ bool hypergBelowTheDoubles(double a, double b, double x) {
   if (a >= kHypergVanishingOrder && b >= a && x < 0)
     return static_cast<long double>(x) * a / b <= -0x1p12L;
   return false;
+}
+
+// Whether 1F1(a; b; x) is below the least subnormal between the turning points of its waves,
+// for b and -a past 2^20 and x > 0: w = e^(-x/2) x^(b/2) 1F1 solves w'' = (1/4 - kappa/x +
+// mu^2/x^2) w to a term in 1/x^2, kappa = b/2 - a, mu = (b - 1)/2, whose right side is negative
+// between the roots x- and x+ of x^2 - 4 kappa x + 4 mu^2. Grown from x^mu at 0 to x- by its WKB
+// exponent (the integral of the root of that quadratic over 2x, in closed form) and waving
+// without growth beyond, 1F1 is there exp(E) in size to a few powers of x:
+//   E = x/2 - mu log x - kappa/2 log((kappa + mu) / (kappa - mu)) - mu/2 log(kappa^2 - mu^2)
+//       + 2 mu log mu + mu (log 4 - 1),
+// some -0.84 b at a = -1.5 b and x = b (mpmath's series gives -0.8411 b there at b of 4000,
+// -0.9837 b for -0.9838 b at a = -2.15 b). Boost's routine walks some |a| steps of a recurrence
+// there, which from 1e9 does not end, and gave infinities or NaN at fewer.
+constexpr double kHypergWavesOrder = 0x1p20;
+bool hypergWavesBelowTheDoubles(double a, double b, double x) {
+  if (!(a <= -kHypergWavesOrder && b >= kHypergWavesOrder && b < kInf && x > 0 && x < kInf)) return false;
+  const long double kappa = b / 2.0L - a, mu = (b - 1.0L) / 2, lx = x;
+  const long double root = 2 * std::sqrt((kappa - mu) * (kappa + mu));
+  if (!(lx >= 2 * kappa - root && lx <= 2 * kappa + root)) return false;
+  const long double exponent = lx / 2 - mu * std::log(lx) - kappa / 2 * std::log((kappa + mu) / (kappa - mu)) -
+                               mu / 2 * (std::log(kappa - mu) + std::log(kappa + mu)) + 2 * mu * std::log(mu) +
+                               mu * (std::log(4.0L) - 1);
+  return exponent < -800 - 8 * std::log(lx + kappa);
 }
 
 // 1F1(a; b; x) for b past 2^29, |a| <= 1 and -b <= x <= 0, to its second order in 1/b: with z =
@@ -1084,6 +1175,9 @@ double hyperg(double a, double b, double x) {
   if (hypergPastTheDoubles(a, b, x)) return kInf;
   if (const double far = hypergFarOutOverflow(a, b, x); far != 0) return far;
   if (hypergBelowTheDoubles(a, b, x)) return 0.0;
+  if (hypergWavesBelowTheDoubles(a, b, x)) return 0.0;
+  if (hypergPositiveTermPastTheDoubles(a, b, x)) return kInf;
+  if (double byTinyB; hypergByTinyB(a, b, x, &byTinyB)) return byTinyB;
   if (hypergNearOne(a, b, x)) return 1.0;
   if (double byLargeB; hypergByLargeB(a, b, x, &byLargeB)) return byLargeB;
   if (double byBessel; hypergByBessel(a, b, x, &byBessel)) return byBessel;
