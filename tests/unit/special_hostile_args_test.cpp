@@ -209,11 +209,21 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       // of Kummer's mirror 1F1(b - a; b; -x) for x < 0 < b - a.
       {"hyperg(-2147483647.5, 0.5, -2147483647.5)", "inf"},
       {"hyperg(-1e9, 3, -1e9)", "inf"},
-      // b huge beside a, x down to -b: (1 - x/b)^-a and its first correction in 1/b (mpmath).
+      // Waves of a > 0 on the negative axis beyond Tricomi's expansion, below e^(x/2) Gamma(b) times
+      // a few powers of a x by Kummer's mirror; and that expansion's Bessel functions of an order
+      // b - 1 past their argument 2 sqrt(a x), exponentially small there.
+      {"hyperg(1e9, 0.5, -1e4)", "0"},
+      {"hyperg(1e9, 3.5, -2e9)", "0"},
+      {"hyperg(1e17, 1e9, -0.5)", "0"},
+      {"hyperg(-1e17, 2147483647.5, 0.5)", "0"},
+      // b huge beside a, x down to -b: (1 - x/b)^-a and its first correction in 1/b (mpmath; at
+      // a = 2.5 the expansion itself, whose next order mpmath shows some 2e-18 of the whole).
       {"hyperg(0.5, 2147483647.5, -2147483647.5)", "0.70710678115567827"},
       {"hyperg(-0.5, 1e9, -1e9)", "1.4142135624172891"},
       {"hyperg(0.5, 1e9, -1e9)", "0.70710678112025627"},
       {"hyperg(-0.7, 1e17, -5e16)", "1.3282012399433341"},
+      {"hyperg(2.5, 1e9, -1e9)", "0.17677669510328736"},
+      {"hyperg(-4, 2^29, -2^29)", "15.999999955296516"},
       // A vanishing a far out on the negative axis: Gamma(b) / Gamma(b - a) (-x)^-a, 1 to the bit.
       {"hyperg(1e-300, -2147483647.5, -1e17)", "1"},
       {"hyperg(1e-300, -2147483647.5, -1e300)", "1"},

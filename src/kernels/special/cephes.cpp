@@ -1039,15 +1039,16 @@ bool hypergWavesBelowTheDoubles(double a, double b, double x) {
   return exponent < -800 - 8 * std::log(lx + kappa);
 }
 
-// 1F1(a; b; x) for b past 2^29, |a| <= 1 and -b <= x <= 0, to its second order in 1/b: with z =
+// 1F1(a; b; x) for b past 2^29, |a| <= 4 and -b <= x <= 0, to its second order in 1/b: with z =
 // x / b the terms are (a)_k z^k / k! times b^k / (b)_k = 1 - k (k - 1) / 2b + O(k^4 / b^2), whose
-// sums are (1 - z)^-a and a (a + 1) z^2 (1 - z)^(-a-2). The next order is some 1e-18 of the whole
-// there, and Boost's own answer is off in its ninth digit at z = -1/2. Boost's routine walks a
+// sums are (1 - z)^-a and a (a + 1) z^2 (1 - z)^(-a-2). The next order is some 3e-18 of the whole
+// there (against mpmath at b of 1e5 and 1e6, scaled as 1/b^2), and Boost's own answer is off in
+// its ninth digit at z = -1/2. Boost's routine walks a
 // recurrence of some b steps at such parameters, which past 1e9 does not end (nothing can stop
 // it).
 constexpr double kHypergLargeB = 0x1p29;
 bool hypergByLargeB(double a, double b, double x, double* out) {
-  if (!(std::fabs(a) <= 1 && b >= kHypergLargeB && b < kInf && x <= 0 && x >= -b)) return false;
+  if (!(std::fabs(a) <= 4 && b >= kHypergLargeB && b < kInf && x <= 0 && x >= -b)) return false;
   // In long double, so that the power of a w near 1 keeps the digits of z.
   const long double z = static_cast<long double>(x) / b, w = 1 - z, la = a;
   *out = static_cast<double>(std::exp(-la * std::log1p(-z)) * (1 - la * (la + 1) * z * z / (2 * b * w * w)));
@@ -1164,6 +1165,37 @@ bool hypergByBessel(double a, double b, double x, double* out) {
   }
   return false;
 }
+
+// Whether 1F1(a; b; x) is below the least subnormal for a past 2^8, 0 < b <= 1024 and -2a <= x < 0,
+// beyond the reach of the expansion above: by Kummer's transformation e^x 1F1(b - a; b; -x),
+// whose waves run up to 4 (a - b/2), their size there at most e^(x/2) Gamma(b) (kappa |x|)^(1/4 -
+// b/2) times (1 + x / 4 kappa)^(-1/4), kappa = a - b/2 (the envelope of Tricomi's J_(b-1) carried
+// on by WKB). mpmath's values at a of 500 to 1e4 lie 2 to 7 below its logarithm, and so does the
+// bound here, which adds log 4. Boost's routine gave -inf at hyperg(1e9, 0.5, -1e4), some e^-5000.
+bool hypergEnvelopeBelowTheDoubles(double a, double b, double x) {
+  if (!(a >= kHypergBesselOrder && a < kInf && b > 0 && b <= kHypergBesselLargestB && x < 0 && x >= -2 * a))
+    return false;
+  const long double kappa = a - b / 2.0L, lx = x;
+  const long double bound = std::lgamma(static_cast<long double>(b)) + lx / 2 +
+                            (0.25L - b / 2.0L) * std::log(kappa * -lx) + std::log(4.0L);
+  return bound < -800;
+}
+
+// Whether 1F1(a; b; x) is below the least subnormal in the shape of Tricomi's expansion above with
+// b - 1 past its Bessel functions' argument 2s: those fall at every order there, so the sum is at
+// most twice its first term where the coefficients are small, and J_nu(nu sech t) < e^(nu (tanh t
+// - t)) (Watson). Some e^(-5e7) at hyperg(1e17, 1e9, -0.5), where Boost's routine does not end.
+bool hypergDebyeBelowTheDoubles(double a, double b, double x) {
+  if (!(std::isfinite(a) && std::fabs(a) >= kHypergBesselOrder && b > 2 && b < kInf && std::isfinite(x) && x != 0 &&
+        (a > 0) == (x < 0)))
+    return false;
+  const long double s2 = (b / 2.0L - a) * static_cast<long double>(x), s = std::sqrt(s2), lx = x;
+  const long double nu = b - 1.0L, argument = 2 * s;
+  if (!(argument > 0 && argument < nu && b * lx * lx / (4 * s2) <= 0x1p-8L && lx * lx / (4 * s) <= 0x1p-8L))
+    return false;
+  const long double t = std::acosh(nu / argument), logJ = nu * (std::tanh(t) - t);
+  return std::lgamma(static_cast<long double>(b)) + lx / 2 + (1 - b) * std::log(s) + std::log(2.0L) + logJ < -800;
+}
 }  // namespace
 
 double hyperg(double a, double b, double x) {
@@ -1181,6 +1213,8 @@ double hyperg(double a, double b, double x) {
   if (hypergNearOne(a, b, x)) return 1.0;
   if (double byLargeB; hypergByLargeB(a, b, x, &byLargeB)) return byLargeB;
   if (double byBessel; hypergByBessel(a, b, x, &byBessel)) return byBessel;
+  if (hypergEnvelopeBelowTheDoubles(a, b, x)) return 0.0;
+  if (hypergDebyeBelowTheDoubles(a, b, x)) return 0.0;
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }
 
