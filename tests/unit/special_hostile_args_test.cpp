@@ -210,12 +210,16 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(-2147483647.5, 0.5, -2147483647.5)", "inf"},
       {"hyperg(-1e9, 3, -1e9)", "inf"},
       // Waves of a > 0 on the negative axis beyond Tricomi's expansion, below e^(x/2) Gamma(b) times
-      // a few powers of a x by Kummer's mirror; and that expansion's Bessel functions of an order
-      // b - 1 past their argument 2 sqrt(a x), exponentially small there.
+      // a few powers of a x by Kummer's mirror; and that expansion at b past 2, at most twice
+      // Gamma(b) e^(x/2) s^(1-b) (its Bessel functions at most 1, and exponentially small where
+      // their order b - 1 passes their argument 2s): mpmath's series lies 5 below that bound at
+      // hyperg(1e7, 3000, -0.5), some e^-2118.
       {"hyperg(1e9, 0.5, -1e4)", "0"},
       {"hyperg(1e9, 3.5, -2e9)", "0"},
       {"hyperg(1e17, 1e9, -0.5)", "0"},
       {"hyperg(-1e17, 2147483647.5, 0.5)", "0"},
+      {"hyperg(1e17, 1e5, -0.5)", "0"},
+      {"hyperg(1e9, 1e4, -0.5)", "0"},
       // b huge beside a, x down to -b: (1 - x/b)^-a and its first correction in 1/b (mpmath; at
       // a = 2.5 the expansion itself, whose next order mpmath shows some 2e-18 of the whole).
       {"hyperg(0.5, 2147483647.5, -2147483647.5)", "0.70710678115567827"},

@@ -1181,19 +1181,21 @@ bool hypergEnvelopeBelowTheDoubles(double a, double b, double x) {
   return bound < -800;
 }
 
-// Whether 1F1(a; b; x) is below the least subnormal in the shape of Tricomi's expansion above with
-// b - 1 past its Bessel functions' argument 2s: those fall at every order there, so the sum is at
-// most twice its first term where the coefficients are small, and J_nu(nu sech t) < e^(nu (tanh t
-// - t)) (Watson). Some e^(-5e7) at hyperg(1e17, 1e9, -0.5), where Boost's routine does not end.
+// Whether 1F1(a; b; x) is below the least subnormal in the shape of Tricomi's expansion above for
+// b > 2, where its coefficients are small: its sum is then at most twice the largest of its
+// Bessel functions, each at most 1, and where the order b - 1 passes their argument 2s they fall
+// at every order and J_nu(nu sech t) < e^(nu (tanh t - t)) (Watson). Some e^(-5e7) at
+// hyperg(1e17, 1e9, -0.5) and e^(-1.4e4) at hyperg(1e17, 1100, -0.5), where Boost's routine does
+// not end.
 bool hypergDebyeBelowTheDoubles(double a, double b, double x) {
   if (!(std::isfinite(a) && std::fabs(a) >= kHypergBesselOrder && b > 2 && b < kInf && std::isfinite(x) && x != 0 &&
         (a > 0) == (x < 0)))
     return false;
   const long double s2 = (b / 2.0L - a) * static_cast<long double>(x), s = std::sqrt(s2), lx = x;
   const long double nu = b - 1.0L, argument = 2 * s;
-  if (!(argument > 0 && argument < nu && b * lx * lx / (4 * s2) <= 0x1p-8L && lx * lx / (4 * s) <= 0x1p-8L))
+  if (!(argument > 0 && argument < HUGE_VALL && b * lx * lx / (4 * s2) <= 0x1p-8L && lx * lx / (4 * s) <= 0x1p-8L))
     return false;
-  const long double t = std::acosh(nu / argument), logJ = nu * (std::tanh(t) - t);
+  const long double t = argument < nu ? std::acosh(nu / argument) : 0, logJ = nu * (std::tanh(t) - t);
   return std::lgamma(static_cast<long double>(b)) + lx / 2 + (1 - b) * std::log(s) + std::log(2.0L) + logJ < -800;
 }
 }  // namespace
