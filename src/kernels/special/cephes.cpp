@@ -932,11 +932,12 @@ double hypergFarOutOverflow(double a, double b, double x) {
 // transformation) where x is negative and b - a positive. Each term is a lower bound; the one
 // taken is at the peak, where the ratio (A + k) X / ((b + k) (k + 1)) of the next to it falls to
 // 1, its logarithm from those of the gamma functions (minus infinity where neither form has
-// positive terms). Boost's routine gave NaN at
+// positive terms). For -1 < b < 0 every term after the first has the sign of b, and the size is
+// the same. Boost's routine gave NaN at
 // hyperg(-2147483647.5, 1e-300, -2147483647.5), some e^(1.6e9).
 long double hypergLogPositiveTerm(double a, double b, double x) {
   constexpr long double kNone = -HUGE_VALL;
-  if (!(std::isfinite(a) && b > 0 && b < kInf && std::isfinite(x))) return kNone;
+  if (!(std::isfinite(a) && b > -1 && b != 0 && b < kInf && std::isfinite(x))) return kNone;
   long double top, point, shift;
   if (a > 0 && x > 0) {
     top = a, point = x, shift = 0;
@@ -951,38 +952,42 @@ long double hypergLogPositiveTerm(double a, double b, double x) {
   return shift + std::lgamma(top + k) - std::lgamma(top) + k * std::log(point) - std::lgamma(lb + k) + std::lgamma(lb) -
          std::lgamma(k + 1);
 }
-bool hypergPositiveTermPastTheDoubles(double a, double b, double x) { return hypergLogPositiveTerm(a, b, x) > 712; }
+bool hypergPositiveTermPastTheDoubles(double a, double b, double x) {
+  return b > 0 && hypergLogPositiveTerm(a, b, x) > 712;
+}
 
-// 1F1(a; b; x) for a b so small beside 1 that b + 1 and b + 2 are 1 and 2 (|b| at most 2^-64),
-// |a| past 2^20 and x of the other sign with |x| at most 2|a|: the series is 1 + (a x / b) times
-// 1F1(a + 1; 2; x) to some b of itself. That function waves there: for a < 0 it is e^(x/2) / x
-// (pi kappa)^(-1/2) (kappa/x - 1/4)^(-1/4) cos(Phi), kappa = -a, Phi = 2 kappa (theta + sin theta
-// cos theta) - 3pi/4 with sin^2 theta = x / (4 kappa), from Whittaker's equation w'' = (1/4 -
-// kappa/x) w and the Bessel function J_1 it starts as (mpmath agrees to 1e-3 at kappa of 1000
-// to 3000); for a > 0 Kummer's transformation makes it e^x times the like of 1F1(1 - a; 2; -x),
-// at most e^(x/2) times a few powers of x. So the whole is 1 where (a x / b) e^(-|x|/2) is
-// nothing beside it, or infinite of the sign of a x / b cos(Phi). False elsewhere, and where
-// cos(Phi) is too near 0 for its sign. Where a x > 0, 1F1(a + 1; 2; x) is positive, and the
-// whole infinite of the sign of b where a term of a positive series bounding it passes the
-// doubles. Boost's routine does not end at some of these, as at
-// hyperg(2147483647.5, 1e-300, -2147483647.5), and gave NaN at others.
+// 1F1(a; b; x) for a b so small beside 1 that b + 1 and b + 2 are 1 and 2 (|b| at most 2^-64)
+// and |a| past 2^20. The series is 1 + (a x / b) times 2F2(a + 1, 1; b + 1, 2; x), which is
+// 1F1(a + 1; 2; x) to some b of itself; the O(b) rest, times a x / b, cancels the 1, and what is
+// left waves as e^(x/2) times a few powers of a x. Where a x < 0, |x| at most 2|a|, 1F1(a + 1; 2;
+// x) waves too: for a < 0 as e^(x/2) / x (pi kappa)^(-1/2) (kappa/x - 1/4)^(-1/4) cos(Phi),
+// kappa = -a, Phi = 2 kappa (theta + sin theta cos theta) - 3pi/4 with sin^2 theta = x / (4
+// kappa), from Whittaker's equation w'' = (1/4 - kappa/x) w and the Bessel function J_1 it
+// starts as (mpmath agrees to 1e-3 at kappa of 1000 to 1e5); for a > 0 Kummer's transformation
+// makes it e^x times the like of 1F1(1 - a; 2; -x), at most e^(x/2) times a few powers of x. So
+// the whole is 0 where e^(-|x|/2) (1 + |a x / b|) is far below the doubles (mpmath gives 1.7e-187
+// at hyperg(1000.5, 1e-30, -1000.5), a x / b times 1F1(1001.5; 2; -1000.5)), or infinite of the
+// sign of a x / b cos(Phi). Where a x > 0, every term of the series or of Kummer's mirror after
+// the first has the sign of b, and the whole is infinite of that sign where one passes the
+// doubles. False elsewhere, and where cos(Phi) is too near 0 for its sign. Boost's routine does
+// not end at some of these, as at hyperg(2147483647.5, 1e-300, -2147483647.5), and gave NaN at
+// others.
 constexpr double kHypergTinyB = 0x1p-64, kHypergTinyBOrder = 0x1p20;
 bool hypergByTinyB(double a, double b, double x, double* out) {
   if (!(b != 0 && std::fabs(b) <= kHypergTinyB && std::fabs(a) >= kHypergTinyBOrder && std::isfinite(a) &&
         std::isfinite(x) && x != 0))
     return false;
   const long double la = a, lx = x, logFactor = std::log(std::fabs(la * lx)) - std::log(std::fabs(static_cast<long double>(b)));
-  // a x > 0: 1F1(a + 1; 2; x) is positive, and one term of its series or of its Kummer mirror's
-  // bounds it below.
   if ((a > 0) == (x > 0)) {
-    if (!(logFactor + hypergLogPositiveTerm(a + 1, 2, x) > 712)) return false;
+    if (!(hypergLogPositiveTerm(a, b, x) > 712)) return false;
     *out = b > 0 ? kInf : -kInf;
     return true;
   }
   if (!(std::fabs(x) <= 2 * std::fabs(a))) return false;
+  const long double logPowers = 2 * std::log(std::fabs(la * lx)) + 8;
   if (a > 0) {
-    if (!(logFactor + lx / 2 + 2 * std::log(la * -lx) + 8 < -45)) return false;
-    *out = 1;
+    if (!(std::max(logFactor, 0.0L) + lx / 2 + logPowers < -800)) return false;
+    *out = 0;
     return true;
   }
   const long double kappa = -la, theta = std::asin(std::sqrt(lx / (4 * kappa)));
@@ -990,7 +995,8 @@ bool hypergByTinyB(double a, double b, double x, double* out) {
   const long double wave = std::cos(phi);
   const long double logSize = logFactor + lx / 2 - std::log(lx) - std::log(std::numbers::pi_v<long double> * kappa) / 2 -
                               std::log(kappa / lx - 0.25L) / 4 + std::log(std::fabs(wave));
-  if (!(std::fabs(wave) >= 0x1p-20L && logSize > 712)) return false;
+  // The rest beside a x / b 1F1(a + 1; 2; x) is far smaller: at most e^(x/2) times those powers.
+  if (!(std::fabs(wave) >= 0x1p-20L && logSize > 712 && logSize > lx / 2 + logPowers + 16)) return false;
   *out = ((la * lx / b > 0) == (wave > 0) ? 1.0 : -1.0) * kInf;
   return true;
 }
