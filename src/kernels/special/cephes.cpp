@@ -941,7 +941,9 @@ long double hypergLogPositiveTerm(double a, double b, double x) {
   long double top, point, shift;
   if (a > 0 && x > 0) {
     top = a, point = x, shift = 0;
-  } else if (x < 0 && b - static_cast<long double>(a) > 0) {
+  } else if (x < 0 && x >= -0x1p52 && b - static_cast<long double>(a) > 0) {
+    // (Past 2^52 the factor e^x and the peak's gamma functions cancel beyond the digits of a long
+    // double.)
     top = b - static_cast<long double>(a), point = -static_cast<long double>(x), shift = x;
   } else {
     return kNone;
@@ -984,7 +986,7 @@ bool hypergByTinyB(double a, double b, double x, double* out) {
     return true;
   }
   if (!(std::fabs(x) <= 2 * std::fabs(a))) return false;
-  const long double logPowers = 2 * std::log(std::fabs(la * lx)) + 8;
+  const long double logPowers = 2 * std::log(std::max(std::fabs(la * lx), 1.0L)) + 8;
   if (a > 0) {
     if (!(std::max(logFactor, 0.0L) + lx / 2 + logPowers < -800)) return false;
     *out = 0;
