@@ -933,8 +933,8 @@ double hypergFarOutOverflow(double a, double b, double x) {
 // taken is at the peak, where the ratio (A + k) X / ((b + k) (k + 1)) of the next to it falls to
 // 1, its logarithm from those of the gamma functions (minus infinity where neither form has
 // positive terms). For -1 < b < 0 every term after the first has the sign of b, and the size is
-// the same. Boost's routine gave NaN at
-// hyperg(-2147483647.5, 1e-300, -2147483647.5), some e^(1.6e9).
+// the same. Boost's routine gave NaN at hyperg(-2147483647.5, 0.5, -2147483647.5) and did not
+// end at hyperg(-1e9, 3, -1e9).
 long double hypergLogPositiveTerm(double a, double b, double x) {
   constexpr long double kNone = -HUGE_VALL;
   if (!(std::isfinite(a) && b > -1 && b != 0 && b < kInf && std::isfinite(x))) return kNone;
