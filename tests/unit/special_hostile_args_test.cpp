@@ -253,11 +253,19 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(1e9, 64, -1e-5)", "-1.0951712248045713e-40"},
       {"hyperg(-1e17, 0.5, 0.5)", "-0.69967566976972584"},
       {"hyperg(1e4, 0.5, -0.5)", "-0.77792018706610222"},
+      // a past 2^16 beside b past 2^10 and a small x < 0: about e^(a x / b), by the series itself
+      // in as many bits as its terms' cancellation takes (mpmath: the series at that precision).
+      {"hyperg(1e10, 1e8, -0.5)", "1.9287259798166399e-22"},
+      {"hyperg(1e9, 5e7, -3)", "8.7562112946881878e-27"},
+      {"hyperg(1e17, 5e16, -0.5)", "0.36787944117144233"},
       // Far out on the positive axis beside |a| and b: Gamma(b) / Gamma(a) e^x x^(a-b), past the
       // doubles with the sign of Gamma(a) (mpmath: -4e(4.3e16) at the first).
       {"hyperg(-0.5, 2147483647.5, 1e17)", "-inf"},
       {"hyperg(-1.5, 2147483647.5, 1e17)", "inf"},
       {"hyperg(-0.5, 1e9, 1e300)", "-inf"},
+      // And towards -inf: Gamma(b) / Gamma(b - a) (-x)^-a.
+      {"hyperg(-1e9, 0.5, -1e300)", "inf"},
+      {"hyperg(-2.5, 1e9, -1e300)", "inf"},
       // 2F1(a, b; b; x) = (1 - x)^-a, whatever the size of b.
       {"hyp2f1(0.5, 1e17, 1e17, -1e17)", "3.1622776601683795e-09"},
       {"hyp2f1(1e9, 0.5, 1e9, -1e9)", "3.1622776585872407e-05"},

@@ -915,16 +915,26 @@ bool hypergPastTheDoubles(double a, double b, double x) {
 // 1/4 (the terms of its series in 1/x fall at least eightfold from the first), beside
 // Gamma(b)/Gamma(b-a) x^-a, checked far smaller. The infinity of the first's sign where its
 // logarithm passes the largest double's by a margin; else 0, and the routines below answer.
-// Boost's routine gave NaN at hyperg(-0.5, 2147483647.5, 1e17), some -4e(4.3e16).
+// Boost's routine gave NaN at hyperg(-0.5, 2147483647.5, 1e17), some -4e(4.3e16). The same
+// towards -inf from the mirrored form, as at hyperg(-1e9, 0.5, -1e300).
 double hypergFarOutOverflow(double a, double b, double x) {
-  if (!(std::isfinite(a) && b > 0 && b < kInf && x > 0 && x < kInf) || isPoleOfGamma(a)) return 0;
-  const long double la = a, lb = b, lx = x;
-  if (!(16 * (std::fabs(1 - la) + 1) * (std::fabs(lb - la) + 1) <= lx)) return 0;
+  if (!(std::isfinite(a) && b > 0 && b < kInf && std::isfinite(x) && x != 0)) return 0;
+  const long double la = a, lb = b, lx = std::fabs(x);
   const long double logX = std::log(lx), lgB = std::lgamma(lb);
-  const long double first = lgB - std::lgamma(la) + lx + (la - lb) * logX;
-  const long double second = lgB - std::lgamma(lb - la) - la * logX;
+  if (x > 0) {
+    if (isPoleOfGamma(a) || !(16 * (std::fabs(1 - la) + 1) * (std::fabs(lb - la) + 1) <= lx)) return 0;
+    const long double first = lgB - std::lgamma(la) + lx + (la - lb) * logX;
+    const long double second = lgB - std::lgamma(lb - la) - la * logX;
+    if (!(first > 712 && second < first - 8)) return 0;
+    return gammaSign(b) * gammaSign(a) * kInf;
+  }
+  // Its mirror towards -inf: Gamma(b)/Gamma(b-a) (-x)^-a, its series in 1/x of ratios (a + k)
+  // (1 + a - b + k) / ((k + 1) x), beside Gamma(b)/Gamma(a) e^x (-x)^(a-b).
+  if (isPoleOfGamma(b - a) || !(16 * (std::fabs(la) + 1) * (std::fabs(1 + la - lb) + 1) <= lx)) return 0;
+  const long double first = lgB - std::lgamma(lb - la) - la * logX;
+  const long double second = lgB - std::lgamma(la) - lx + (la - lb) * logX;
   if (!(first > 712 && second < first - 8)) return 0;
-  return gammaSign(b) * gammaSign(a) * kInf;
+  return gammaSign(b) * gammaSign(b - a) * kInf;
 }
 
 // Whether 1F1(a; b; x) is past the doubles by one term of a series of positive terms, for b > 0:
@@ -941,9 +951,7 @@ long double hypergLogPositiveTerm(double a, double b, double x) {
   long double top, point, shift;
   if (a > 0 && x > 0) {
     top = a, point = x, shift = 0;
-  } else if (x < 0 && x >= -0x1p52 && b - static_cast<long double>(a) > 0) {
-    // (Past 2^52 the factor e^x and the peak's gamma functions cancel beyond the digits of a long
-    // double.)
+  } else if (x < 0 && b - static_cast<long double>(a) > 0) {
     top = b - static_cast<long double>(a), point = -static_cast<long double>(x), shift = x;
   } else {
     return kNone;
@@ -951,8 +959,13 @@ long double hypergLogPositiveTerm(double a, double b, double x) {
   const long double lb = b, half = (point - lb - 1) / 2;
   const long double k = std::floor(half + std::sqrt(half * half + (top * point - lb)));
   if (!(k >= 0 && k < HUGE_VALL)) return kNone;
-  return shift + std::lgamma(top + k) - std::lgamma(top) + k * std::log(point) - std::lgamma(lb + k) + std::lgamma(lb) -
-         std::lgamma(k + 1);
+  const long double parts[] = {shift, std::lgamma(top + k), -std::lgamma(top), k * std::log(point),
+                               -std::lgamma(lb + k), std::lgamma(lb), -std::lgamma(k + 1)};
+  long double sum = 0, size = 0;
+  for (long double part : parts) sum += part, size += std::fabs(part);
+  // Less what the rounding of those large parts may have cost (e^x and the gamma functions at the
+  // peak cancel far out).
+  return sum - size * 0x1p-58L;
 }
 bool hypergPositiveTermPastTheDoubles(double a, double b, double x) {
   return b > 0 && hypergLogPositiveTerm(a, b, x) > 712;
@@ -1206,6 +1219,60 @@ bool hypergDebyeBelowTheDoubles(double a, double b, double x) {
   const long double t = argument < nu ? std::acosh(nu / argument) : 0, logJ = nu * (std::tanh(t) - t);
   return std::lgamma(static_cast<long double>(b)) + lx / 2 + (1 - b) * std::log(s) + std::log(2.0L) + logJ < -800;
 }
+
+// 1F1(a; b; x) by its own series in multiple precision for a past 2^16 beside b past 2^10, and
+// -64 <= x < 0 with a x / b down to -2^11: about e^(a x / b) there, its terms waving up to near
+// e^|a x / b| before they fall, so some 2 |a x / b| / log 2 bits more than a double's carry the
+// sum past that cancellation, over some 6 |a x / b| terms (a few milliseconds at the most). False
+// where the sum comes out so small beside the largest term that those bits do not hold it. Boost's
+// routine does not end at hyperg(1e10, 1e8, -0.5), and Tricomi's expansion would need Bessel
+// functions of orders near their argument.
+constexpr double kHypergPrecisionOrder = 0x1p16, kHypergPrecisionLeastB = 0x1p10, kHypergPrecisionPeak = 0x1p11;
+bool hypergBySeriesInPrecision(double a, double b, double x, double* out) {
+  if (!(a >= kHypergPrecisionOrder && a < kInf && b >= kHypergPrecisionLeastB && b < a && x < 0 && x >= -64))
+    return false;
+  const long double peak = -(a * static_cast<long double>(x) / b);
+  if (!(peak <= kHypergPrecisionPeak)) return false;
+  const mp_bitcnt_t bits = static_cast<mp_bitcnt_t>(peak * 2 / std::numbers::ln2_v<long double> + 192);
+  const long terms = static_cast<long>(peak * 6 + 400);
+  mpf_t sum, term, factor;
+  mpf_init2(sum, bits);
+  mpf_init2(term, bits);
+  mpf_init2(factor, bits);
+  mpf_set_ui(sum, 1);
+  mpf_set_ui(term, 1);
+  long largest = 0;  // binary exponent of the largest term
+  bool settled = false;
+  for (long k = 0; k < terms; ++k) {
+    mpf_set_d(factor, a);
+    mpf_add_ui(factor, factor, static_cast<unsigned long>(k));
+    mpf_mul(term, term, factor);
+    mpf_set_d(factor, x);
+    mpf_mul(term, term, factor);
+    mpf_set_d(factor, b);
+    mpf_add_ui(factor, factor, static_cast<unsigned long>(k));
+    mpf_div(term, term, factor);
+    mpf_div_ui(term, term, static_cast<unsigned long>(k + 1));
+    mpf_add(sum, sum, term);
+    long termExponent, sumExponent;
+    mpf_get_d_2exp(&termExponent, term);
+    mpf_get_d_2exp(&sumExponent, sum);
+    largest = std::max(largest, termExponent);
+    // Past the peak the terms at least halve: one 2^-80 of the sum ends it.
+    if (k > 2 * peak + 8 && termExponent < sumExponent - 80) {
+      settled = mpf_sgn(sum) != 0 && sumExponent > largest - static_cast<long>(bits) + 80;
+      break;
+    }
+  }
+  if (settled) {
+    const double hi = mpf_get_d(sum);
+    mpf_set_d(factor, hi);
+    mpf_sub(sum, sum, factor);
+    *out = hi + mpf_get_d(sum);
+  }
+  mpf_clears(sum, term, factor, nullptr);
+  return settled;
+}
 }  // namespace
 
 double hyperg(double a, double b, double x) {
@@ -1225,6 +1292,7 @@ double hyperg(double a, double b, double x) {
   if (double byBessel; hypergByBessel(a, b, x, &byBessel)) return byBessel;
   if (hypergEnvelopeBelowTheDoubles(a, b, x)) return 0.0;
   if (hypergDebyeBelowTheDoubles(a, b, x)) return 0.0;
+  if (double bySeries; hypergBySeriesInPrecision(a, b, x, &bySeries)) return bySeries;
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }
 
