@@ -200,14 +200,74 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(2147483647.5, 1e17, -1e17)", "0"},
       {"hyperg(1e9, 1e17, -1e17)", "0"},
       {"hyperg(2^53, 1e300, -1e300)", "0"},
-      // b huge beside a, x down to -b: (1 - x/b)^-a and its first correction in 1/b (mpmath).
+      // Between the turning points of its waves, with a and b past 2^20 and a below -b/2: grown
+      // from x^((b-1)/2) at 0 by its WKB exponent, some -0.84 b at a = -1.5 b and x = b (the
+      // exponent per b agrees with mpmath's series at b of 1000 to 4000 to 1e-3).
+      {"hyperg(-2147483647.5, 1e9, 1e9)", "0"},
+      {"hyperg(-1.5e9, 1e9, 1e9)", "0"},
+      {"hyperg(-2e9, 1.1e9, 1e9)", "0"},
+      {"hyperg(-1e9, 2147483647.5, 2147483647.5)", "0"},
+      // A term of a series of positive terms past the doubles: the series' own, or e^x times that
+      // of Kummer's mirror 1F1(b - a; b; -x) for x < 0 < b - a.
+      {"hyperg(-2147483647.5, 0.5, -2147483647.5)", "inf"},
+      {"hyperg(-1e9, 3, -1e9)", "inf"},
+      // Waves of a > 0 on the negative axis beyond Tricomi's expansion, below e^(x/2) Gamma(b) times
+      // a few powers of a x by Kummer's mirror; and that expansion at b past 2, at most twice
+      // Gamma(b) e^(x/2) s^(1-b) (its Bessel functions at most 1, and exponentially small where
+      // their order b - 1 passes their argument 2s): mpmath's series lies 5 below that bound at
+      // hyperg(1e7, 3000, -0.5), some e^-2118.
+      {"hyperg(1e9, 0.5, -1e4)", "0"},
+      {"hyperg(1e9, 3.5, -2e9)", "0"},
+      {"hyperg(1e17, 1e9, -0.5)", "0"},
+      {"hyperg(-1e17, 2147483647.5, 0.5)", "0"},
+      {"hyperg(1e17, 1e5, -0.5)", "0"},
+      {"hyperg(1e9, 1e4, -0.5)", "0"},
+      // b huge beside a, x down to -b: (1 - x/b)^-a and its first correction in 1/b (mpmath; at
+      // a = 2.5 the expansion itself, whose next order mpmath shows some 2e-18 of the whole).
       {"hyperg(0.5, 2147483647.5, -2147483647.5)", "0.70710678115567827"},
       {"hyperg(-0.5, 1e9, -1e9)", "1.4142135624172891"},
       {"hyperg(0.5, 1e9, -1e9)", "0.70710678112025627"},
       {"hyperg(-0.7, 1e17, -5e16)", "1.3282012399433341"},
+      {"hyperg(2.5, 1e9, -1e9)", "0.17677669510328736"},
+      {"hyperg(-4, 2^29, -2^29)", "15.999999955296516"},
       // A vanishing a far out on the negative axis: Gamma(b) / Gamma(b - a) (-x)^-a, 1 to the bit.
       {"hyperg(1e-300, -2147483647.5, -1e17)", "1"},
       {"hyperg(1e-300, -2147483647.5, -1e300)", "1"},
+      // b so small that (a x / b) 1F1(a + 1; 2; x) is the function but for a rest of some e^(x/2):
+      // that 1F1 waves as e^(x/2) cos(Phi) for a < 0 < x (and as e^(-|x|/2) for a > 0 > x, by
+      // Kummer's mirror); where a x > 0 every term past the first has the sign of b.
+      {"hyperg(2147483647.5, 1e-300, -2147483647.5)", "0"},
+      {"hyperg(1.9e9, -1e-300, -2.2e9)", "0"},
+      {"hyperg(-2147483647.5, 1e-300, -2147483647.5)", "inf"},
+      {"hyperg(2.1e9, -1e-300, 2.1e9)", "-inf"},
+      {"hyperg(-2147483647.5, 1e-300, 2147483647.5)", "inf"},
+      {"hyperg(-2147483648, 1e-300, 2147483647.5)", "-inf"},
+      // |a| huge beside b and x, x of the sign of b/2 - a: about Gamma(b) e^(x/2) s^(1-b)
+      // J_(b-1)(2s), s = sqrt((b/2 - a) x), whose phase 2s runs to 1e150 (mpmath: hyp1f1 up to a
+      // of 1e5, the convergent series of such Bessel functions in its own precision beyond; the
+      // power series' terms pass e^(2s), and the spacing of 2s in doubles passes 2pi).
+      {"hyperg(1e17, 0.5, -0.5)", "-0.42437474484021054"},
+      {"hyperg(2147483647.5, 0.5, -0.5)", "-0.56215895840174923"},
+      {"hyperg(1e300, 0.5, -0.5)", "0.53017349794120949"},
+      {"hyperg(1e17, 2.5, -0.5)", "6.3656211726031582e-18"},
+      {"hyperg(1e9, 0.5, -7)", "-0.0064445221284278719"},
+      {"hyperg(1e9, 0.5, -1e-5)", "0.48718521724233199"},
+      {"hyperg(1e9, 64, -1e-5)", "-1.0951712248045713e-40"},
+      {"hyperg(-1e17, 0.5, 0.5)", "-0.69967566976972584"},
+      {"hyperg(1e4, 0.5, -0.5)", "-0.77792018706610222"},
+      // a past 2^16 beside b past 2^10 and a small x < 0: about e^(a x / b), by the series itself
+      // in as many bits as its terms' cancellation takes (mpmath: the series at that precision).
+      {"hyperg(1e10, 1e8, -0.5)", "1.9287259798166399e-22"},
+      {"hyperg(1e9, 5e7, -3)", "8.7562112946881878e-27"},
+      {"hyperg(1e17, 5e16, -0.5)", "0.36787944117144233"},
+      // Far out on the positive axis beside |a| and b: Gamma(b) / Gamma(a) e^x x^(a-b), past the
+      // doubles with the sign of Gamma(a) (mpmath: -4e(4.3e16) at the first).
+      {"hyperg(-0.5, 2147483647.5, 1e17)", "-inf"},
+      {"hyperg(-1.5, 2147483647.5, 1e17)", "inf"},
+      {"hyperg(-0.5, 1e9, 1e300)", "-inf"},
+      // And towards -inf: Gamma(b) / Gamma(b - a) (-x)^-a.
+      {"hyperg(-1e9, 0.5, -1e300)", "inf"},
+      {"hyperg(-2.5, 1e9, -1e300)", "inf"},
       // 2F1(a, b; b; x) = (1 - x)^-a, whatever the size of b.
       {"hyp2f1(0.5, 1e17, 1e17, -1e17)", "3.1622776601683795e-09"},
       {"hyp2f1(1e9, 0.5, 1e9, -1e9)", "3.1622776585872407e-05"},

@@ -223,34 +223,44 @@ const char kPiHex[] =
     "f0ca417918b8db38ef8e79dcb0603a180e6c9e0e8bb01e8a3ed71577c1bd314b2778af2fda55605c60e65525"
     "f3aa55ab9457489862";
 
+// A value of `bits` bits (64 or more of them below its point) modulo 2π, as the sum of two
+// doubles: the quotient's multiple of 2π cancels the bits above the point.
+cephes::TwoDouble reducedByTwoPi(mpf_t value, mp_bitcnt_t bits) {
+  mpf_t twoPi, turns, part;
+  mpf_init2(twoPi, bits);
+  mpf_init2(turns, bits);
+  mpf_init2(part, bits);
+  mpf_set_str(twoPi, kPiHex, 16);
+  mpf_mul_ui(twoPi, twoPi, 2);
+  mpf_div(turns, value, twoPi);
+  mpf_floor(turns, turns);
+  mpf_mul(part, turns, twoPi);
+  mpf_sub(value, value, part);  // in [0, 2π)
+  double hi = mpf_get_d(value);
+  mpf_set_d(part, hi);
+  mpf_sub(value, value, part);
+  double lo = mpf_get_d(value);
+  mpf_clears(twoPi, turns, part, nullptr);
+  return {hi, lo};
+}
+
 // ζ = 2/3 z^(3/2) modulo 2π, as the sum of two doubles, in multiple precision: the bits of ζ
 // above the point and 64 below it for the quotient's multiple of 2π to cancel.
 cephes::TwoDouble airyPhaseReduced(double z) {
   int zExponent;
   std::frexp(z, &zExponent);
   mp_bitcnt_t bits = static_cast<mp_bitcnt_t>(3 * zExponent / 2 + 128);
-  mpf_t zeta, twoPi, turns, part;
+  mpf_t zeta, part;
   mpf_init2(zeta, bits);
-  mpf_init2(twoPi, bits);
-  mpf_init2(turns, bits);
   mpf_init2(part, bits);
   mpf_set_d(zeta, z);
   mpf_sqrt(part, zeta);
   mpf_mul(zeta, zeta, part);
   mpf_mul_ui(zeta, zeta, 2);
   mpf_div_ui(zeta, zeta, 3);
-  mpf_set_str(twoPi, kPiHex, 16);
-  mpf_mul_ui(twoPi, twoPi, 2);
-  mpf_div(turns, zeta, twoPi);
-  mpf_floor(turns, turns);
-  mpf_mul(part, turns, twoPi);
-  mpf_sub(zeta, zeta, part);  // in [0, 2π)
-  double hi = mpf_get_d(zeta);
-  mpf_set_d(part, hi);
-  mpf_sub(zeta, zeta, part);
-  double lo = mpf_get_d(zeta);
-  mpf_clears(zeta, twoPi, turns, part, nullptr);
-  return {hi, lo};
+  const cephes::TwoDouble reduced = reducedByTwoPi(zeta, bits);
+  mpf_clears(zeta, part, nullptr);
+  return reduced;
 }
 
 // cos and sin of θ = ζ - π/4, ζ = 2/3 z^(3/2) formed as an unevaluated sum of two doubles (or
@@ -929,6 +939,112 @@ bool hypergPastTheDoubles(double a, double b, double x) {
   return (a + k) * static_cast<long double>(x) >= 2 * (b + k) * (k + 1);
 }
 
+// 1F1(a; b; x) where it is past the doubles far out on the positive axis, x at least 16 (|1 - a|
+// + 1) (|b - a| + 1) with b > 0: there 1F1 is Gamma(b)/Gamma(a) e^x x^(a-b) (1 + d), |d| below
+// 1/4 (the terms of its series in 1/x fall at least eightfold from the first), beside
+// Gamma(b)/Gamma(b-a) x^-a, checked far smaller. The infinity of the first's sign where its
+// logarithm passes the largest double's by a margin; else 0, and the routines below answer.
+// Boost's routine gave NaN at hyperg(-0.5, 2147483647.5, 1e17), some -4e(4.3e16). The same
+// towards -inf from the mirrored form, as at hyperg(-1e9, 0.5, -1e300).
+double hypergFarOutOverflow(double a, double b, double x) {
+  if (!(std::isfinite(a) && b > 0 && b < kInf && std::isfinite(x) && x != 0)) return 0;
+  const long double la = a, lb = b, lx = std::fabs(x);
+  const long double logX = std::log(lx), lgB = std::lgamma(lb);
+  if (x > 0) {
+    if (isPoleOfGamma(a) || !(16 * (std::fabs(1 - la) + 1) * (std::fabs(lb - la) + 1) <= lx)) return 0;
+    const long double first = lgB - std::lgamma(la) + lx + (la - lb) * logX;
+    const long double second = lgB - std::lgamma(lb - la) - la * logX;
+    if (!(first > 712 && second < first - 8)) return 0;
+    return gammaSign(b) * gammaSign(a) * kInf;
+  }
+  // Its mirror towards -inf: Gamma(b)/Gamma(b-a) (-x)^-a, its series in 1/x of ratios (a + k)
+  // (1 + a - b + k) / ((k + 1) x), beside Gamma(b)/Gamma(a) e^x (-x)^(a-b).
+  if (isPoleOfGamma(b - a) || !(16 * (std::fabs(la) + 1) * (std::fabs(1 + la - lb) + 1) <= lx)) return 0;
+  const long double first = lgB - std::lgamma(lb - la) - la * logX;
+  const long double second = lgB - std::lgamma(la) - lx + (la - lb) * logX;
+  if (!(first > 712 && second < first - 8)) return 0;
+  return gammaSign(b) * gammaSign(b - a) * kInf;
+}
+
+// Whether 1F1(a; b; x) is past the doubles by one term of a series of positive terms, for b > 0:
+// its own where a and x are positive, else e^x times that of 1F1(b - a; b; -x) (Kummer's
+// transformation) where x is negative and b - a positive. Each term is a lower bound; the one
+// taken is at the peak, where the ratio (A + k) X / ((b + k) (k + 1)) of the next to it falls to
+// 1, its logarithm from those of the gamma functions (minus infinity where neither form has
+// positive terms). For -1 < b < 0 every term after the first has the sign of b, and the size is
+// the same. Boost's routine gave NaN at hyperg(-2147483647.5, 0.5, -2147483647.5) and did not
+// end at hyperg(-1e9, 3, -1e9).
+long double hypergLogPositiveTerm(double a, double b, double x) {
+  constexpr long double kNone = -HUGE_VALL;
+  if (!(std::isfinite(a) && b > -1 && b != 0 && b < kInf && std::isfinite(x))) return kNone;
+  long double top, point, shift;
+  if (a > 0 && x > 0) {
+    top = a, point = x, shift = 0;
+  } else if (x < 0 && b - static_cast<long double>(a) > 0) {
+    top = b - static_cast<long double>(a), point = -static_cast<long double>(x), shift = x;
+  } else {
+    return kNone;
+  }
+  const long double lb = b, half = (point - lb - 1) / 2;
+  const long double k = std::floor(half + std::sqrt(half * half + (top * point - lb)));
+  if (!(k >= 0 && k < HUGE_VALL)) return kNone;
+  const long double parts[] = {shift, std::lgamma(top + k), -std::lgamma(top), k * std::log(point),
+                               -std::lgamma(lb + k), std::lgamma(lb), -std::lgamma(k + 1)};
+  long double sum = 0, size = 0;
+  for (long double part : parts) sum += part, size += std::fabs(part);
+  // Less what the rounding of those large parts may have cost (e^x and the gamma functions at the
+  // peak cancel far out).
+  return sum - size * 0x1p-58L;
+}
+bool hypergPositiveTermPastTheDoubles(double a, double b, double x) {
+  return b > 0 && hypergLogPositiveTerm(a, b, x) > 712;
+}
+
+// 1F1(a; b; x) for a b so small beside 1 that b + 1 and b + 2 are 1 and 2 (|b| at most 2^-64)
+// and |a| past 2^20. The series is 1 + (a x / b) times 2F2(a + 1, 1; b + 1, 2; x), which is
+// 1F1(a + 1; 2; x) to some b of itself; the O(b) rest, times a x / b, cancels the 1, and what is
+// left waves as e^(x/2) times a few powers of a x. Where a x < 0, |x| at most 2|a|, 1F1(a + 1; 2;
+// x) waves too: for a < 0 as e^(x/2) / x (pi kappa)^(-1/2) (kappa/x - 1/4)^(-1/4) cos(Phi),
+// kappa = -a, Phi = 2 kappa (theta + sin theta cos theta) - 3pi/4 with sin^2 theta = x / (4
+// kappa), from Whittaker's equation w'' = (1/4 - kappa/x) w and the Bessel function J_1 it
+// starts as (mpmath agrees to 1e-3 at kappa of 1000 to 1e5); for a > 0 Kummer's transformation
+// makes it e^x times the like of 1F1(1 - a; 2; -x), at most e^(x/2) times a few powers of x. So
+// the whole is 0 where e^(-|x|/2) (1 + |a x / b|) is far below the doubles (mpmath gives 1.7e-187
+// at hyperg(1000.5, 1e-30, -1000.5), a x / b times 1F1(1001.5; 2; -1000.5)), or infinite of the
+// sign of a x / b cos(Phi). Where a x > 0, every term of the series or of Kummer's mirror after
+// the first has the sign of b, and the whole is infinite of that sign where one passes the
+// doubles. False elsewhere, and where cos(Phi) is too near 0 for its sign. Boost's routine does
+// not end at some of these, as at hyperg(2147483647.5, 1e-300, -2147483647.5), and gave NaN at
+// others.
+constexpr double kHypergTinyB = 0x1p-64, kHypergTinyBOrder = 0x1p20;
+bool hypergByTinyB(double a, double b, double x, double* out) {
+  if (!(b != 0 && std::fabs(b) <= kHypergTinyB && std::fabs(a) >= kHypergTinyBOrder && std::isfinite(a) &&
+        std::isfinite(x) && x != 0))
+    return false;
+  const long double la = a, lx = x, logFactor = std::log(std::fabs(la * lx)) - std::log(std::fabs(static_cast<long double>(b)));
+  if ((a > 0) == (x > 0)) {
+    if (!(hypergLogPositiveTerm(a, b, x) > 712)) return false;
+    *out = b > 0 ? kInf : -kInf;
+    return true;
+  }
+  if (!(std::fabs(x) <= 2 * std::fabs(a))) return false;
+  const long double logPowers = 2 * std::log(std::max(std::fabs(la * lx), 1.0L)) + 8;
+  if (a > 0) {
+    if (!(std::max(logFactor, 0.0L) + lx / 2 + logPowers < -800)) return false;
+    *out = 0;
+    return true;
+  }
+  const long double kappa = -la, theta = std::asin(std::sqrt(lx / (4 * kappa)));
+  const long double phi = 2 * kappa * (theta + std::sin(theta) * std::cos(theta)) - 0.75L * std::numbers::pi_v<long double>;
+  const long double wave = std::cos(phi);
+  const long double logSize = logFactor + lx / 2 - std::log(lx) - std::log(std::numbers::pi_v<long double> * kappa) / 2 -
+                              std::log(kappa / lx - 0.25L) / 4 + std::log(std::fabs(wave));
+  // The rest beside a x / b 1F1(a + 1; 2; x) is far smaller: at most e^(x/2) times those powers.
+  if (!(std::fabs(wave) >= 0x1p-20L && logSize > 712 && logSize > lx / 2 + logPowers + 16)) return false;
+  *out = ((la * lx / b > 0) == (wave > 0) ? 1.0 : -1.0) * kInf;
+  return true;
+}
+
 // Whether 1F1(a; b; x) is below the least subnormal by the shape of the function alone, where
 // Boost's routine walks a recurrence of some |a| or |b| steps (past 1e9 of them it does not end,
 // and nothing can stop it there). Two regions, each with a of 2^20 or more in size, so that a
@@ -950,15 +1066,39 @@ bool hypergBelowTheDoubles(double a, double b, double x) {
   return false;
 }
 
-// 1F1(a; b; x) for b past 2^29, |a| <= 1 and -b <= x <= 0, to its second order in 1/b: with z =
+// Whether 1F1(a; b; x) is below the least subnormal between the turning points of its waves,
+// for b and -a past 2^20 and x > 0: w = e^(-x/2) x^(b/2) 1F1 solves w'' = (1/4 - kappa/x +
+// mu^2/x^2) w to a term in 1/x^2, kappa = b/2 - a, mu = (b - 1)/2, whose right side is negative
+// between the roots x- and x+ of x^2 - 4 kappa x + 4 mu^2. Grown from x^mu at 0 to x- by its WKB
+// exponent (the integral of the root of that quadratic over 2x, in closed form) and waving
+// without growth beyond, 1F1 is there exp(E) in size to a few powers of x:
+//   E = x/2 - mu log x - kappa/2 log((kappa + mu) / (kappa - mu)) - mu/2 log(kappa^2 - mu^2)
+//       + 2 mu log mu + mu (log 4 - 1),
+// some -0.84 b at a = -1.5 b and x = b (mpmath's series gives -0.8411 b there at b of 4000,
+// -0.9837 b for -0.9838 b at a = -2.15 b). Boost's routine walks some |a| steps of a recurrence
+// there, which from 1e9 does not end, and gave infinities or NaN at fewer.
+constexpr double kHypergWavesOrder = 0x1p20;
+bool hypergWavesBelowTheDoubles(double a, double b, double x) {
+  if (!(a <= -kHypergWavesOrder && b >= kHypergWavesOrder && b < kInf && x > 0 && x < kInf)) return false;
+  const long double kappa = b / 2.0L - a, mu = (b - 1.0L) / 2, lx = x;
+  const long double root = 2 * std::sqrt((kappa - mu) * (kappa + mu));
+  if (!(lx >= 2 * kappa - root && lx <= 2 * kappa + root)) return false;
+  const long double exponent = lx / 2 - mu * std::log(lx) - kappa / 2 * std::log((kappa + mu) / (kappa - mu)) -
+                               mu / 2 * (std::log(kappa - mu) + std::log(kappa + mu)) + 2 * mu * std::log(mu) +
+                               mu * (std::log(4.0L) - 1);
+  return exponent < -800 - 8 * std::log(lx + kappa);
+}
+
+// 1F1(a; b; x) for b past 2^29, |a| <= 4 and -b <= x <= 0, to its second order in 1/b: with z =
 // x / b the terms are (a)_k z^k / k! times b^k / (b)_k = 1 - k (k - 1) / 2b + O(k^4 / b^2), whose
-// sums are (1 - z)^-a and a (a + 1) z^2 (1 - z)^(-a-2). The next order is some 1e-18 of the whole
-// there, and Boost's own answer is off in its ninth digit at z = -1/2. Boost's routine walks a
+// sums are (1 - z)^-a and a (a + 1) z^2 (1 - z)^(-a-2). The next order is some 3e-18 of the whole
+// there (against mpmath at b of 1e5 and 1e6, scaled as 1/b^2), and Boost's own answer is off in
+// its ninth digit at z = -1/2. Boost's routine walks a
 // recurrence of some b steps at such parameters, which past 1e9 does not end (nothing can stop
 // it).
 constexpr double kHypergLargeB = 0x1p29;
 bool hypergByLargeB(double a, double b, double x, double* out) {
-  if (!(std::fabs(a) <= 1 && b >= kHypergLargeB && b < kInf && x <= 0 && x >= -b)) return false;
+  if (!(std::fabs(a) <= 4 && b >= kHypergLargeB && b < kInf && x <= 0 && x >= -b)) return false;
   // In long double, so that the power of a w near 1 keeps the digits of z.
   const long double z = static_cast<long double>(x) / b, w = 1 - z, la = a;
   *out = static_cast<double>(std::exp(-la * std::log1p(-z)) * (1 - la * (la + 1) * z * z / (2 * b * w * w)));
@@ -975,6 +1115,193 @@ bool hypergNearOne(double a, double b, double x) {
   return std::fabs(a) <= 0x1p-80 && b <= -0x1p30 && b > -0x1p52 && b != std::floor(b) &&
          x <= b * 0x1p20 && x > -kInf;
 }
+
+// Hankel's expansion of J_nu(w) for large w: J_nu(w) = sqrt(2 / (pi w)) (P cos(w - theta) - Q
+// sin(w - theta)), theta = (nu/2 + 1/4) pi, P and Q the even and odd terms of the series in 1/w
+// with alternating pairs of signs. False where its terms stop falling before they pass below
+// the double's precision (w not large enough beside nu^2).
+bool hypergHankelParts(double nu, long double w, long double* p, long double* q) {
+  const long double mu = 4.0L * nu * nu;
+  long double term = 1, evens = 1, odds = 0;
+  for (int k = 1; k < 200; ++k) {
+    const long double odd = 2.0L * k - 1, ratio = (mu - odd * odd) / (k * 8.0L * w);
+    if (std::fabs(ratio) >= 1) return false;
+    term *= ratio;
+    switch (k % 4) {
+      case 1: odds += term; break;
+      case 2: evens -= term; break;
+      case 3: odds -= term; break;
+      default: evens += term; break;
+    }
+    if (std::fabs(term) < 0x1p-66L) {
+      *p = evens;
+      *q = odds;
+      return true;
+    }
+  }
+  return false;
+}
+
+// 1F1(a; b; x) where |a| is huge beside b and x, and x has the sign of b/2 - a, by Tricomi's
+// expansion in Bessel functions: with s = sqrt((b/2 - a) x),
+//   1F1(a; b; x) = Gamma(b) e^(x/2) s^(1-b) sum B_n J_(b-1+n)(2s),
+// B_0 = 1, B_1 = 0, (n+1) B_(n+1) = (n+b-1) x^2/(4s^2) B_(n-1) - x^2/(4s) B_(n-2): the classical
+// coefficients A_n times (x/2s)^n, which keeps them small where A_n grows as a^(n/3). Each J is
+// Hankel's expansion, its argument 2s reduced by 2pi in multiple precision (at a of 1e17 and
+// x = -1/2, 2s is some 4.5e8 and the function e^(-1/4) cos 2s to first order). The power series
+// has terms near e^(2s) there, and Boost's routine does not end. False outside that shape, or
+// where either series does not settle.
+constexpr double kHypergBesselOrder = 0x1p8, kHypergBesselLargestB = 1024, kHypergBesselLeastS = 2;
+bool hypergByBessel(double a, double b, double x, double* out) {
+  if (!(std::isfinite(a) && std::isfinite(x) && b > 0 && b <= kHypergBesselLargestB && x != 0 &&
+        std::fabs(a) >= kHypergBesselOrder && (a > 0) == (x < 0)))
+    return false;
+  const long double s2 = (b / 2.0L - a) * static_cast<long double>(x), s = std::sqrt(s2);
+  if (!(s >= kHypergBesselLeastS && s < HUGE_VALL)) return false;
+  const long double lx = x, near = lx * lx / (4 * s2), far = lx * lx / (4 * s);
+  // cos 2s and sin 2s: 2s to 64 bits below its point, then reduced by 2pi.
+  int sExponent;
+  std::frexp(static_cast<double>(s), &sExponent);
+  const mp_bitcnt_t bits = static_cast<mp_bitcnt_t>(sExponent + 130);
+  mpf_t w, part;
+  mpf_init2(w, bits);
+  mpf_init2(part, bits);
+  mpf_set_d(w, b / 2);
+  mpf_set_d(part, a);
+  mpf_sub(w, w, part);
+  mpf_set_d(part, x);
+  mpf_mul(w, w, part);
+  mpf_sqrt(w, w);
+  mpf_mul_ui(w, w, 2);
+  // 2s itself as two doubles too, for the orders too large for Hankel's expansion.
+  const double wHi = mpf_get_d(w);
+  mpf_set_d(part, wHi);
+  mpf_sub(part, w, part);
+  const double wLo = mpf_get_d(part);
+  const cephes::TwoDouble phase = reducedByTwoPi(w, bits);
+  mpf_clears(w, part, nullptr);
+  const long double cosW = std::cos(static_cast<long double>(phase.hi)) * std::cos(static_cast<long double>(phase.lo)) -
+                           std::sin(static_cast<long double>(phase.hi)) * std::sin(static_cast<long double>(phase.lo));
+  const long double sinW = std::sin(static_cast<long double>(phase.hi)) * std::cos(static_cast<long double>(phase.lo)) +
+                           std::cos(static_cast<long double>(phase.hi)) * std::sin(static_cast<long double>(phase.lo));
+  long double older = 0, old = 0, coefficient = 1, sum = 0;
+  for (int n = 0; n < 80; ++n) {
+    if (n > 0) {
+      const long double next = ((n - 1 + b - 1.0L) * near * old - far * older) / n;
+      older = old;
+      old = coefficient;
+      coefficient = next;
+    }
+    const double nu = b - 1 + n;
+    long double p, q;
+    if (hypergHankelParts(nu, 2 * s, &p, &q)) {
+      const double turn = nu / 2 + 0.25;
+      const long double cosT = boost::math::cos_pi(turn, kQuietDouble), sinT = boost::math::sin_pi(turn, kQuietDouble);
+      const long double cosOmega = cosW * cosT + sinW * sinT, sinOmega = sinW * cosT - cosW * sinT;
+      sum += coefficient * (p * cosOmega - q * sinOmega);
+    } else {
+      // Boost's J at the rounded 2s and its derivative (J_(nu-1) - J_(nu+1)) / 2 for the rest,
+      // scaled as the terms above, by sqrt(pi s).
+      const double j = boost::math::cyl_bessel_j(nu, wHi, kQuiet);
+      const double slope = (boost::math::cyl_bessel_j(nu - 1, wHi, kQuiet) - boost::math::cyl_bessel_j(nu + 1, wHi, kQuiet)) / 2;
+      if (!std::isfinite(j) || !std::isfinite(slope)) return false;
+      sum += coefficient * std::sqrt(std::numbers::pi_v<long double> * s) * (j + static_cast<long double>(wLo) * slope);
+    }
+    if (n >= 3 && std::fabs(coefficient) + std::fabs(old) + std::fabs(older) < 0x1p-66L) {
+      const long double logScale = std::lgamma(static_cast<long double>(b)) + lx / 2 + (0.5L - b) * std::log(s);
+      *out = static_cast<double>(std::exp(logScale) / std::sqrt(std::numbers::pi_v<long double>) * sum);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Whether 1F1(a; b; x) is below the least subnormal for a past 2^8, 0 < b <= 1024 and -2a <= x < 0,
+// beyond the reach of the expansion above: by Kummer's transformation e^x 1F1(b - a; b; -x),
+// whose waves run up to 4 (a - b/2), their size there at most e^(x/2) Gamma(b) (kappa |x|)^(1/4 -
+// b/2) times (1 + x / 4 kappa)^(-1/4), kappa = a - b/2 (the envelope of Tricomi's J_(b-1) carried
+// on by WKB). mpmath's values at a of 500 to 1e4 lie 2 to 7 below its logarithm, and so does the
+// bound here, which adds log 4. Boost's routine gave -inf at hyperg(1e9, 0.5, -1e4), some e^-5000.
+bool hypergEnvelopeBelowTheDoubles(double a, double b, double x) {
+  if (!(a >= kHypergBesselOrder && a < kInf && b > 0 && b <= kHypergBesselLargestB && x < 0 && x >= -2 * a))
+    return false;
+  const long double kappa = a - b / 2.0L, lx = x;
+  const long double bound = std::lgamma(static_cast<long double>(b)) + lx / 2 +
+                            (0.25L - b / 2.0L) * std::log(kappa * -lx) + std::log(4.0L);
+  return bound < -800;
+}
+
+// Whether 1F1(a; b; x) is below the least subnormal in the shape of Tricomi's expansion above for
+// b > 2, where its coefficients are small: its sum is then at most twice the largest of its
+// Bessel functions, each at most 1, and where the order b - 1 passes their argument 2s they fall
+// at every order and J_nu(nu sech t) < e^(nu (tanh t - t)) (Watson). Some e^(-5e7) at
+// hyperg(1e17, 1e9, -0.5) and e^(-1.4e4) at hyperg(1e17, 1100, -0.5), where Boost's routine does
+// not end.
+bool hypergDebyeBelowTheDoubles(double a, double b, double x) {
+  if (!(std::isfinite(a) && std::fabs(a) >= kHypergBesselOrder && b > 2 && b < kInf && std::isfinite(x) && x != 0 &&
+        (a > 0) == (x < 0)))
+    return false;
+  const long double s2 = (b / 2.0L - a) * static_cast<long double>(x), s = std::sqrt(s2), lx = x;
+  const long double nu = b - 1.0L, argument = 2 * s;
+  if (!(argument > 0 && argument < HUGE_VALL && b * lx * lx / (4 * s2) <= 0x1p-8L && lx * lx / (4 * s) <= 0x1p-8L))
+    return false;
+  const long double t = argument < nu ? std::acosh(nu / argument) : 0, logJ = nu * (std::tanh(t) - t);
+  return std::lgamma(static_cast<long double>(b)) + lx / 2 + (1 - b) * std::log(s) + std::log(2.0L) + logJ < -800;
+}
+
+// 1F1(a; b; x) by its own series in multiple precision for a past 2^16 beside b past 2^10, and
+// -64 <= x < 0 with a x / b down to -2^11: about e^(a x / b) there, its terms waving up to near
+// e^|a x / b| before they fall, so some 2 |a x / b| / log 2 bits more than a double's carry the
+// sum past that cancellation, over some 6 |a x / b| terms (a few milliseconds at the most). False
+// where the sum comes out so small beside the largest term that those bits do not hold it. Boost's
+// routine does not end at hyperg(1e10, 1e8, -0.5), and Tricomi's expansion would need Bessel
+// functions of orders near their argument.
+constexpr double kHypergPrecisionOrder = 0x1p16, kHypergPrecisionLeastB = 0x1p10, kHypergPrecisionPeak = 0x1p11;
+bool hypergBySeriesInPrecision(double a, double b, double x, double* out) {
+  if (!(a >= kHypergPrecisionOrder && a < kInf && b >= kHypergPrecisionLeastB && b < a && x < 0 && x >= -64))
+    return false;
+  const long double peak = -(a * static_cast<long double>(x) / b);
+  if (!(peak <= kHypergPrecisionPeak)) return false;
+  const mp_bitcnt_t bits = static_cast<mp_bitcnt_t>(peak * 2 / std::numbers::ln2_v<long double> + 192);
+  const long terms = static_cast<long>(peak * 6 + 400);
+  mpf_t sum, term, factor;
+  mpf_init2(sum, bits);
+  mpf_init2(term, bits);
+  mpf_init2(factor, bits);
+  mpf_set_ui(sum, 1);
+  mpf_set_ui(term, 1);
+  long largest = 0;  // binary exponent of the largest term
+  bool settled = false;
+  for (long k = 0; k < terms; ++k) {
+    mpf_set_d(factor, a);
+    mpf_add_ui(factor, factor, static_cast<unsigned long>(k));
+    mpf_mul(term, term, factor);
+    mpf_set_d(factor, x);
+    mpf_mul(term, term, factor);
+    mpf_set_d(factor, b);
+    mpf_add_ui(factor, factor, static_cast<unsigned long>(k));
+    mpf_div(term, term, factor);
+    mpf_div_ui(term, term, static_cast<unsigned long>(k + 1));
+    mpf_add(sum, sum, term);
+    long termExponent, sumExponent;
+    mpf_get_d_2exp(&termExponent, term);
+    mpf_get_d_2exp(&sumExponent, sum);
+    largest = std::max(largest, termExponent);
+    // Past the peak the terms at least halve: one 2^-80 of the sum ends it.
+    if (k > 2 * peak + 8 && termExponent < sumExponent - 80) {
+      settled = mpf_sgn(sum) != 0 && sumExponent > largest - static_cast<long>(bits) + 80;
+      break;
+    }
+  }
+  if (settled) {
+    const double hi = mpf_get_d(sum);
+    mpf_set_d(factor, hi);
+    mpf_sub(sum, sum, factor);
+    *out = hi + mpf_get_d(sum);
+  }
+  mpf_clears(sum, term, factor, nullptr);
+  return settled;
+}
 }  // namespace
 
 double hyperg(double a, double b, double x) {
@@ -984,9 +1311,17 @@ double hyperg(double a, double b, double x) {
     if (limit == limit) return limit;
   }
   if (hypergPastTheDoubles(a, b, x)) return kInf;
+  if (const double far = hypergFarOutOverflow(a, b, x); far != 0) return far;
   if (hypergBelowTheDoubles(a, b, x)) return 0.0;
+  if (hypergWavesBelowTheDoubles(a, b, x)) return 0.0;
+  if (hypergPositiveTermPastTheDoubles(a, b, x)) return kInf;
+  if (double byTinyB; hypergByTinyB(a, b, x, &byTinyB)) return byTinyB;
   if (hypergNearOne(a, b, x)) return 1.0;
   if (double byLargeB; hypergByLargeB(a, b, x, &byLargeB)) return byLargeB;
+  if (double byBessel; hypergByBessel(a, b, x, &byBessel)) return byBessel;
+  if (hypergEnvelopeBelowTheDoubles(a, b, x)) return 0.0;
+  if (hypergDebyeBelowTheDoubles(a, b, x)) return 0.0;
+  if (double bySeries; hypergBySeriesInPrecision(a, b, x, &bySeries)) return bySeries;
   return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
 }
 
