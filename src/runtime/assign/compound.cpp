@@ -124,8 +124,8 @@ Value* compoundAsgnOf(PcNode* node) {
     // elements where they lie when x alone holds them, the result's record otherwise.
     SmallReal r;
     if (!var->domain && m->l2type == L2_REAL_MATRIX && !frameState().g_doublesOff &&
-        evalSmallRealUpdate(node, m, A == Arith::Add ? OP_ADD : OP_SUB, node->operands[0], &r))
-      return storeSmallRealInto(m, r) ? m : updateVariable(var, newSmallRealValue(r));
+        evalSmallRealUpdate(node, A == Arith::Add ? OP_ADD : OP_SUB, node->operands[0], &r, isShared(m) ? nullptr : m))
+      return r.x == m->rdata || storeSmallRealInto(m, r) ? m : updateVariable(var, newSmallRealValue(r));
   }
   return compoundAsgn(node, tableOf<A>());
 }

@@ -280,6 +280,7 @@ constexpr uint32_t kPlanSteps = 16;
 struct SmallPlan : CompiledBlock {
   // tag: misses since the last hit, or passes since a refusal (no steps).
   uint32_t nsteps;
+  uint32_t updateOp;  // OP_ADD or OP_SUB for x op e of the statement's variable x, else 0
   uint16_t nrows, ncols;  // the value's shape
   uint32_t lastLaneByLane;  // the last step writes lane by lane (writesLaneByLane)
   SmallPlanStep steps[kPlanSteps + 1];  // and kPlanEnd
@@ -455,7 +456,8 @@ constexpr bool writesLaneByLane(uint8_t code) {
   }
 }
 
-[[gnu::noinline]] bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, const PcNode* e, SmallReal* out, Value* into);
+[[gnu::noinline]] bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, uint32_t updateOp, const PcNode* e,
+                                         SmallReal* out, Value* into);
 
 // The plan's value in out (its misses since the last hit cleared); where a load finds another
 // kind or shape, nothing written, what evalSmallRealMissed gives for the statement stmt of the
@@ -602,7 +604,7 @@ end:
   p->tag = 0;
   return true;
 miss:
-  return evalSmallRealMissed(stmt, p, e, out, into);
+  return evalSmallRealMissed(stmt, p, p->updateOp, e, out, into);
 }
 
 SmallPlan* planAt(const PcNode* stmt) {
@@ -612,11 +614,19 @@ SmallPlan* planAt(const PcNode* stmt) {
 }
 
 // The statement's plan made again for the values of now: no steps where they would not go.
-void replan(SmallPlan* p, const PcNode* e) {
+void replan(SmallPlan* p, const PcNode* stmt, const PcNode* e) {
   p->nsteps = 0;
   p->tag = 0;
   SmallPlanBuilder b{p, {}, {}};
-  const int k = planOf(e, b);
+  int k;
+  if (p->updateOp) {
+    // x op e: x loaded first, as the walk reads it before e.
+    const int x = planLoad(getVarMat(stmt->value), kLoadVar, stmt, stmt->value, b);
+    const int y = x < 0 ? -1 : planOf(e, b);
+    k = planCombine(p->updateOp, x, y, b);
+  } else {
+    k = planOf(e, b);
+  }
   // The value is the last step's: a tree that is one load of a number or a turn reads it too.
   if (k < 0 || static_cast<uint32_t>(k) + 1 != p->nsteps) {
     p->nsteps = 0;
@@ -628,11 +638,12 @@ void replan(SmallPlan* p, const PcNode* e) {
   p->steps[p->nsteps] = SmallPlanStep{kPlanEnd, 0, 0, 0, 0, 0, 0, 0, nullptr, 0};
 }
 
-SmallPlan* newPlan(PcNode* stmt) {
+SmallPlan* newPlan(PcNode* stmt, uint32_t updateOp) {
   auto* p = static_cast<SmallPlan*>(m_malloc(sizeof(SmallPlan)));
   p->bytes = sizeof(SmallPlan);
   p->kind = kSmallPlan;
   p->nsteps = 0;
+  p->updateOp = updateOp;
   // Kept last, behind the blocks others look for first.
   p->beside = nullptr;
   auto* first = static_cast<CompiledBlock*>(stmt->scalarCode);
@@ -649,30 +660,37 @@ SmallPlan* newPlan(PcNode* stmt) {
 
 namespace {
 // A statement whose plan missed, or has no steps, or none yet: the plan made (again) where it
-// keeps missing, where a refusal is old or at its first run, and the walk where it still misses.
-bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, const PcNode* e, SmallReal* out, Value* into) {
+// keeps missing, where a refusal is old or at its first run, and the walk where it still misses
+// (of x op e for an update op: x read first, as planned).
+bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, uint32_t updateOp, const PcNode* e, SmallReal* out,
+                         Value* into) {
   if (!p) {
-    p = newPlan(stmt);
-    replan(p, e);
+    p = newPlan(stmt, updateOp);
+    replan(p, stmt, e);
     // Made from the values of now: only a root of a negative number misses at once.
     if (p->nsteps) return runSmallPlan(p, stmt, e, out, into);
   }
   if (p->nsteps) {
-    if (++p->tag == kPlanMisses) replan(p, e);
+    if (++p->tag == kPlanMisses) replan(p, stmt, e);
   } else if (++p->tag == kPlanRetry) {
-    replan(p, e);
+    replan(p, stmt, e);
   }
-  return evalSmallReal(e, out);
+  if (!updateOp) return evalSmallReal(e, out);
+  SmallReal a, b;
+  return readSmall(getVarMat(stmt->value), &a) && evalSmallReal(e, &b) && combineSmallReals(updateOp, a, b, out);
+}
+
+bool runStatementPlan(PcNode* stmt, uint32_t updateOp, const PcNode* e, SmallReal* out, Value* into) {
+  SmallPlan* p = planAt(stmt);
+  if (p && p->nsteps) return runSmallPlan(p, stmt, e, out, into);
+  return evalSmallRealMissed(stmt, p, updateOp, e, out, into);
 }
 }  // namespace
 
 bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out, Value* into) {
-  SmallPlan* p = planAt(stmt);
-  if (p && p->nsteps) return runSmallPlan(p, stmt, e, out, into);
-  return evalSmallRealMissed(stmt, p, e, out, into);
+  return runStatementPlan(stmt, 0, e, out, into);
 }
 
-bool evalSmallRealUpdate(PcNode* stmt, const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out) {
-  SmallReal a, b;
-  return readSmall(x, &a) && evalSmallRealOf(stmt, e, &b, nullptr) && combineSmallReals(opcode, a, b, out);
+bool evalSmallRealUpdate(PcNode* stmt, uint32_t opcode, const PcNode* e, SmallReal* out, Value* into) {
+  return runStatementPlan(stmt, opcode, e, out, into);
 }
