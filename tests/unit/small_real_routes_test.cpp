@@ -166,8 +166,8 @@ TEST_F(SmallRealRoutesTest, FusedSumsOfProductsGiveTheProductsSummedApart) {
 // passes; e reading x too. Each pass's value is shown.
 TEST_F(SmallRealRoutesTest, AnUpdatedVariableTakingOtherKindsMidLoopIsReadAsItStands) {
   const std::string loop =
-      "sr_d = [0.5, -1, 2]; sr_v = [1, 2, 3] + 0; sr_s = \"\"; for i = 1:22\ntry\nsr_v -= sr_d * 0.5; sr_v += sr_v * 0.25; "
-      "sr_v = sr_v - sr_d / 4; disp(sr_v);\ncatch anything\nsr_s = [sr_s, \"x\"];\nend\n"
+      "sr_d = [0.5, -1, 2]; sr_v = [1, 2, 3] + 0; sr_s = \"\"; for i = 1:22\ntry\nsr_v -= sr_d * 0.5; "
+      "sr_v += sr_v * 0.25; sr_v = sr_v - sr_d / 4; disp(sr_v);\ncatch anything\nsr_s = [sr_s, \"x\"];\nend\n"
       "if i == 2, sr_v = [1; 2; 3] + 0; sr_d = [0.5; -1; 2]; elseif i == 4, sr_v = 2.5; elseif i == 6, "
       "sr_v = convert([4, 5, 6], \"Z\"); sr_d = [0.5, -1, 2]; elseif i == 8, sr_v = [1, 2, 3] + 2i; "
       "elseif i == 10, sr_v = \"abc\"; elseif i == 12, sr_v = 1:9; elseif i == 14, sr_v = []; "
