@@ -680,7 +680,8 @@ bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, uint32_t updateOp, const Pc
   return readSmall(getVarMat(stmt->value), &a) && evalSmallReal(e, &b) && combineSmallReals(updateOp, a, b, out);
 }
 
-bool runStatementPlan(PcNode* stmt, uint32_t updateOp, const PcNode* e, SmallReal* out, Value* into) {
+[[gnu::always_inline]] inline bool runStatementPlan(PcNode* stmt, uint32_t updateOp, const PcNode* e, SmallReal* out,
+                                                   Value* into) {
   SmallPlan* p = planAt(stmt);
   if (p && p->nsteps) return runSmallPlan(p, stmt, e, out, into);
   return evalSmallRealMissed(stmt, p, updateOp, e, out, into);

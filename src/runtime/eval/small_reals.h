@@ -33,9 +33,14 @@ inline bool maySmallRealTree(const PcNode* n) {
 // the statement keeps compiled steps (below) first among its blocks, for its steps check the
 // call themselves, as the walk does where they miss.
 inline bool maySmallRealStatement(const PcNode* stmt, const PcNode* e) {
-  if (e->opcode != OP_BF_CALL) return maySmallRealTree(e);
-  const auto* first = static_cast<const CompiledBlock*>(stmt->scalarCode);
-  return e->noperands == 1 && ((first && first->kind == kSmallPlan) || maySmallRealCall(e));
+  switch (e->opcode) {
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DOTMUL: case OP_DIV: case OP_NEG: return e->noperands >= 1;
+    case OP_BF_CALL: {
+      const auto* first = static_cast<const CompiledBlock*>(stmt->scalarCode);
+      return e->noperands == 1 && ((first && first->kind == kSmallPlan) || maySmallRealCall(e));
+    }
+    default: return false;
+  }
 }
 
 
