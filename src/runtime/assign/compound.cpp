@@ -131,7 +131,7 @@ Value* compoundAsgnOf(PcNode* node) {
     if (frameState().g_doublesOff) return compoundAsgn(node, tableOf<A>());
     // An operand that makes its record (a call: sum += a.output()) and gives a real scalar: the
     // table's kernel of two real scalars, without its keeping of a domain's value or its copy of
-    // a shared one, where e left x as it found it (e may run code that changes x).
+    // a shared one, where x read after e (e may run code that changes x) still needs neither.
     Value* r = evalNode(node->operands[0]);
     var = getVar(node->value);
     m = var->value;
@@ -145,7 +145,8 @@ Value* compoundAsgnOf(PcNode* node) {
     // A small real matrix and arithmetic over small real values (eval/small_reals.h): the
     // elements where they lie when x alone holds them, the result's record otherwise.
     SmallReal r;
-    if (!var->domain && m->l2type == L2_REAL_MATRIX && !frameState().g_doublesOff &&
+    // A longer matrix never takes the steps: it makes none.
+    if (!var->domain && m->l2type == L2_REAL_MATRIX && m->len <= kSmallRealMax && !frameState().g_doublesOff &&
         evalSmallRealUpdate(node, A == Arith::Add ? OP_ADD : OP_SUB, node->operands[0], &r, isShared(m) ? nullptr : m))
       return r.x == m->rdata || storeSmallRealInto(m, r) ? m : updateVariable(var, newSmallRealValue(r));
   }
