@@ -263,6 +263,10 @@ enum PlanCode : uint8_t {
   kSum,          // sum(x), node the call
   kSumProducts,  // sum(x .* y) of two values of one shape, node the call
   kSqrt,         // node the call
+  // x + s * y and x - s * y of two values of one shape and a number s (v - d * (m * g)): the
+  // product and the sum lane by lane, as a kMulSV and a kAddVV or kSubVV step give them; index
+  // s's register
+  kAddScaledVV, kSubScaledVV,
   kPlanEnd,      // after the last step
 };
 
@@ -360,6 +364,16 @@ int planCombine(uint32_t opcode, int a, int b, SmallPlanBuilder& pb) {
         code = opcode == OP_DOTMUL ? kMulVV : kRowColumn;
       }
   }
+  // A vector times a number just planned, taken by this sum alone (a tree reads each value once):
+  // one step instead of two, with no product kept in between.
+  SmallPlanStep& last = pb.p->steps[pb.p->nsteps - 1];
+  if ((code == kAddVV || code == kSubVV) && b + 1 == static_cast<int>(pb.p->nsteps) && last.code == kMulSV &&
+      last.len > 1) {
+    last.code = code == kAddVV ? kAddScaledVV : kSubScaledVV;
+    last.index = last.a;
+    last.a = static_cast<uint8_t>(a);
+    return b;
+  }
   int k = code == kRowColumn ? pb.add(code, 1, 1, 1)
                              : pb.add(code, static_cast<uint8_t>(pb.len(shape)), pb.nrows[shape], pb.ncols[shape]);
   if (k >= 0) {
@@ -449,7 +463,7 @@ inline bool fitsSmallPlan(const Value* v, const SmallPlanStep& t) {
 constexpr bool writesLaneByLane(uint8_t code) {
   switch (code) {
     case kAddVV: case kAddSV: case kAddVS: case kSubVV: case kSubSV: case kSubVS: case kMulSV: case kMulVV:
-    case kDivVS: case kNeg: case kSqrt:
+    case kDivVS: case kNeg: case kSqrt: case kAddScaledVV: case kSubScaledVV:
       return true;
     default:
       return false;
@@ -471,7 +485,7 @@ bool runSmallPlan(SmallPlan* p, PcNode* stmt, const PcNode* e, SmallReal* out, V
   static void* const kStepCode[] = {
       &&load_var, &&load_item, &&load_item_at, &&load_literal, &&load_number, &&add_vv, &&add_sv, &&add_vs, &&sub_vv,
       &&sub_sv,   &&sub_vs,    &&mul_sv,       &&mul_vv,      &&div_vs, &&row_column, &&neg, &&turn,
-      &&sum,      &&sum_products, &&sqrt_, &&end,
+      &&sum,      &&sum_products, &&sqrt_, &&add_scaled_vv, &&sub_scaled_vv, &&end,
   };
   static_assert(std::size(kStepCode) == kPlanEnd + 1);
   double room[kPlanSteps][kSmallRealMax];
@@ -588,6 +602,12 @@ sqrt_:
   for (uint32_t k = 0; k < t->len; ++k)
     if (!(x[k] >= 0)) goto miss;
   LANES(std::sqrt(x[k]));
+  NEXT();
+add_scaled_vv:
+  LANES(plus(x[k], times(at[t->index][0], y[k])));
+  NEXT();
+sub_scaled_vv:
+  LANES(minus(x[k], times(at[t->index][0], y[k])));
   NEXT();
 #undef LANES
 #undef NEXT
