@@ -87,4 +87,45 @@ TEST_F(AutomatonStepRoutesTest, PortsYieldsErrorsAndInterruptsLeaveTheSameValues
     });
 }
 
+// A total taking each step's output, t = t + a.output() and t -= a.output(), over automata in a
+// list whose outputs are numbers, an integer, a complex number, a text, a 1 x 9 row, a 3 x 1
+// column and the empty value; the total turning a row and a text mid-loop and held by another
+// name before its stores, an automaton replaced by another mid-loop and one failing in its run.
+TEST_F(AutomatonStepRoutesTest, TotalsOfStepOutputsPrintWhatTheGeneralRoutePrints) {
+  const std::string outputs[] = {"0.1", "0.7", "convert(3, \"Z\")", "2 - 1i", "\"ab\"", "1:9", "[1; 2; 3]", "[]"};
+  std::string defs = "asr_L = newlist(0);";
+  for (const std::string& v : outputs)
+    defs += " asr_L.append(automaton\n  while 1 == 1\n    this.put(" + v + ");\n    stop\n  end\nend);";
+  // The replacements: one whose outputs grow by threes, one failing in every run.
+  defs += " asr_B = automaton\n  asr_k = 0.25;\n  while 1 == 1\n    this.put(asr_k);\n    asr_k = asr_k * 3;\n"
+          "    stop\n  end\nend; asr_C = automaton\n  while 1 == 1\n    this.put(1 + [1, 2] * [3, 4]);\n    stop\n  end\nend;";
+  const std::string loop =
+      "asr_t = 0; asr_u = 1; asr_s = \"\"; for asr_r = 1:4\nfor asr_j = 1:length(asr_L)\ntry\nasr_a = asr_L#asr_j; "
+      "asr_a.run(); asr_t = asr_t + asr_a.output(); asr_a.run(); asr_u -= asr_a.output(); disp(asr_t); disp(asr_u);\n"
+      "if asr_j == 1, asr_w = asr_t; end\n"
+      "catch anything\nasr_s = [asr_s, sprintf(\"%d \", asr_j)]; asr_t = 0; asr_u = 1;\nend\nend\n"
+      "if asr_r == 1, asr_L#1 = asr_B; elseif asr_r == 2, asr_t = [1, 2]; asr_L#2 = asr_C; "
+      "elseif asr_r == 3, asr_t = \"t\"; end\nend; asr_s";
+  expectBothRoutesAlike({{defs, loop, "printf(\"%.17g\\n\", asr_w)", "asr_t", "asr_u"}});
+}
+
+// Ctrl-C in a loop of steps adding up their outputs 1, 2, 3...: the total holds every output
+// taken, each once (a sum of the first n).
+TEST_F(AutomatonStepRoutesTest, AnInterruptLeavesTheTotalOfTheOutputsTaken) {
+  const std::string setup =
+      "asr_one = automaton\n  asr_k = 0;\n  while 1 == 1\n    asr_k += 1;\n    this.put(asr_k);\n    stop\n  end\n"
+      "end; asr_t = 0;";
+  for (uint64_t polls : {1u, 3u, 50u})
+    expectInterruptedBothWays(setup, "for asr_i = 1:1e12, asr_one.run(); asr_t = asr_t + asr_one.output(); end",
+                              polls, [](const Stopped& s) {
+                                std::vector<std::string> after =
+                                    printed({"asr_n = round((sqrt(8 * asr_t + 1) - 1) / 2); "
+                                             "[asr_t > 0, asr_n * (asr_n + 1) / 2 == asr_t]"},
+                                            s.quick);
+                                ASSERT_FALSE(after.empty());
+                                // Past the first polls some steps were taken.
+                                EXPECT_EQ(after.back(), s.polls < 50 ? "0 1" : "1 1") << after.back();
+                              });
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 // 17 digits, with the kinds and shapes the general route meets there.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 #include "support/route_comparison.h"
 
@@ -126,6 +127,53 @@ TEST_F(SmallRealRoutesTest, ValuesChangingMidLoopAreReadAsTheyStand) {
     resetToCommandStart();
     EXPECT_EQ(quick, printed(commands, false)) << commands.front();
   }
+}
+
+// sum(x .* y) of one shape summed as the products are made: a row, a column and a block of values
+// whose sum needs the exact sum (cancelling terms), overflows, underflows to subnormals or to
+// zero, holds signed zeros, infinities or a NaN; each in a function body, whose steps are
+// compiled at the first pass and run from the second, and at the prompt.
+TEST_F(SmallRealRoutesTest, FusedSumsOfProductsGiveTheProductsSummedApart) {
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"[1e16, 1, -1e16]", "[1, 1, 1]"},
+      // The errors' own sum rounds to 1 where the exact sum is 1 + 2^-52.
+      {"[2^53, 1, 2^-53, 2^-60, -2^53]", "[1, 1, 1, 1, 1]"},
+      {"[1, 1e-16, -1, 3e-17]", "[1, 1, 1, 1]"},
+      {"[0.1, 0.2, 0.3; 0.4, 0.5, 0.6]", "[3, -7, 11; -13, 17, -19]"},
+      {"[1e308; 1e308; -1e308]", "[10; 1; 1]"},
+      {"[1e200, 3, 1e-200]", "[1e200, -2, 1e-200]"},
+      {"[5e-324, 1e-310, -3e-310]", "[0.5, 3, 1]"},
+      {"[1e-200, 2e-200]", "[1e-200, -1e-200]"},
+      {"[-0, -0, -0]", "[1, 2, 3]"},
+      {"[-0, 2, -2]", "[1, 1.5, 1.5]"},
+      {"[inf, 1, 2]", "[1, -1, 0.5]"},
+      {"[inf, -inf]", "[1, 1]"},
+      {"[0, 1, 2]", "[inf, 1, 1]"},
+      {"[nan, 1, 2]", "[1, 1, 1]"},
+      {"[1, 2, 3, 4, 5, 6, 7, 8] / 3", "[8, -7, 6, -5, 4, -3, 2, -1] * 1e15"},
+      {"[1 + 2^-52, -1, 2^-60]", "[1 + 2^-52, 1, 1]"},
+  };
+  std::vector<std::vector<std::string>> cases;
+  for (const auto& [p, q] : pairs)
+    cases.push_back(with({"global.sr_f = function (p, q) -> r, for i = 1:2, r = sum(p .* q); end; end; sr_p = " + p +
+                          "; sr_q = " + q + "; sr_t = sr_f(sr_p, sr_q); sr_u = sum(sr_p .* sr_q);"},
+                         with(shown("sr_t"), shown("sr_u"))));
+  expectBothRoutesAlike(cases);
+}
+
+// x -= e and x += e whose steps read x itself: x turning a column, a number, an integer, complex,
+// text, a longer row, the empty value, a list, held by another name, and a row again between
+// passes; e reading x too. Each pass's value is shown.
+TEST_F(SmallRealRoutesTest, AnUpdatedVariableTakingOtherKindsMidLoopIsReadAsItStands) {
+  const std::string loop =
+      "sr_d = [0.5, -1, 2]; sr_v = [1, 2, 3] + 0; sr_s = \"\"; for i = 1:22\ntry\nsr_v -= sr_d * 0.5; "
+      "sr_v += sr_v * 0.25; sr_v = sr_v - sr_d / 4; disp(sr_v);\ncatch anything\nsr_s = [sr_s, \"x\"];\nend\n"
+      "if i == 2, sr_v = [1; 2; 3] + 0; sr_d = [0.5; -1; 2]; elseif i == 4, sr_v = 2.5; elseif i == 6, "
+      "sr_v = convert([4, 5, 6], \"Z\"); sr_d = [0.5, -1, 2]; elseif i == 8, sr_v = [1, 2, 3] + 2i; "
+      "elseif i == 10, sr_v = \"abc\"; elseif i == 12, sr_v = 1:9; elseif i == 14, sr_v = []; "
+      "elseif i == 16, sr_v = (1, 2, 3); elseif i == 18, sr_v = [1, 2, 3] + 0; sr_w = sr_v; "
+      "elseif i == 19, sr_x = sr_w; sr_w = 0; end\nend; sr_s";
+  expectBothRoutesAlike({with({loop}, with(shown("sr_v"), shown("sr_x")))});
 }
 
 // A statement's steps, compiled for the shapes its operands held at its first run, meeting other

@@ -319,12 +319,28 @@ CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const
   return r;
 }
 
+// smallPlainSumOf's operations on the products, less those that change nothing while every
+// product and partial sum is finite (the only case whose sum is kept): a lane's step from zeros
+// gives its product with no error (+0 for a -0), the join's first step gives the first product
+// to h with no error, and the empty lanes are never joined. Adding +0 rather than the -0 a lane
+// would hold changes no sum: h and l start at +0 and a sum of round-to-nearest is -0 only where
+// both addends are.
 bool smallProductSum(uint32_t n, const double* x, const double* y, double* sum) {
-  const CompensatedSum r = smallPlainSumOf(n, [x, y](uint32_t k) { return x[k] * y[k]; }, false);
+  pollInterrupt();  // as the lanes' run polls at its start
+  double p = x[0] * y[0];
+  double h = 0.0 + p, l = 0.0, magnitudes = std::fabs(p);
+  for (uint32_t k = 1; k < n; ++k) {
+    p = x[k] * y[k];
+    const double t = h + p, bp = t - h, e = (h - (t - bp)) + (p - bp);
+    h = t;
+    l += e;
+    magnitudes += std::fabs(p);
+  }
+  const double hi = h + l;
   // compensatedSum would take the sum again exactly here, and sum() an infinite or NaN one
   // again by its own rules: the caller's plain sum of the products does both.
-  if (!std::isfinite(r.hi) || !(std::fabs(r.hi) * 0x1p20 >= r.magnitudes)) return false;
-  *sum = r.hi;
+  if (!std::isfinite(hi) || !(std::fabs(hi) * 0x1p20 >= magnitudes)) return false;
+  *sum = hi;
   return true;
 }
 

@@ -26,7 +26,7 @@ enum class SumTerms { Plain, Magnitudes, Squares, Products };
 CompensatedSum compensatedSum(SumTerms terms, uint32_t n, const double* x, const double* y, size_t step,
                               double scale, double shift, bool skipNan);
 
-// sum(x .* y) of n <= 8 elements of each, the products rounded as .* rounds them, in one pass
+// sum(x .* y) of 1 <= n <= 8 elements of each, the products rounded as .* rounds them, in one pass
 // with no array of the products: into *sum the double that dsum gives of those products, where
 // their sum is finite and needs no exact sum; false otherwise, for the caller to sum the
 // products by dsum.

@@ -59,9 +59,8 @@ class KeptValue {
   Value* value_;
 };
 
-// x op= e through the kernel table of the operator.
-Value* compoundAsgn(PcNode* node, const InplaceFun* table) {
-  Value* r = evalNode(node->operands[0]);
+// x op= r of e's value r through the kernel table of the operator.
+Value* compoundAsgnWith(PcNode* node, const InplaceFun* table, Value* r) {
   bool rTemp = r->status == MAT_TEMP;
   Variable* var = getVar(node->value);
   KeptValue keep(var);
@@ -70,6 +69,11 @@ Value* compoundAsgn(PcNode* node, const InplaceFun* table) {
   keep.check(var, result, r, rTemp, node);
   if (rTemp) releaseMat(r);
   return result;
+}
+
+// x op= e through the kernel table of the operator.
+Value* compoundAsgn(PcNode* node, const InplaceFun* table) {
+  return compoundAsgnWith(node, table, evalNode(node->operands[0]));
 }
 
 // ---- the real-scalar forms: one double changed where it lies ----
@@ -109,23 +113,42 @@ Value* fastAsgn(PcNode* node, Value* y) {
 // x op= e for any variable: a real scalar that only x holds, without a domain, takes the
 // double of a real-scalar operand where it lies (or of a measure, whose integer the real
 // number's kernel makes a real number); anything else goes through the table.
+static_assert(OP_MBF_CALL_1 == OP_MBF_CALL_0 + 1 && OP_MBF_CALL_NP == OP_MBF_CALL_0 + 5, "member calls in a row");
+
 template <Arith A>
 Value* compoundAsgnOf(PcNode* node) {
   Variable* var = getVar(node->value);
   Value* m = var->value;
   double y;
-  if (!var->domain && m->l2type == L2_REAL_SCALAR && !isShared(m) &&
-      (evalScalarOperand(node->operands[0], &y) || readMeasureCall(node->operands[0], &y))) {
-    m->rdata[0] = apply<A>(m->rdata[0], y);
+  if (!var->domain && m->l2type == L2_REAL_SCALAR && !isShared(m)) {
+    // A member call's value is a record the call makes: neither read reaches it.
+    const uint32_t op = node->operands[0]->opcode;
+    const bool memberCall = op >= OP_MBF_CALL_0 && op <= OP_MBF_CALL_NP;
+    if (!memberCall && (evalScalarOperand(node->operands[0], &y) || readMeasureCall(node->operands[0], &y))) {
+      m->rdata[0] = apply<A>(m->rdata[0], y);
+      return m;
+    }
+    if (frameState().g_doublesOff) return compoundAsgn(node, tableOf<A>());
+    // An operand that makes its record (a call: sum += a.output()) and gives a real scalar: the
+    // table's kernel of two real scalars, without its keeping of a domain's value or its copy of
+    // a shared one, where x read after e (e may run code that changes x) still needs neither.
+    Value* r = evalNode(node->operands[0]);
+    var = getVar(node->value);
+    m = var->value;
+    if (r->l2type != L2_REAL_SCALAR || m->l2type != L2_REAL_SCALAR || isShared(m) || var->domain)
+      return compoundAsgnWith(node, tableOf<A>(), r);
+    m->rdata[0] = apply<A>(m->rdata[0], r->rdata[0]);
+    if (r->status == MAT_TEMP) releaseMat(r);
     return m;
   }
   if constexpr (A == Arith::Add || A == Arith::Sub) {
     // A small real matrix and arithmetic over small real values (eval/small_reals.h): the
     // elements where they lie when x alone holds them, the result's record otherwise.
     SmallReal r;
-    if (!var->domain && m->l2type == L2_REAL_MATRIX && !frameState().g_doublesOff &&
-        evalSmallRealUpdate(node, m, A == Arith::Add ? OP_ADD : OP_SUB, node->operands[0], &r))
-      return storeSmallRealInto(m, r) ? m : updateVariable(var, newSmallRealValue(r));
+    // A longer matrix never takes the steps: it makes none.
+    if (!var->domain && m->l2type == L2_REAL_MATRIX && m->len <= kSmallRealMax && !frameState().g_doublesOff &&
+        evalSmallRealUpdate(node, A == Arith::Add ? OP_ADD : OP_SUB, node->operands[0], &r, isShared(m) ? nullptr : m))
+      return r.x == m->rdata || storeSmallRealInto(m, r) ? m : updateVariable(var, newSmallRealValue(r));
   }
   return compoundAsgn(node, tableOf<A>());
 }

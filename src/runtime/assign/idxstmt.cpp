@@ -312,7 +312,8 @@ namespace {
 Value* storeSmallRealItem(PcNode* node) {
   PcNode* target = node->operands[0];
   const PcNode* rhs = node->operands[1];
-  if (!maySmallRealTree(rhs) || target->operands[0]->opcode != OP_VAR || frameState().g_doublesOff) return nullptr;
+  if (!maySmallRealStatement(node, rhs) || target->operands[0]->opcode != OP_VAR || frameState().g_doublesOff)
+    return nullptr;
   const Value* list;
   Value* const* at = variableListItem(target, &list);
   SmallReal r;

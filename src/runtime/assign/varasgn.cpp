@@ -200,7 +200,7 @@ Value* storeDouble(Variable* var, double x);
 Value* storeSmallReal(PcNode* node) {
   const PcNode* rhs = node->operands[0];
   SmallReal r;
-  if (!maySmallRealTree(rhs) || frameState().g_doublesOff) return nullptr;
+  if (!maySmallRealStatement(node, rhs) || frameState().g_doublesOff) return nullptr;
   Variable* var = getVar(node->value);
   Value* m = var->value;
   if (!evalSmallRealOf(node, rhs, &r, m->l2type == L2_REAL_MATRIX && !isShared(m) ? m : nullptr)) return nullptr;

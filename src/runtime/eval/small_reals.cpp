@@ -263,6 +263,10 @@ enum PlanCode : uint8_t {
   kSum,          // sum(x), node the call
   kSumProducts,  // sum(x .* y) of two values of one shape, node the call
   kSqrt,         // node the call
+  // x + s * y and x - s * y of two values of one shape and a number s (v - d * (m * g)): the
+  // product and the sum lane by lane, as a kMulSV and a kAddVV or kSubVV step give them; index
+  // s's register
+  kAddScaledVV, kSubScaledVV,
   kPlanEnd,      // after the last step
 };
 
@@ -280,6 +284,7 @@ constexpr uint32_t kPlanSteps = 16;
 struct SmallPlan : CompiledBlock {
   // tag: misses since the last hit, or passes since a refusal (no steps).
   uint32_t nsteps;
+  uint32_t updateOp;  // OP_ADD or OP_SUB for x op e of the statement's variable x, else 0
   uint16_t nrows, ncols;  // the value's shape
   uint32_t lastLaneByLane;  // the last step writes lane by lane (writesLaneByLane)
   SmallPlanStep steps[kPlanSteps + 1];  // and kPlanEnd
@@ -358,6 +363,16 @@ int planCombine(uint32_t opcode, int a, int b, SmallPlanBuilder& pb) {
       } else {
         code = opcode == OP_DOTMUL ? kMulVV : kRowColumn;
       }
+  }
+  // A vector times a number just planned, taken by this sum alone (a tree reads each value once):
+  // one step instead of two, with no product kept in between.
+  SmallPlanStep& last = pb.p->steps[pb.p->nsteps - 1];
+  if ((code == kAddVV || code == kSubVV) && b + 1 == static_cast<int>(pb.p->nsteps) && last.code == kMulSV &&
+      last.len > 1) {
+    last.code = code == kAddVV ? kAddScaledVV : kSubScaledVV;
+    last.index = last.a;
+    last.a = static_cast<uint8_t>(a);
+    return b;
   }
   int k = code == kRowColumn ? pb.add(code, 1, 1, 1)
                              : pb.add(code, static_cast<uint8_t>(pb.len(shape)), pb.nrows[shape], pb.ncols[shape]);
@@ -448,14 +463,15 @@ inline bool fitsSmallPlan(const Value* v, const SmallPlanStep& t) {
 constexpr bool writesLaneByLane(uint8_t code) {
   switch (code) {
     case kAddVV: case kAddSV: case kAddVS: case kSubVV: case kSubSV: case kSubVS: case kMulSV: case kMulVV:
-    case kDivVS: case kNeg: case kSqrt:
+    case kDivVS: case kNeg: case kSqrt: case kAddScaledVV: case kSubScaledVV:
       return true;
     default:
       return false;
   }
 }
 
-[[gnu::noinline]] bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, const PcNode* e, SmallReal* out, Value* into);
+[[gnu::noinline]] bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, uint32_t updateOp, const PcNode* e,
+                                         SmallReal* out, Value* into);
 
 // The plan's value in out (its misses since the last hit cleared); where a load finds another
 // kind or shape, nothing written, what evalSmallRealMissed gives for the statement stmt of the
@@ -469,7 +485,7 @@ bool runSmallPlan(SmallPlan* p, PcNode* stmt, const PcNode* e, SmallReal* out, V
   static void* const kStepCode[] = {
       &&load_var, &&load_item, &&load_item_at, &&load_literal, &&load_number, &&add_vv, &&add_sv, &&add_vs, &&sub_vv,
       &&sub_sv,   &&sub_vs,    &&mul_sv,       &&mul_vv,      &&div_vs, &&row_column, &&neg, &&turn,
-      &&sum,      &&sum_products, &&sqrt_, &&end,
+      &&sum,      &&sum_products, &&sqrt_, &&add_scaled_vv, &&sub_scaled_vv, &&end,
   };
   static_assert(std::size(kStepCode) == kPlanEnd + 1);
   double room[kPlanSteps][kSmallRealMax];
@@ -587,6 +603,12 @@ sqrt_:
     if (!(x[k] >= 0)) goto miss;
   LANES(std::sqrt(x[k]));
   NEXT();
+add_scaled_vv:
+  LANES(plus(x[k], times(at[t->index][0], y[k])));
+  NEXT();
+sub_scaled_vv:
+  LANES(minus(x[k], times(at[t->index][0], y[k])));
+  NEXT();
 #undef LANES
 #undef NEXT
 #undef x
@@ -602,7 +624,7 @@ end:
   p->tag = 0;
   return true;
 miss:
-  return evalSmallRealMissed(stmt, p, e, out, into);
+  return evalSmallRealMissed(stmt, p, p->updateOp, e, out, into);
 }
 
 SmallPlan* planAt(const PcNode* stmt) {
@@ -612,11 +634,19 @@ SmallPlan* planAt(const PcNode* stmt) {
 }
 
 // The statement's plan made again for the values of now: no steps where they would not go.
-void replan(SmallPlan* p, const PcNode* e) {
+void replan(SmallPlan* p, const PcNode* stmt, const PcNode* e) {
   p->nsteps = 0;
   p->tag = 0;
   SmallPlanBuilder b{p, {}, {}};
-  const int k = planOf(e, b);
+  int k;
+  if (p->updateOp) {
+    // x op e: x loaded first, as the walk reads it before e.
+    const int x = planLoad(getVarMat(stmt->value), kLoadVar, stmt, stmt->value, b);
+    const int y = x < 0 ? -1 : planOf(e, b);
+    k = planCombine(p->updateOp, x, y, b);
+  } else {
+    k = planOf(e, b);
+  }
   // The value is the last step's: a tree that is one load of a number or a turn reads it too.
   if (k < 0 || static_cast<uint32_t>(k) + 1 != p->nsteps) {
     p->nsteps = 0;
@@ -628,11 +658,12 @@ void replan(SmallPlan* p, const PcNode* e) {
   p->steps[p->nsteps] = SmallPlanStep{kPlanEnd, 0, 0, 0, 0, 0, 0, 0, nullptr, 0};
 }
 
-SmallPlan* newPlan(PcNode* stmt) {
+SmallPlan* newPlan(PcNode* stmt, uint32_t updateOp) {
   auto* p = static_cast<SmallPlan*>(m_malloc(sizeof(SmallPlan)));
   p->bytes = sizeof(SmallPlan);
   p->kind = kSmallPlan;
   p->nsteps = 0;
+  p->updateOp = updateOp;
   // Kept last, behind the blocks others look for first.
   p->beside = nullptr;
   auto* first = static_cast<CompiledBlock*>(stmt->scalarCode);
@@ -649,30 +680,38 @@ SmallPlan* newPlan(PcNode* stmt) {
 
 namespace {
 // A statement whose plan missed, or has no steps, or none yet: the plan made (again) where it
-// keeps missing, where a refusal is old or at its first run, and the walk where it still misses.
-bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, const PcNode* e, SmallReal* out, Value* into) {
+// keeps missing, where a refusal is old or at its first run, and the walk where it still misses
+// (of x op e for an update op: x read first, as planned).
+bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, uint32_t updateOp, const PcNode* e, SmallReal* out,
+                         Value* into) {
   if (!p) {
-    p = newPlan(stmt);
-    replan(p, e);
+    p = newPlan(stmt, updateOp);
+    replan(p, stmt, e);
     // Made from the values of now: only a root of a negative number misses at once.
     if (p->nsteps) return runSmallPlan(p, stmt, e, out, into);
   }
   if (p->nsteps) {
-    if (++p->tag == kPlanMisses) replan(p, e);
+    if (++p->tag == kPlanMisses) replan(p, stmt, e);
   } else if (++p->tag == kPlanRetry) {
-    replan(p, e);
+    replan(p, stmt, e);
   }
-  return evalSmallReal(e, out);
+  if (!updateOp) return evalSmallReal(e, out);
+  SmallReal a, b;
+  return readSmall(getVarMat(stmt->value), &a) && evalSmallReal(e, &b) && combineSmallReals(updateOp, a, b, out);
+}
+
+[[gnu::always_inline]] inline bool runStatementPlan(PcNode* stmt, uint32_t updateOp, const PcNode* e, SmallReal* out,
+                                                   Value* into) {
+  SmallPlan* p = planAt(stmt);
+  if (p && p->nsteps) return runSmallPlan(p, stmt, e, out, into);
+  return evalSmallRealMissed(stmt, p, updateOp, e, out, into);
 }
 }  // namespace
 
 bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out, Value* into) {
-  SmallPlan* p = planAt(stmt);
-  if (p && p->nsteps) return runSmallPlan(p, stmt, e, out, into);
-  return evalSmallRealMissed(stmt, p, e, out, into);
+  return runStatementPlan(stmt, 0, e, out, into);
 }
 
-bool evalSmallRealUpdate(PcNode* stmt, const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out) {
-  SmallReal a, b;
-  return readSmall(x, &a) && evalSmallRealOf(stmt, e, &b, nullptr) && combineSmallReals(opcode, a, b, out);
+bool evalSmallRealUpdate(PcNode* stmt, uint32_t opcode, const PcNode* e, SmallReal* out, Value* into) {
+  return runStatementPlan(stmt, opcode, e, out, into);
 }

@@ -29,6 +29,19 @@ inline bool maySmallRealTree(const PcNode* n) {
     default: return false;
   }
 }
+// The same test for the tree e, the operand of the statement stmt: a call is taken at once where
+// the statement keeps compiled steps (below) first among its blocks, for its steps check the
+// call themselves, as the walk does where they miss.
+inline bool maySmallRealStatement(const PcNode* stmt, const PcNode* e) {
+  switch (e->opcode) {
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_DOTMUL: case OP_DIV: case OP_NEG: return e->noperands >= 1;
+    case OP_BF_CALL: {
+      const auto* first = static_cast<const CompiledBlock*>(stmt->scalarCode);
+      return e->noperands == 1 && ((first && first->kind == kSmallPlan) || maySmallRealCall(e));
+    }
+    default: return false;
+  }
+}
 
 
 // The value of e, a tree of arithmetic over small real values (below), the operand of the
@@ -39,9 +52,10 @@ inline bool maySmallRealTree(const PcNode* n) {
 // value of its shape may write it there (out->x then points at its elements), as the store would.
 bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out, Value* into);
 
-// x op e of the value x and such a tree e, the operand of the statement stmt, as evalSmallReal
-// evaluates the node x op e.
-bool evalSmallRealUpdate(PcNode* stmt, const Value* x, uint32_t opcode, const PcNode* e, SmallReal* out);
+// x op e (op + or -) of the statement's variable x and such a tree e, its operand, as
+// evalSmallReal evaluates the node x op e, by steps kept with stmt as evalSmallRealOf's, x read by
+// the first of them; `into` as there (x's own record, where x alone holds it).
+bool evalSmallRealUpdate(PcNode* stmt, uint32_t opcode, const PcNode* e, SmallReal* out, Value* into);
 
 // The record the general route makes of such a value: a real scalar, or a real matrix.
 Value* newSmallRealValue(const SmallReal& r);
