@@ -1636,16 +1636,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     }
     passInputs &= ~numInputs;
     // Drop the marks not needed; a jump to one goes to the operation after it.
-    std::vector<uint32_t> at(n + 1);
-    uint32_t m = 0;
-    for (size_t i = 0; i < n; ++i) {
-      at[i] = m;
-      if (keep[i]) ops[m++] = ops[i];
-    }
-    at[n] = m;
-    ops.resize(m);
-    for (RawOp& o : ops)
-      if (scalarJumps(o.code)) o.aux = at[o.aux];
+    dropOps(keep);
   }
 
   // Whether the flow from `from` may come to `to` without passing `past`.
@@ -1717,6 +1708,21 @@ struct Compiler : ScalarOperands<ScalarCode> {
         return false;
     }
   }
+  // Drops the operations not kept; a jump's target shifts to where its operation, or the first
+  // kept one after it, now stands.
+  void dropOps(const std::vector<bool>& keep) {
+    const size_t n = ops.size();
+    std::vector<uint32_t> at(n + 1);
+    uint32_t m = 0;
+    for (size_t i = 0; i < n; ++i) {
+      at[i] = m;
+      if (keep[i]) ops[m++] = ops[i];
+    }
+    at[n] = m;
+    ops.resize(m);
+    for (RawOp& o : ops)
+      if (scalarJumps(o.code)) o.aux = at[o.aux];
+  }
   void joinMarks() {
     const size_t n = ops.size();
     if (failed || body || n == 0) return;
@@ -1743,16 +1749,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
       }
     }
     // A jump lands on no dropped mark (landed), so the targets only shift.
-    std::vector<uint32_t> at(n + 1);
-    uint32_t m = 0;
-    for (size_t i = 0; i < n; ++i) {
-      at[i] = m;
-      if (keep[i]) ops[m++] = ops[i];
-    }
-    at[n] = m;
-    ops.resize(m);
-    for (RawOp& o : ops)
-      if (scalarJumps(o.code)) o.aux = at[o.aux];
+    dropOps(keep);
   }
 
   // A variable a region holds is one thing alone for the whole run: a double, a matrix, an object
