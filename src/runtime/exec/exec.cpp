@@ -260,6 +260,7 @@ bool runNestedPassesWithRoom(PcNode* node, More& more, uint32_t counter, uint32_
     persistent().top->pc = head->next;
     pollInterrupt();
     if (loop.after) {
+      persistent().top->pc = loop.after;
       storePassWithRoom(loop.after->operands, loop.after->noperands, room);
       pollInterrupt();
     }
