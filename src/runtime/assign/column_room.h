@@ -10,8 +10,9 @@
 // other variables, matrix literals of those, "$" of the target and arithmetic on numbers), and
 // of counts kept beside them (j = j + 1, j += 1), under a test of numbers for a loop of a
 // condition; the variables it reads as numbers are checked to hold numbers before each pass,
-// so that their arithmetic runs no code of the user's. The rows close up again when the loop
-// ends by any path, an error or an interrupt included, before anything else runs.
+// so that their arithmetic runs no code of the user's. A loop of the rows inside the loop of
+// the columns is shown the same way, and one room lasts all its runs. The rows close up again
+// when the loop ends by any path, an error or an interrupt included, before anything else runs.
 #pragma once
 #include <cstdint>
 #include "values/matrix.h"
