@@ -44,6 +44,9 @@ struct CrCase {
   std::string grown;
   std::string direct;
   std::string prepare = "";  // a command run before the growth
+  // Stored an element at a time by a loop inside the loop, so that an interrupt may leave the
+  // last column's later rows zero.
+  bool rowByRow = false;
 };
 
 std::vector<CrCase> crCases() {
@@ -127,6 +130,35 @@ std::vector<CrCase> crCases() {
       {"dense, an index kept beside the counter",
        "crX = [1.5; -1; 2]; crJ = 1; for crK = 2:" + n + ", crJ += 1; crX[:, crJ] = [crK + 0.5; -crK; 2 * crK]; end",
        "crX = " + crLiteral(kCrColumns, dense)},
+      // A loop of the rows inside the loop of the columns, over the kinds.
+      {"dense, a loop of the rows inside",
+       "crX = [1.5; -1; 2]; for crK = 2:" + n + ", for crI = 1:nrows(crX), crX[crI, crK] = crK * crI + 0.5; end; end",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1.5", "-1", "2"}
+                       : std::vector<std::string>{crNum(k + 0.5), crNum(2 * k + 0.5), crNum(3 * k + 0.5)};
+       }),
+       "", true},
+      {"complex, a loop of two rows inside",
+       "crX = [1.5; 2i; -1 + 0i]; for crK = 2:" + n + ", for crI = 2:3, crX[crI, crK] = crK - crI; end; end",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1.5", "2i", "-1 + 0i"}
+                       : std::vector<std::string>{"0", crNum(k - 2), crNum(k - 3)};
+       }),
+       "", true},
+      {"big integers, a loop of the rows inside",
+       "crX = [1L; 2L; 3L]; for crK = 2:" + n + ", for crI = 1:nrows(crX), crX[crI, crK] = crK * crI; end; end",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1L", "2L", "3L"}
+                       : std::vector<std::string>{crNum(k) + "L", crNum(2 * k) + "L", crNum(3 * k) + "L"};
+       }),
+       "", true},
+      {"multiprecision, a while loop around a loop of the rows",
+       "crX = [1.5M; -1M; 2M]; crK = 1; while crK < " + n + ", for crI = 1:3, crX[crI, crK + 1] = crK * crI; end; crK = crK + 1; end",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1.5M", "-1M", "2M"}
+                       : std::vector<std::string>{crNum(k - 1) + "M", crNum(2 * (k - 1)) + "M", crNum(3 * (k - 1)) + "M"};
+       }),
+       "", true},
       {"given up in the loop",
        "crX = [1; 1; 1]; for crK = 2:14, crX[:, $ + 1] = [crK; 1; 2]; crX[:, $ + 2] = [crK; 3; 4]; end",
        "crX = " + crLiteral(40, skipping)},
@@ -210,7 +242,14 @@ TEST_P(ColumnRoomTest, CtrlCInTheLoopLeavesTheColumnsStored) {
     resetParseState();
     outputsWithoutLineNumbers({"crNothing = 0;"});  // what the interrupted command left to print
     std::vector<std::string> stored = outputsWithoutLineNumbers({"crX"});
-    std::vector<std::string> expected = outputsWithoutLineNumbers({"crD[:, 1:ncols(crX)]"});
+    // Stored row by row, the last column may be whole up to a row and zero after it.
+    std::vector<std::string> expected = outputsWithoutLineNumbers(
+        {c.rowByRow ? "crE = crD[:, 1:ncols(crX)]; for crR = 1:3, if crX[crR, $] == 0, crE[crR, $] = 0; end; end; crE" : "crD[:, 1:ncols(crX)]"});
+    if (c.rowByRow) {
+      ASSERT_EQ(outputsWithoutLineNumbers({"crZ = crX[:, $] == 0; sum(crZ[1:$ - 1] > crZ[2:$])"}),
+                outputsWithoutLineNumbers({"0"}))
+          << c.what << ", interrupted after " << polls << " polls: not a column of its first rows";
+    }
     ASSERT_EQ(stored, expected) << c.what << ", interrupted after " << polls << " polls";
     std::vector<std::string> next = outputsWithoutLineNumbers({"crX[:, $ + 1] = crD[:, 1]; crX[:, $]"});
     ASSERT_EQ(next, outputsWithoutLineNumbers({"crD[:, 1]"})) << c.what << ", after " << polls << " polls";
@@ -230,11 +269,16 @@ class ColumnRoomBodyTest : public ParsedCommandTest {};
 // Whether the loop's body keeps room.
 bool crKeepsRoom(const PcNode* loop) {
   PcNode* body = loop->operands[1];
-  if (!isCommandList(body->opcode)) return false;
-  if (loop->opcode == OP_FOR_1A || loop->opcode == OP_FOR_1B)
-    return columnGrownSlot(body->operands, body->noperands, loop->value, loop->operands[0]->value) != kNoGrownSlot;
-  return columnGrownSlot(body->operands, body->noperands, kNoGrownSlot, kNoGrownSlot, loop->operands[0]) !=
-         kNoGrownSlot;
+  const bool counting = loop->opcode == OP_FOR_1A || loop->opcode == OP_FOR_1B;
+  const uint32_t counter = counting ? loop->value : kNoGrownSlot;
+  const uint32_t bound = counting ? loop->operands[0]->value : kNoGrownSlot;
+  const PcNode* condition = counting ? nullptr : loop->operands[0];
+  if (isCommandList(body->opcode) && body->next == loop)
+    return columnGrownSlot(body->operands, body->noperands, counter, bound, condition) != kNoGrownSlot;
+  // A loop of the rows inside, with statements around it.
+  RoomGuards guards;
+  NestedRoomLoop inner;
+  return nestedColumnGrownSlot(body, loop, counter, bound, condition, &guards, &inner) != kNoGrownSlot;
 }
 
 // The first counting, while or until loop of a parsed command.
@@ -246,7 +290,12 @@ PcNode* crLoopOf(PcNode* head) {
     todo.pop_back();
     if (!n || !seen.insert(n).second) continue;
     if (n->opcode == OP_FOR_1A || n->opcode == OP_FOR_1B) return n;
-    if ((n->opcode == OP_TGOTO || n->opcode == OP_FGOTO) && n->noperands == 2 && n->operands[1]->next == n) return n;
+    if ((n->opcode == OP_TGOTO || n->opcode == OP_FGOTO) && n->noperands == 2) {
+      // A body of a few steps that lead back to the test (a loop inside takes two of them).
+      const PcNode* p = n->operands[1];
+      for (int step = 0; p && p != n && step < 4; ++step) p = p->next;
+      if (p == n) return n;
+    }
     todo.push_back(n->next);
     if (n->opcode != OP_LITERAL)
       for (uint32_t k = 0; k < n->noperands; ++k) todo.push_back(n->operands[k]);
@@ -296,6 +345,25 @@ TEST_F(ColumnRoomBodyTest, WhichLoopsKeepRoom) {
       {"while crB[1, 1] < 9, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; end", false},
       {"while crE, crE = crE - 1; crB[:, $ + 1] = [crE; 1; 2]; end", false},  // not a comparison
       {"while crE < 9, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; crB[1, 1], end", false},
+      // A loop of the rows inside: its bounds numbers or the shape of the grown matrix, read at
+      // each outer pass, with stores and counts around it.
+      {"for k = 2:9, for i = 1:nrows(crB), crB[i, k] = k * i; end; end", true},
+      {"for k = 2:9, for i = crE - k:ncols(crB), crB[i, k] = crC; end; end", true},
+      {"for k = 2:9, for i = 1:3, crB[i, $ + 1] = 0; end; end", true},
+      {"for k = 2:9, crB[:, k] = 0; for i = 2:3, crE += 1; crB[i, k] = crE; end; crF = i; end", true},
+      {"while crE < 9, for i = 1:3, crB[i, crE] = i; end; crE += 1; end", true},
+      {"until crE > 9, crE += 1; for i = 1:crF + 2, crB[i, crE] = crE; end; end", true},
+      {"for k = 2:9, for i = 1:nrows(crC), crB[i, k] = k; end; end", false},  // another value's shape
+      {"for k = 2:9, for i = 1:crB[1, 1], crB[i, k] = k; end; end", false},
+      {"for k = 2:9, for i = 1:sum(crB), crB[i, k] = k; end; end", false},
+      {"for k = 2:9, for i = 1:nrows(crB), crB[i, k] = crB[1, 1]; end; end", false},
+      {"for k = 2:9, for i = 1:3, crB[i, k] = k; end; crE = crB; end", false},
+      {"for k = 2:9, crE = sin(k); for i = 1:3, crB[i, k] = k; end; end", false},
+      {"for k = 2:9, for i = 1:3, crB[i, k] = k; end, end", true},
+      {"for k = 2:9, for i = 1:3, crB[i, k] = k, end; end", false},  // displayed each pass
+      {"for k = 2:9, for i = 1:3, crB[i, k] = k; end; crB[1, 1], end", false},
+      {"for k = 2:9, for i = 1:3, crC[i, k] = k; end; crB[1, k] = 0; end", false},  // two matrices
+      {"while crB[1, 1] < 9, for i = 1:3, crB[i, crE] = i; end; crE += 1; end", false},
   };
   outputsWithoutLineNumbers({"crB = [1; 2; 3]; crC = [4; 5; 6]; crE = 2; crF = 1;"});
   for (const auto& c : cases) {

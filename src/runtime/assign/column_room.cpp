@@ -6,11 +6,14 @@
 #include "core/exits.h"
 #include "core/opcodes.h"
 #include "core/polled_copy.h"
+#include "frontend/globals.h"
 #include "frontend/routines.h"
 #include "frontend/tree.h"
+#include "platform/finite_test.h"
 #include "runtime/assign/assign.h"
 #include "runtime/assign/growth.h"
 #include "runtime/assign/idxstmt.h"
+#include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/variables.h"
 #include "values/bigint.h"
 #include "values/construct.h"
@@ -148,6 +151,34 @@ uint32_t columnStoreTarget(const PcNode* s) {
   const PcNode* cols = indices->operands[1];
   if (cols->opcode == OP_LITERAL && cols->literal == theRng0Mat()) return kNoGrownSlot;
   return target->operands[0]->value;
+}
+
+// A statement of a body that keeps room: a column or element store into the grown variable
+// whose operands read nothing of it, or a count kept beside the stores.
+bool keepsRoomIn(const PcNode* s, const BodyProof& proof) {
+  const uint32_t target = columnStoreTarget(s);
+  if (target == kNoGrownSlot) return isCountKept(s, proof);
+  if (target != proof.grown) return false;
+  const PcNode* indices = s->operands[0]->operands[1];
+  return readsNothingOf(s->operands[1], proof, false) && readsNothingOf(indices->operands[0], proof, true) &&
+         readsNothingOf(indices->operands[1], proof, true);
+}
+
+// A group of plain statements that leads to `next`.
+bool isPlainGroupBefore(const PcNode* n, const PcNode* next) {
+  return isCommandList(n->opcode) && n->fn == pcOprn[n->opcode] && n->next == next;
+}
+
+// nrows(x) or ncols(x) of the grown variable x, as an inner loop's bound: a builtin's call
+// that reads only the matrix's shape, which the room keeps. The name may hold another function
+// by the time the loop runs: ColumnRoom::readBounds asks again at each run.
+int shapeMeasureOf(const Bfunc* f) {
+  const int measure = f ? measureOf(f) : -1;
+  return measure == 1 || measure == 2 ? measure : -1;
+}
+bool isShapeCallOf(const PcNode* n, uint32_t grown) {
+  n = ungrouped(n);
+  return shapeMeasureOf(calledBuiltin(n)) > 0 && isVarOf(n->operands[0], grown);
 }
 
 // ---- the element planes of the kinds that keep room ----
@@ -470,17 +501,68 @@ uint32_t columnGrownSlot(PcNode* const* statements, uint32_t n, uint32_t counter
   if (grown == kNoGrownSlot || grown == counter || grown == bound) return kNoGrownSlot;
   const BodyProof proof{grown, counter, bound, first.guards};
   if (condition && !isTestOfNumbers(condition, proof)) return kNoGrownSlot;
-  for (uint32_t i = 0; i < n; ++i) {
-    const PcNode* s = statements[i];
-    const uint32_t target = columnStoreTarget(s);
-    if (target == kNoGrownSlot && isCountKept(s, proof)) continue;
-    if (target != grown) return kNoGrownSlot;
-    const PcNode* indices = s->operands[0]->operands[1];
-    if (!readsNothingOf(s->operands[1], proof, false) || !readsNothingOf(indices->operands[0], proof, true) ||
-        !readsNothingOf(indices->operands[1], proof, true))
-      return kNoGrownSlot;
-  }
+  for (uint32_t i = 0; i < n; ++i)
+    if (!keepsRoomIn(statements[i], proof)) return kNoGrownSlot;
   return grown;
+}
+
+uint32_t nestedColumnGrownSlot(PcNode* body, const PcNode* outer, uint32_t counter, uint32_t bound,
+                               const PcNode* condition, RoomGuards* guards, NestedRoomLoop* loop) {
+  *loop = NestedRoomLoop{};
+  PcNode* prep = body;
+  if (isCommandList(body->opcode)) {
+    loop->before = body;
+    prep = body->next;
+    if (!prep || !isPlainGroupBefore(body, prep)) return kNoGrownSlot;
+  }
+  if (prep->opcode != OP_PREP_FOR_1A || prep->fn != pcOprn[OP_PREP_FOR_1A] || prep->noperands != 2)
+    return kNoGrownSlot;
+  const PcNode* range = prep->operands[1];
+  PcNode* head = prep->next;
+  if (range->opcode != OP_RANGE || range->noperands != 2 || !head || head->opcode != OP_FOR_1A ||
+      head->noperands != 2 || !head->next)
+    return kNoGrownSlot;
+  if (head->next != outer) {
+    loop->after = head->next;
+    if (!isPlainGroupBefore(loop->after, outer)) return kNoGrownSlot;
+  }
+  const PcNode* inner = head->operands[1];
+  if (!isPlainGroupBefore(inner, head)) return kNoGrownSlot;
+  // The inner body as a loop of its own; the outer counter is a variable it reads as a number.
+  const uint32_t grown =
+      columnGrownSlot(inner->operands, inner->noperands, head->value, head->operands[0]->value, nullptr, guards);
+  if (grown == kNoGrownSlot || grown == counter || grown == bound) return kNoGrownSlot;
+  // The outer test, the inner bounds and the statements around the inner loop, read at each
+  // outer pass, with the same guards: the inner counter, read there, is a variable like any other.
+  const BodyProof proof{grown, counter, bound, guards};
+  if (condition && !isTestOfNumbers(condition, proof)) return kNoGrownSlot;
+  for (uint32_t k = 0; k < 2; ++k)
+    if (!isShapeCallOf(range->operands[k], grown) && !isNumber(range->operands[k], proof, false))
+      return kNoGrownSlot;
+  for (const PcNode* group : {loop->before, loop->after})
+    for (uint32_t i = 0; group && i < group->noperands; ++i)
+      if (!keepsRoomIn(group->operands[i], proof)) return kNoGrownSlot;
+  loop->prep = prep;
+  loop->head = head;
+  return grown;
+}
+
+bool ColumnRoom::readBounds(const PcNode* range, double* bounds) const {
+  for (uint32_t k = 0; k < range->noperands; ++k) {
+    const PcNode* b = ungrouped(range->operands[k]);
+    if (b->opcode == OP_BF_CALL) {
+      // Only while the name holds the builtin, of a kind whose shape it reads as it stands.
+      const int measure = shapeMeasureOf(calledBuiltin(b));
+      const Value* m = var_->value;
+      if (measure < 0 || roomElemOf(m->l2type) == RoomElem::kNone ||
+          m->l2type == L2_REAL_SCALAR || m->l2type == L2_INT_SCALAR || m->l2type == L2_COMPLEX_SCALAR)
+        return false;
+      bounds[k] = measure == 1 ? m->nrows : m->ncols;
+    } else if (!evalScalarOperand(b, &bounds[k]) || vIsInf(bounds[k])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int row, int column) {

@@ -10,8 +10,9 @@
 // other variables, matrix literals of those, "$" of the target and arithmetic on numbers), and
 // of counts kept beside them (j = j + 1, j += 1), under a test of numbers for a loop of a
 // condition; the variables it reads as numbers are checked to hold numbers before each pass,
-// so that their arithmetic runs no code of the user's. The rows close up again when the loop
-// ends by any path, an error or an interrupt included, before anything else runs.
+// so that their arithmetic runs no code of the user's. A loop of the rows inside the loop of
+// the columns is shown the same way, and one room lasts all its runs. The rows close up again
+// when the loop ends by any path, an error or an interrupt included, before anything else runs.
 #pragma once
 #include <cstdint>
 #include "values/matrix.h"
@@ -40,6 +41,20 @@ struct RoomGuards {
 uint32_t columnGrownSlot(PcNode* const* statements, uint32_t n, uint32_t counter, uint32_t bound,
                          const PcNode* condition = nullptr, RoomGuards* guards = nullptr);
 
+// The same for a loop whose body is a counting loop of such a body (for i = a:b, x[i, k] = v;
+// end), with such statements before and after it, `outer` its head, counter and bound its own
+// slots (kNoGrownSlot for a loop of a condition, whose test is `condition`): the inner loop's
+// bounds, read at each outer pass, are numbers or nrows(x) and ncols(x) of the grown x, so
+// that one room may last the whole outer loop. *loop gets the body's parts.
+struct NestedRoomLoop {
+  PcNode* before = nullptr;  // the group of statements before the inner loop, if any
+  PcNode* prep = nullptr;    // the inner loop's start, which reads its bounds
+  PcNode* head = nullptr;    // the inner loop's head
+  PcNode* after = nullptr;   // the group after it, if any
+};
+uint32_t nestedColumnGrownSlot(PcNode* body, const PcNode* outer, uint32_t counter, uint32_t bound,
+                               const PcNode* condition, RoomGuards* guards, NestedRoomLoop* loop);
+
 class ColumnRoom {
  public:
   ColumnRoom(Variable* var, const RoomGuards& guards) : var_(var), guards_(guards) {}
@@ -57,6 +72,9 @@ class ColumnRoom {
   // past the last column of a loop is declined too, so that a loop adding one column pays
   // nothing for the room.
   bool take(Value* v, Value* rows, Value* cols, int row, int column);
+  // The two bounds of an inner loop's range that nestedColumnGrownSlot accepted, read as
+  // finite numbers where the room keeps its reads; false where they need the general route.
+  bool readBounds(const PcNode* range, double* bounds) const;
   // Whether the value's rows lie apart now, so that only take may write its elements.
   bool keeping() const { return stride_ != 0; }
   // Before each pass, its test included: where a guarded variable holds no number, rows

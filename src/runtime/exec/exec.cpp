@@ -178,6 +178,15 @@ bool boundsInDoubles(const PcNode* range, uint32_t n, double* x) {
 }
 }  // namespace
 
+namespace {
+// A loop of 1 steps begins with its counter one step before the first bound and its end kept.
+void startFor1a(PcNode* node, const double* bounds) {
+  setLoopCounter(node, bounds[0] - 1);
+  setLoopNumber(getVar(node->operands[0]->value), bounds[1]);
+  persistent().top->pc = node->next;
+}
+}  // namespace
+
 Value* prepFor1aBlock(PcNode* node) {
   PcNode* range = node->operands[1];
   double bounds[2];
@@ -188,9 +197,7 @@ Value* prepFor1aBlock(PcNode* node) {
     releaseMat(a);
     releaseMat(b);
   }
-  setLoopCounter(node, bounds[0] - 1);
-  setLoopNumber(getVar(node->operands[0]->value), bounds[1]);
-  persistent().top->pc = node->next;
+  startFor1a(node, bounds);
   return theEmptyMat();
 }
 
@@ -201,11 +208,73 @@ namespace {
 // return) is followed here as the dispatch loop would follow it.
 // A counting loop names its counter and bound slots, which its body cannot read as anything
 // but numbers, and a loop of a condition its test; other loops pass neither.
+Value* for1aPasses(PcNode* node);
+
+// The statements of a body that columnGrownSlot accepted, one pass: the stores into the matrix,
+// and the counts kept beside them.
+void storePassWithRoom(PcNode* const* statements, uint32_t n, ColumnRoom& room) {
+  for (uint32_t i = 0; i < n; ++i) {
+    PcNode* s = statements[i];
+    if (s->opcode == OP_REF2_ASGN) storeColumnWithRoom(s, room);
+    else s->fn(s);
+  }
+}
+
+// A loop whose body is a counting loop adding to a matrix by columns (for k = 1:n, for i =
+// 1:nrows(x), x[i, k] = v; end; end), with stores and counts before and after it: one room
+// lasts every pass of both, so that a pass of the outer loop copies no more than its column.
+// The inner loop's passes run here as its own head would run them, its bounds read by the room
+// where they name the matrix. False, with nothing run, for any other body.
+template <typename More>
+bool runNestedPassesWithRoom(PcNode* node, More& more, uint32_t counter, uint32_t bound, const PcNode* condition) {
+  if (counter == kNoGrownSlot && !condition) return false;
+  RoomGuards guards;
+  NestedRoomLoop loop;
+  const uint32_t grown = nestedColumnGrownSlot(node->operands[1], node, counter, bound, condition, &guards, &loop);
+  if (grown == kNoGrownSlot || (loop.head->fn != pcOprn[OP_FOR_1A] && loop.head->fn != for1aPasses)) return false;
+  PcNode* prep = loop.prep;
+  PcNode* head = loop.head;
+  PcNode* inner = head->operands[1];
+  ColumnRoom room(getVar(grown), guards);
+  while (room.beforePass(), more()) {
+    if (loop.before) {
+      persistent().top->pc = loop.before;
+      storePassWithRoom(loop.before->operands, loop.before->noperands, room);
+      pollInterrupt();
+    }
+    persistent().top->pc = prep;
+    double bounds[2];
+    if (room.readBounds(prep->operands[1], bounds)) {
+      startFor1a(prep, bounds);
+    } else {
+      room.giveUp();  // the general read may see the matrix's elements
+      prep->fn(prep);
+    }
+    pollInterrupt();
+    const double end = getVarMat(head->operands[0]->value)->rdata[0];
+    while (room.beforePass(), stepCounter(head->value, 1) <= end) {
+      persistent().top->pc = inner;
+      storePassWithRoom(inner->operands, inner->noperands, room);
+      pollInterrupt();
+    }
+    persistent().top->pc = head->next;
+    pollInterrupt();
+    if (loop.after) {
+      persistent().top->pc = loop.after;
+      storePassWithRoom(loop.after->operands, loop.after->noperands, room);
+      pollInterrupt();
+    }
+  }
+  persistent().top->pc = node->next;
+  return true;
+}
+
 template <typename More>
 void runPasses(PcNode* node, More more, uint32_t counter = kNoGrownSlot, uint32_t bound = kNoGrownSlot,
                const PcNode* condition = nullptr) {
   PcNode* body = node->operands[1];
   PcNode* exit = node->next;
+  if (runNestedPassesWithRoom(node, more, counter, bound, condition)) return;
   if (isCommandList(body->opcode) &&
       body->fn == pcOprn[body->opcode] && body->next == node) {
     // One group of plain statements leading straight back: its statements are called here.
@@ -220,12 +289,7 @@ void runPasses(PcNode* node, More more, uint32_t counter = kNoGrownSlot, uint32_
       ColumnRoom room(getVar(grown), guards);
       while (room.beforePass(), more()) {
         persistent().top->pc = body;
-        for (uint32_t i = 0; i < n; ++i) {
-          PcNode* s = statements[i];
-          // The stores into the matrix, and the counts kept beside them.
-          if (s->opcode == OP_REF2_ASGN) storeColumnWithRoom(s, room);
-          else s->fn(s);
-        }
+        storePassWithRoom(statements, n, room);
         pollInterrupt();
       }
       persistent().top->pc = exit;
