@@ -288,6 +288,12 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       // And towards -inf: Gamma(b) / Gamma(b - a) (-x)^-a.
       {"hyperg(-1e9, 0.5, -1e300)", "inf"},
       {"hyperg(-2.5, 1e9, -1e300)", "inf"},
+      // A whole a = -n there: a polynomial of degree n whose last term (-x)^n / (b)_n outweighs
+      // the rest (mpmath: -1.6e821 at the first).
+      {"hyperg(-21, 0.5, 1e40)", "-inf"},
+      {"hyperg(-1e9, 1e9, 1e300)", "inf"},
+      {"hyperg(-2^53, 1e-300, 1e300)", "inf"},
+      {"hyperg(-1e17, 0.5, 1e300)", "inf"},
       // 2F1(a, b; b; x) = (1 - x)^-a, whatever the size of b.
       {"hyp2f1(0.5, 1e17, 1e17, -1e17)", "3.1622776601683795e-09"},
       {"hyp2f1(1e9, 0.5, 1e9, -1e9)", "3.1622776585872407e-05"},

@@ -966,6 +966,23 @@ double hypergFarOutOverflow(double a, double b, double x) {
   return gammaSign(b) * gammaSign(b - a) * kInf;
 }
 
+// 1F1(a; b; x) for a whole a = -n past the doubles far out on either axis, b > 0: the polynomial
+// of degree n whose terms t_k = (-n)_k x^k / ((b)_k k!) grow towards the last, the ratio of each
+// to the next (b + k) (k + 1) / ((n - k) |x|) at most q = (b + n) n / |x|. Where q <= 1/4 the
+// terms before the last add up to at most a third of it, so the whole has the sign of t_n =
+// (-x)^n / (b)_n and at least 2/3 of its size: infinite where that passes the doubles, as at
+// hyperg(-1e9, 1e9, 1e300), where Boost's routine gave NaN; 0 elsewhere, for the routines below.
+double hypergPolynomialFarOut(double a, double b, double x) {
+  if (!(isPoleOfGamma(a) && a > -kInf && b > 0 && b < kInf && std::isfinite(x) && x != 0)) return 0;
+  const long double n = -static_cast<long double>(a), lb = b, size = std::fabs(static_cast<long double>(x));
+  if (!((lb + n) * n <= size / 4)) return 0;
+  const long double parts[] = {n * std::log(size), -std::lgamma(lb + n), std::lgamma(lb)};
+  long double sum = 0, margin = 0;
+  for (long double part : parts) sum += part, margin += std::fabs(part);
+  if (!(sum - margin * 0x1p-58L > 712)) return 0;
+  return x < 0 || std::fmod(n, 2.0L) == 0 ? kInf : -kInf;
+}
+
 // Whether 1F1(a; b; x) is past the doubles by one term of a series of positive terms, for b > 0:
 // its own where a and x are positive, else e^x times that of 1F1(b - a; b; -x) (Kummer's
 // transformation) where x is negative and b - a positive. Each term is a lower bound; the one
@@ -1390,6 +1407,7 @@ double hyperg(double a, double b, double x) {
   }
   if (hypergPastTheDoubles(a, b, x)) return kInf;
   if (const double far = hypergFarOutOverflow(a, b, x); far != 0) return far;
+  if (const double far = hypergPolynomialFarOut(a, b, x); far != 0) return far;
   if (hypergBelowTheDoubles(a, b, x)) return 0.0;
   if (hypergLaplaceBelowTheDoubles(a, b, x)) return 0.0;
   if (hypergWavesBelowTheDoubles(a, b, x)) return 0.0;
