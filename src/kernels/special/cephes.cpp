@@ -1178,6 +1178,16 @@ bool hypergByLargeB(double a, double b, double x, double* out) {
   return true;
 }
 
+// Whether 1F1(a; b; x) rounds to 1 for 0 < a <= 2^-80, b > 1 and x <= -1: it is the mean of
+// e^(x T) over T of the beta law of parameters a and b - a, so 1 - 1F1 is at most |x| d plus the
+// chance that T passes d, which is at most log(1/d) / B(a, b - a) (the density at most t^-1 /
+// B there), and 1 / B(a, b - a) = Gamma(b) / (Gamma(a) Gamma(b - a)) at most 1.13 a b^a (Gamma(1 +
+// a) >= 0.885, Wendel's inequality). With d = 2^-60 / |x| that is below 2^-59, and 1F1 <= 1.
+// Boost's routine gave NaN at hyperg(1e-300, 1e9, -1e17).
+bool hypergBetaNearOne(double a, double b, double x) {
+  return a > 0 && a <= 0x1p-80 && b > 1 && b < kInf && x <= -1 && x > -kInf;
+}
+
 // Whether 1F1(a; b; x) rounds to 1 for a vanishing a (at most 2^-80), a b between -2^52 and
 // -2^30 off the poles and x below 2^20 b: far out on the negative axis 1F1 is Gamma(b) /
 // Gamma(b - a) (-x)^-a, its series in 1/x each term of which carries a factor a, plus Gamma(b) /
@@ -1420,7 +1430,9 @@ double hyperg(double a, double b, double x) {
   if (hypergDebyeBelowTheDoubles(a, b, x)) return 0.0;
   if (double bySeries; hypergBySeriesInPrecision(a, b, x, &bySeries)) return bySeries;
   const double byBoost = guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
-  if (double bySeries; std::isnan(byBoost) && hypergBySeriesWhereBoostFails(a, b, x, &bySeries)) return bySeries;
+  if (!std::isnan(byBoost)) return byBoost;
+  if (double bySeries; hypergBySeriesWhereBoostFails(a, b, x, &bySeries)) return bySeries;
+  if (hypergBetaNearOne(a, b, x)) return 1.0;
   return byBoost;
 }
 
