@@ -238,11 +238,13 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       // A vanishing a far out on the negative axis: Gamma(b) / Gamma(b - a) (-x)^-a, 1 to the bit.
       {"hyperg(1e-300, -2147483647.5, -1e17)", "1"},
       {"hyperg(1e-300, -2147483647.5, -1e300)", "1"},
-      // And for b > 1, the mean of e^(x T) over a beta law all but a 2a log(-x) of it near T = 0
+      // And for b from 1/4, the mean of e^(x T) over a beta law all but a 2a log(-x) of it near T = 0
       // (for a < 0, 1 + a / b times the integral of 1F1(a + 1; b + 1; t), bounded alike).
       {"hyperg(1e-300, 1e9, -1e17)", "1"},
       {"hyperg(1e-300, 2147483647.5, -1e300)", "1"},
       {"hyperg(-1e-300, 1e9, -2^53)", "1"},
+      {"hyperg(1e-300, 0.5, -1e17)", "1"},
+      {"hyperg(-1e-300, 0.5, -1e300)", "1"},
       // b so small that (a x / b) 1F1(a + 1; 2; x) is the function but for a rest of some e^(x/2):
       // that 1F1 waves as e^(x/2) cos(Phi) for a < 0 < x (and as e^(-|x|/2) for a > 0 > x, by
       // Kummer's mirror); where a x > 0 every term past the first has the sign of b.

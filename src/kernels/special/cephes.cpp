@@ -1178,18 +1178,19 @@ bool hypergByLargeB(double a, double b, double x, double* out) {
   return true;
 }
 
-// Whether 1F1(a; b; x) rounds to 1 for 0 < a <= 2^-80, b > 1 and x <= -1: it is the mean of
-// e^(x T) over T of the beta law of parameters a and b - a, so 1 - 1F1 is at most |x| d plus the
-// chance that T passes d, which is at most log(1/d) / B(a, b - a) (the density at most t^-1 /
-// B there), and 1 / B(a, b - a) = Gamma(b) / (Gamma(a) Gamma(b - a)) at most 1.13 a b^a (Gamma(1 +
-// a) >= 0.885, Wendel's inequality). With d = 2^-60 / |x| that is below 2^-59, and 1F1 <= 1.
-// For -2^-80 <= a < 0, 1F1 - 1 = (a / b) times the integral from 0 to x of 1F1(a + 1; b + 1; t),
-// each the mean of e^(t T) over a beta law of parameters 1 + a and b - a, whose density is at
-// most 1.13 (b + 1) t^-|a| (Wendel again): the integral, the mean of min(|x|, 1/T) at most,
-// is then below 2.3 (b + 1) (2 + log|x|), and 1F1 lies within 2^-68 above 1. Boost's routine
-// gave NaN at hyperg(1e-300, 1e9, -1e17) and hyperg(-1e-300, 1e9, -1e17).
+// Whether 1F1(a; b; x) rounds to 1 for 0 < |a| <= 2^-80, b >= 1/4 and x <= -1. For a > 0 it is
+// the mean of e^(x T) over T of the beta law of parameters a and b - a, so 1 - 1F1 is at most |x|
+// d plus the chance that T passes d: at most (2 log(1/d) + 2 / (b - a)) / B(a, b - a) (the
+// density below 2 t^-1 / B up to 1/2, (1 - t)^(b-a-1) beyond), and 1 / B(a, b - a) = Gamma(b) /
+// (Gamma(a) Gamma(b - a)) is at most 1.13 a max(1, b)^a (Gamma(1 + a) >= 0.885, Wendel's
+// inequality). With d = 2^-60 / |x| that is below 2^-58, and 1F1 <= 1. For a < 0, 1F1 - 1 = (a
+// / b) times the integral from 0 to x of 1F1(a + 1; b + 1; t), each the mean of e^(t T) over a
+// beta law of parameters 1 + a and b - a whose density below 1/2 is at most 2.3 (b + 1) t^-|a|:
+// the integral, the mean of min(|x|, 1/T) at most, is below 2.3 (b + 1) (2 + log|x|) + 2, and 1F1
+// lies within 2^-66 above 1. Boost's routine gave NaN at hyperg(1e-300, 1e9, -1e17),
+// hyperg(-1e-300, 1e9, -1e17) and hyperg(1e-300, 0.5, -1e17).
 bool hypergBetaNearOne(double a, double b, double x) {
-  return a != 0 && std::fabs(a) <= 0x1p-80 && b > 1 && b < kInf && x <= -1 && x > -kInf;
+  return a != 0 && std::fabs(a) <= 0x1p-80 && b >= 0.25 && b < kInf && x <= -1 && x > -kInf;
 }
 
 // Whether 1F1(a; b; x) rounds to 1 for a vanishing a (at most 2^-80), a b between -2^52 and
