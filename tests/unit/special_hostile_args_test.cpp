@@ -211,6 +211,11 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       // of Kummer's mirror 1F1(b - a; b; -x) for x < 0 < b - a.
       {"hyperg(-2147483647.5, 0.5, -2147483647.5)", "inf"},
       {"hyperg(-1e9, 3, -1e9)", "inf"},
+      // Where the gamma functions of that term cancel beyond a long double, a bound on it by
+      // powers alone: some e^(1.4e150) at the first.
+      {"hyperg(-1e300, 0.5, -0.5)", "inf"},
+      {"hyperg(-1e300, 1e17, -1e17)", "inf"},
+      {"hyperg(-1e300, 1e-300, -2^53)", "inf"},
       // Waves of a > 0 on the negative axis beyond Tricomi's expansion, below e^(x/2) Gamma(b) times
       // a few powers of a x by Kummer's mirror; and that expansion at b past 2, at most twice
       // Gamma(b) e^(x/2) s^(1-b) (its Bessel functions at most 1, and exponentially small where
@@ -233,6 +238,13 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       // A vanishing a far out on the negative axis: Gamma(b) / Gamma(b - a) (-x)^-a, 1 to the bit.
       {"hyperg(1e-300, -2147483647.5, -1e17)", "1"},
       {"hyperg(1e-300, -2147483647.5, -1e300)", "1"},
+      // And for b from 1/4, the mean of e^(x T) over a beta law all but a 2a log(-x) of it near T = 0
+      // (for a < 0, 1 + a / b times the integral of 1F1(a + 1; b + 1; t), bounded alike).
+      {"hyperg(1e-300, 1e9, -1e17)", "1"},
+      {"hyperg(1e-300, 2147483647.5, -1e300)", "1"},
+      {"hyperg(-1e-300, 1e9, -2^53)", "1"},
+      {"hyperg(1e-300, 0.5, -1e17)", "1"},
+      {"hyperg(-1e-300, 0.5, -1e300)", "1"},
       // b so small that (a x / b) 1F1(a + 1; 2; x) is the function but for a rest of some e^(x/2):
       // that 1F1 waves as e^(x/2) cos(Phi) for a < 0 < x (and as e^(-|x|/2) for a > 0 > x, by
       // Kummer's mirror); where a x > 0 every term past the first has the sign of b.
@@ -260,6 +272,21 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(1e10, 1e8, -0.5)", "1.9287259798166399e-22"},
       {"hyperg(1e9, 5e7, -3)", "8.7562112946881878e-27"},
       {"hyperg(1e17, 5e16, -0.5)", "0.36787944117144233"},
+      // The series where its peak |a x / b| is modest and |x| small beside b, of either sign of a x
+      // (mpmath, to the bit).
+      {"hyperg(-2147483647.5, 1e17, 1e9)", "4.7162516755419086e-10"},
+      {"hyperg(-2147483647.5, 1e17, -2147483647.5)", "1.0673274436288838e+20"},
+      {"hyperg(-1e9, 1e17, -2147483647.5)", "2120327181.0694234"},
+      {"hyperg(-2147483647.5, 2^53, 2147483647.5)", "4.377224907862812e-223"},
+      {"hyperg(-1e17, 2^53, 0.5)", "0.0038831246661309897"},
+      // Below the doubles by Laplace's form, the mean of 0F1(; b; x T) over a gamma law of shape a:
+      // at most (1 - x / b)^-a plus Gamma(b) (nu^2 / 4)^(-nu/2) with nu = b - 1 (mpmath, its own
+      // series at a of 2147.5, b of 1000 and x of -2147.5 to -1e7, lies some 2400 to 21000 below
+      // that bound's logarithm; some e^-3000 at the first).
+      {"hyperg(1e300, 1e297, -3)", "0"},
+      {"hyperg(1e17, 1e9, -1e17)", "0"},
+      {"hyperg(2147483647.5, 1e9, -2147483647.5)", "0"},
+      {"hyperg(2^53, 2147483647.5, -1e300)", "0"},
       // Far out on the positive axis beside |a| and b: Gamma(b) / Gamma(a) e^x x^(a-b), past the
       // doubles with the sign of Gamma(a) (mpmath: -4e(4.3e16) at the first).
       {"hyperg(-0.5, 2147483647.5, 1e17)", "-inf"},
@@ -268,6 +295,12 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       // And towards -inf: Gamma(b) / Gamma(b - a) (-x)^-a.
       {"hyperg(-1e9, 0.5, -1e300)", "inf"},
       {"hyperg(-2.5, 1e9, -1e300)", "inf"},
+      // A whole a = -n there: a polynomial of degree n whose last term (-x)^n / (b)_n outweighs
+      // the rest (mpmath: -1.6e821 at the first).
+      {"hyperg(-21, 0.5, 1e40)", "-inf"},
+      {"hyperg(-1e9, 1e9, 1e300)", "inf"},
+      {"hyperg(-2^53, 1e-300, 1e300)", "inf"},
+      {"hyperg(-1e17, 0.5, 1e300)", "inf"},
       // 2F1(a, b; b; x) = (1 - x)^-a, whatever the size of b.
       {"hyp2f1(0.5, 1e17, 1e17, -1e17)", "3.1622776601683795e-09"},
       {"hyp2f1(1e9, 0.5, 1e9, -1e9)", "3.1622776585872407e-05"},

@@ -966,6 +966,23 @@ double hypergFarOutOverflow(double a, double b, double x) {
   return gammaSign(b) * gammaSign(b - a) * kInf;
 }
 
+// 1F1(a; b; x) for a whole a = -n past the doubles far out on either axis, b > 0: the polynomial
+// of degree n whose terms t_k = (-n)_k x^k / ((b)_k k!) grow towards the last, the ratio of each
+// to the next (b + k) (k + 1) / ((n - k) |x|) at most q = (b + n) n / |x|. Where q <= 1/4 the
+// terms before the last add up to at most a third of it, so the whole has the sign of t_n =
+// (-x)^n / (b)_n and at least 2/3 of its size: infinite where that passes the doubles, as at
+// hyperg(-1e9, 1e9, 1e300), where Boost's routine gave NaN; 0 elsewhere, for the routines below.
+double hypergPolynomialFarOut(double a, double b, double x) {
+  if (!(isPoleOfGamma(a) && a > -kInf && b > 0 && b < kInf && std::isfinite(x) && x != 0)) return 0;
+  const long double n = -static_cast<long double>(a), lb = b, size = std::fabs(static_cast<long double>(x));
+  if (!((lb + n) * n <= size / 4)) return 0;
+  const long double parts[] = {n * std::log(size), -std::lgamma(lb + n), std::lgamma(lb)};
+  long double sum = 0, margin = 0;
+  for (long double part : parts) sum += part, margin += std::fabs(part);
+  if (!(sum - margin * 0x1p-58L > 712)) return 0;
+  return x < 0 || std::fmod(n, 2.0L) == 0 ? kInf : -kInf;
+}
+
 // Whether 1F1(a; b; x) is past the doubles by one term of a series of positive terms, for b > 0:
 // its own where a and x are positive, else e^x times that of 1F1(b - a; b; -x) (Kummer's
 // transformation) where x is negative and b - a positive. Each term is a lower bound; the one
@@ -996,8 +1013,35 @@ long double hypergLogPositiveTerm(double a, double b, double x) {
   // peak cancel far out).
   return sum - size * 0x1p-58L;
 }
+// The same term bounded below without the gamma functions, whose logarithms cancel beyond a long
+// double's digits where the top parameter dwarfs the index of the peak (a of -1e300 beside x of
+// -0.5 puts that index near 7e149): with every factor A + j at least A, every b + j at most b + k
+// - 1 and k! at most e k^(k + 1/2) e^-k, the k-th term is at least e^-1 k^(-1/2) (e A X / ((b + k -
+// 1) k))^k. For b > 0; minus infinity where neither form has positive terms.
+long double hypergLogPositiveTermBound(double a, double b, double x) {
+  constexpr long double kNone = -HUGE_VALL;
+  if (!(std::isfinite(a) && b > 0 && b < kInf && std::isfinite(x))) return kNone;
+  long double top, point, shift;
+  if (a > 0 && x > 0) {
+    top = a, point = x, shift = 0;
+  } else if (x < 0 && b - static_cast<long double>(a) > 0) {
+    top = b - static_cast<long double>(a), point = -static_cast<long double>(x), shift = x;
+  } else {
+    return kNone;
+  }
+  const long double lb = b, half = (point - lb - 1) / 2;
+  const long double k = std::max(1.0L, std::floor(half + std::sqrt(half * half + (top * point - lb))));
+  if (!(k < HUGE_VALL)) return kNone;
+  const long double perIndex[] = {std::log(top), std::log(point), -std::log(lb + k - 1), -std::log(k), 1};
+  long double sum = 0, size = 0;
+  for (long double part : perIndex) sum += part, size += std::fabs(part);
+  sum *= k, size *= k;
+  const long double logK = std::log(k);
+  sum += shift - 1 - logK / 2, size += std::fabs(shift) + 1 + logK;
+  return sum - size * 0x1p-58L;
+}
 bool hypergPositiveTermPastTheDoubles(double a, double b, double x) {
-  return b > 0 && hypergLogPositiveTerm(a, b, x) > 712;
+  return b > 0 && (hypergLogPositiveTerm(a, b, x) > 712 || hypergLogPositiveTermBound(a, b, x) > 712);
 }
 
 // 1F1(a; b; x) for a b so small beside 1 that b + 1 and b + 2 are 1 and 2 (|b| at most 2^-64)
@@ -1066,6 +1110,35 @@ bool hypergBelowTheDoubles(double a, double b, double x) {
   return false;
 }
 
+// Whether 1F1(a; b; x) is below the least subnormal for a > 0, b >= 1 and x < 0, by Laplace's
+// form 1F1(a; b; x) = the mean of 0F1(; b; x T) over T of the gamma law of shape a, and two bounds
+// on 0F1(; b; -y) = Gamma(b) y^((1-b)/2) J_(b-1)(2 sqrt(y)): up to the first zero of that J (y up
+// to nu^2 / 4 at least, nu = b - 1) it is the product of 1 - 4y / j_k^2 over the zeros j_k, whose
+// inverse squares sum to 1 / 4b (Rayleigh), so at most e^(-y/b); beyond, |J| <= 1 bounds it by
+// Gamma(b) y^((1-b)/2) at that y0 = nu^2 / 4, some e^(-0.31 nu). So |1F1| is at most (1 - x /
+// b)^-a (the mean of e^(x T / b)) plus that times the chance that T passes y0 / |x| (Chernoff's
+// bound for the gamma law). Boost's routine gave NaN at hyperg(1e300, 1e297, -3), some e^-3000,
+// and at hyperg(1e17, 1e9, -1e17).
+bool hypergLaplaceBelowTheDoubles(double a, double b, double x) {
+  if (!(a > 0 && a < kInf && b >= 1 && b < kInf && x < 0 && x > -kInf)) return false;
+  const long double la = a, lb = b, y = -static_cast<long double>(x), nu = lb - 1;
+  // Each logarithm raised by what the rounding of its large parts may have cost.
+  const long double nearPart = -la * std::log1p(y / lb) * (1 - 0x1p-58L);
+  long double farPart = 0, size = 0;
+  if (nu > 0) {
+    const long double y0 = nu * nu / 4, lgB = std::lgamma(lb), powerPart = -nu / 2 * std::log(y0);
+    farPart = std::min(0.0L, lgB + powerPart);
+    size += std::fabs(lgB) + std::fabs(powerPart);
+    const long double t0 = y0 / y;
+    if (t0 > la) {
+      const long double tail = -(t0 - la - la * std::log(t0 / la));
+      farPart += tail;
+      size += std::fabs(t0) + std::fabs(la) * (1 + std::fabs(std::log(t0 / la)));
+    }
+  }
+  return std::log(2.0L) + std::max(nearPart, farPart + size * 0x1p-58L) < -800;
+}
+
 // Whether 1F1(a; b; x) is below the least subnormal between the turning points of its waves,
 // for b and -a past 2^20 and x > 0: w = e^(-x/2) x^(b/2) 1F1 solves w'' = (1/4 - kappa/x +
 // mu^2/x^2) w to a term in 1/x^2, kappa = b/2 - a, mu = (b - 1)/2, whose right side is negative
@@ -1103,6 +1176,21 @@ bool hypergByLargeB(double a, double b, double x, double* out) {
   const long double z = static_cast<long double>(x) / b, w = 1 - z, la = a;
   *out = static_cast<double>(std::exp(-la * std::log1p(-z)) * (1 - la * (la + 1) * z * z / (2 * b * w * w)));
   return true;
+}
+
+// Whether 1F1(a; b; x) rounds to 1 for 0 < |a| <= 2^-80, b >= 1/4 and x <= -1. For a > 0 it is
+// the mean of e^(x T) over T of the beta law of parameters a and b - a, so 1 - 1F1 is at most |x|
+// d plus the chance that T passes d: at most (2 log(1/d) + 2 / (b - a)) / B(a, b - a) (the
+// density below 2 t^-1 / B up to 1/2, (1 - t)^(b-a-1) beyond), and 1 / B(a, b - a) = Gamma(b) /
+// (Gamma(a) Gamma(b - a)) is at most 1.13 a max(1, b)^a (Gamma(1 + a) >= 0.885, Wendel's
+// inequality). With d = 2^-60 / |x| that is below 2^-58, and 1F1 <= 1. For a < 0, 1F1 - 1 = (a
+// / b) times the integral from 0 to x of 1F1(a + 1; b + 1; t), each the mean of e^(t T) over a
+// beta law of parameters 1 + a and b - a whose density below 1/2 is at most 2.3 (b + 1) t^-|a|:
+// the integral, the mean of min(|x|, 1/T) at most, is below 2.3 (b + 1) (2 + log|x|) + 2, and 1F1
+// lies within 2^-66 above 1. Boost's routine gave NaN at hyperg(1e-300, 1e9, -1e17),
+// hyperg(-1e-300, 1e9, -1e17) and hyperg(1e-300, 0.5, -1e17).
+bool hypergBetaNearOne(double a, double b, double x) {
+  return a != 0 && std::fabs(a) <= 0x1p-80 && b >= 0.25 && b < kInf && x <= -1 && x > -kInf;
 }
 
 // Whether 1F1(a; b; x) rounds to 1 for a vanishing a (at most 2^-80), a b between -2^52 and
@@ -1257,11 +1345,31 @@ bool hypergDebyeBelowTheDoubles(double a, double b, double x) {
 // routine does not end at hyperg(1e10, 1e8, -0.5), and Tricomi's expansion would need Bessel
 // functions of orders near their argument.
 constexpr double kHypergPrecisionOrder = 0x1p16, kHypergPrecisionLeastB = 0x1p10, kHypergPrecisionPeak = 0x1p11;
+bool hypergSumInPrecision(double a, double b, double x, long double peak, double* out);
 bool hypergBySeriesInPrecision(double a, double b, double x, double* out) {
   if (!(a >= kHypergPrecisionOrder && a < kInf && b >= kHypergPrecisionLeastB && b < a && x < 0 && x >= -64))
     return false;
   const long double peak = -(a * static_cast<long double>(x) / b);
   if (!(peak <= kHypergPrecisionPeak)) return false;
+  return hypergSumInPrecision(a, b, x, peak, out);
+}
+
+// The same series where Boost's routine gives NaN with b past 2^10 and |x| at most b/8, |a x / b|
+// at most 2^11, of any signs (hyperg(-2147483647.5, 1e17, 1e9) is some e^(a x / b) = 4.7e-10 and
+// hyperg(-2147483647.5, 1e17, -2147483647.5) some 1.07e20): past twice |a x / b| the ratio of a
+// term to the one before, (a + k) x / ((b + k) (k + 1)), is at most |a x / b| / (k + 1) + |x| / b,
+// below 5/8, so the terms fall as they do there.
+bool hypergBySeriesWhereBoostFails(double a, double b, double x, double* out) {
+  if (!(std::isfinite(a) && b >= kHypergPrecisionLeastB && b < kInf && x != 0 && std::fabs(x) <= b / 8)) return false;
+  const long double peak = std::fabs(a * static_cast<long double>(x) / b);
+  if (!(peak <= kHypergPrecisionPeak)) return false;
+  return hypergSumInPrecision(a, b, x, peak, out);
+}
+
+// The series of 1F1(a; b; x) summed in some 2 peak / log 2 bits more than a double's, peak the
+// size of the largest ratio |a x / b| that its terms' cancellation can cost, over at most 6 peak +
+// 400 terms; false where it does not settle or cancels past those bits.
+bool hypergSumInPrecision(double a, double b, double x, long double peak, double* out) {
   const mp_bitcnt_t bits = static_cast<mp_bitcnt_t>(peak * 2 / std::numbers::ln2_v<long double> + 192);
   const long terms = static_cast<long>(peak * 6 + 400);
   mpf_t sum, term, factor;
@@ -1293,7 +1401,9 @@ bool hypergBySeriesInPrecision(double a, double b, double x, double* out) {
       break;
     }
   }
-  if (settled) {
+  if (long sumExponent; settled && (mpf_get_d_2exp(&sumExponent, sum), sumExponent > 1024)) {
+    *out = mpf_sgn(sum) * kInf;
+  } else if (settled) {
     const double hi = mpf_get_d(sum);
     mpf_set_d(factor, hi);
     mpf_sub(sum, sum, factor);
@@ -1312,7 +1422,9 @@ double hyperg(double a, double b, double x) {
   }
   if (hypergPastTheDoubles(a, b, x)) return kInf;
   if (const double far = hypergFarOutOverflow(a, b, x); far != 0) return far;
+  if (const double far = hypergPolynomialFarOut(a, b, x); far != 0) return far;
   if (hypergBelowTheDoubles(a, b, x)) return 0.0;
+  if (hypergLaplaceBelowTheDoubles(a, b, x)) return 0.0;
   if (hypergWavesBelowTheDoubles(a, b, x)) return 0.0;
   if (hypergPositiveTermPastTheDoubles(a, b, x)) return kInf;
   if (double byTinyB; hypergByTinyB(a, b, x, &byTinyB)) return byTinyB;
@@ -1322,7 +1434,11 @@ double hyperg(double a, double b, double x) {
   if (hypergEnvelopeBelowTheDoubles(a, b, x)) return 0.0;
   if (hypergDebyeBelowTheDoubles(a, b, x)) return 0.0;
   if (double bySeries; hypergBySeriesInPrecision(a, b, x, &bySeries)) return bySeries;
-  return guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
+  const double byBoost = guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
+  if (!std::isnan(byBoost)) return byBoost;
+  if (double bySeries; hypergBySeriesWhereBoostFails(a, b, x, &bySeries)) return bySeries;
+  if (hypergBetaNearOne(a, b, x)) return 1.0;
+  return byBoost;
 }
 
 namespace {
