@@ -74,6 +74,15 @@ TEST_F(AutomatonStepRoutesTest, PortsYieldsErrorsAndInterruptsLeaveTheSameValues
        "asr_ya.run(); asr_ya.run(); asr_ya.run(); [asr_ya.output(), asr_yb.output(), asr_yb.output()]",
        "asr_e = automaton [asr_s = 1]\n  while 1 == 1\n    asr_v = asr_s + [1, 2] * [3, 4];\n    stop\n  end\nend;",
        "asr_e.run()", "asr_e.asr_s = 5; asr_e.run()"},
+      // Never started: its output is taken before any run, then after the first.
+      {"asr_ns = automaton\n  this.put(7);\n  stop\n  this.put(8);\nend;", "asr_ns.output()",
+       "asr_ns.run(); [asr_ns.output(), asr_ns.output()]", "asr_ns.run(); asr_ns.output()"},
+      // The global holding the automaton is redefined by its own run, which goes on to its end
+      // (and fails there in the second): the frame lives until the run is over.
+      {"global.asr_self = automaton\n  global.asr_self = 5;\n  this.put(1);\n  stop\n  this.put(2);\nend;",
+       "asr_h = asr_self; asr_h.run(); [asr_self, asr_h.output()]",
+       "global.asr_self = automaton\n  global.asr_self = 6;\n  asr_x = [1, 2] * [3, 4];\nend;",
+       "asr_self.run()", "asr_self"},
   });
   // Ctrl-C inside a run that loops: the automaton keeps what it had and runs on afterwards.
   const char* const spinner =

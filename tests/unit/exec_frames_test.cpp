@@ -269,7 +269,7 @@ TEST_F(ExecFramesTest, AnAutomatonFrameKeepsItsStateAndItsPlaceGoesBackToTheSpar
   CallFrame* automaton = newFunction(4);
   automaton->xproc = reinterpret_cast<Xproc*>(&state);
   CallFrame* spare = persistent().funcvec[1];
-  parkSpareFrame(automaton);
+  parkSpareFrame(automaton, getNextFunc());
   pushFrame(automaton);
   Value* s = updVar(1, newRealScalarMat(5));
   pushFrames(1);

@@ -93,13 +93,13 @@ Xport* getMoreProcPorts(Xproc* proc, uint32_t k) {
   return static_cast<Xport*>(elementAt(ports, k - 1));
 }
 
-void runAutoMaton(Value* automaton) {
+namespace {
+// One run of the automaton's frame, its holder's link kept by the caller for the whole run:
+// what it yields to is held on runHolds above mark and let go when the run ends.
+inline void runHeldProcFrame(Value* automaton, size_t mark) {
   CallFrame* af = procFrameOf(automaton);
   Xproc* xp = af->xproc;
-  size_t mark = frameState().runHolds.size();
-  getNextFunc();  // the recursion error comes before anything changes
-  frameState().runHolds.push_back(linkMat(automaton));
-  parkSpareFrame(af);
+  parkSpareFrame(af, getNextFunc());  // the recursion error comes before anything changes
   pushFrame(af);
   if (xp->resume) {
     af->pc = xp->resume;
@@ -112,8 +112,18 @@ void runAutoMaton(Value* automaton) {
     throw;
   }
   leaveAutomatonRun();
-  letGoAbove(mark, false);
+  if (frameState().runHolds.size() > mark) letGoAbove(mark, false);
 }
+}  // namespace
+
+void runAutoMaton(Value* automaton) {
+  size_t mark = frameState().runHolds.size();
+  getNextFunc();  // the recursion error before the hold
+  frameState().runHolds.push_back(linkMat(automaton));
+  runHeldProcFrame(automaton, mark);  // lets go of that hold with the rest above mark
+}
+
+void stepHeldAutoMaton(Value* automaton) { runHeldProcFrame(automaton, frameState().runHolds.size()); }
 
 Value* procStop(PcNode* node) {
   persistent().top->pc = node->next;

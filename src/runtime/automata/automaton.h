@@ -43,6 +43,10 @@ inline Xport* getProcPort(Xproc* proc, uint32_t k) { return k == 1 ? proc->port1
 
 // Runs the automaton once: until its code ends, or it stops, or what it yielded to stops.
 void runAutoMaton(Value* automaton);
+// The same run for a caller that holds the automaton from before the run until after it, also
+// when the run fails (letting go of it then as a temporary, which the sweep after the unwinding
+// frees): the run takes no hold of its own.
+void stepHeldAutoMaton(Value* automaton);
 
 // Node operations.
 Value* setProcStates(PcNode* node);  // an automaton literal with its state block

@@ -84,7 +84,7 @@ Value* automatonStep(Value* a, int field) {
   } hold{linkMat(a)};
   Value* r;
   if (field == startTables().FIELD_INDEX_RUN) {
-    runAutoMaton(a);
+    stepHeldAutoMaton(a);
     r = theEmptyMat();
   } else {
     r = queOutput(procOf(a)->port1->output);

@@ -179,9 +179,9 @@ void refreshTopVarVec();
 // Automaton runs: the automaton's own frame takes the place at depth+1 and the spare frame it
 // displaces is parked; ending the run or unwinding past it puts the spare back.
 // Both run at every step of an automaton, so they are here, inline.
-inline void parkSpareFrame(CallFrame* automatonFrame) {
+// The spare is what getNextFunc gave the run, which asks for it first for the depth's error.
+inline void parkSpareFrame(CallFrame* automatonFrame, CallFrame* spare) {
   auto& fs = persistent();
-  CallFrame* spare = getNextFunc();
   Vector* saved = fs.savedfuncs;
   if (saved->count < saved->capacity) saved->slots[saved->count++] = spare;
   else addElement(saved, spare);
