@@ -983,6 +983,21 @@ double hypergPolynomialFarOut(double a, double b, double x) {
   return x < 0 || std::fmod(n, 2.0L) == 0 ? kInf : -kInf;
 }
 
+// The series whose terms are all positive: 1F1 itself when a and x are, else Kummer's e^x
+// 1F1(b - a; b; -x) when x < 0 and b > a; its top parameter, its point and the logarithm of the
+// factor before it. False where neither is.
+bool hypergPositiveSeries(double a, double b, double x, long double& top, long double& point, long double& shift) {
+  if (a > 0 && x > 0) {
+    top = a, point = x, shift = 0;
+    return true;
+  }
+  if (x < 0 && b - static_cast<long double>(a) > 0) {
+    top = b - static_cast<long double>(a), point = -static_cast<long double>(x), shift = x;
+    return true;
+  }
+  return false;
+}
+
 // Whether 1F1(a; b; x) is past the doubles by one term of a series of positive terms, for b > 0:
 // its own where a and x are positive, else e^x times that of 1F1(b - a; b; -x) (Kummer's
 // transformation) where x is negative and b - a positive. Each term is a lower bound; the one
@@ -995,13 +1010,7 @@ long double hypergLogPositiveTerm(double a, double b, double x) {
   constexpr long double kNone = -HUGE_VALL;
   if (!(std::isfinite(a) && b > -1 && b != 0 && b < kInf && std::isfinite(x))) return kNone;
   long double top, point, shift;
-  if (a > 0 && x > 0) {
-    top = a, point = x, shift = 0;
-  } else if (x < 0 && b - static_cast<long double>(a) > 0) {
-    top = b - static_cast<long double>(a), point = -static_cast<long double>(x), shift = x;
-  } else {
-    return kNone;
-  }
+  if (!hypergPositiveSeries(a, b, x, top, point, shift)) return kNone;
   const long double lb = b, half = (point - lb - 1) / 2;
   const long double k = std::floor(half + std::sqrt(half * half + (top * point - lb)));
   if (!(k >= 0 && k < HUGE_VALL)) return kNone;
@@ -1022,13 +1031,7 @@ long double hypergLogPositiveTermBound(double a, double b, double x) {
   constexpr long double kNone = -HUGE_VALL;
   if (!(std::isfinite(a) && b > 0 && b < kInf && std::isfinite(x))) return kNone;
   long double top, point, shift;
-  if (a > 0 && x > 0) {
-    top = a, point = x, shift = 0;
-  } else if (x < 0 && b - static_cast<long double>(a) > 0) {
-    top = b - static_cast<long double>(a), point = -static_cast<long double>(x), shift = x;
-  } else {
-    return kNone;
-  }
+  if (!hypergPositiveSeries(a, b, x, top, point, shift)) return kNone;
   const long double lb = b, half = (point - lb - 1) / 2;
   const long double k = std::max(1.0L, std::floor(half + std::sqrt(half * half + (top * point - lb))));
   if (!(k < HUGE_VALL)) return kNone;
