@@ -638,9 +638,11 @@ int sinkPrint(const char* fmt, va_list ap) {
   return static_cast<int>(len);
 }
 
+// A message is built whole, however long: a path of thousands of characters in an error is
+// said to its end, and the system's reason after it. A zero byte ends it, as on any line.
 void sinkMesg(const char* fmt, va_list ap) {
-  formatInto(fmt, ap, nullptr);
-  printMessageLine(consoleState().opbuff, std::strlen(consoleState().opbuff), 1);
+  const std::string text = vformat(fmt, ap);
+  printMessageLine(text.c_str(), std::strlen(text.c_str()), 1);
 }
 
 void sinkOpenLine(int level, const char* fmt, va_list ap) {

@@ -86,6 +86,10 @@ TEST_F(FileCallRefusals, EachCallNamesTheFileAndTheReason) {
   const std::string longName = std::string(5000, 'n');
   const std::string zero = "name holds a zero byte";
   const std::string memRefused = "file '/proc/self/mem' reading failed: Input/output error";
+  // The same file by a path of 4,000 characters, said whole in the message of its failed read.
+  std::string longMem = "/proc/self/";
+  while (longMem.size() < 3997) longMem += "./";
+  longMem += "mem";
 
   const RefusedNameCall cases[] = {
       // ls: never silent when it lists nothing.
@@ -115,6 +119,7 @@ TEST_F(FileCallRefusals, EachCallNamesTheFileAndTheReason) {
       {"long name", "run(\"" + longName + "\")", "opening file '" + longName + "' failed: File name too long"},
       {"zero byte", "run(fcName)", "opening file 'plain.txt' failed: " + zero},
       {"reads fail", "run(\"/proc/self/mem\")", "Error /proc/self/mem 1: reading failed: Input/output error"},
+      {"reads fail", "run(\"" + longMem + "\")", "Error " + longMem + " 1: reading failed: Input/output error"},
       {"zero byte", "with(fcName)", "opening file 'plain.txt' failed: " + zero},
       {"zero byte", "fcF = fopen(fcName)", "opening file 'plain.txt' failed: " + zero},
       {"zero byte", "fcF = fopen(fcName, \"w\")", "opening file 'plain.txt' failed: " + zero},

@@ -91,6 +91,13 @@ TEST_F(FileRefusalTest, EveryWayOfWritingToAFullDeviceSaysSo) {
     }
     runConsole("rf = 0;\n");
   }
+  // The device by a path of 4,000 characters: the message names it whole.
+  std::string longName = "/dev/";
+  while (longName.size() < 3996) longName += "./";
+  longName += "full";
+  runConsole("rf = fopen(\"" + longName + "\", \"w\");\n");
+  EXPECT_EQ(shown("rf.writeline(\"abc\")"), refusal(longName, ENOSPC) + "|-1|");
+  runConsole("rf = 0;\n");
 }
 
 // Sets the file-size limit of this process for the life of the record.

@@ -151,21 +151,25 @@ TEST(StartupScript, HomeUnsetIsSaidAndVelmorcRunsFirst) {
   EXPECT_TRUE(readingConsole());
   resetFileList();  // whatever failed above, no script is left for later tests
 
-  // No start-up script is said nothing of; one that is there but cannot be opened is said.
-  for (const char* kind : {"missing", "directory"}) {
-    std::string other = startupTempDir();
-    if (std::string(kind) == "directory") {
-      ASSERT_EQ(mkdir((other + "/.velmorc").c_str(), 0700), 0);
-    }
-    setenv("HOME", other.c_str(), 1);
+  // No start-up script is said nothing of; one that is there but cannot be opened is said, its
+  // path whole however long.
+  struct Home { const char* kind; std::string dir, reason; };
+  const Home homes[] = {
+      {"missing", startupTempDir(), ""},
+      {"directory", startupTempDir(), "Is a directory"},
+      {"long name", "/" + std::string(4000, 'h'), "File name too long"},
+  };
+  ASSERT_EQ(mkdir((homes[1].dir + "/.velmorc").c_str(), 0700), 0);
+  for (const Home& h : homes) {
+    setenv("HOME", h.dir.c_str(), 1);
     runConsole("");
     queueStartupScript();
     std::vector<std::string> told = bufferLines();
+    const std::string refusal = "   Cannot open start-up script \"" + h.dir + "/.velmorc\": " + h.reason;
     bool refused = false;
-    for (const std::string& l : told)
-      refused |= l == "   Cannot open start-up script \"" + other + "/.velmorc\": Is a directory";
-    EXPECT_EQ(refused, std::string(kind) == "directory") << kind;
-    EXPECT_TRUE(readingConsole()) << kind;
+    for (const std::string& l : told) refused |= l == refusal;
+    EXPECT_EQ(refused, !h.reason.empty()) << h.kind;
+    EXPECT_TRUE(readingConsole()) << h.kind;
   }
 
   if (oldHome) setenv("HOME", saved.c_str(), 1);

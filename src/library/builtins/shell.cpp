@@ -55,16 +55,9 @@ void printPlain(const char* p, size_t n) {
   }
 }
 
-// A message line of any length, indented as xMesg indents one: a path of thousands of
-// characters is said whole, and the reason after it.
-void tellWhole(const std::string& text) {
-  size_t k = text.size() < kOutputPiece ? text.size() : kOutputPiece;
-  xMesg("%.*s", static_cast<int>(k), text.data());
-  for (size_t at = k; at < text.size(); at += kOutputPiece) {
-    size_t n = text.size() - at < kOutputPiece ? text.size() - at : kOutputPiece;
-    xContinueLine("%.*s", static_cast<int>(n), text.data() + at);
-  }
-}
+// A message line of any length: xMesg says it whole, a path of thousands of characters and the
+// reason after it.
+void tellWhole(const std::string& text) { xMesg("%s", text.c_str()); }
 
 // The words of a refusal to open: the message, the quoted name and, where given, the reason.
 std::string refusalText(const char* message, const char* name, int reason) {
