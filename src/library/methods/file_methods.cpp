@@ -265,7 +265,9 @@ Value* mat_field_write_file(PcNode* node, Value* recv, PcNode* args) {
     if (bytes != size * count) tellWriteFailed(f, errno);
     written = bytes / size;
   } else {
-    xMesg("undefined operation: bmat->l2type=%d", static_cast<int>(v->l2type));
+    // Not an error: nothing is written and the count says so, as after a refused write; the
+    // kind is named as writeline names what it refuses.
+    xMesg("'%s' not a real, integer or byte matrix or a string", getdatatypestr(v->l2type));
   }
   releaseMat(v);
   return newIntScalarMat(static_cast<int32_t>(written));
