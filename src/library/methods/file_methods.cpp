@@ -13,6 +13,7 @@
 #include "frontend/input.h"
 #include "frontend/tree.h"
 #include "values/construct.h"
+#include "values/convert.h"
 #include "values/extract.h"
 #include "values/kinds.h"
 #include "values/memory.h"
@@ -77,16 +78,21 @@ bool readPosition(Value* v, int64_t* offset) {
 }
 
 // Bytes written by "write" for each kind that has a machine form: element size and count.
+// Triangular, symmetric and factored matrices keep every element as a real matrix does.
 bool machineForm(Value* v, const void** data, size_t* size, size_t* count) {
+  if (isDenseReal(v)) {
+    *data = v->rdata, *size = sizeof(double), *count = v->len;
+    return true;
+  }
   switch (v->l2type) {
     case L2_INT_MATRIX: case L2_INT_SCALAR:
       *data = intData(v), *size = sizeof(int32_t), *count = v->len;
       return true;
-    case L2_REAL_MATRIX: case L2_REAL_SCALAR:
-      *data = v->rdata, *size = sizeof(double), *count = v->len;
-      return true;
     case L2_BYTE_MATRIX: case L2_STRING:
       *data = v->xdata, *size = 1, *count = v->len;
+      return true;
+    case L2_NULL:  // an empty matrix (1:0 too): nothing to write
+      *data = "", *size = 1, *count = 0;
       return true;
     default:
       return false;
@@ -257,10 +263,14 @@ Value* mat_field_read_file(PcNode* node, Value* recv, PcNode* args) {
 Value* mat_field_write_file(PcNode* node, Value* recv, PcNode* args) {
   FileRec* f = writableFile(node, recv);
   Value* v = evalArg(args, 0);
+  // ones(2, 2), 1:5 and identity(3) are real matrices kept in short forms: written as the
+  // doubles they stand for.
+  const bool shortForm = v->l2type == L2_RANGE || v->l2type == L2_BAND;
+  ConvertedValue whole(v, !shortForm, convToDb);
   const void* data;
   size_t size, count;
   size_t written = 0;
-  if (machineForm(v, &data, &size, &count)) {
+  if (machineForm(whole.get(), &data, &size, &count)) {
     size_t bytes = writeFileText(f, static_cast<const char*>(data), size * count);
     if (bytes != size * count) tellWriteFailed(f, errno);
     written = bytes / size;
