@@ -140,8 +140,15 @@ int parsingInProgress() { return parserState().charcount; }
 // A directory opens for reading as a stream that fails at its first read, read as an empty
 // file or, by a loop waiting for its end, for ever: it is refused as the system refuses writing
 // one, the reason left in errno.
+// The open of a FIFO waits for its other end, and a signal breaks the wait off: Ctrl-C stops
+// the command there as it stops any other (never an open that failed, which a try would
+// catch); any other signal (a window resized) lets the wait go on.
 FILE* openGFile(const char* path, const char* mode) {
   FILE* f = fopen(path, mode);
+  while (!f && errno == EINTR) {
+    pollInterrupt();
+    f = fopen(path, mode);
+  }
   struct stat st;
   if (f && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
     fclose(f);

@@ -5,10 +5,16 @@
 // words, and only a true end of a file reads as its end.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#include <atomic>
+#include <csignal>
+#include <fstream>
 #include <iterator>
+#include <thread>
 #include <string>
 #include <vector>
 #include "frontend/globals.h"
@@ -18,7 +24,9 @@
 #include "support/session_reset.h"
 #include "support/test_directory.h"
 #include "support/velmo_env.h"
+#include "core/exits.h"
 #include "values/construct.h"
+#include "values/matrix.h"
 #include "values/pools.h"
 
 namespace {
@@ -206,6 +214,96 @@ TEST_F(FileCallRefusals, NoFileDescriptorLeftIsSaidAsSuch) {
   EXPECT_EQ(commandOutput("cat \"plain.txt\"", true), std::vector<std::string>{"text"});
   runConsole("run(\"script.vm\")\n");
   EXPECT_EQ(commandOutput("fcRan", true), std::vector<std::string>{"1"});
+}
+
+// An open of a FIFO waits for its other end. A signal breaks the wait off: Ctrl-C stops the
+// command there as anywhere else (never an open that failed, which a try would catch and after
+// which a script would go on), and another signal (a window resized) lets the wait go on.
+std::atomic<int> fcSignalsTaken{0};
+std::atomic<bool> fcSignalIsCtrlC{false};
+void fcBreakOpenWait(int) {
+  if (fcSignalIsCtrlC) g_interruptPending = 1;  // as the Ctrl-C handler raises it
+  ++fcSignalsTaken;
+}
+
+// Whether the thread waits in an open: its system call as the system shows it ("running" while
+// it runs).
+bool fcWaitsInOpen(pid_t tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long call = -1;
+  return (in >> call) && call == SYS_openat;
+}
+
+// For its life, a thread that waits until this thread waits in an open, then sends it one
+// signal whose handler takes no restart; unless it stands for Ctrl-C, it then opens the FIFO's
+// other end and writes a line. It gives up when the record goes.
+class FifoOpenBreaker {
+ public:
+  FifoOpenBreaker(const std::string& fifo, bool ctrlC) : tid_(static_cast<pid_t>(syscall(SYS_gettid))) {
+    fcSignalsTaken = 0;
+    fcSignalIsCtrlC = ctrlC;
+    struct sigaction sa {};
+    sa.sa_handler = fcBreakOpenWait;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(SIGURG, &sa, &saved_);
+    helper_ = std::thread([this, fifo, ctrlC] {
+      while (!done_ && !fcWaitsInOpen(tid_)) sched_yield();
+      if (done_) return;
+      syscall(SYS_tgkill, getpid(), tid_, SIGURG);
+      while (!done_ && fcSignalsTaken == 0) sched_yield();
+      for (; !done_ && !ctrlC; sched_yield()) {
+        int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails while no reader waits
+        if (fd < 0) continue;
+        if (write(fd, "from the other end\n", 19) != 19) ADD_FAILURE() << "the line was not written";
+        close(fd);
+        return;
+      }
+    });
+  }
+  ~FifoOpenBreaker() {
+    done_ = true;
+    helper_.join();
+    sigaction(SIGURG, &saved_, nullptr);
+    fcSignalIsCtrlC = false;
+  }
+  FifoOpenBreaker(const FifoOpenBreaker&) = delete;
+  FifoOpenBreaker& operator=(const FifoOpenBreaker&) = delete;
+  int signalsTaken() const { return fcSignalsTaken; }
+
+ private:
+  pid_t tid_;
+  struct sigaction saved_ {};
+  std::atomic<bool> done_{false};
+  std::thread helper_;
+};
+
+TEST_F(FileCallRefusals, AnOpenWaitingForAFifoOutlastsASignalAndStopsAtCtrlC) {
+  const std::string fifo = testDir() + "/fifo";
+  Libpaths scripts({"."});
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  {
+    FifoOpenBreaker other(fifo, false);
+    EXPECT_EQ(commandOutput("fcP = fopen(\"fifo\"); fcP.readline()", true),
+              std::vector<std::string>{"from the other end"});
+    EXPECT_EQ(other.signalsTaken(), 1);
+  }
+  runConsole("fcP.close();\n");
+  // Ctrl-C in a script: nothing catches it and the script stops there.
+  writeFile(testDir() + "/wait.vm",
+            "try\n  fcQ = fopen(\"fifo\", \"w\")\ncatch anything\n  fcCaught = 1\nend\nfcAfter = 1\n");
+  std::vector<std::string> shown;
+  {
+    FifoOpenBreaker ctrlC(fifo, true);
+    shown = commandOutput("run(\"wait.vm\")", true);
+    EXPECT_EQ(ctrlC.signalsTaken(), 1);
+  }
+  EXPECT_EQ(shown, std::vector<std::string>{});
+  EXPECT_EQ(g_interruptPending, 0);
+  for (const char* name : {"fcQ", "fcCaught", "fcAfter"}) {
+    const Value* v = topValue(name);
+    EXPECT_TRUE(!v || v->l2type == L2_NULL) << name << " was given a value";
+  }
 }
 
 }  // namespace
