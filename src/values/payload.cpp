@@ -444,6 +444,12 @@ void tellWriteFailed(const FileRec* rec, int reason) {
   xMesg("file '%s' writing failed: %s", fileName(rec), strerror(reason));
 }
 
+bool writeOutBeforeMove(FileRec* f) {
+  if (f->way != FILE_WAY_WRITE || fflush(f->file) == 0) return true;
+  tellWriteFailed(f, errno);
+  return false;
+}
+
 int writeOutOpenFiles() {
   int failed = 0;
   for (FileRec* rec = persistent().openFiles; rec; rec = rec->nextOpen) {

@@ -37,11 +37,18 @@ inline bool fileReadable(const FileRec* f) { return f->open && (f->mode & (FILE_
 inline bool fileWritable(const FileRec* f) {
   return f->open && (f->mode & (FILE_MODE_W | FILE_MODE_A | FILE_MODE_PLUS));
 }
+// Before the stream moves (a seek, a rewind, a turn from writing to reading), what the last
+// writes left in its buffer is written out; a refusal is told as flush tells it, since no call
+// that moves says it (the text is lost, and the move is made all the same). False then.
+bool writeOutBeforeMove(FileRec* f);
 // A stream that turns from writing to reading or back must be positioned in between, else
 // the C library may read stale buffer or lose what was written; a seek to where it stands is
 // enough. Call before each read (FILE_WAY_READ) or write (FILE_WAY_WRITE).
 inline void fileTurn(FileRec* f, uint8_t way) {
-  if (f->way != way && f->way != 0) fseek(f->file, 0, SEEK_CUR);
+  if (f->way != way && f->way != 0) {
+    writeOutBeforeMove(f);
+    fseek(f->file, 0, SEEK_CUR);
+  }
   f->way = way;
 }
 

@@ -76,6 +76,12 @@ constexpr RefusedCall kDeviceFull[] = {
     // A text longer than the buffer meets the refusal at its own call.
     {"w+", "fprintf(rf, \"%s\", 9000 * \"x\")", "Error: @|"},
     {"a", "writeline(rf, \"abc\")", "@|-1|"},
+    // A move writes the buffer out first, and says so when it is refused: the text is lost.
+    {"w+", "writeline(rf, \"abc\"); rf.rewind()", "@|0|"},
+    {"w+", "writeline(rf, \"abc\"); rf.seek(0, \"end\")", "@|-1|"},
+    {"w+", "rf_p = rf.getpos(); writeline(rf, \"abc\"); rf.setpos(rf_p)", "@|0|"},
+    {"r+", "writeline(rf, \"abc\"); rf.read(1)", "@|0|"},
+    {"w+", "(rf.rewind(), rf.seek(0, \"end\"))", "(1, 0)|"},  // nothing held, nothing said
     // The last holder letting go closes the file, and tells what no call is left to say.
     {"r+", "writeline(rf, \"abc\"); rf = 0", "@|0|"},
 };

@@ -169,8 +169,9 @@ Value* mat_field_setpos_file(PcNode* node, Value* recv, PcNode* args) {
   bool ours = readPosition(v, &offset);
   releaseMat(v);
   if (!ours) error_file_read(node, f);
+  bool written = writeOutBeforeMove(f);
   f->way = 0;
-  return fseeko(f->file, static_cast<off_t>(offset), SEEK_SET) == 0 ? theTrueMat() : theFalseMat();
+  return fseeko(f->file, static_cast<off_t>(offset), SEEK_SET) == 0 && written ? theTrueMat() : theFalseMat();
 }
 
 Value* mat_field_ftell_file(PcNode* node, Value* recv, PcNode*) {
@@ -181,9 +182,10 @@ Value* mat_field_ftell_file(PcNode* node, Value* recv, PcNode*) {
 // A closed file is refused as by the other methods that position the stream.
 Value* mat_field_frewind_file(PcNode* node, Value* recv, PcNode*) {
   FileRec* f = openFile(node, recv);
+  bool written = writeOutBeforeMove(f);
   rewind(f->file);
   f->way = 0;
-  return theTrueMat();
+  return written ? theTrueMat() : theFalseMat();
 }
 
 Value* mat_field_flush_file(PcNode* node, Value* recv, PcNode*) {
@@ -309,7 +311,9 @@ Value* mat_field_seek_file(PcNode* node, Value* recv, PcNode* args) {
     Value* position = newIntScalarMat(k);  // a valid position: the message names the base
     error_file_seek(node, f, base, position);
   }
+  bool written = writeOutBeforeMove(f);
   int r = fseeko(f->file, static_cast<off_t>(k), whence);
+  if (!written) r = -1;
   f->way = 0;
   releaseMat(base);
   return newIntScalarMat(r);
