@@ -81,6 +81,18 @@ bool readingConsole() {
 }
 
 namespace {
+// One byte of the stream. A read that a signal broke off (a FIFO or a terminal waiting for its
+// writer) is no read error: Ctrl-C stops the command there, and any other signal (a window
+// resized) lets the read go on. False at the end or on a read the system refused.
+bool readByteThroughSignals(FILE* stream, unsigned char* byte) {
+  while (fread(byte, 1, 1, stream) != 1) {
+    if (!ferror(stream) || errno != EINTR) return false;
+    clearerr(stream);
+    pollInterrupt();
+  }
+  return true;
+}
+
 // A script the system stops giving (a read error) ends there as at its end, but is told once,
 // naming its place: what ran of it is not all it holds.
 void tellScriptReadRefused(VSFileList* e, int reason) {
@@ -96,7 +108,7 @@ int readch() {
   if (persistent().filelist->file) {
     for (;;) {
       unsigned char byte;
-      if (fread(&byte, 1, 1, persistent().filelist->file) != 1) {
+      if (!readByteThroughSignals(persistent().filelist->file, &byte)) {
         tellScriptReadRefused(persistent().filelist, errno);
         c = -1;
         break;
@@ -483,7 +495,7 @@ int xgetline(char** buf, size_t* size, FILE* stream, int* lastEnd) {
   for (;;) {
     pollEvery(pos);
     unsigned char byte;
-    if (fread(&byte, 1, 1, stream) != 1) break;
+    if (!readByteThroughSignals(stream, &byte)) break;
     if (pos == 0 && byte == '\n' && *lastEnd == '\r') { *lastEnd = '\n'; continue; }
     if (pos + 1 >= *size) {
       size_t grown = *size < 32 ? 64 : 2 * *size;

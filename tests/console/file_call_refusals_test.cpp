@@ -216,60 +216,66 @@ TEST_F(FileCallRefusals, NoFileDescriptorLeftIsSaidAsSuch) {
   EXPECT_EQ(commandOutput("fcRan", true), std::vector<std::string>{"1"});
 }
 
-// An open of a FIFO waits for its other end. A signal breaks the wait off: Ctrl-C stops the
-// command there as anywhere else (never an open that failed, which a try would catch and after
-// which a script would go on), and another signal (a window resized) lets the wait go on.
+// A FIFO keeps its reader waiting: in the open until a writer comes, in a read until it
+// writes. A signal breaks a wait off: Ctrl-C stops the command there as anywhere else (never a
+// failed open or read, which a try would catch, after which a script would go on, or which
+// cat would show as a refusal), and another signal (a window resized) lets the wait go on.
 std::atomic<int> fcSignalsTaken{0};
 std::atomic<bool> fcSignalIsCtrlC{false};
-void fcBreakOpenWait(int) {
+void fcBreakWait(int) {
   if (fcSignalIsCtrlC) g_interruptPending = 1;  // as the Ctrl-C handler raises it
   ++fcSignalsTaken;
 }
 
-// Whether the thread waits in an open: its system call as the system shows it ("running" while
-// it runs).
-bool fcWaitsInOpen(pid_t tid) {
+// Whether the thread waits in the system call: its number as the system shows it ("running"
+// while it runs).
+bool fcWaitsIn(pid_t tid, long call) {
   std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
-  long call = -1;
-  return (in >> call) && call == SYS_openat;
+  long now = -1;
+  return (in >> now) && now == call;
 }
 
-// For its life, a thread that waits until this thread waits in an open, then sends it one
-// signal whose handler takes no restart; unless it stands for Ctrl-C, it then opens the FIFO's
-// other end and writes a line. It gives up when the record goes.
-class FifoOpenBreaker {
+// The other end of a FIFO, played by a thread for the life of the record: it opens the FIFO to
+// write once this thread waits to read it, writes `before`, and sends this thread one signal
+// (its handler taking no restart) once it waits in `waitCall` (the open or a read); then,
+// unless the signal stands for Ctrl-C, it writes `after`. It gives up when the record goes.
+class FifoWriter {
  public:
-  FifoOpenBreaker(const std::string& fifo, bool ctrlC) : tid_(static_cast<pid_t>(syscall(SYS_gettid))) {
+  FifoWriter(const std::string& fifo, long waitCall, bool ctrlC, std::string before, std::string after)
+      : tid_(static_cast<pid_t>(syscall(SYS_gettid))) {
     fcSignalsTaken = 0;
     fcSignalIsCtrlC = ctrlC;
     struct sigaction sa {};
-    sa.sa_handler = fcBreakOpenWait;
+    sa.sa_handler = fcBreakWait;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;
     sigaction(SIGURG, &sa, &saved_);
-    helper_ = std::thread([this, fifo, ctrlC] {
-      while (!done_ && !fcWaitsInOpen(tid_)) sched_yield();
-      if (done_) return;
-      syscall(SYS_tgkill, getpid(), tid_, SIGURG);
-      while (!done_ && fcSignalsTaken == 0) sched_yield();
-      for (; !done_ && !ctrlC; sched_yield()) {
-        int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);  // fails while no reader waits
-        if (fd < 0) continue;
-        if (write(fd, "from the other end\n", 19) != 19) ADD_FAILURE() << "the line was not written";
-        close(fd);
-        return;
-      }
+    helper_ = std::thread([this, fifo, waitCall, ctrlC, before, after] {
+      auto breakWait = [&] {
+        while (!done_ && !fcWaitsIn(tid_, waitCall)) sched_yield();
+        if (done_) return;
+        syscall(SYS_tgkill, getpid(), tid_, SIGURG);
+        while (!done_ && fcSignalsTaken == 0) sched_yield();
+      };
+      if (waitCall == SYS_openat) breakWait();
+      int fd = -1;
+      while (!done_ && (fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) sched_yield();
+      if (fd < 0) return;
+      bool wrote = write(fd, before.data(), before.size()) == static_cast<ssize_t>(before.size());
+      if (waitCall != SYS_openat) breakWait();
+      if (!ctrlC) wrote = wrote && write(fd, after.data(), after.size()) == static_cast<ssize_t>(after.size());
+      close(fd);
+      if (!wrote) ADD_FAILURE() << "the FIFO took less than was written";
     });
   }
-  ~FifoOpenBreaker() {
+  ~FifoWriter() {
     done_ = true;
     helper_.join();
     sigaction(SIGURG, &saved_, nullptr);
     fcSignalIsCtrlC = false;
   }
-  FifoOpenBreaker(const FifoOpenBreaker&) = delete;
-  FifoOpenBreaker& operator=(const FifoOpenBreaker&) = delete;
-  int signalsTaken() const { return fcSignalsTaken; }
+  FifoWriter(const FifoWriter&) = delete;
+  FifoWriter& operator=(const FifoWriter&) = delete;
 
  private:
   pid_t tid_;
@@ -278,28 +284,41 @@ class FifoOpenBreaker {
   std::thread helper_;
 };
 
-TEST_F(FileCallRefusals, AnOpenWaitingForAFifoOutlastsASignalAndStopsAtCtrlC) {
+struct FifoWait {
+  const char* edge;
+  long waitCall;
+  bool ctrlC;
+  std::string command, before, after;
+  std::vector<std::string> shown;
+};
+
+TEST_F(FileCallRefusals, AWaitForAFifoOutlastsASignalAndStopsAtCtrlC) {
   const std::string fifo = testDir() + "/fifo";
-  Libpaths scripts({"."});
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  {
-    FifoOpenBreaker other(fifo, false);
-    EXPECT_EQ(commandOutput("fcP = fopen(\"fifo\"); fcP.readline()", true),
-              std::vector<std::string>{"from the other end"});
-    EXPECT_EQ(other.signalsTaken(), 1);
-  }
-  runConsole("fcP.close();\n");
-  // Ctrl-C in a script: nothing catches it and the script stops there.
+  Libpaths scripts({"."});
   writeFile(testDir() + "/wait.vm",
             "try\n  fcQ = fopen(\"fifo\", \"w\")\ncatch anything\n  fcCaught = 1\nend\nfcAfter = 1\n");
-  std::vector<std::string> shown;
-  {
-    FifoOpenBreaker ctrlC(fifo, true);
-    shown = commandOutput("run(\"wait.vm\")", true);
-    EXPECT_EQ(ctrlC.signalsTaken(), 1);
+  const FifoWait cases[] = {
+      {"open", SYS_openat, false, "fcP = fopen(\"fifo\"); fcP.readline()", "first\n", "", {"first"}},
+      {"read", SYS_read, false, "cat \"fifo\"", "first\n", "second\n", {"first", "second"}},
+      {"read", SYS_read, false, "run(\"fifo\")", "fcS = 11\n", "fcS = 22\n", {"11", "22"}},
+      // Nothing catches Ctrl-C, and a script stops there.
+      {"open", SYS_openat, true, "run(\"wait.vm\")", "", "", {}},
+      {"read", SYS_read, true, "cat \"fifo\"", "first\n", "", {"first"}},
+      {"read", SYS_read, true, "run(\"fifo\")", "fcS = 11\n", "", {"11"}},
+  };
+  for (const FifoWait& c : cases) {
+    std::vector<std::string> shown;
+    {
+      FifoWriter other(fifo, c.waitCall, c.ctrlC, c.before, c.after);
+      // After Ctrl-C nothing more of the typed line runs.
+      shown = commandOutput(c.ctrlC ? c.command + "; fcAfter = 1;" : c.command, true);
+    }
+    EXPECT_EQ(shown, c.shown) << c.edge << ": " << c.command;
+    EXPECT_EQ(fcSignalsTaken, 1) << c.edge << ": " << c.command;
+    EXPECT_EQ(g_interruptPending, 0) << c.edge << ": " << c.command;
+    runConsole("fcP = 0;\n");
   }
-  EXPECT_EQ(shown, std::vector<std::string>{});
-  EXPECT_EQ(g_interruptPending, 0);
   for (const char* name : {"fcQ", "fcCaught", "fcAfter"}) {
     const Value* v = topValue(name);
     EXPECT_TRUE(!v || v->l2type == L2_NULL) << name << " was given a value";
