@@ -302,7 +302,12 @@ TEST_F(FileCallRefusals, AWaitForAFifoOutlastsASignalAndStopsAtCtrlC) {
       {"open", SYS_openat, false, "fcP = fopen(\"fifo\"); fcP.readline()", "first\n", "", {"first"}},
       {"read", SYS_read, false, "cat \"fifo\"", "first\n", "second\n", {"first", "second"}},
       {"read", SYS_read, false, "run(\"fifo\")", "fcS = 11\n", "fcS = 22\n", {"11", "22"}},
+      {"read", SYS_read, false, "fcP = fopen(\"fifo\"); fcP.getc()", "", "x", {"x"}},
+      {"read", SYS_read, false, "fcP = fopen(\"fifo\"); fcP.read(2)", "A", "B", {"65", "66"}},
+      {"read", SYS_read, false, "fcP = fopen(\"fifo\"); fcP.scanf(\"%d\")", "", "42\n", {"42"}},
+      {"read", SYS_read, false, "fcP = fopen(\"fifo\"); fscanf(fcP, \"%s\")", " ", "word\n", {"word"}},
       // Nothing catches Ctrl-C, and a script stops there.
+      {"read", SYS_read, true, "fcP = fopen(\"fifo\"); fcP.getc()", "", "", {}},
       {"open", SYS_openat, true, "run(\"wait.vm\")", "", "", {}},
       {"read", SYS_read, true, "cat \"fifo\"", "first\n", "", {"first"}},
       {"read", SYS_read, true, "run(\"fifo\")", "fcS = 11\n", "", {"11"}},

@@ -98,8 +98,16 @@ struct TextScanner {
 struct FileScanner {
   FILE* stream;
   static constexpr int64_t left = INT64_MAX;  // a stream's end is not known in advance
+  // A wait for text (a pipe, a FIFO) that a signal broke off before the piece took anything is
+  // no end of the file: Ctrl-C stops the read there, any other signal (a window resized) lets
+  // it wait on. The caller sets *used to -1 first.
   int operator()(const char* piece, int* used, void* dest) const {
-    return dest ? fscanf(stream, piece, dest, used) : fscanf(stream, piece, used);
+    for (;;) {
+      int r = dest ? fscanf(stream, piece, dest, used) : fscanf(stream, piece, used);
+      if (*used >= 0 || !ferror(stream) || errno != EINTR) return r;
+      pollInterrupt();
+      clearerr(stream);
+    }
   }
   void advance(int) {}
 };
@@ -217,7 +225,7 @@ Value* scanf_from_file(FileRec* rec, Value* format, PcNode* node) {
       // scanner itself would, then the word is taken up to the next white space.
       std::string lead = s.literal + " %n";
       used = -1;
-      fscanf(stream, lead.c_str(), &used);
+      sc(lead.c_str(), &used, nullptr);
       // Ctrl-C while the blanks before the word were awaited: nothing of the word is taken.
       if (used < 0 && interruptDue()) takeInterrupt();
       const char* word = used >= 0 ? get_string(stream) : nullptr;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include "library/builtins/text_bf.h"
 #include "core/errors.h"
+#include "core/exits.h"
 #include "core/output.h"
 #include "runtime/frames/errors.h"
 #include "library/methods/file_methods.h"
@@ -127,10 +128,24 @@ Value* mat_field_freadline_file(PcNode* node, Value* recv, PcNode*) {
   return line ? line : theEmptyMat();
 }
 
+namespace {
+// A read that waits (a pipe, a FIFO, a terminal) is broken off by any signal: Ctrl-C stops
+// the command where nothing was taken yet, and any other signal (a window resized) lets the
+// read go on. True while the read should go on.
+bool readGoesOnAfterSignal(FILE* file, bool tookNothing) {
+  if (!ferror(file) || errno != EINTR) return false;
+  if (tookNothing) pollInterrupt();
+  else if (interruptDue()) return false;  // what was taken is answered; the next poll stops
+  clearerr(file);
+  return true;
+}
+}  // namespace
+
 Value* mat_field_fgetchar_file(PcNode* node, Value* recv, PcNode*) {
   FileRec* f = readableFile(node, recv);
   clearReadError(f->file);
   int c = fgetc(f->file);
+  while (c == EOF && readGoesOnAfterSignal(f->file, true)) c = fgetc(f->file);
   if (c == EOF) {
     refuseFailedRead(node, f);
     return theEmptyMat();
@@ -247,6 +262,8 @@ Value* mat_field_read_file(PcNode* node, Value* recv, PcNode* args) {
   Value* buf = newByteMat(static_cast<uint32_t>(bytes), 1);
   clearReadError(f->file);
   size_t got = fread(byteData(buf), f->itemsize, n, f->file);
+  while (got < n && readGoesOnAfterSignal(f->file, got == 0))
+    got += fread(byteData(buf) + got * f->itemsize, f->itemsize, n - got, f->file);
   if (got == n) return buf;
   size_t gotBytes = got * f->itemsize;
   if (gotBytes == 0) {
