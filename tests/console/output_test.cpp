@@ -67,13 +67,14 @@ TEST_F(Output, AFormatIsNeverTakenFromTheText) {
   EXPECT_EQ(printed().back().text, "   100%s %d");
 }
 
-// An error message is kept whole: it may name a path of thousands of characters.
-TEST_F(Output, OneCallContributesAtMost509CharactersButAnErrorIsWhole) {
+// A message and an error message are kept whole: they may name a path of thousands of
+// characters. Any other one output call contributes at most 509.
+TEST_F(Output, OneCallContributesAtMost509CharactersButAMessageIsWhole) {
   std::string big(600, 'x');
   xMesg("%s", big.c_str());
-  EXPECT_EQ(printed().back().text, "   " + big.substr(0, 509));
+  EXPECT_EQ(printed().back().text, "   " + big);
   xContinueLine("%s", big.c_str());
-  EXPECT_EQ(printed().back().text.size(), 3u + 509 + 509);  // the line grows past its first buffer
+  EXPECT_EQ(printed().back().text.size(), 3u + 600 + 509);  // the line grows past its first buffer
   std::string huge(6000, 'e');
   EXPECT_EQ(saveErrorMesg("%s", huge.c_str()), 6000);
   printErrorMesg();

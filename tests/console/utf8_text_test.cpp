@@ -202,12 +202,17 @@ TEST_F(Utf8Text, LineGrownInPiecesIsPlacedWhole) {
   EXPECT_EQ(t.cursorCol, 3);
 }
 
-// A message longer than one output call takes is cut before the character the cut would split.
-TEST_F(Utf8Text, LongMessageIsCutBetweenCharacters) {
+// Text longer than one output call takes is cut before the character the cut would split; a
+// message is whole.
+TEST_F(Utf8Text, LongOutputIsCutBetweenCharacters) {
   const std::string text = repeatText("é", 300);
-  xMesg("%s", text.c_str());
+  xMesg("%s", "");
+  xContinueLine("%s", text.c_str());
   vsline* l = persistent().vscr.currentLine;
   EXPECT_EQ(std::string(l->text, l->length), "   " + repeatText("é", 254));
+  xMesg("%s", text.c_str());
+  l = persistent().vscr.currentLine;
+  EXPECT_EQ(std::string(l->text, l->length), "   " + text);
 }
 
 // Screen mode: text drawn past the right edge goes on at the start of the next row, a wide
