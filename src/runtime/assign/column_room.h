@@ -42,10 +42,11 @@ uint32_t columnGrownSlot(PcNode* const* statements, uint32_t n, uint32_t counter
                          const PcNode* condition = nullptr, RoomGuards* guards = nullptr);
 
 // The same for a loop whose body is a counting loop of such a body (for i = a:b, x[i, k] = v;
-// end), with such statements before and after it, `outer` its head, counter and bound its own
-// slots (kNoGrownSlot for a loop of a condition, whose test is `condition`): the inner loop's
-// bounds, read at each outer pass, are numbers or nrows(x) and ncols(x) of the grown x, so
-// that one room may last the whole outer loop. *loop gets the body's parts.
+// end, or a:s:b), with such statements before and after it, `outer` its head, counter and
+// bound its own slots (kNoGrownSlot for a loop of a condition, whose test is `condition`): the
+// inner loop's bounds, read at each outer pass, are arithmetic on numbers and on nrows(x) and
+// ncols(x) of the grown x, so that one room may last the whole outer loop. *loop gets the
+// body's parts.
 struct NestedRoomLoop {
   PcNode* before = nullptr;  // the group of statements before the inner loop, if any
   PcNode* prep = nullptr;    // the inner loop's start, which reads its bounds
@@ -54,6 +55,13 @@ struct NestedRoomLoop {
 };
 uint32_t nestedColumnGrownSlot(PcNode* body, const PcNode* outer, uint32_t counter, uint32_t bound,
                                const PcNode* condition, RoomGuards* guards, NestedRoomLoop* loop);
+
+// The same for a body of several groups joined by tests and jumps (if, else, break,
+// continue): each group's statements as columnGrownSlot takes them, each test one of numbers,
+// each jump back to `head` (the loop's head or a do loop's test), out to `exit` or to another
+// node of the body.
+uint32_t branchingColumnGrownSlot(PcNode* body, const PcNode* head, const PcNode* exit, uint32_t counter,
+                                  uint32_t bound, const PcNode* condition, RoomGuards* guards);
 
 class ColumnRoom {
  public:
@@ -72,8 +80,9 @@ class ColumnRoom {
   // past the last column of a loop is declined too, so that a loop adding one column pays
   // nothing for the room.
   bool take(Value* v, Value* rows, Value* cols, int row, int column);
-  // The two bounds of an inner loop's range that nestedColumnGrownSlot accepted, read as
-  // finite numbers where the room keeps its reads; false where they need the general route.
+  // The bounds of an inner loop's range that nestedColumnGrownSlot accepted (two, or start,
+  // step and end), read as finite numbers where the room keeps its reads; false where they
+  // need the general route.
   bool readBounds(const PcNode* range, double* bounds) const;
   // Whether the value's rows lie apart now, so that only take may write its elements.
   bool keeping() const { return stride_ != 0; }
@@ -86,6 +95,8 @@ class ColumnRoom {
 
  private:
   void close();
+  bool readBound(const PcNode* b, double* x) const;
+  bool readRealBound(const PcNode* b, double* x) const;
 
   Variable* var_;
   RoomGuards guards_;
