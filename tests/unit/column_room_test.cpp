@@ -159,6 +159,58 @@ std::vector<CrCase> crCases() {
                        : std::vector<std::string>{crNum(k - 1) + "M", crNum(2 * (k - 1)) + "M", crNum(3 * (k - 1)) + "M"};
        }),
        "", true},
+      // Do loops, and bodies that branch on tests of numbers, over the kinds.
+      {"dense, a do-while loop",
+       "crX = [1.5; -1; 2]; crK = 1; do, crK = crK + 1; crX[:, crK] = [crK + 0.5; -crK; 2 * crK]; while crK < " + n + ";",
+       "crX = " + crLiteral(kCrColumns, dense)},
+      {"complex, a do-until loop of an element at a time",
+       "crX = [1.5; 2i; -1 + 0i]; crK = 1; do, crK += 1; crX[1, crK] = 2i; until crK == " + n + ";",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1.5", "2i", "-1 + 0i"} : std::vector<std::string>{"2i", "0", "0"};
+       })},
+      {"bytes, a do loop", "crX = binary(3, 1); crK = 1; do, crK = crK + 1; crX[:, crK] = [crK; 300 + crK; -crK]; until crK >= " + n + ";",
+       "crX = binary(3, 1); crX[:, 2:" + n + "] = [2:" + n + "; 300 + (2:" + n + "); -(2:" + n + ")]"},
+      {"integer, if and else",
+       "crX = [7z; 8z; 9z]; for crK = 2:" + n + " + 1, if crK % 2 == 0, crX[:, crK] = [1z; -2z; 3z]; else crX[:, crK] = [4z; 5z; -6z]; end; end",
+       "crX = " + crLiteral(kCrColumns + 1, alternating)},
+      {"big integers, left by a break",
+       "crX = [1L; 2L; 3L]; for crK = 2:2 * " + n + ", if crK > " + n + ", break; end; crX[2, crK] = crK; crX[1, $] = 5L; end",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1L", "2L", "3L"}
+                       : std::vector<std::string>{"5L", crNum(k) + "L", "0L"};
+       })},
+      {"multiprecision, odd passes skipped by continue",
+       "crX = [1.5M; -1M; 2M]; crJ = 1; for crK = 2:2 * " + n + " - 1, if crK % 2 == 1, continue; end; crJ += 1; crX[:, crJ] = [crJ + 0.5; -crJ; 2 * crJ]; end",
+       "crX = " + crLiteral(kCrColumns, [&](int k) {
+         std::vector<std::string> c = dense(k);
+         for (std::string& e : c) e += "M";
+         return c;
+       })},
+      {"dense, a while loop of a fixed test left by a break",
+       "crX = [1.5; -1; 2]; crK = 1; while 1 == 1, crK = crK + 1; crX[:, crK] = [crK + 0.5; -crK; 2 * crK]; if crK >= " + n + ", break; end; end",
+       "crX = " + crLiteral(kCrColumns, dense)},
+      // Loops of the rows inside of a step, and of a bound of arithmetic on the shape.
+      {"dense, a stepped loop of the rows inside",
+       "crX = [1.5; -1; 2]; for crK = 2:" + n + ", for crI = 1:1:nrows(crX), crX[crI, crK] = crK * crI + 0.5; end; end",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1.5", "-1", "2"}
+                       : std::vector<std::string>{crNum(k + 0.5), crNum(2 * k + 0.5), crNum(3 * k + 0.5)};
+       }),
+       "", true},
+      {"integer, a loop of the rows but the last inside",
+       "crX = [7z; 8z; 9z]; for crK = 2:" + n + ", for crI = 1:nrows(crX) - 1, crX[crI, crK] = crK * crI; end; end",
+       "crX = convert(" + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"7", "8", "9"}
+                       : std::vector<std::string>{crNum(k), crNum(2 * k), "0"};
+       }) + ", \"Z\")",
+       "", true},
+      {"big integers, a do loop around a loop of the rows",
+       "crX = [1L; 2L; 3L]; crK = 1; do, crK = crK + 1; for crI = 1:nrows(crX), crX[crI, crK] = crK * crI; end; while crK < " + n + ";",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1L", "2L", "3L"}
+                       : std::vector<std::string>{crNum(k) + "L", crNum(2 * k) + "L", crNum(3 * k) + "L"};
+       }),
+       "", true},
       {"given up in the loop",
        "crX = [1; 1; 1]; for crK = 2:14, crX[:, $ + 1] = [crK; 1; 2]; crX[:, $ + 2] = [crK; 3; 4]; end",
        "crX = " + crLiteral(40, skipping)},
@@ -278,10 +330,12 @@ bool crKeepsRoom(const PcNode* loop) {
   // A loop of the rows inside, with statements around it.
   RoomGuards guards;
   NestedRoomLoop inner;
-  return nestedColumnGrownSlot(body, loop, counter, bound, condition, &guards, &inner) != kNoGrownSlot;
+  if (nestedColumnGrownSlot(body, loop, counter, bound, condition, &guards, &inner) != kNoGrownSlot) return true;
+  // Groups joined by tests and jumps.
+  return branchingColumnGrownSlot(body, loop, loop->next, counter, bound, condition, &guards) != kNoGrownSlot;
 }
 
-// The first counting, while or until loop of a parsed command.
+// The first counting, while, until or do loop of a parsed command.
 PcNode* crLoopOf(PcNode* head) {
   std::vector<PcNode*> todo{head};
   std::set<PcNode*> seen;
@@ -291,9 +345,10 @@ PcNode* crLoopOf(PcNode* head) {
     if (!n || !seen.insert(n).second) continue;
     if (n->opcode == OP_FOR_1A || n->opcode == OP_FOR_1B) return n;
     if ((n->opcode == OP_TGOTO || n->opcode == OP_FGOTO) && n->noperands == 2) {
-      // A body of a few steps that lead back to the test (a loop inside takes two of them).
+      // A body of a few steps that lead back to the test (a loop inside takes two of them, a
+      // test a few more), or a do loop's test, which its body leads to.
       const PcNode* p = n->operands[1];
-      for (int step = 0; p && p != n && step < 4; ++step) p = p->next;
+      for (int step = 0; p && p != n && step < 8; ++step) p = p->next;
       if (p == n) return n;
     }
     todo.push_back(n->next);
@@ -364,6 +419,36 @@ TEST_F(ColumnRoomBodyTest, WhichLoopsKeepRoom) {
       {"for k = 2:9, for i = 1:3, crB[i, k] = k; end; crB[1, 1], end", false},
       {"for k = 2:9, for i = 1:3, crC[i, k] = k; end; crB[1, k] = 0; end", false},  // two matrices
       {"while crB[1, 1] < 9, for i = 1:3, crB[i, crE] = i; end; crE += 1; end", false},
+      {"for k = 2:9, for i = 1:2:nrows(crB), crB[i, k] = k; end; end", true},
+      {"for k = 2:9, for i = nrows(crB):-1:crE, crB[i, k] = k; end; end", true},
+      {"for k = 2:9, for i = 1:crB[1, 1]:3, crB[i, k] = k; end; end", false},
+      {"for k = 2:9, for i = 1:nrows(crB) - 1, crB[i, k] = k; end; end", true},
+      {"for k = 2:9, for i = 2 * (ncols(crB) - k):nrows(crB) % 4, crB[i, k] = k; end; end", true},
+      {"for k = 2:9, for i = 1:nrows(crC) - 1, crB[i, k] = k; end; end", false},  // another value's shape
+      {"for k = 2:9, for i = 1:nrows(crB) / 2, crB[i, k] = k; end; end", false},
+      {"for k = 2:9, for i = 1:nrows(crB) - sum(crB), crB[i, k] = k; end; end", false},
+      {"for k = 2:9, crB[:, k % 3 + crE] = [k; k; k]; end", true},
+      // Do loops, and bodies that branch on tests of numbers and leave by break and continue.
+      {"do, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; while crE < 9;", true},
+      {"do, crE += 1; crB[:, $ + 1] = 0; for i = 1:3, crB[i, $] = crE; end; until crE > 9;", true},
+      {"do, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; while crE < ncols(crB);", false},  // a call
+      {"do, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; crC = crB; while crE < 9;", false},
+      {"for k = 2:9, if k % 2 == 0, crB[:, k] = 0; else crB[:, k] = [k; 1; 2]; end; end", true},
+      {"for k = 2:9, if k > crE, crB[1, k] = k; elseif k < crF, crB[2, k] = k; else crB[3, k] = k; end; end", true},
+      {"for k = 2:99, crB[:, k] = [k; 1; 2]; if k >= 9, break; end; end", true},
+      {"for k = 2:99, if k > crE, break; end; crB[:, k] = [k; 1; 2]; end", true},
+      {"for k = 2:9, if k == 5, continue; end; crE += 1; crB[:, crE] = [k; 1; 2]; end", true},
+      {"while 1 == 1, crE += 1; crB[:, crE] = [crE; 1; 2]; if crE > 9, break; end; end", true},
+      {"for k = 2:9, if crE, crB[:, k] = 0; end; end", false},  // not a comparison
+      {"for k = 2:9, if crB[1, 1] > 0, crB[:, k] = 0; end; end", false},  // reads an element
+      {"for k = 2:9, if ncols(crB) > 5, break; end; crB[:, k] = 0; end", false},  // a call
+      {"for k = 2:9, if k > 5, crB[:, k] = sin([k; k; k]); end; end", false},
+      {"for k = 2:9, crB[:, k] = [k; 1; 2]; if k == 5, crC = crB; end; end", false},  // a copy of it
+      {"for k = 2:9, crB[:, k] = [k; 1; 2]; if k == 5, crB[1, 1], end; end", false},  // displayed
+      {"for k = 2:9, if k > 5, crC[:, k] = 0; else crB[:, k] = 0; end; end", false},  // two matrices
+      {"for k = 2:9, if k > 5, while crE < 3, crE += 1; end; end; crB[:, k] = 0; end", false},
+      {"for k = 2:9, crB[:, k] = 0; switch k, case 3, crE = 1; end; end", false},
+      {"for k = 2:9, crB[:, k] = 0; crE = crF(k); end", false},  // a call of the user's
   };
   outputsWithoutLineNumbers({"crB = [1; 2; 3]; crC = [4; 5; 6]; crE = 2; crF = 1;"});
   for (const auto& c : cases) {

@@ -3,8 +3,8 @@
 #include "runtime/assign/column_room.h"
 #include <algorithm>
 #include <cstring>
-#include <vector>
 #include <optional>
+#include <span>
 #include "core/exits.h"
 #include "core/opcodes.h"
 #include "core/polled_copy.h"
@@ -161,9 +161,16 @@ bool isCountKept(const PcNode* s, const BodyProof& proof) {
           s->fn != doVarAsgnChkDomain && s->fn != doVarAsgnScalarExpr_D)
         return false;
       break;
-    case OP_ADD_ASGN: case OP_SUB_ASGN: case OP_MUL_ASGN:
-      if (s->fn != pcOprn[s->opcode]) return false;
+    case OP_ADD_ASGN: case OP_SUB_ASGN: case OP_MUL_ASGN: {
+      // Or its routines for a variable the parser saw hold real numbers, which take the general
+      // route for anything else.
+      static constexpr VariantOprn kOfVariable[] = {VR_addAsgn_DD, VR_subAsgn_DD, VR_mulAsgn_DD};
+      static constexpr VariantOprn kOfLiteral[] = {VR_addAsgn_DS, VR_subAsgn_DS, VR_mulAsgn_DS};
+      const uint32_t k = s->opcode - OP_ADD_ASGN;
+      if (s->fn != pcOprn[s->opcode] && s->fn != pcVariantOprn[kOfVariable[k]] && s->fn != pcVariantOprn[kOfLiteral[k]])
+        return false;
       break;
+    }
     default:
       return false;
   }
@@ -585,24 +592,30 @@ bool isPlainTestJump(const PcNode* n) {
 
 // The nodes of a body from its start to `head` or `exit`: groups of plain statements, tests'
 // jumps and plain jumps. False where another node comes, a path ends, or there are too many.
-bool gatherBranchingBody(PcNode* body, const PcNode* head, const PcNode* exit, std::vector<PcNode*>* nodes) {
-  std::vector<PcNode*> todo{body};
-  while (!todo.empty()) {
-    PcNode* n = todo.back();
-    todo.pop_back();
+struct BranchingBody {
+  PcNode* nodes[kRoomBranchNodes];
+  size_t count = 0;
+};
+bool gatherBranchingBody(PcNode* body, const PcNode* head, const PcNode* exit, BranchingBody* b) {
+  // Each node gathered adds at most two to the nodes to visit.
+  PcNode* todo[2 * kRoomBranchNodes + 1];
+  size_t pending = 0;
+  todo[pending++] = body;
+  while (pending) {
+    PcNode* n = todo[--pending];
     if (n == head || n == exit) continue;
     if (!n) return false;
-    if (std::find(nodes->begin(), nodes->end(), n) != nodes->end()) continue;
-    if (nodes->size() == kRoomBranchNodes) return false;
-    nodes->push_back(n);
+    if (std::find(b->nodes, b->nodes + b->count, n) != b->nodes + b->count) continue;
+    if (b->count == kRoomBranchNodes) return false;
+    b->nodes[b->count++] = n;
     if (isPlainTestJump(n)) {
-      todo.push_back(n->operands[1]);
+      todo[pending++] = n->operands[1];
     } else if (n->opcode == OP_UGOTO) {
       if (n->fn != pcOprn[OP_UGOTO]) return false;
     } else if (!isCommandList(n->opcode) || n->fn != pcOprn[n->opcode]) {
       return false;
     }
-    todo.push_back(n->next);
+    todo[pending++] = n->next;
   }
   return true;
 }
@@ -610,17 +623,19 @@ bool gatherBranchingBody(PcNode* body, const PcNode* head, const PcNode* exit, s
 
 uint32_t branchingColumnGrownSlot(PcNode* body, const PcNode* head, const PcNode* exit, uint32_t counter,
                                   uint32_t bound, const PcNode* condition, RoomGuards* guards) {
-  std::vector<PcNode*> nodes;
-  if (!gatherBranchingBody(body, head, exit, &nodes)) return kNoGrownSlot;
+  BranchingBody b;
+  if (!gatherBranchingBody(body, head, exit, &b)) return kNoGrownSlot;
+  const PcNode* const* nodes = b.nodes;
+  const size_t count = b.count;
   guards->count = 0;
   uint32_t grown = kNoGrownSlot;
-  for (const PcNode* n : nodes)
+  for (const PcNode* n : std::span(nodes, count))
     for (uint32_t i = 0; isCommandList(n->opcode) && i < n->noperands && grown == kNoGrownSlot; ++i)
       grown = columnStoreTarget(n->operands[i]);
   if (grown == kNoGrownSlot || grown == counter || grown == bound) return kNoGrownSlot;
   const BodyProof proof{grown, counter, bound, guards};
   if (condition && !isTestOfNumbers(condition, proof)) return kNoGrownSlot;
-  for (const PcNode* n : nodes) {
+  for (const PcNode* n : std::span(nodes, count)) {
     if (isCommandList(n->opcode)) {
       for (uint32_t i = 0; i < n->noperands; ++i)
         if (!keepsRoomIn(n->operands[i], proof)) return kNoGrownSlot;

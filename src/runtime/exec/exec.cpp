@@ -542,17 +542,15 @@ Value* execUntilLoop(PcNode* node) { return execConditionLoop<false>(node); }
 
 // A do loop's test, reached after a pass: the test and the passes after it run in doubles from
 // here, as a loop headed by the test; what they cannot do, the test does node by node.
-// A do loop the doubles refused whose body grows a matrix by columns runs its passes from the
-// test with room after the matrix's rows, as a while loop of the same test would.
+// A do loop whose body grows a matrix by columns, where the doubles leave it, runs its passes
+// from the test with room after the matrix's rows, as a while loop of the same test would.
 template <bool While>
 Value* execDoTest(PcNode* node) {
   const InDoubles d = runInDoubles(node);
   if (d == InDoubles::Done) return theEmptyMat();
   PcNode* condition = node->operands[0];
-  if (d == InDoubles::Refused) {
-    auto more = [&] { return (conditionHolds(condition) != 0) == While; };
-    if (runPassesWithRoom(node, more, kNoGrownSlot, kNoGrownSlot, condition)) return theEmptyMat();
-  }
+  auto more = [&] { return (conditionHolds(condition) != 0) == While; };
+  if (runPassesWithRoom(node, more, kNoGrownSlot, kNoGrownSlot, condition)) return theEmptyMat();
   bool holds = conditionHolds(node->operands[0]);
   persistent().top->pc = holds == While ? node->operands[1] : node->next;
   return theEmptyMat();
