@@ -189,6 +189,9 @@ std::vector<CrCase> crCases() {
       {"dense, a while loop of a fixed test left by a break",
        "crX = [1.5; -1; 2]; crK = 1; while 1 == 1, crK = crK + 1; crX[:, crK] = [crK + 0.5; -crK; 2 * crK]; if crK >= " + n + ", break; end; end",
        "crX = " + crLiteral(kCrColumns, dense)},
+      {"complex, a temporary of builtins of numbers",
+       "crX = [1.5; 2i; -1 + 0i]; for crK = 2:" + n + ", crT = sqrt(crK * crK) + 0.5; crX[:, crK] = [crT; 2i; -abs(crK)]; end",
+       "crX = " + crLiteral(kCrColumns, complexColumn)},
       // Loops of the rows inside of a step, and of a bound of arithmetic on the shape.
       {"dense, a stepped loop of the rows inside",
        "crX = [1.5; -1; 2]; for crK = 2:" + n + ", for crI = 1:1:nrows(crX), crX[crI, crK] = crK * crI + 0.5; end; end",
@@ -391,7 +394,11 @@ TEST_F(ColumnRoomBodyTest, WhichLoopsKeepRoom) {
       {"for k = 2:9, crE = crC; crB[:, k] = [k; k; k]; end", true},  // crC checked at each pass
       {"for k = 2:9, crE = crB; crB[:, k] = [k; k; k]; end", false},
       {"for k = 2:9, crB = k; crB[:, k] = [k; k; k]; end", false},
-      {"for k = 2:9, crE = sin(k); crB[:, k] = [k; k; k]; end", false},
+      {"for k = 2:9, crE = sin(k); crB[:, k] = [k; k; k]; end", true},  // a builtin of a number
+      {"for k = 2:9, crE = sum(k); crB[:, k] = [k; k; k]; end", false},  // not one of those
+      {"for k = 2:9, crE = sin([k; k]); crB[:, k] = [k; k; k]; end", false},  // of no number
+      {"for k = 2:9, crB[:, floor(k * 0.5) + k] = [sqrt(k); abs(-k); 1]; end", true},
+      {"for k = 2:9, crB[:, k] = [ncols(crB); 1; 2]; end", false},
       {"for k = 2:9, crE = crE + 1; end", false},  // no store
       {"while crE < 9, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; end", true},
       {"while crE < 9 && crF > -1, crE += 1; crB[:, $ + 1] = 0; crB[3, $] = crE; end", true},
@@ -413,7 +420,9 @@ TEST_F(ColumnRoomBodyTest, WhichLoopsKeepRoom) {
       {"for k = 2:9, for i = 1:sum(crB), crB[i, k] = k; end; end", false},
       {"for k = 2:9, for i = 1:nrows(crB), crB[i, k] = crB[1, 1]; end; end", false},
       {"for k = 2:9, for i = 1:3, crB[i, k] = k; end; crE = crB; end", false},
-      {"for k = 2:9, crE = sin(k); for i = 1:3, crB[i, k] = k; end; end", false},
+      {"for k = 2:9, crE = sin(k); for i = 1:3, crB[i, k] = k; end; end", true},
+      {"for k = 2:9, crE = sin(crB); for i = 1:3, crB[i, k] = k; end; end", false},
+      {"for k = 2:9, for i = 1:round(sqrt(nrows(crB))), crB[i, k] = k; end; end", false},
       {"for k = 2:9, for i = 1:3, crB[i, k] = k; end, end", true},
       {"for k = 2:9, for i = 1:3, crB[i, k] = k, end; end", false},  // displayed each pass
       {"for k = 2:9, for i = 1:3, crB[i, k] = k; end; crB[1, 1], end", false},
@@ -442,6 +451,7 @@ TEST_F(ColumnRoomBodyTest, WhichLoopsKeepRoom) {
       {"for k = 2:9, if crE, crB[:, k] = 0; end; end", false},  // not a comparison
       {"for k = 2:9, if crB[1, 1] > 0, crB[:, k] = 0; end; end", false},  // reads an element
       {"for k = 2:9, if ncols(crB) > 5, break; end; crB[:, k] = 0; end", false},  // a call
+      {"for k = 2:9, if abs(k - crE) > 2, crB[:, k] = 0; end; end", true},
       {"for k = 2:9, if k > 5, crB[:, k] = sin([k; k; k]); end; end", false},
       {"for k = 2:9, crB[:, k] = [k; 1; 2]; if k == 5, crC = crB; end; end", false},  // a copy of it
       {"for k = 2:9, crB[:, k] = [k; 1; 2]; if k == 5, crB[1, 1], end; end", false},  // displayed

@@ -57,11 +57,18 @@ bool isShapeCallOf(const PcNode* n, uint32_t grown) {
   return shapeMeasureOf(calledBuiltin(n)) > 0 && isVarOf(n->operands[0], grown);
 }
 
-// Whether a bound reads a shape (a call, which the proof allows only of the grown matrix's
-// shape), itself or in its arithmetic.
+// Builtins of one number whose call runs no code of the user's and reads nothing but its
+// number (the proof asks at each start of a loop: the body it accepts assigns no global, so the
+// names hold the same builtins while it runs).
+constexpr const char* kRoomNumberBuiltins[] = {"floor", "ceil", "fix", "round", "abs", "sqrt",
+                                               "sign",  "sin",  "cos", "tan",   "exp", "ln"};
+constexpr uint32_t kRoomNumberBuiltinCount = sizeof(kRoomNumberBuiltins) / sizeof(kRoomNumberBuiltins[0]);
+
+// Whether a bound reads a shape (which the proof allows only of the grown matrix), itself or in
+// its arithmetic.
 bool readsShape(const PcNode* n) {
   n = ungrouped(n);
-  if (n->opcode == OP_BF_CALL) return true;
+  if (n->opcode == OP_BF_CALL) return shapeMeasureOf(calledBuiltin(n)) > 0;
   if (n->opcode != OP_ADD && n->opcode != OP_SUB && n->opcode != OP_MUL && n->opcode != OP_NEG && n->opcode != OP_MOD)
     return false;
   for (uint32_t k = 0; k < n->noperands; ++k)
@@ -98,8 +105,10 @@ struct BodyProof {
 
 // A real or integer number at each pass: a literal one, the loop's counter (stepped to a real
 // number before each pass; no statement of the body stores into it), another variable, which
-// the room checks holds a number before each pass, "$" of the target, and + - * % of those.
-// Operators on such operands run no code of the user's, and give numbers again.
+// the room checks holds a number before each pass, "$" of the target, + - * % of those, and
+// the builtins of a number above called with one. Operators and those builtins on such
+// operands run no code of the user's; a value that is no real or integer number (the square
+// root of -1), kept in a variable, closes the rows before the next pass.
 bool isNumber(const PcNode* n, const BodyProof& proof, bool inTarget) {
   n = ungrouped(n);
   switch (n->opcode) {
@@ -114,7 +123,10 @@ bool isNumber(const PcNode* n, const BodyProof& proof, bool inTarget) {
         if (!isNumber(n->operands[k], proof, inTarget)) return false;
       return n->noperands > 0;
     case OP_BF_CALL:
-      return proof.shapes && isShapeCallOf(n, proof.grown);
+      if (proof.shapes && isShapeCallOf(n, proof.grown)) return true;
+      // A shape inside such a call is left to the general read of a bound.
+      return builtinNamed(n, kRoomNumberBuiltins, kRoomNumberBuiltinCount) >= 0 &&
+             isNumber(n->operands[0], BodyProof{proof.grown, proof.counter, proof.bound, proof.guards}, inTarget);
     default:
       return false;
   }
@@ -699,7 +711,7 @@ bool ColumnRoom::readBounds(const PcNode* range, double* bounds) const {
 }
 
 bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int row, int column) {
-  if (off_) return false;
+  if (off_ || held_) return false;
   Value* m = var_->value;
   if (var_->domain || cols->len != 1 || m->nrows < 2 || !mayKeepRoom(m) || (stride_ && m != room_))
     return false;
@@ -755,12 +767,19 @@ bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int row, int column) {
 
 void ColumnRoom::beforePass() {
   if (off_) return;
+  held_ = false;
   for (uint32_t k = 0; k < guards_.count; ++k) {
     const Variable* v = getVar(guards_.slot[k]);
     const unsigned kind = v->value->l2type;
     if ((kind != L2_REAL_SCALAR && kind != L2_INT_SCALAR) || (guards_.stored[k] && v->domain)) {
-      close();
-      off_ = true;
+      // Rows apart close for good; before they part, the pass makes no room, and the next
+      // asks again (a variable the body gives its first value).
+      if (stride_) {
+        close();
+        off_ = true;
+      } else {
+        held_ = true;
+      }
       return;
     }
   }

@@ -87,7 +87,8 @@ class ColumnRoom {
   // Whether the value's rows lie apart now, so that only take may write its elements.
   bool keeping() const { return stride_ != 0; }
   // Before each pass, its test included: where a guarded variable holds no number, rows
-  // adjacent again and the loop's later stores take the general route.
+  // adjacent again and the loop's later stores take the general route; before the rows part,
+  // only that pass's stores do.
   void beforePass();
   // After a store declined: rows adjacent again, and, when the value kept room, the loop's
   // later stores take the general route.
@@ -104,4 +105,5 @@ class ColumnRoom {
   uint32_t stride_ = 0;  // elements from one row's start to the next; 0 while rows are adjacent
   bool seen_ = false;
   bool off_ = false;
+  bool held_ = false;  // the pass's guards failed before the rows parted
 };
