@@ -192,7 +192,8 @@ std::vector<CrCase> crCases() {
       {"complex, a temporary of builtins of numbers",
        "crX = [1.5; 2i; -1 + 0i]; for crK = 2:" + n + ", crT = sqrt(crK * crK) + 0.5; crX[:, crK] = [crT; 2i; -abs(crK)]; end",
        "crX = " + crLiteral(kCrColumns, complexColumn)},
-      // Loops of the rows inside of a step, and of a bound of arithmetic on the shape.
+      // Loops of the rows inside of a step, of a bound of arithmetic on the shape, and of a
+      // condition.
       {"dense, a stepped loop of the rows inside",
        "crX = [1.5; -1; 2]; for crK = 2:" + n + ", for crI = 1:1:nrows(crX), crX[crI, crK] = crK * crI + 0.5; end; end",
        "crX = " + crLiteral(kCrColumns, [](int k) {
@@ -205,6 +206,13 @@ std::vector<CrCase> crCases() {
        "crX = convert(" + crLiteral(kCrColumns, [](int k) {
          return k == 1 ? std::vector<std::string>{"7", "8", "9"}
                        : std::vector<std::string>{crNum(k), crNum(2 * k), "0"};
+       }) + ", \"Z\")",
+       "", true},
+      {"integer, a while loop of the rows inside",
+       "crX = [7z; 8z; 9z]; for crK = 2:" + n + ", crI = 0; while crI < 3, crI += 1; crX[crI, crK] = crK * crI; end; end",
+       "crX = convert(" + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"7", "8", "9"}
+                       : std::vector<std::string>{crNum(k), crNum(2 * k), crNum(3 * k)};
        }) + ", \"Z\")",
        "", true},
       {"big integers, a do loop around a loop of the rows",
@@ -456,7 +464,14 @@ TEST_F(ColumnRoomBodyTest, WhichLoopsKeepRoom) {
       {"for k = 2:9, crB[:, k] = [k; 1; 2]; if k == 5, crC = crB; end; end", false},  // a copy of it
       {"for k = 2:9, crB[:, k] = [k; 1; 2]; if k == 5, crB[1, 1], end; end", false},  // displayed
       {"for k = 2:9, if k > 5, crC[:, k] = 0; else crB[:, k] = 0; end; end", false},  // two matrices
-      {"for k = 2:9, if k > 5, while crE < 3, crE += 1; end; end; crB[:, k] = 0; end", false},
+      {"for k = 2:9, if k > 5, while crE < 3, crE += 1; end; end; crB[:, k] = 0; end", true},
+      // Loops of a condition inside, of the rows or of anything else the body keeps room in.
+      {"for k = 2:9, i = 0; while i < nrows(crB), i += 1; crB[i, k] = k; end; end", false},  // a call
+      {"for k = 2:9, i = 0; while i < 3, i += 1; crB[i, k] = k; end; end", true},
+      {"for k = 2:9, i = 4; until i == 1, i -= 1; crB[i, k] = k; if i == crE, break; end; end; end", true},
+      {"for k = 2:9, i = 0; do, i += 1; crB[i, k] = k; while i < 3; end", true},
+      {"for k = 2:9, i = 0; while i < 3, i += 1; crB[i, k] = crB[1, 1]; end; end", false},
+      {"for k = 2:9, i = 0; while i < 3, i += 1; crB[i, k] = k; crE = sin(crB); end; end", false},
       {"for k = 2:9, crB[:, k] = 0; switch k, case 3, crE = 1; end; end", false},
       {"for k = 2:9, crB[:, k] = 0; crE = crF(k); end", false},  // a call of the user's
   };

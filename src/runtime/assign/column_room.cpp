@@ -590,20 +590,8 @@ namespace {
 // The most nodes a branching body may have for the room: enough for a few tests and groups.
 constexpr size_t kRoomBranchNodes = 24;
 
-// A test's jump that only reads its condition: the plain jump or one that compares in place
-// (pcCompareJumps); a jump heading a loop of its own runs that loop, and is no such jump.
-bool isPlainTestJump(const PcNode* n) {
-  if ((n->opcode != OP_TGOTO && n->opcode != OP_FGOTO) || n->noperands != 2) return false;
-  if (n->fn == pcOprn[n->opcode]) return true;
-  for (const auto& side : pcCompareJumps)
-    for (const auto& row : side)
-      for (PcOprn f : row)
-        if (f && n->fn == f) return true;
-  return false;
-}
-
 // The nodes of a body from its start to `head` or `exit`: groups of plain statements, tests'
-// jumps and plain jumps. False where another node comes, a path ends, or there are too many.
+// jumps (loops of a condition inside included) and plain jumps. False where another node comes, a path ends, or there are too many.
 struct BranchingBody {
   PcNode* nodes[kRoomBranchNodes];
   size_t count = 0;
@@ -620,7 +608,7 @@ bool gatherBranchingBody(PcNode* body, const PcNode* head, const PcNode* exit, B
     if (std::find(b->nodes, b->nodes + b->count, n) != b->nodes + b->count) continue;
     if (b->count == kRoomBranchNodes) return false;
     b->nodes[b->count++] = n;
-    if (isPlainTestJump(n)) {
+    if ((n->opcode == OP_TGOTO || n->opcode == OP_FGOTO) && n->noperands == 2) {
       todo[pending++] = n->operands[1];
     } else if (n->opcode == OP_UGOTO) {
       if (n->fn != pcOprn[OP_UGOTO]) return false;
@@ -632,6 +620,15 @@ bool gatherBranchingBody(PcNode* body, const PcNode* head, const PcNode* exit, B
   return true;
 }
 }  // namespace
+
+bool isPlainTestJump(const PcNode* n) {
+  if (n->fn == pcOprn[n->opcode]) return true;
+  for (const auto& side : pcCompareJumps)
+    for (const auto& row : side)
+      for (PcOprn f : row)
+        if (f && n->fn == f) return true;
+  return false;
+}
 
 uint32_t branchingColumnGrownSlot(PcNode* body, const PcNode* head, const PcNode* exit, uint32_t counter,
                                   uint32_t bound, const PcNode* condition, RoomGuards* guards) {

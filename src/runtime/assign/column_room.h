@@ -57,11 +57,15 @@ uint32_t nestedColumnGrownSlot(PcNode* body, const PcNode* outer, uint32_t count
                                const PcNode* condition, RoomGuards* guards, NestedRoomLoop* loop);
 
 // The same for a body of several groups joined by tests and jumps (if, else, break,
-// continue): each group's statements as columnGrownSlot takes them, each test one of numbers,
-// each jump back to `head` (the loop's head or a do loop's test), out to `exit` or to another
-// node of the body.
+// continue, and the tests of while, until and do loops inside): each group's statements as
+// columnGrownSlot takes them, each test one of numbers, each jump back to `head` (the loop's
+// head or a do loop's test), out to `exit` or to another node of the body.
 uint32_t branchingColumnGrownSlot(PcNode* body, const PcNode* head, const PcNode* exit, uint32_t counter,
                                   uint32_t bound, const PcNode* condition, RoomGuards* guards);
+// Whether a test's jump of such a body only jumps: the plain jump or one that compares in
+// place. Any other (the head of a loop inside, which would run its passes itself) is run as the
+// plain jump of its opcode, its loop going pass by pass with the body's.
+bool isPlainTestJump(const PcNode* n);
 
 class ColumnRoom {
  public:

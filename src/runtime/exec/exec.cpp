@@ -285,7 +285,7 @@ bool runNestedPassesWithRoom(PcNode* node, More& more, uint32_t counter, uint32_
 
 // A body of groups joined by tests and jumps that branchingColumnGrownSlot accepted, its passes
 // with one room: the groups' statements as storePassWithRoom runs them, the tests and jumps as
-// the dispatch loop would.
+// the dispatch loop would, but for the head of a loop inside, whose passes go through here too.
 template <typename More>
 void runBranchingPassesWithRoom(PcNode* node, More& more, uint32_t grown, const RoomGuards& guards) {
   PcNode* body = node->operands[1];
@@ -300,8 +300,10 @@ void runBranchingPassesWithRoom(PcNode* node, More& more, uint32_t grown, const 
       if (isCommandList(p->opcode)) {
         storePassWithRoom(p->operands, p->noperands, room);
         persistent().top->pc = p->next;
-      } else {
+      } else if (p->opcode == OP_UGOTO || isPlainTestJump(p)) {
         p->fn(p);
+      } else {
+        pcOprn[p->opcode](p);  // a loop inside: its test alone
       }
       pollInterrupt();
     }
