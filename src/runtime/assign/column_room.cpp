@@ -655,17 +655,20 @@ uint32_t branchingColumnGrownSlot(PcNode* body, const PcNode* head, const PcNode
   return grown;
 }
 
+namespace {
+bool readRealRoomBound(const Value* m, const PcNode* b, double* x);
+
 // A bound of an inner loop that nestedColumnGrownSlot accepted, as a number: one that reads no
-// shape, where it lies; the matrix's shape while the name still holds the builtin that reads it
-// (of a kind whose shape it reads as it stands); + - * of those and of real numbers, in
-// doubles as the general arithmetic of real numbers gives them. False for anything else.
-bool ColumnRoom::readBound(const PcNode* b, double* x) const {
+// shape, where it lies; the shape of the grown matrix m while the name still holds the builtin
+// that reads it (of a kind whose shape it reads as it stands); + - * of those and of real
+// numbers, in doubles as the general arithmetic of real numbers gives them. False for anything
+// else.
+bool readRoomBound(const Value* m, const PcNode* b, double* x) {
   b = ungrouped(b);
   if (!readsShape(b)) return evalScalarOperand(b, x);
   switch (b->opcode) {
     case OP_BF_CALL: {
       const int measure = shapeMeasureOf(calledBuiltin(b));
-      const Value* m = var_->value;
       if (measure < 0 || roomElemOf(m->l2type) == RoomElem::kNone || m->l2type == L2_REAL_SCALAR ||
           m->l2type == L2_INT_SCALAR || m->l2type == L2_COMPLEX_SCALAR)
         return false;
@@ -674,13 +677,13 @@ bool ColumnRoom::readBound(const PcNode* b, double* x) const {
     }
     case OP_ADD: case OP_SUB: case OP_MUL: {
       double a, c;
-      if (b->noperands != 2 || !readRealBound(b->operands[0], &a) || !readRealBound(b->operands[1], &c))
+      if (b->noperands != 2 || !readRealRoomBound(m, b->operands[0], &a) || !readRealRoomBound(m, b->operands[1], &c))
         return false;
       *x = b->opcode == OP_ADD ? a + c : b->opcode == OP_SUB ? a - c : a * c;
       return true;
     }
     case OP_NEG:
-      if (b->noperands != 1 || !readRealBound(b->operands[0], x)) return false;
+      if (b->noperands != 1 || !readRealRoomBound(m, b->operands[0], x)) return false;
       *x = -*x;
       return true;
     default:
@@ -690,9 +693,9 @@ bool ColumnRoom::readBound(const PcNode* b, double* x) const {
 
 // An operand of arithmetic on a shape: a real number, a shape, or arithmetic of those (an
 // integer would make the sum an integer, which the general route gives).
-bool ColumnRoom::readRealBound(const PcNode* b, double* x) const {
+bool readRealRoomBound(const Value* m, const PcNode* b, double* x) {
   b = ungrouped(b);
-  if (readsShape(b)) return readBound(b, x);
+  if (readsShape(b)) return readRoomBound(m, b, x);
   const Value* v = nullptr;
   if (b->opcode == OP_LITERAL) v = b->literal;
   else if (b->opcode == OP_VAR || b->opcode == OP_COPY_VAR) v = getVarMat(b->value);
@@ -700,10 +703,11 @@ bool ColumnRoom::readRealBound(const PcNode* b, double* x) const {
   *x = v->rdata[0];
   return true;
 }
+}  // namespace
 
 bool ColumnRoom::readBounds(const PcNode* range, double* bounds) const {
   for (uint32_t k = 0; k < range->noperands; ++k)
-    if (!readBound(range->operands[k], &bounds[k]) || vIsInf(bounds[k])) return false;
+    if (!readRoomBound(var_->value, range->operands[k], &bounds[k]) || vIsInf(bounds[k])) return false;
   return true;
 }
 

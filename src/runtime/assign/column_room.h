@@ -100,8 +100,6 @@ class ColumnRoom {
 
  private:
   void close();
-  bool readBound(const PcNode* b, double* x) const;
-  bool readRealBound(const PcNode* b, double* x) const;
 
   Variable* var_;
   RoomGuards guards_;
