@@ -47,6 +47,9 @@ struct CrCase {
   // Stored an element at a time by a loop inside the loop, so that an interrupt may leave the
   // last column's later rows zero.
   bool rowByRow = false;
+  // A loop's shape whose room is the one the kinds above keep: it reads one in this many of
+  // the reads, each case another share.
+  int readShare = 1;
 };
 
 std::vector<CrCase> crCases() {
@@ -162,36 +165,36 @@ std::vector<CrCase> crCases() {
       // Do loops, and bodies that branch on tests of numbers, over the kinds.
       {"dense, a do-while loop",
        "crX = [1.5; -1; 2]; crK = 1; do, crK = crK + 1; crX[:, crK] = [crK + 0.5; -crK; 2 * crK]; while crK < " + n + ";",
-       "crX = " + crLiteral(kCrColumns, dense)},
+       "crX = " + crLiteral(kCrColumns, dense), "", false, 4},
       {"complex, a do-until loop of an element at a time",
        "crX = [1.5; 2i; -1 + 0i]; crK = 1; do, crK += 1; crX[1, crK] = 2i; until crK == " + n + ";",
        "crX = " + crLiteral(kCrColumns, [](int k) {
          return k == 1 ? std::vector<std::string>{"1.5", "2i", "-1 + 0i"} : std::vector<std::string>{"2i", "0", "0"};
-       })},
+       }), "", false, 4},
       {"bytes, a do loop", "crX = binary(3, 1); crK = 1; do, crK = crK + 1; crX[:, crK] = [crK; 300 + crK; -crK]; until crK >= " + n + ";",
-       "crX = binary(3, 1); crX[:, 2:" + n + "] = [2:" + n + "; 300 + (2:" + n + "); -(2:" + n + ")]"},
+       "crX = binary(3, 1); crX[:, 2:" + n + "] = [2:" + n + "; 300 + (2:" + n + "); -(2:" + n + ")]", "", false, 4},
       {"integer, if and else",
        "crX = [7z; 8z; 9z]; for crK = 2:" + n + " + 1, if crK % 2 == 0, crX[:, crK] = [1z; -2z; 3z]; else crX[:, crK] = [4z; 5z; -6z]; end; end",
-       "crX = " + crLiteral(kCrColumns + 1, alternating)},
+       "crX = " + crLiteral(kCrColumns + 1, alternating), "", false, 4},
       {"big integers, left by a break",
        "crX = [1L; 2L; 3L]; for crK = 2:2 * " + n + ", if crK > " + n + ", break; end; crX[2, crK] = crK; crX[1, $] = 5L; end",
        "crX = " + crLiteral(kCrColumns, [](int k) {
          return k == 1 ? std::vector<std::string>{"1L", "2L", "3L"}
                        : std::vector<std::string>{"5L", crNum(k) + "L", "0L"};
-       })},
+       }), "", false, 4},
       {"multiprecision, odd passes skipped by continue",
        "crX = [1.5M; -1M; 2M]; crJ = 1; for crK = 2:2 * " + n + " - 1, if crK % 2 == 1, continue; end; crJ += 1; crX[:, crJ] = [crJ + 0.5; -crJ; 2 * crJ]; end",
        "crX = " + crLiteral(kCrColumns, [&](int k) {
          std::vector<std::string> c = dense(k);
          for (std::string& e : c) e += "M";
          return c;
-       })},
+       }), "", false, 4},
       {"dense, a while loop of a fixed test left by a break",
        "crX = [1.5; -1; 2]; crK = 1; while 1 == 1, crK = crK + 1; crX[:, crK] = [crK + 0.5; -crK; 2 * crK]; if crK >= " + n + ", break; end; end",
-       "crX = " + crLiteral(kCrColumns, dense)},
+       "crX = " + crLiteral(kCrColumns, dense), "", false, 4},
       {"complex, a temporary of builtins of numbers",
        "crX = [1.5; 2i; -1 + 0i]; for crK = 2:" + n + ", crT = sqrt(crK * crK) + 0.5; crX[:, crK] = [crT; 2i; -abs(crK)]; end",
-       "crX = " + crLiteral(kCrColumns, complexColumn)},
+       "crX = " + crLiteral(kCrColumns, complexColumn), "", false, 4},
       // Loops of the rows inside of a step, of a bound of arithmetic on the shape, and of a
       // condition.
       {"dense, a stepped loop of the rows inside",
@@ -200,28 +203,36 @@ std::vector<CrCase> crCases() {
          return k == 1 ? std::vector<std::string>{"1.5", "-1", "2"}
                        : std::vector<std::string>{crNum(k + 0.5), crNum(2 * k + 0.5), crNum(3 * k + 0.5)};
        }),
-       "", true},
+       "", true, 4},
       {"integer, a loop of the rows but the last inside",
        "crX = [7z; 8z; 9z]; for crK = 2:" + n + ", for crI = 1:nrows(crX) - 1, crX[crI, crK] = crK * crI; end; end",
        "crX = convert(" + crLiteral(kCrColumns, [](int k) {
          return k == 1 ? std::vector<std::string>{"7", "8", "9"}
                        : std::vector<std::string>{crNum(k), crNum(2 * k), "0"};
        }) + ", \"Z\")",
-       "", true},
+       "", true, 4},
       {"integer, a while loop of the rows inside",
        "crX = [7z; 8z; 9z]; for crK = 2:" + n + ", crI = 0; while crI < 3, crI += 1; crX[crI, crK] = crK * crI; end; end",
        "crX = convert(" + crLiteral(kCrColumns, [](int k) {
          return k == 1 ? std::vector<std::string>{"7", "8", "9"}
                        : std::vector<std::string>{crNum(k), crNum(2 * k), crNum(3 * k)};
        }) + ", \"Z\")",
-       "", true},
+       "", true, 4},
+      // The column made by the outer body, its rows stored by the loop inside, in one room.
+      {"real, a zero column and a while loop of its rows",
+       "crX = [0; 0; 0]; for crK = 1:" + n + ", crX[:, $ + 1] = 0; crI = 0; while crI < 2, crI += 1; crX[crI, $] = crK + crI; end; end",
+       "crX = " + crLiteral(kCrColumns + 1, [](int k) {
+         return k == 1 ? std::vector<std::string>{"0", "0", "0"}
+                       : std::vector<std::string>{crNum(k), crNum(k + 1), "0"};
+       }),
+       "", true, 4},
       {"big integers, a do loop around a loop of the rows",
        "crX = [1L; 2L; 3L]; crK = 1; do, crK = crK + 1; for crI = 1:nrows(crX), crX[crI, crK] = crK * crI; end; while crK < " + n + ";",
        "crX = " + crLiteral(kCrColumns, [](int k) {
          return k == 1 ? std::vector<std::string>{"1L", "2L", "3L"}
                        : std::vector<std::string>{crNum(k) + "L", crNum(2 * k) + "L", crNum(3 * k) + "L"};
        }),
-       "", true},
+       "", true, 4},
       {"given up in the loop",
        "crX = [1; 1; 1]; for crK = 2:14, crX[:, $ + 1] = [crK; 1; 2]; crX[:, $ + 2] = [crK; 3; 4]; end",
        "crX = " + crLiteral(40, skipping)},
@@ -274,7 +285,7 @@ TEST_P(ColumnRoomTest, EveryReadSeesTheMatrixBuiltAtOnce) {
   // The checked build runs a share of the reads in each case, another share in the next.
   const size_t offset = checkedOffset(c.what.c_str());
   for (size_t r = 0; r < reads.size(); ++r) {
-    if (!checkedTakes(r, offset)) continue;
+    if ((r + offset) % (kCheckedShare * c.readShare) != 0) continue;
     const std::string& read = reads[r];
     std::vector<std::string> grown = crPrinted(c.grown, read);
     std::vector<std::string> direct = crPrinted(c.direct, read);
