@@ -47,6 +47,9 @@ struct CrCase {
   // Stored an element at a time by a loop inside the loop, so that an interrupt may leave the
   // last column's later rows zero.
   bool rowByRow = false;
+  // A loop's shape whose room is the one the kinds above keep: it reads one in this many of
+  // the reads, each case another share.
+  int readShare = 1;
 };
 
 std::vector<CrCase> crCases() {
@@ -159,6 +162,77 @@ std::vector<CrCase> crCases() {
                        : std::vector<std::string>{crNum(k - 1) + "M", crNum(2 * (k - 1)) + "M", crNum(3 * (k - 1)) + "M"};
        }),
        "", true},
+      // Do loops, and bodies that branch on tests of numbers, over the kinds.
+      {"dense, a do-while loop",
+       "crX = [1.5; -1; 2]; crK = 1; do, crK = crK + 1; crX[:, crK] = [crK + 0.5; -crK; 2 * crK]; while crK < " + n + ";",
+       "crX = " + crLiteral(kCrColumns, dense), "", false, 4},
+      {"complex, a do-until loop of an element at a time",
+       "crX = [1.5; 2i; -1 + 0i]; crK = 1; do, crK += 1; crX[1, crK] = 2i; until crK == " + n + ";",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1.5", "2i", "-1 + 0i"} : std::vector<std::string>{"2i", "0", "0"};
+       }), "", false, 4},
+      {"bytes, a do loop", "crX = binary(3, 1); crK = 1; do, crK = crK + 1; crX[:, crK] = [crK; 300 + crK; -crK]; until crK >= " + n + ";",
+       "crX = binary(3, 1); crX[:, 2:" + n + "] = [2:" + n + "; 300 + (2:" + n + "); -(2:" + n + ")]", "", false, 4},
+      {"integer, if and else",
+       "crX = [7z; 8z; 9z]; for crK = 2:" + n + " + 1, if crK % 2 == 0, crX[:, crK] = [1z; -2z; 3z]; else crX[:, crK] = [4z; 5z; -6z]; end; end",
+       "crX = " + crLiteral(kCrColumns + 1, alternating), "", false, 4},
+      {"big integers, left by a break",
+       "crX = [1L; 2L; 3L]; for crK = 2:2 * " + n + ", if crK > " + n + ", break; end; crX[2, crK] = crK; crX[1, $] = 5L; end",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1L", "2L", "3L"}
+                       : std::vector<std::string>{"5L", crNum(k) + "L", "0L"};
+       }), "", false, 4},
+      {"multiprecision, odd passes skipped by continue",
+       "crX = [1.5M; -1M; 2M]; crJ = 1; for crK = 2:2 * " + n + " - 1, if crK % 2 == 1, continue; end; crJ += 1; crX[:, crJ] = [crJ + 0.5; -crJ; 2 * crJ]; end",
+       "crX = " + crLiteral(kCrColumns, [&](int k) {
+         std::vector<std::string> c = dense(k);
+         for (std::string& e : c) e += "M";
+         return c;
+       }), "", false, 4},
+      {"dense, a while loop of a fixed test left by a break",
+       "crX = [1.5; -1; 2]; crK = 1; while 1 == 1, crK = crK + 1; crX[:, crK] = [crK + 0.5; -crK; 2 * crK]; if crK >= " + n + ", break; end; end",
+       "crX = " + crLiteral(kCrColumns, dense), "", false, 4},
+      {"complex, a temporary of builtins of numbers",
+       "crX = [1.5; 2i; -1 + 0i]; for crK = 2:" + n + ", crT = sqrt(crK * crK) + 0.5; crX[:, crK] = [crT; 2i; -abs(crK)]; end",
+       "crX = " + crLiteral(kCrColumns, complexColumn), "", false, 4},
+      // Loops of the rows inside of a step, of a bound of arithmetic on the shape, and of a
+      // condition.
+      {"dense, a stepped loop of the rows inside",
+       "crX = [1.5; -1; 2]; for crK = 2:" + n + ", for crI = 1:1:nrows(crX), crX[crI, crK] = crK * crI + 0.5; end; end",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1.5", "-1", "2"}
+                       : std::vector<std::string>{crNum(k + 0.5), crNum(2 * k + 0.5), crNum(3 * k + 0.5)};
+       }),
+       "", true, 4},
+      {"integer, a loop of the rows but the last inside",
+       "crX = [7z; 8z; 9z]; for crK = 2:" + n + ", for crI = 1:nrows(crX) - 1, crX[crI, crK] = crK * crI; end; end",
+       "crX = convert(" + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"7", "8", "9"}
+                       : std::vector<std::string>{crNum(k), crNum(2 * k), "0"};
+       }) + ", \"Z\")",
+       "", true, 4},
+      {"integer, a while loop of the rows inside",
+       "crX = [7z; 8z; 9z]; for crK = 2:" + n + ", crI = 0; while crI < 3, crI += 1; crX[crI, crK] = crK * crI; end; end",
+       "crX = convert(" + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"7", "8", "9"}
+                       : std::vector<std::string>{crNum(k), crNum(2 * k), crNum(3 * k)};
+       }) + ", \"Z\")",
+       "", true, 4},
+      // The column made by the outer body, its rows stored by the loop inside, in one room.
+      {"real, a zero column and a while loop of its rows",
+       "crX = [0; 0; 0]; for crK = 1:" + n + ", crX[:, $ + 1] = 0; crI = 0; while crI < 2, crI += 1; crX[crI, $] = crK + crI; end; end",
+       "crX = " + crLiteral(kCrColumns + 1, [](int k) {
+         return k == 1 ? std::vector<std::string>{"0", "0", "0"}
+                       : std::vector<std::string>{crNum(k), crNum(k + 1), "0"};
+       }),
+       "", true, 4},
+      {"big integers, a do loop around a loop of the rows",
+       "crX = [1L; 2L; 3L]; crK = 1; do, crK = crK + 1; for crI = 1:nrows(crX), crX[crI, crK] = crK * crI; end; while crK < " + n + ";",
+       "crX = " + crLiteral(kCrColumns, [](int k) {
+         return k == 1 ? std::vector<std::string>{"1L", "2L", "3L"}
+                       : std::vector<std::string>{crNum(k) + "L", crNum(2 * k) + "L", crNum(3 * k) + "L"};
+       }),
+       "", true, 4},
       {"given up in the loop",
        "crX = [1; 1; 1]; for crK = 2:14, crX[:, $ + 1] = [crK; 1; 2]; crX[:, $ + 2] = [crK; 3; 4]; end",
        "crX = " + crLiteral(40, skipping)},
@@ -211,7 +285,7 @@ TEST_P(ColumnRoomTest, EveryReadSeesTheMatrixBuiltAtOnce) {
   // The checked build runs a share of the reads in each case, another share in the next.
   const size_t offset = checkedOffset(c.what.c_str());
   for (size_t r = 0; r < reads.size(); ++r) {
-    if (!checkedTakes(r, offset)) continue;
+    if ((r + offset) % (kCheckedShare * c.readShare) != 0) continue;
     const std::string& read = reads[r];
     std::vector<std::string> grown = crPrinted(c.grown, read);
     std::vector<std::string> direct = crPrinted(c.direct, read);
@@ -278,10 +352,12 @@ bool crKeepsRoom(const PcNode* loop) {
   // A loop of the rows inside, with statements around it.
   RoomGuards guards;
   NestedRoomLoop inner;
-  return nestedColumnGrownSlot(body, loop, counter, bound, condition, &guards, &inner) != kNoGrownSlot;
+  if (nestedColumnGrownSlot(body, loop, counter, bound, condition, &guards, &inner) != kNoGrownSlot) return true;
+  // Groups joined by tests and jumps.
+  return branchingColumnGrownSlot(body, loop, loop->next, counter, bound, condition, &guards) != kNoGrownSlot;
 }
 
-// The first counting, while or until loop of a parsed command.
+// The first counting, while, until or do loop of a parsed command.
 PcNode* crLoopOf(PcNode* head) {
   std::vector<PcNode*> todo{head};
   std::set<PcNode*> seen;
@@ -291,9 +367,10 @@ PcNode* crLoopOf(PcNode* head) {
     if (!n || !seen.insert(n).second) continue;
     if (n->opcode == OP_FOR_1A || n->opcode == OP_FOR_1B) return n;
     if ((n->opcode == OP_TGOTO || n->opcode == OP_FGOTO) && n->noperands == 2) {
-      // A body of a few steps that lead back to the test (a loop inside takes two of them).
+      // A body of a few steps that lead back to the test (a loop inside takes two of them, a
+      // test a few more), or a do loop's test, which its body leads to.
       const PcNode* p = n->operands[1];
-      for (int step = 0; p && p != n && step < 4; ++step) p = p->next;
+      for (int step = 0; p && p != n && step < 8; ++step) p = p->next;
       if (p == n) return n;
     }
     todo.push_back(n->next);
@@ -336,7 +413,11 @@ TEST_F(ColumnRoomBodyTest, WhichLoopsKeepRoom) {
       {"for k = 2:9, crE = crC; crB[:, k] = [k; k; k]; end", true},  // crC checked at each pass
       {"for k = 2:9, crE = crB; crB[:, k] = [k; k; k]; end", false},
       {"for k = 2:9, crB = k; crB[:, k] = [k; k; k]; end", false},
-      {"for k = 2:9, crE = sin(k); crB[:, k] = [k; k; k]; end", false},
+      {"for k = 2:9, crE = sin(k); crB[:, k] = [k; k; k]; end", true},  // a builtin of a number
+      {"for k = 2:9, crE = sum(k); crB[:, k] = [k; k; k]; end", false},  // not one of those
+      {"for k = 2:9, crE = sin([k; k]); crB[:, k] = [k; k; k]; end", false},  // of no number
+      {"for k = 2:9, crB[:, floor(k * 0.5) + k] = [sqrt(k); abs(-k); 1]; end", true},
+      {"for k = 2:9, crB[:, k] = [ncols(crB); 1; 2]; end", false},
       {"for k = 2:9, crE = crE + 1; end", false},  // no store
       {"while crE < 9, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; end", true},
       {"while crE < 9 && crF > -1, crE += 1; crB[:, $ + 1] = 0; crB[3, $] = crE; end", true},
@@ -358,12 +439,52 @@ TEST_F(ColumnRoomBodyTest, WhichLoopsKeepRoom) {
       {"for k = 2:9, for i = 1:sum(crB), crB[i, k] = k; end; end", false},
       {"for k = 2:9, for i = 1:nrows(crB), crB[i, k] = crB[1, 1]; end; end", false},
       {"for k = 2:9, for i = 1:3, crB[i, k] = k; end; crE = crB; end", false},
-      {"for k = 2:9, crE = sin(k); for i = 1:3, crB[i, k] = k; end; end", false},
+      {"for k = 2:9, crE = sin(k); for i = 1:3, crB[i, k] = k; end; end", true},
+      {"for k = 2:9, crE = sin(crB); for i = 1:3, crB[i, k] = k; end; end", false},
+      {"for k = 2:9, for i = 1:round(sqrt(nrows(crB))), crB[i, k] = k; end; end", false},
       {"for k = 2:9, for i = 1:3, crB[i, k] = k; end, end", true},
       {"for k = 2:9, for i = 1:3, crB[i, k] = k, end; end", false},  // displayed each pass
       {"for k = 2:9, for i = 1:3, crB[i, k] = k; end; crB[1, 1], end", false},
       {"for k = 2:9, for i = 1:3, crC[i, k] = k; end; crB[1, k] = 0; end", false},  // two matrices
       {"while crB[1, 1] < 9, for i = 1:3, crB[i, crE] = i; end; crE += 1; end", false},
+      {"for k = 2:9, for i = 1:2:nrows(crB), crB[i, k] = k; end; end", true},
+      {"for k = 2:9, for i = nrows(crB):-1:crE, crB[i, k] = k; end; end", true},
+      {"for k = 2:9, for i = 1:crB[1, 1]:3, crB[i, k] = k; end; end", false},
+      {"for k = 2:9, for i = 1:nrows(crB) - 1, crB[i, k] = k; end; end", true},
+      {"for k = 2:9, for i = 2 * (ncols(crB) - k):nrows(crB) % 4, crB[i, k] = k; end; end", true},
+      {"for k = 2:9, for i = 1:nrows(crC) - 1, crB[i, k] = k; end; end", false},  // another value's shape
+      {"for k = 2:9, for i = 1:nrows(crB) / 2, crB[i, k] = k; end; end", false},
+      {"for k = 2:9, for i = 1:nrows(crB) - sum(crB), crB[i, k] = k; end; end", false},
+      {"for k = 2:9, crB[:, k % 3 + crE] = [k; k; k]; end", true},
+      // Do loops, and bodies that branch on tests of numbers and leave by break and continue.
+      {"do, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; while crE < 9;", true},
+      {"do, crE += 1; crB[:, $ + 1] = 0; for i = 1:3, crB[i, $] = crE; end; until crE > 9;", true},
+      {"do, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; while crE < ncols(crB);", false},  // a call
+      {"do, crE = crE + 1; crB[:, crE] = [crE; 1; 2]; crC = crB; while crE < 9;", false},
+      {"for k = 2:9, if k % 2 == 0, crB[:, k] = 0; else crB[:, k] = [k; 1; 2]; end; end", true},
+      {"for k = 2:9, if k > crE, crB[1, k] = k; elseif k < crF, crB[2, k] = k; else crB[3, k] = k; end; end", true},
+      {"for k = 2:99, crB[:, k] = [k; 1; 2]; if k >= 9, break; end; end", true},
+      {"for k = 2:99, if k > crE, break; end; crB[:, k] = [k; 1; 2]; end", true},
+      {"for k = 2:9, if k == 5, continue; end; crE += 1; crB[:, crE] = [k; 1; 2]; end", true},
+      {"while 1 == 1, crE += 1; crB[:, crE] = [crE; 1; 2]; if crE > 9, break; end; end", true},
+      {"for k = 2:9, if crE, crB[:, k] = 0; end; end", false},  // not a comparison
+      {"for k = 2:9, if crB[1, 1] > 0, crB[:, k] = 0; end; end", false},  // reads an element
+      {"for k = 2:9, if ncols(crB) > 5, break; end; crB[:, k] = 0; end", false},  // a call
+      {"for k = 2:9, if abs(k - crE) > 2, crB[:, k] = 0; end; end", true},
+      {"for k = 2:9, if k > 5, crB[:, k] = sin([k; k; k]); end; end", false},
+      {"for k = 2:9, crB[:, k] = [k; 1; 2]; if k == 5, crC = crB; end; end", false},  // a copy of it
+      {"for k = 2:9, crB[:, k] = [k; 1; 2]; if k == 5, crB[1, 1], end; end", false},  // displayed
+      {"for k = 2:9, if k > 5, crC[:, k] = 0; else crB[:, k] = 0; end; end", false},  // two matrices
+      {"for k = 2:9, if k > 5, while crE < 3, crE += 1; end; end; crB[:, k] = 0; end", true},
+      // Loops of a condition inside, of the rows or of anything else the body keeps room in.
+      {"for k = 2:9, i = 0; while i < nrows(crB), i += 1; crB[i, k] = k; end; end", false},  // a call
+      {"for k = 2:9, i = 0; while i < 3, i += 1; crB[i, k] = k; end; end", true},
+      {"for k = 2:9, i = 4; until i == 1, i -= 1; crB[i, k] = k; if i == crE, break; end; end; end", true},
+      {"for k = 2:9, i = 0; do, i += 1; crB[i, k] = k; while i < 3; end", true},
+      {"for k = 2:9, i = 0; while i < 3, i += 1; crB[i, k] = crB[1, 1]; end; end", false},
+      {"for k = 2:9, i = 0; while i < 3, i += 1; crB[i, k] = k; crE = sin(crB); end; end", false},
+      {"for k = 2:9, crB[:, k] = 0; switch k, case 3, crE = 1; end; end", false},
+      {"for k = 2:9, crB[:, k] = 0; crE = crF(k); end", false},  // a call of the user's
   };
   outputsWithoutLineNumbers({"crB = [1; 2; 3]; crC = [4; 5; 6]; crE = 2; crF = 1;"});
   for (const auto& c : cases) {

@@ -1,8 +1,10 @@
 // Room after each row of a matrix grown by whole columns in a loop: the body's proof and the
 // room's making, filling and closing.
 #include "runtime/assign/column_room.h"
+#include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 #include "core/exits.h"
 #include "core/opcodes.h"
 #include "core/polled_copy.h"
@@ -43,6 +45,37 @@ bool isLimitOf(const PcNode* n, uint32_t grown) {
          n->noperands == 1 && isVarOf(n->operands[0], grown);
 }
 
+// nrows(x) or ncols(x) of the grown variable x, as an inner loop's bound: a builtin's call
+// that reads only the matrix's shape, which the room keeps. The name may hold another function
+// by the time the loop runs: ColumnRoom::readBounds asks again at each run.
+int shapeMeasureOf(const Bfunc* f) {
+  const int measure = f ? measureOf(f) : -1;
+  return measure == 1 || measure == 2 ? measure : -1;
+}
+bool isShapeCallOf(const PcNode* n, uint32_t grown) {
+  n = ungrouped(n);
+  return shapeMeasureOf(calledBuiltin(n)) > 0 && isVarOf(n->operands[0], grown);
+}
+
+// Builtins of one number whose call runs no code of the user's and reads nothing but its
+// number (the proof asks at each start of a loop: the body it accepts assigns no global, so the
+// names hold the same builtins while it runs).
+constexpr const char* kRoomNumberBuiltins[] = {"floor", "ceil", "fix", "round", "abs", "sqrt",
+                                               "sign",  "sin",  "cos", "tan",   "exp", "ln"};
+constexpr uint32_t kRoomNumberBuiltinCount = sizeof(kRoomNumberBuiltins) / sizeof(kRoomNumberBuiltins[0]);
+
+// Whether a bound reads a shape (which the proof allows only of the grown matrix), itself or in
+// its arithmetic.
+bool readsShape(const PcNode* n) {
+  n = ungrouped(n);
+  if (n->opcode == OP_BF_CALL) return shapeMeasureOf(calledBuiltin(n)) > 0;
+  if (n->opcode != OP_ADD && n->opcode != OP_SUB && n->opcode != OP_MUL && n->opcode != OP_NEG && n->opcode != OP_MOD)
+    return false;
+  for (uint32_t k = 0; k < n->noperands; ++k)
+    if (readsShape(n->operands[k])) return true;
+  return false;
+}
+
 // What a loop's body is checked against: the grown slot, the counting loop's counter and bound
 // (kNoGrownSlot for a loop of a condition), and the variables the body reads as numbers or
 // stores into, which the room checks before each pass (RoomGuards).
@@ -51,6 +84,8 @@ struct BodyProof {
   uint32_t counter;
   uint32_t bound;
   RoomGuards* guards;
+  // An inner loop's bounds may read the grown matrix's shape, which the room keeps.
+  bool shapes = false;
 
   // Another variable the body needs to hold a number at each pass; false where there are too
   // many to check.
@@ -70,8 +105,10 @@ struct BodyProof {
 
 // A real or integer number at each pass: a literal one, the loop's counter (stepped to a real
 // number before each pass; no statement of the body stores into it), another variable, which
-// the room checks holds a number before each pass, "$" of the target, and + - * of those.
-// Operators on such operands run no code of the user's, and give numbers again.
+// the room checks holds a number before each pass, "$" of the target, + - * % of those, and
+// the builtins of a number above called with one. Operators and those builtins on such
+// operands run no code of the user's; a value that is no real or integer number (the square
+// root of -1), kept in a variable, closes the rows before the next pass.
 bool isNumber(const PcNode* n, const BodyProof& proof, bool inTarget) {
   n = ungrouped(n);
   switch (n->opcode) {
@@ -81,10 +118,15 @@ bool isNumber(const PcNode* n, const BodyProof& proof, bool inTarget) {
       return n->value == proof.counter || proof.guard(n->value, false);
     case OP_MAX_INDEX: case OP_MAX_INDEX_ROW: case OP_MAX_INDEX_COL:
       return inTarget && isLimitOf(n, proof.grown);
-    case OP_ADD: case OP_SUB: case OP_MUL: case OP_NEG:
+    case OP_ADD: case OP_SUB: case OP_MUL: case OP_NEG: case OP_MOD:
       for (uint32_t k = 0; k < n->noperands; ++k)
         if (!isNumber(n->operands[k], proof, inTarget)) return false;
       return n->noperands > 0;
+    case OP_BF_CALL:
+      if (proof.shapes && isShapeCallOf(n, proof.grown)) return true;
+      // A shape inside such a call is left to the general read of a bound.
+      return builtinNamed(n, kRoomNumberBuiltins, kRoomNumberBuiltinCount) >= 0 &&
+             isNumber(n->operands[0], BodyProof{proof.grown, proof.counter, proof.bound, proof.guards}, inTarget);
     default:
       return false;
   }
@@ -131,9 +173,16 @@ bool isCountKept(const PcNode* s, const BodyProof& proof) {
           s->fn != doVarAsgnChkDomain && s->fn != doVarAsgnScalarExpr_D)
         return false;
       break;
-    case OP_ADD_ASGN: case OP_SUB_ASGN: case OP_MUL_ASGN:
-      if (s->fn != pcOprn[s->opcode]) return false;
+    case OP_ADD_ASGN: case OP_SUB_ASGN: case OP_MUL_ASGN: {
+      // Or its routines for a variable the parser saw hold real numbers, which take the general
+      // route for anything else.
+      static constexpr VariantOprn kOfVariable[] = {VR_addAsgn_DD, VR_subAsgn_DD, VR_mulAsgn_DD};
+      static constexpr VariantOprn kOfLiteral[] = {VR_addAsgn_DS, VR_subAsgn_DS, VR_mulAsgn_DS};
+      const uint32_t k = s->opcode - OP_ADD_ASGN;
+      if (s->fn != pcOprn[s->opcode] && s->fn != pcVariantOprn[kOfVariable[k]] && s->fn != pcVariantOprn[kOfLiteral[k]])
+        return false;
       break;
+    }
     default:
       return false;
   }
@@ -167,18 +216,6 @@ bool keepsRoomIn(const PcNode* s, const BodyProof& proof) {
 // A group of plain statements that leads to `next`.
 bool isPlainGroupBefore(const PcNode* n, const PcNode* next) {
   return isCommandList(n->opcode) && n->fn == pcOprn[n->opcode] && n->next == next;
-}
-
-// nrows(x) or ncols(x) of the grown variable x, as an inner loop's bound: a builtin's call
-// that reads only the matrix's shape, which the room keeps. The name may hold another function
-// by the time the loop runs: ColumnRoom::readBounds asks again at each run.
-int shapeMeasureOf(const Bfunc* f) {
-  const int measure = f ? measureOf(f) : -1;
-  return measure == 1 || measure == 2 ? measure : -1;
-}
-bool isShapeCallOf(const PcNode* n, uint32_t grown) {
-  n = ungrouped(n);
-  return shapeMeasureOf(calledBuiltin(n)) > 0 && isVarOf(n->operands[0], grown);
 }
 
 // ---- the element planes of the kinds that keep room ----
@@ -515,12 +552,14 @@ uint32_t nestedColumnGrownSlot(PcNode* body, const PcNode* outer, uint32_t count
     prep = body->next;
     if (!prep || !isPlainGroupBefore(body, prep)) return kNoGrownSlot;
   }
-  if (prep->opcode != OP_PREP_FOR_1A || prep->fn != pcOprn[OP_PREP_FOR_1A] || prep->noperands != 2)
+  // A loop of unit steps, or of steps its range gives.
+  const bool stepped = prep->opcode == OP_PREP_FOR_1B;
+  if ((prep->opcode != OP_PREP_FOR_1A && !stepped) || prep->fn != pcOprn[prep->opcode] || prep->noperands != 2)
     return kNoGrownSlot;
   const PcNode* range = prep->operands[1];
   PcNode* head = prep->next;
-  if (range->opcode != OP_RANGE || range->noperands != 2 || !head || head->opcode != OP_FOR_1A ||
-      head->noperands != 2 || !head->next)
+  if (range->opcode != (stepped ? OP_RANGE_STEP : OP_RANGE) || range->noperands != (stepped ? 3u : 2u) || !head ||
+      head->opcode != (stepped ? OP_FOR_1B : OP_FOR_1A) || head->noperands != 2 || !head->next)
     return kNoGrownSlot;
   if (head->next != outer) {
     loop->after = head->next;
@@ -536,9 +575,9 @@ uint32_t nestedColumnGrownSlot(PcNode* body, const PcNode* outer, uint32_t count
   // outer pass, with the same guards: the inner counter, read there, is a variable like any other.
   const BodyProof proof{grown, counter, bound, guards};
   if (condition && !isTestOfNumbers(condition, proof)) return kNoGrownSlot;
-  for (uint32_t k = 0; k < 2; ++k)
-    if (!isShapeCallOf(range->operands[k], grown) && !isNumber(range->operands[k], proof, false))
-      return kNoGrownSlot;
+  const BodyProof bounds{grown, counter, bound, guards, true};
+  for (uint32_t k = 0; k < range->noperands; ++k)
+    if (!isNumber(range->operands[k], bounds, false)) return kNoGrownSlot;
   for (const PcNode* group : {loop->before, loop->after})
     for (uint32_t i = 0; group && i < group->noperands; ++i)
       if (!keepsRoomIn(group->operands[i], proof)) return kNoGrownSlot;
@@ -547,26 +586,133 @@ uint32_t nestedColumnGrownSlot(PcNode* body, const PcNode* outer, uint32_t count
   return grown;
 }
 
-bool ColumnRoom::readBounds(const PcNode* range, double* bounds) const {
-  for (uint32_t k = 0; k < range->noperands; ++k) {
-    const PcNode* b = ungrouped(range->operands[k]);
-    if (b->opcode == OP_BF_CALL) {
-      // Only while the name holds the builtin, of a kind whose shape it reads as it stands.
-      const int measure = shapeMeasureOf(calledBuiltin(b));
-      const Value* m = var_->value;
-      if (measure < 0 || roomElemOf(m->l2type) == RoomElem::kNone ||
-          m->l2type == L2_REAL_SCALAR || m->l2type == L2_INT_SCALAR || m->l2type == L2_COMPLEX_SCALAR)
-        return false;
-      bounds[k] = measure == 1 ? m->nrows : m->ncols;
-    } else if (!evalScalarOperand(b, &bounds[k]) || vIsInf(bounds[k])) {
+namespace {
+// The most nodes a branching body may have for the room: enough for a few tests and groups.
+constexpr size_t kRoomBranchNodes = 24;
+
+// The nodes of a body from its start to `head` or `exit`: groups of plain statements, tests'
+// jumps (loops of a condition inside included) and plain jumps. False where another node comes, a path ends, or there are too many.
+struct BranchingBody {
+  PcNode* nodes[kRoomBranchNodes];
+  size_t count = 0;
+};
+bool gatherBranchingBody(PcNode* body, const PcNode* head, const PcNode* exit, BranchingBody* b) {
+  // Each node gathered adds at most two to the nodes to visit.
+  PcNode* todo[2 * kRoomBranchNodes + 1];
+  size_t pending = 0;
+  todo[pending++] = body;
+  while (pending) {
+    PcNode* n = todo[--pending];
+    if (n == head || n == exit) continue;
+    if (!n) return false;
+    if (std::find(b->nodes, b->nodes + b->count, n) != b->nodes + b->count) continue;
+    if (b->count == kRoomBranchNodes) return false;
+    b->nodes[b->count++] = n;
+    if ((n->opcode == OP_TGOTO || n->opcode == OP_FGOTO) && n->noperands == 2) {
+      todo[pending++] = n->operands[1];
+    } else if (n->opcode == OP_UGOTO) {
+      if (n->fn != pcOprn[OP_UGOTO]) return false;
+    } else if (!isCommandList(n->opcode) || n->fn != pcOprn[n->opcode]) {
       return false;
     }
+    todo[pending++] = n->next;
   }
+  return true;
+}
+}  // namespace
+
+bool isPlainTestJump(const PcNode* n) {
+  if (n->fn == pcOprn[n->opcode]) return true;
+  for (const auto& side : pcCompareJumps)
+    for (const auto& row : side)
+      for (PcOprn f : row)
+        if (f && n->fn == f) return true;
+  return false;
+}
+
+uint32_t branchingColumnGrownSlot(PcNode* body, const PcNode* head, const PcNode* exit, uint32_t counter,
+                                  uint32_t bound, const PcNode* condition, RoomGuards* guards) {
+  BranchingBody b;
+  if (!gatherBranchingBody(body, head, exit, &b)) return kNoGrownSlot;
+  const PcNode* const* nodes = b.nodes;
+  const size_t count = b.count;
+  guards->count = 0;
+  uint32_t grown = kNoGrownSlot;
+  for (const PcNode* n : std::span(nodes, count))
+    for (uint32_t i = 0; isCommandList(n->opcode) && i < n->noperands && grown == kNoGrownSlot; ++i)
+      grown = columnStoreTarget(n->operands[i]);
+  if (grown == kNoGrownSlot || grown == counter || grown == bound) return kNoGrownSlot;
+  const BodyProof proof{grown, counter, bound, guards};
+  if (condition && !isTestOfNumbers(condition, proof)) return kNoGrownSlot;
+  for (const PcNode* n : std::span(nodes, count)) {
+    if (isCommandList(n->opcode)) {
+      for (uint32_t i = 0; i < n->noperands; ++i)
+        if (!keepsRoomIn(n->operands[i], proof)) return kNoGrownSlot;
+    } else if (n->opcode != OP_UGOTO && !isTestOfNumbers(n->operands[0], proof)) {
+      return kNoGrownSlot;
+    }
+  }
+  return grown;
+}
+
+namespace {
+bool readRealRoomBound(const Value* m, const PcNode* b, double* x);
+
+// A bound of an inner loop that nestedColumnGrownSlot accepted, as a number: one that reads no
+// shape, where it lies; the shape of the grown matrix m while the name still holds the builtin
+// that reads it (of a kind whose shape it reads as it stands); + - * of those and of real
+// numbers, in doubles as the general arithmetic of real numbers gives them. False for anything
+// else.
+bool readRoomBound(const Value* m, const PcNode* b, double* x) {
+  b = ungrouped(b);
+  if (!readsShape(b)) return evalScalarOperand(b, x);
+  switch (b->opcode) {
+    case OP_BF_CALL: {
+      const int measure = shapeMeasureOf(calledBuiltin(b));
+      if (measure < 0 || roomElemOf(m->l2type) == RoomElem::kNone || m->l2type == L2_REAL_SCALAR ||
+          m->l2type == L2_INT_SCALAR || m->l2type == L2_COMPLEX_SCALAR)
+        return false;
+      *x = measure == 1 ? m->nrows : m->ncols;
+      return true;
+    }
+    case OP_ADD: case OP_SUB: case OP_MUL: {
+      double a, c;
+      if (b->noperands != 2 || !readRealRoomBound(m, b->operands[0], &a) || !readRealRoomBound(m, b->operands[1], &c))
+        return false;
+      *x = b->opcode == OP_ADD ? a + c : b->opcode == OP_SUB ? a - c : a * c;
+      return true;
+    }
+    case OP_NEG:
+      if (b->noperands != 1 || !readRealRoomBound(m, b->operands[0], x)) return false;
+      *x = -*x;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// An operand of arithmetic on a shape: a real number, a shape, or arithmetic of those (an
+// integer would make the sum an integer, which the general route gives).
+bool readRealRoomBound(const Value* m, const PcNode* b, double* x) {
+  b = ungrouped(b);
+  if (readsShape(b)) return readRoomBound(m, b, x);
+  const Value* v = nullptr;
+  if (b->opcode == OP_LITERAL) v = b->literal;
+  else if (b->opcode == OP_VAR || b->opcode == OP_COPY_VAR) v = getVarMat(b->value);
+  if (!v || v->l2type != L2_REAL_SCALAR) return false;
+  *x = v->rdata[0];
+  return true;
+}
+}  // namespace
+
+bool ColumnRoom::readBounds(const PcNode* range, double* bounds) const {
+  for (uint32_t k = 0; k < range->noperands; ++k)
+    if (!readRoomBound(var_->value, range->operands[k], &bounds[k]) || vIsInf(bounds[k])) return false;
   return true;
 }
 
 bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int row, int column) {
-  if (off_) return false;
+  if (off_ || held_) return false;
   Value* m = var_->value;
   if (var_->domain || cols->len != 1 || m->nrows < 2 || !mayKeepRoom(m) || (stride_ && m != room_))
     return false;
@@ -622,12 +768,19 @@ bool ColumnRoom::take(Value* v, Value* rows, Value* cols, int row, int column) {
 
 void ColumnRoom::beforePass() {
   if (off_) return;
+  held_ = false;
   for (uint32_t k = 0; k < guards_.count; ++k) {
     const Variable* v = getVar(guards_.slot[k]);
     const unsigned kind = v->value->l2type;
     if ((kind != L2_REAL_SCALAR && kind != L2_INT_SCALAR) || (guards_.stored[k] && v->domain)) {
-      close();
-      off_ = true;
+      // Rows apart close for good; before they part, the pass makes no room, and the next
+      // asks again (a variable the body gives its first value).
+      if (stride_) {
+        close();
+        off_ = true;
+      } else {
+        held_ = true;
+      }
       return;
     }
   }

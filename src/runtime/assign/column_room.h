@@ -42,10 +42,11 @@ uint32_t columnGrownSlot(PcNode* const* statements, uint32_t n, uint32_t counter
                          const PcNode* condition = nullptr, RoomGuards* guards = nullptr);
 
 // The same for a loop whose body is a counting loop of such a body (for i = a:b, x[i, k] = v;
-// end), with such statements before and after it, `outer` its head, counter and bound its own
-// slots (kNoGrownSlot for a loop of a condition, whose test is `condition`): the inner loop's
-// bounds, read at each outer pass, are numbers or nrows(x) and ncols(x) of the grown x, so
-// that one room may last the whole outer loop. *loop gets the body's parts.
+// end, or a:s:b), with such statements before and after it, `outer` its head, counter and
+// bound its own slots (kNoGrownSlot for a loop of a condition, whose test is `condition`): the
+// inner loop's bounds, read at each outer pass, are arithmetic on numbers and on nrows(x) and
+// ncols(x) of the grown x, so that one room may last the whole outer loop. *loop gets the
+// body's parts.
 struct NestedRoomLoop {
   PcNode* before = nullptr;  // the group of statements before the inner loop, if any
   PcNode* prep = nullptr;    // the inner loop's start, which reads its bounds
@@ -54,6 +55,17 @@ struct NestedRoomLoop {
 };
 uint32_t nestedColumnGrownSlot(PcNode* body, const PcNode* outer, uint32_t counter, uint32_t bound,
                                const PcNode* condition, RoomGuards* guards, NestedRoomLoop* loop);
+
+// The same for a body of several groups joined by tests and jumps (if, else, break,
+// continue, and the tests of while, until and do loops inside): each group's statements as
+// columnGrownSlot takes them, each test one of numbers, each jump back to `head` (the loop's
+// head or a do loop's test), out to `exit` or to another node of the body.
+uint32_t branchingColumnGrownSlot(PcNode* body, const PcNode* head, const PcNode* exit, uint32_t counter,
+                                  uint32_t bound, const PcNode* condition, RoomGuards* guards);
+// Whether a test's jump of such a body only jumps: the plain jump or one that compares in
+// place. Any other (the head of a loop inside, which would run its passes itself) is run as the
+// plain jump of its opcode, its loop going pass by pass with the body's.
+bool isPlainTestJump(const PcNode* n);
 
 class ColumnRoom {
  public:
@@ -72,13 +84,15 @@ class ColumnRoom {
   // past the last column of a loop is declined too, so that a loop adding one column pays
   // nothing for the room.
   bool take(Value* v, Value* rows, Value* cols, int row, int column);
-  // The two bounds of an inner loop's range that nestedColumnGrownSlot accepted, read as
-  // finite numbers where the room keeps its reads; false where they need the general route.
+  // The bounds of an inner loop's range that nestedColumnGrownSlot accepted (two, or start,
+  // step and end), read as finite numbers where the room keeps its reads; false where they
+  // need the general route.
   bool readBounds(const PcNode* range, double* bounds) const;
   // Whether the value's rows lie apart now, so that only take may write its elements.
   bool keeping() const { return stride_ != 0; }
   // Before each pass, its test included: where a guarded variable holds no number, rows
-  // adjacent again and the loop's later stores take the general route.
+  // adjacent again and the loop's later stores take the general route; before the rows part,
+  // only that pass's stores do.
   void beforePass();
   // After a store declined: rows adjacent again, and, when the value kept room, the loop's
   // later stores take the general route.
@@ -93,4 +107,5 @@ class ColumnRoom {
   uint32_t stride_ = 0;  // elements from one row's start to the next; 0 while rows are adjacent
   bool seen_ = false;
   bool off_ = false;
+  bool held_ = false;  // the pass's guards failed before the rows parted
 };

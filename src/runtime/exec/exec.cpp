@@ -187,6 +187,15 @@ void startFor1a(PcNode* node, const double* bounds) {
 }
 }  // namespace
 
+namespace {
+// A stepped loop begins with its counter one step before its start, and its step and end kept.
+void startFor1b(PcNode* node, const double* bounds) {
+  setLoopCounter(node, bounds[0] - bounds[1]);
+  setLoopLimits(node, bounds[1], countingLoopEnd(bounds[0], bounds[2], bounds[1]));
+  persistent().top->pc = node->next;
+}
+}  // namespace
+
 Value* prepFor1aBlock(PcNode* node) {
   PcNode* range = node->operands[1];
   double bounds[2];
@@ -209,6 +218,7 @@ namespace {
 // A counting loop names its counter and bound slots, which its body cannot read as anything
 // but numbers, and a loop of a condition its test; other loops pass neither.
 Value* for1aPasses(PcNode* node);
+Value* for1bPasses(PcNode* node);
 
 // The statements of a body that columnGrownSlot accepted, one pass: the stores into the matrix,
 // and the counts kept beside them.
@@ -231,9 +241,11 @@ bool runNestedPassesWithRoom(PcNode* node, More& more, uint32_t counter, uint32_
   RoomGuards guards;
   NestedRoomLoop loop;
   const uint32_t grown = nestedColumnGrownSlot(node->operands[1], node, counter, bound, condition, &guards, &loop);
-  if (grown == kNoGrownSlot || (loop.head->fn != pcOprn[OP_FOR_1A] && loop.head->fn != for1aPasses)) return false;
+  if (grown == kNoGrownSlot) return false;
   PcNode* prep = loop.prep;
   PcNode* head = loop.head;
+  const bool stepped = head->opcode == OP_FOR_1B;
+  if (head->fn != pcOprn[head->opcode] && head->fn != (stepped ? for1bPasses : for1aPasses)) return false;
   PcNode* inner = head->operands[1];
   ColumnRoom room(getVar(grown), guards);
   while (room.beforePass(), more()) {
@@ -243,16 +255,18 @@ bool runNestedPassesWithRoom(PcNode* node, More& more, uint32_t counter, uint32_
       pollInterrupt();
     }
     persistent().top->pc = prep;
-    double bounds[2];
-    if (room.readBounds(prep->operands[1], bounds)) {
-      startFor1a(prep, bounds);
+    double bounds[3];  // start and end, or start, step and end
+    if (room.readBounds(prep->operands[1], bounds) && (!stepped || bounds[1] != 0)) {
+      if (stepped) startFor1b(prep, bounds);
+      else startFor1a(prep, bounds);
     } else {
       room.giveUp();  // the general read may see the matrix's elements
       prep->fn(prep);
     }
     pollInterrupt();
-    const double end = getVarMat(head->operands[0]->value)->rdata[0];
-    while (room.beforePass(), stepCounter(head->value, 1) <= end) {
+    const double* limits = getVarMat(head->operands[0]->value)->rdata;
+    const double step = stepped ? limits[0] : 1, end = stepped ? limits[1] : limits[0];
+    while (room.beforePass(), stepped ? steppedOn(head->value, step, end) : stepCounter(head->value, 1) <= end) {
       persistent().top->pc = inner;
       storePassWithRoom(inner->operands, inner->noperands, room);
       pollInterrupt();
@@ -269,32 +283,73 @@ bool runNestedPassesWithRoom(PcNode* node, More& more, uint32_t counter, uint32_
   return true;
 }
 
+// A body of groups joined by tests and jumps that branchingColumnGrownSlot accepted, its passes
+// with one room: the groups' statements as storePassWithRoom runs them, the tests and jumps as
+// the dispatch loop would, but for the head of a loop inside, whose passes go through here too.
+template <typename More>
+void runBranchingPassesWithRoom(PcNode* node, More& more, uint32_t grown, const RoomGuards& guards) {
+  PcNode* body = node->operands[1];
+  PcNode* exit = node->next;
+  ColumnRoom room(getVar(grown), guards);
+  while (room.beforePass(), more()) {
+    persistent().top->pc = body;
+    for (;;) {
+      PcNode* p = persistent().top->pc;
+      if (p == node) break;
+      if (p == exit || !p) return;  // a break: the room closes on the way out
+      if (isCommandList(p->opcode)) {
+        storePassWithRoom(p->operands, p->noperands, room);
+        persistent().top->pc = p->next;
+      } else if (p->opcode == OP_UGOTO || isPlainTestJump(p)) {
+        p->fn(p);
+      } else {
+        pcOprn[p->opcode](p);  // a loop inside: its test alone
+      }
+      pollInterrupt();
+    }
+  }
+  persistent().top->pc = exit;
+}
+
+// The loop's passes with room after the rows of a matrix its body grows by columns, where the
+// body is one that keeps it; false, with nothing run, for any other. A counting loop names its
+// counter and bound slots, and a loop of a condition its test; other loops keep no room.
+template <typename More>
+bool runPassesWithRoom(PcNode* node, More& more, uint32_t counter, uint32_t bound, const PcNode* condition) {
+  if (counter == kNoGrownSlot && !condition) return false;
+  if (runNestedPassesWithRoom(node, more, counter, bound, condition)) return true;
+  PcNode* body = node->operands[1];
+  RoomGuards guards;
+  if (isCommandList(body->opcode) && body->fn == pcOprn[body->opcode] && body->next == node) {
+    const uint32_t grown = columnGrownSlot(body->operands, body->noperands, counter, bound, condition, &guards);
+    if (grown == kNoGrownSlot) return false;
+    // The statements add to one matrix by columns: room after its rows while the loop runs.
+    ColumnRoom room(getVar(grown), guards);
+    while (room.beforePass(), more()) {
+      persistent().top->pc = body;
+      storePassWithRoom(body->operands, body->noperands, room);
+      pollInterrupt();
+    }
+    persistent().top->pc = node->next;
+    return true;
+  }
+  const uint32_t grown = branchingColumnGrownSlot(body, node, node->next, counter, bound, condition, &guards);
+  if (grown == kNoGrownSlot) return false;
+  runBranchingPassesWithRoom(node, more, grown, guards);
+  return true;
+}
+
 template <typename More>
 void runPasses(PcNode* node, More more, uint32_t counter = kNoGrownSlot, uint32_t bound = kNoGrownSlot,
                const PcNode* condition = nullptr) {
   PcNode* body = node->operands[1];
   PcNode* exit = node->next;
-  if (runNestedPassesWithRoom(node, more, counter, bound, condition)) return;
+  if (runPassesWithRoom(node, more, counter, bound, condition)) return;
   if (isCommandList(body->opcode) &&
       body->fn == pcOprn[body->opcode] && body->next == node) {
     // One group of plain statements leading straight back: its statements are called here.
     PcNode** statements = body->operands;
     uint32_t n = body->noperands;
-    RoomGuards guards;
-    const uint32_t grown = counter == kNoGrownSlot && !condition
-                               ? kNoGrownSlot
-                               : columnGrownSlot(statements, n, counter, bound, condition, &guards);
-    if (grown != kNoGrownSlot) {
-      // The statements add to one matrix by columns: room after its rows while the loop runs.
-      ColumnRoom room(getVar(grown), guards);
-      while (room.beforePass(), more()) {
-        persistent().top->pc = body;
-        storePassWithRoom(statements, n, room);
-        pollInterrupt();
-      }
-      persistent().top->pc = exit;
-      return;
-    }
     while (more()) {
       persistent().top->pc = body;
       for (uint32_t i = 0; i < n; ++i) statements[i]->fn(statements[i]);
@@ -410,7 +465,8 @@ Value* conditionPasses(PcNode* node) {
 // A while loop whose test compares two real literals that hold (while 1 == 1), or an until loop
 // whose test compares two that do not: the test is not read again.
 Value* loopForever(PcNode* node) {
-  runPasses(node, [] { return true; });
+  // The test, read by no pass, is passed for the room's proof alone.
+  runPasses(node, [] { return true; }, kNoGrownSlot, kNoGrownSlot, node->operands[0]);
   return theEmptyMat();
 }
 
@@ -488,9 +544,15 @@ Value* execUntilLoop(PcNode* node) { return execConditionLoop<false>(node); }
 
 // A do loop's test, reached after a pass: the test and the passes after it run in doubles from
 // here, as a loop headed by the test; what they cannot do, the test does node by node.
+// A do loop whose body grows a matrix by columns, where the doubles leave it, runs its passes
+// from the test with room after the matrix's rows, as a while loop of the same test would.
 template <bool While>
 Value* execDoTest(PcNode* node) {
-  if (runInDoubles(node) == InDoubles::Done) return theEmptyMat();
+  const InDoubles d = runInDoubles(node);
+  if (d == InDoubles::Done) return theEmptyMat();
+  PcNode* condition = node->operands[0];
+  auto more = [&] { return (conditionHolds(condition) != 0) == While; };
+  if (runPassesWithRoom(node, more, kNoGrownSlot, kNoGrownSlot, condition)) return theEmptyMat();
   bool holds = conditionHolds(node->operands[0]);
   persistent().top->pc = holds == While ? node->operands[1] : node->next;
   return theEmptyMat();
@@ -511,9 +573,7 @@ Value* prepFor1bBlock(PcNode* node) {
     releaseMat(b);
     releaseMat(s);
   }
-  setLoopCounter(node, bounds[0] - bounds[1]);
-  setLoopLimits(node, bounds[1], countingLoopEnd(bounds[0], bounds[2], bounds[1]));
-  persistent().top->pc = node->next;
+  startFor1b(node, bounds);
   return theEmptyMat();
 }
 
