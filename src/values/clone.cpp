@@ -1,5 +1,6 @@
 // Cloning, copying and truth of values.
 #include "values/clone.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include "core/exits.h"
@@ -216,22 +217,64 @@ Value* copy_rm_lower(Value* v) {
   return c;
 }
 
+namespace {
+
+// The triangle transposes go by square tiles of this many rows and columns: a column read
+// element by element touches a new cache line at every step, while a tile uses the lines it
+// reads and writes whole, and both tiles stay in the first-level cache.
+constexpr uint32_t kTransposeTile = 16;
+
+}  // namespace
+
 Value* copy_rm_upper_to_lower(Value* v) {
-  uint32_t n = v->nrows;
-  Value* c = allocRealMat_ini(v->len, n, n);
-  for (uint32_t i = 0; i < n; ++i)
-    for (uint32_t j = 0; j <= i; ++j) c->rdata[size_t(i) * n + j] = v->rdata[size_t(j) * n + i];
+  const uint32_t n = v->nrows;
+  Value* c = allocRealMat(v->len, n, n);
+  const double* src = v->rdata;
+  double* dst = c->rdata;
+  for (uint32_t i0 = 0; i0 < n; i0 += kTransposeTile) {
+    pollInterrupt();
+    const uint32_t i1 = std::min(n, i0 + kTransposeTile);
+    for (uint32_t j0 = 0; j0 <= i0; j0 += kTransposeTile)
+      for (uint32_t i = i0; i < i1; ++i) {
+        const uint32_t j1 = std::min(i + 1, j0 + kTransposeTile);
+        for (uint32_t j = j0; j < j1; ++j) dst[size_t(i) * n + j] = src[size_t(j) * n + i];
+      }
+    for (uint32_t i = i0; i < i1; ++i) std::fill(dst + size_t(i) * n + i + 1, dst + size_t(i + 1) * n, 0.0);
+  }
   return c;
 }
 
-void lower_to_upper(Value* v) {
-  uint32_t n = v->nrows;
+void mirror_upper_to_lower(Value* v) {
+  const uint32_t n = v->nrows;
   double* a = v->rdata;
-  for (uint32_t i = 0; i < n; ++i)
-    for (uint32_t j = i + 1; j < n; ++j) {
-      a[size_t(i) * n + j] = a[size_t(j) * n + i];
-      a[size_t(j) * n + i] = 0.0;
+  for (uint32_t i0 = 0; i0 < n; i0 += kTransposeTile) {
+    pollInterrupt();
+    const uint32_t i1 = std::min(n, i0 + kTransposeTile);
+    for (uint32_t j0 = 0; j0 <= i0; j0 += kTransposeTile)
+      for (uint32_t i = i0; i < i1; ++i) {
+        const uint32_t j1 = std::min(i, j0 + kTransposeTile);
+        for (uint32_t j = j0; j < j1; ++j) a[size_t(i) * n + j] = a[size_t(j) * n + i];
+      }
+  }
+}
+
+void lower_to_upper(Value* v) {
+  const uint32_t n = v->nrows;
+  double* a = v->rdata;
+  // Each element above the diagonal takes its mirror, which becomes 0: the pairs are apart, so
+  // the tiles may take them in any order.
+  for (uint32_t i0 = 0; i0 < n; i0 += kTransposeTile) {
+    pollInterrupt();
+    const uint32_t i1 = std::min(n, i0 + kTransposeTile);
+    for (uint32_t j0 = i0; j0 < n; j0 += kTransposeTile) {
+      const uint32_t j1 = std::min(n, j0 + kTransposeTile);
+      for (uint32_t i = i0; i < i1; ++i)
+        for (uint32_t j = std::max(j0, i + 1); j < j1; ++j) {
+          a[size_t(i) * n + j] = a[size_t(j) * n + i];
+          a[size_t(j) * n + i] = 0.0;
+        }
     }
+  }
 }
 
 namespace {

@@ -19,7 +19,10 @@ Value* cloneUfMat(Value* value);
 // The n x n real identity (a real scalar 1 for n = 1).
 Value* theEleMat(uint32_t n);
 Value* copy_rm_lower(Value* value);
+// A new square real matrix whose lower triangle is the transposed upper one of value, 0 above.
 Value* copy_rm_upper_to_lower(Value* value);
+// In place: the strict lower triangle takes the transposed upper one, which stays.
+void mirror_upper_to_lower(Value* value);
 // In place: the upper triangle takes the transposed lower one; the strict lower becomes 0.
 void lower_to_upper(Value* value);
 

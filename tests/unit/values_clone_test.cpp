@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
 #include "runtime/frames/builtin_descriptors.h"
 #include "core/exits.h"
 #include "runtime/frames/funcrec.h"
@@ -14,6 +15,7 @@
 #include "values/memory.h"
 #include "values/mpfconv.h"
 #include "values/objects.h"
+#include "values/pools.h"
 #include "values/stackqueue.h"
 #include "values/vector.h"
 
@@ -277,6 +279,35 @@ TEST_F(CloneTest, TriangleCopies) {
   EXPECT_EQ(doubles(copy_rm_upper_to_lower(sq)), (std::vector<double>{1, 0, 0, 2, 5, 0, 3, 6, 9}));
   lower_to_upper(sq);
   EXPECT_EQ(doubles(sq), (std::vector<double>{1, 4, 7, 0, 5, 8, 0, 0, 9}));
+}
+
+// The copies go by square tiles: sizes below, at and past a tile's side and a few tiles wide,
+// each element against where it comes from.
+TEST_F(CloneTest, TriangleCopiesAcrossTiles) {
+  for (uint32_t n : {2u, 15u, 16u, 17u, 33u, 40u}) {
+    std::vector<double> v(size_t(n) * n);
+    for (size_t k = 0; k < v.size(); ++k) v[k] = double(k) + 0.5;
+    auto at = [&](const std::vector<double>& m, uint32_t i, uint32_t j) { return m[size_t(i) * n + j]; };
+    auto square = [&] {
+      Value* m = allocRealMat(n * n, n, n);
+      std::memcpy(m->rdata, v.data(), v.size() * sizeof(double));
+      return m;
+    };
+    const std::vector<double> lower = doubles(copy_rm_upper_to_lower(square()));
+    Value* mirrored = square();
+    mirror_upper_to_lower(mirrored);
+    const std::vector<double> both = doubles(mirrored);
+    Value* moved = square();
+    lower_to_upper(moved);
+    const std::vector<double> upper = doubles(moved);
+    for (uint32_t i = 0; i < n; ++i)
+      for (uint32_t j = 0; j < n; ++j) {
+        SCOPED_TRACE(testing::Message() << "n " << n << " at " << i << ", " << j);
+        EXPECT_EQ(at(lower, i, j), j <= i ? at(v, j, i) : 0.0);
+        EXPECT_EQ(at(both, i, j), j < i ? at(v, j, i) : at(v, i, j));
+        EXPECT_EQ(at(upper, i, j), j > i ? at(v, j, i) : j == i ? at(v, i, i) : 0.0);
+      }
+  }
 }
 
 TEST_F(CloneTest, TruthOfValues) {

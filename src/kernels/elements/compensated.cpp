@@ -9,7 +9,7 @@
 #include <limits>
 #include <utility>
 #include "core/exits.h"
-#include "platform/cpu_features.h"
+#include "kernels/elements/vector_math.h"
 
 namespace {
 
@@ -22,6 +22,7 @@ constexpr uint32_t kChunk = 1u << 16;
 // instruction set has (two halves of four, or four pairs, on narrower ones).
 typedef double V8 __attribute__((vector_size(64)));
 typedef uint64_t U8 __attribute__((vector_size(64)));
+typedef int64_t I8 __attribute__((vector_size(64)));
 
 struct Lanes {
   V8 s = {}, c = {}, a = {};
@@ -55,8 +56,9 @@ INLINE V8 load8(const double* x, size_t at, size_t step) {
 // the lanes by the error-free sum: t = s + p exactly equals the new s plus e.
 // Each kind keeps only what its callers read: the magnitudes where an exact sum may be
 // needed (Plain, Products) or the deviations' sum (Squares taken about a mean), and the
-// Shifted: scale and shift are not 1 and 0.
-template <SumTerms T, bool Skip, bool Shifted>
+// Shifted: scale and shift are not 1 and 0. Ordered: the squares' errors by the comparison
+// below, which pays on eight lanes to a register (a narrower set splits the lanes and loses).
+template <SumTerms T, bool Skip, bool Shifted, bool Ordered>
 INLINE void laneStep(Lanes& z, V8 u, V8 w, double scale, double shift) {
   V8 p, ep = {};
   if constexpr (T == SumTerms::Products) {
@@ -79,13 +81,30 @@ INLINE void laneStep(Lanes& z, V8 u, V8 w, double scale, double shift) {
       z.a += absOf(d);
     }
   }
-  const V8 t = z.s + p, bp = t - z.s, e = (z.s - (t - bp)) + (p - bp);
+  const V8 t = z.s + p;
+  V8 e;
+  if constexpr (T == SumTerms::Squares && Ordered) {
+    // A square and a running sum of squares are never negative, so the larger addend is known
+    // by one comparison and the sum's exact error takes Dekker's two operations rather than
+    // the five that addends of either sign need: the same error (a zero's sign aside, which
+    // the errors' sum, never -0, does not show). Doubles without a sign bit order as their bits
+    // do as integers, so the comparison and the choices run beside the floating-point work.
+    // Past an infinity or a NaN both forms leave the lane's sum not finite.
+    const I8 sumBits = reinterpret_cast<I8>(z.s), squareBits = reinterpret_cast<I8>(p);
+    const auto sumLarger = sumBits > squareBits;
+    const V8 larger = reinterpret_cast<V8>(sumLarger ? sumBits : squareBits);
+    const V8 smaller = reinterpret_cast<V8>(sumLarger ? squareBits : sumBits);
+    e = smaller - (t - larger);
+  } else {
+    const V8 bp = t - z.s;
+    e = (z.s - (t - bp)) + (p - bp);
+  }
   z.s = t;
   if constexpr (T == SumTerms::Plain || T == SumTerms::Magnitudes) z.c += e;
   else z.c += e + ep;
 }
 
-template <SumTerms T, bool Skip, bool Unit, bool Shifted>
+template <SumTerms T, bool Skip, bool Unit, bool Shifted, bool Ordered>
 INLINE void addRuns(Lanes& out, uint32_t n, const double* x, const double* y, size_t step, double scale, double shift) {
   Lanes z = out;
   const size_t st = Unit ? 1 : step;
@@ -96,7 +115,7 @@ INLINE void addRuns(Lanes& out, uint32_t n, const double* x, const double* y, si
     for (; i + kLanes <= end; i += kLanes) {
       const V8 u = load8<Unit>(x, size_t(i) * st, st);
       const V8 w = T == SumTerms::Products ? load8<Unit>(y, size_t(i) * st, st) : u;
-      laneStep<T, Skip, Shifted>(z, u, w, scale, shift);
+      laneStep<T, Skip, Shifted, Ordered>(z, u, w, scale, shift);
     }
     if (i < end) {
       // The last few fill lanes 0, 1, ...; the others take terms that add nothing.
@@ -107,7 +126,7 @@ INLINE void addRuns(Lanes& out, uint32_t n, const double* x, const double* y, si
         u[k] = in ? x[size_t(i + k) * st] : none;
         w[k] = in && T == SumTerms::Products ? y[size_t(i + k) * st] : 0.0;
       }
-      laneStep<T, Skip, Shifted>(z, u, w, scale, shift);
+      laneStep<T, Skip, Shifted, Ordered>(z, u, w, scale, shift);
     }
   }
   out = z;
@@ -119,26 +138,28 @@ using RunFn = void (*)(Lanes&, uint32_t, const double*, const double*, size_t, d
 
 template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 void runBase(Lanes& z, uint32_t n, const double* x, const double* y, size_t step, double scale, double shift) {
-  addRuns<T, Skip, Unit, Shifted>(z, n, x, y, step, scale, shift);
+  addRuns<T, Skip, Unit, Shifted, false>(z, n, x, y, step, scale, shift);
 }
 #if defined(__x86_64__)
 template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 __attribute__((target("avx2,fma"))) void runAvx2(Lanes& z, uint32_t n, const double* x, const double* y, size_t step,
                                                  double scale, double shift) {
-  addRuns<T, Skip, Unit, Shifted>(z, n, x, y, step, scale, shift);
+  addRuns<T, Skip, Unit, Shifted, false>(z, n, x, y, step, scale, shift);
 }
 template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 __attribute__((target("avx512f,avx2,fma"))) void runAvx512(Lanes& z, uint32_t n, const double* x, const double* y,
                                                            size_t step, double scale, double shift) {
-  addRuns<T, Skip, Unit, Shifted>(z, n, x, y, step, scale, shift);
+  addRuns<T, Skip, Unit, Shifted, true>(z, n, x, y, step, scale, shift);
 }
 #endif
 
+// The path of the vector math kernels (the widest the processor has, unless VELMO_SIMD caps it
+// or a test chooses another), so that each path's lanes can be set against the others'.
 template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 RunFn pickRun() {
 #if defined(__x86_64__)
-  if (cpuHasAvx512()) return runAvx512<T, Skip, Unit, Shifted>;
-  if (cpuHasAvx2Fma()) return runAvx2<T, Skip, Unit, Shifted>;
+  if (vecPath() == VecPath::Avx512) return runAvx512<T, Skip, Unit, Shifted>;
+  if (vecPath() == VecPath::Avx2) return runAvx2<T, Skip, Unit, Shifted>;
 #endif
   return runBase<T, Skip, Unit, Shifted>;
 }

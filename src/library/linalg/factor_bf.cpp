@@ -434,14 +434,18 @@ Value* eig_bf(Value* args, Vector* attrs, PcNode* node) {
 namespace {
 
 // R upper with A = R'R from A's upper triangle, or the empty value when A is not positive
-// definite.
-Value* denseCholesky(Value* a) {
-  Value* B = copy_rm_upper_to_lower(a);
+// definite. A real matrix nobody holds (as cholesky(A' * A) gets it) is factored where it lies,
+// its upper triangle mirrored into the lower one the factorization reads: a copy of a large
+// matrix costs a tenth of the factorization in fresh memory written.
+Value* denseCholesky(Value* a, bool inPlace) {
+  Value* B = a;
+  if (inPlace) mirror_upper_to_lower(a);
+  else B = copy_rm_upper_to_lower(a);
   lapack_int N = lapack_int(a->nrows), info = 0;
   blasThreadsFor(uint64_t(a->nrows) * a->nrows * a->nrows / 3);
   dpotrf_("U", &N, B->rdata, &N, &info, 1);
   if (info != 0) {
-    releaseMat(B);
+    if (B != a) releaseMat(B);
     return theEmptyMat();
   }
   lower_to_upper(B);
@@ -459,7 +463,7 @@ Value* cholesky_bf(Value* args, Vector*, PcNode* node) {
     error_bf_arg_domain(node, "cholesky");
   switch (a->l2type) {
     case L2_REAL_MATRIX: case L2_PROCESSED:
-      return denseCholesky(a);
+      return denseCholesky(a, a->l2type == L2_REAL_MATRIX && a->status == MAT_TEMP);
     case L2_REAL_SCALAR:
       return scalarCholesky(a->rdata[0]);
     case L2_SYMM: {
@@ -471,7 +475,7 @@ Value* cholesky_bf(Value* args, Vector*, PcNode* node) {
       return compact_cholesky(a);
     default: {
       Value* copy = convToDb(a);
-      Value* r = copy->l2type == L2_REAL_SCALAR ? scalarCholesky(copy->rdata[0]) : denseCholesky(copy);
+      Value* r = copy->l2type == L2_REAL_SCALAR ? scalarCholesky(copy->rdata[0]) : denseCholesky(copy, false);
       releaseMat(copy);
       return r;
     }

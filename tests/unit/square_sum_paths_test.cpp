@@ -1,0 +1,107 @@
+// The compensated sums of squares (norm, var, stddev and their row and column forms, NaN left
+// out or not) on every vector path against the baseline path's, bit for bit: the widest path
+// takes each square's addition error by a comparison of the two addends, the others by the
+// form that takes addends of either sign, and only data of every kind shows the two agree.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "kernels/elements/vector_math.h"
+#include "support/command_fixtures.h"
+#include "support/console_harness.h"
+#include "values/matrix.h"
+
+namespace {
+
+class SquareSumPaths : public ParsedCommandTest {};
+
+// The paths the processor has.
+std::vector<VecPath> squareSumPaths() {
+  const VecPath before = vecPath();
+  std::vector<VecPath> p;
+  for (int k = 0; k < static_cast<int>(VecPath::Count); ++k)
+    if (setVecPath(static_cast<VecPath>(k))) p.push_back(static_cast<VecPath>(k));
+  setVecPath(before);
+  return p;
+}
+
+// The doubles of a real result, NaN of any sign or payload read as one.
+std::vector<double> squareSumResult(const char* name) {
+  const Value* v = topValue(name);
+  if (!v || (v->l2type != L2_REAL_SCALAR && v->l2type != L2_REAL_MATRIX)) return {};
+  std::vector<double> r(v->rdata, v->rdata + v->len);
+  for (double& d : r)
+    if (d != d) d = __builtin_nan("");
+  return r;
+}
+
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+TEST_F(SquareSumPaths, EveryPathGivesTheBaselineBits) {
+  const std::vector<VecPath> paths = squareSumPaths();
+  ASSERT_EQ(paths.front(), VecPath::Sse2);
+  // Lengths on both sides of the eight lanes and of the interrupt's chunk; squares that grow
+  // past the running sum and fall below it, that overflow or fall below the normal range (the
+  // rescaled pass), cancel nothing or differ by many powers of two; signed zeros, NaN,
+  // infinities and subnormal numbers among ordinary ones.
+  const char* data[] = {
+      "sq_x = rand(1, 1) - 0.5",
+      "sq_x = rand(1, 7) - 0.5",
+      "sq_x = rand(1, 8) - 0.5",
+      "sq_x = rand(1, 9) - 0.5",
+      "sq_x = rand(1, 17) - 0.5",
+      "sq_x = rand(1, 63) - 0.5",
+      "sq_x = rand(1, 65545) - 0.5",
+      "sq_x = 1:70",
+      "sq_x = 70:-1:1",
+      "sq_x = 2 .^ (0:2:120)",
+      "sq_x = 2 .^ (120:-3:-60)",
+      "sq_x = (rand(1, 41) - 0.5) .* 10 .^ round(60 * rand(1, 41) - 30)",
+      "sq_x = (rand(1, 23) - 0.5) * 1e200",
+      "sq_x = (rand(1, 23) - 0.5) * 1e-200",
+      "sq_x = [1e308, 1e308, -1e308, 3]",
+      "sq_x = [4.9e-324, -4.9e-324, 2.2e-308, 0, -0, 1e-310, 7e-320, 1e-300, 5e-324]",
+      "sq_x = rand(1, 19) - 0.5; sq_x[3] = -0; sq_x[11] = 0; sq_x[14] = 4.9e-324",
+      "sq_x = rand(1, 26) - 0.5; sq_x[9] = nan",
+      "sq_x = rand(1, 26) - 0.5; sq_x[2] = inf; sq_x[20] = -inf",
+      "sq_x = rand(1, 26) - 0.5; sq_x[5] = inf; sq_x[6] = nan",
+      "sq_x = [nan, nan, nan]",
+      "sq_x = -0 * ones(1, 12)",
+  };
+  // Each on a row, then as columns of a matrix (strided sums), NaN counted or left out, and a
+  // complex pair whose two parts the norm takes in two passes.
+  const char* commands[] = {
+      "sq_v = norm(sq_x)",
+      "sq_v = norm(sq_x')",
+      "sq_v = norm(sq_x, \"fro\")",
+      "sq_v = norm(sq_x + 1i * reverse(sq_x))",
+      "sq_v = var(sq_x)",
+      "sq_v = stddev(sq_x)",
+      "sq_v = var[1](sq_x)",
+      "sq_v = columnvar([sq_x; reverse(sq_x); sq_x * 3]')",
+      "sq_v = rowvar([sq_x; reverse(sq_x)])",
+      "sq_v = columnvar[1]([sq_x; sq_x * 0.5]')",
+  };
+  const VecPath before = vecPath();
+  for (const char* make : data) {
+    ASSERT_EQ("", statementsError(make)) << make;
+    for (const char* command : commands) {
+      const std::string where = std::string(make) + "; " + command;
+      std::vector<double> baseline;
+      for (VecPath p : paths) {
+        ASSERT_TRUE(setVecPath(p));
+        const std::string error = statementsError(command);
+        ASSERT_EQ("", error) << where << " on " << vecPathName(p);
+        const std::vector<double> got = squareSumResult("sq_v");
+        ASSERT_FALSE(got.empty()) << where << " on " << vecPathName(p);
+        if (p == VecPath::Sse2) baseline = got;
+        else EXPECT_TRUE(sameBits(got, baseline)) << where << " on " << vecPathName(p);
+      }
+    }
+  }
+  setVecPath(before);
+}
+
+}  // namespace
