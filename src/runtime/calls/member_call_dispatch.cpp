@@ -13,6 +13,7 @@
 #include "core/opcodes.h"
 #include "runtime/frames/errors.h"
 #include "runtime/compile/call_entries.h"
+#include "runtime/frames/frame_state.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/calls/builtin_method_call.h"
 #include "runtime/frames/library_hooks.h"
@@ -76,7 +77,13 @@ Value* builtinMember(PcNode* node, Value* bv, int field, PcNode* args) {
 // a.run() and a.output() of an automaton, its step and what the step put on port 1, taken here
 // rather than through the method table, which finds the same routines: the receiver is held
 // for the call and an interrupt a library routine noted is taken after it, as a method's call
-// holds and takes them.
+// holds and takes them. The tests that compare routes turn it off (g_doublesOff), so that the
+// method table's route is the one they hold it against.
+bool isAutomatonStep(const Value* recv, int field, const PcNode* args) {
+  return recv->l2type == L2_AUTOMATON && args->noperands == 0 && !frameState().g_doublesOff &&
+         (field == startTables().FIELD_INDEX_RUN || field == startTables().FIELD_INDEX_OUTPUT);
+}
+
 Value* automatonStep(Value* a, int field) {
   struct Hold {
     Value* a;
@@ -87,7 +94,7 @@ Value* automatonStep(Value* a, int field) {
     stepHeldAutoMaton(a);
     r = theEmptyMat();
   } else {
-    r = queOutput(procOf(a)->port1->output);
+    r = queOutput(procFrameOf(a)->xproc->port1->output);
   }
   stopIfInterruptedInLibrary();
   return r;
@@ -118,8 +125,7 @@ Value* memberCall(PcNode* node) {
       result = builtinMember(node, recv, field, args);
       break;
     case L2_AUTOMATON:
-      if (args->noperands == 0 &&
-          (field == startTables().FIELD_INDEX_RUN || field == startTables().FIELD_INDEX_OUTPUT)) {
+      if (isAutomatonStep(recv, field, args)) {
         result = automatonStep(recv, field);
         break;
       }
