@@ -118,6 +118,59 @@ TEST_F(AutomatonStepRoutesTest, TotalsOfStepOutputsPrintWhatTheGeneralRoutePrint
   expectBothRoutesAlike({{defs, loop, "printf(\"%.17g\\n\", asr_w)", "asr_t", "asr_u"}});
 }
 
+// Steps taken as a loop over a list of automata takes them (a = L#j; a.run(); ... a.output()),
+// the output of each kind a put can give, shown before the first run, after each run and once the
+// port is drained, with ans after every run; then automata that replace themselves in the list
+// from their own run, fail in it, end their code or are never run.
+TEST_F(AutomatonStepRoutesTest, StepsOfAListOfAutomataShowWhatTheGeneralRouteShows) {
+  const std::string kinds[] = {"0.5", "convert(-3, \"Z\")", "2 - 1i", "\"ab\"", "1:4", "[1, 2; 3, 4]", "[]", "1 == 1",
+                               "newlist(2)", "{v = 2}", "{\"a\" => 1}", "{3}", "stack()", "newpointer(4)", "sin"};
+  std::string defs = "global.asr_GL = newlist(0);";
+  for (const std::string& v : kinds)
+    defs += " asr_GL.append(automaton\n  while 1 == 1\n    this.put(" + v + ");\n    stop\n  end\nend);";
+  const std::string loop =
+      "for asr_r = 1:2\nfor asr_j = 1:length(asr_GL)\nasr_a = asr_GL#asr_j; disp(asr_a.output()); asr_a.run(); "
+      "asr_a.run();\ndisp(ans); disp(asr_a.output()); asr_a.output()\nasr_a.output()\nend\nend; ans";
+  // An automaton that replaces itself in the list from its run (the step goes on in the one the
+  // loop holds; the next pass finds a number there), one that ends its code, one failing in its
+  // run, and one never run.
+  const std::string others =
+      "global.asr_GL = newlist(0); asr_GL.append(automaton\n  asr_n = 0;\n  while 1 == 1\n    asr_n += 1;\n"
+      "    global.asr_GL#1 = asr_n;\n    this.put(asr_n);\n    stop\n  end\nend); asr_GL.append(automaton\n"
+      "  this.put(2);\nend); asr_GL.append(automaton [asr_s = 1]\n  while 1 == 1\n    this.put(asr_s);\n"
+      "    asr_s += 1;\n    if asr_s > 2, asr_s = asr_s + [1, 2] * [3, 4]; end\n    stop\n  end\nend);"
+      " asr_idle = automaton\n  this.put(9);\nend; asr_t = 0;";
+  const std::string failing =
+      "for asr_j = 1:3, asr_a = asr_GL#asr_j; asr_a.run(); asr_t = asr_t + asr_a.output(); end";
+  expectBothRoutesAlike({{defs, loop},
+                         {others, failing, failing, "[asr_j, asr_t]", "asr_GL", failing, "[asr_j, asr_t]",
+                          "asr_a.run(); asr_a.output()", "asr_idle.output()"}});
+}
+
+// Ctrl-C in a loop over a list of three automata, each counting its runs and putting the count:
+// the outputs taken and any left on a port add up to the counts' sums, on both routes (one more
+// run of each tells its count).
+TEST_F(AutomatonStepRoutesTest, AnInterruptInALoopOverAListLeavesEveryOutputOnceTakenOrQueued) {
+  // Every automaton literal is one automaton (and none stands inside a loop): three written out.
+  std::string setup = "asr_IL = newlist(0);";
+  for (int i = 0; i < 3; ++i)
+    setup += " asr_IL.append(automaton\n  asr_c = 0;\n  while 1 == 1\n    asr_c += 1;\n    this.put(asr_c);\n"
+             "    stop\n  end\nend);";
+  setup += " asr_t = 0;";
+  const std::string loop =
+      "for asr_r = 1:1e12\nfor asr_j = 1:3\nasr_a = asr_IL#asr_j; asr_a.run(); asr_t = asr_t + asr_a.output();\nend\nend";
+  for (uint64_t polls : {1u, 4u, 60u})
+    expectInterruptedBothWays(setup, loop, polls, [](const Stopped& s) {
+      std::vector<std::string> after = printed(
+          {"asr_w = 0; for asr_j = 1:3, asr_x = asr_IL#asr_j; asr_q = asr_x.output(); "
+           "if length(asr_q) > 0, asr_t = asr_t + asr_q; end; asr_x.run(); asr_n = asr_x.output() - 1; "
+           "asr_w += asr_n * (asr_n + 1) / 2; end; [asr_w == asr_t, asr_t > 0]"},
+          s.quick);
+      ASSERT_FALSE(after.empty());
+      EXPECT_EQ(after.back(), s.polls < 60 ? "1 0" : "1 1") << after.back();
+    });
+}
+
 // Ctrl-C in a loop of steps adding up their outputs 1, 2, 3...: the total holds every output
 // taken, each once (a sum of the first n).
 TEST_F(AutomatonStepRoutesTest, AnInterruptLeavesTheTotalOfTheOutputsTaken) {

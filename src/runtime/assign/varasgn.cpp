@@ -339,7 +339,7 @@ Value* doOutputsAsgn(PcNode* node) {
   // An output read as a plain variable is its slot's value, taken without the routine's call.
   for (uint32_t k = 0; k < list->noperands; ++k) {
     PcNode* out = list->operands[k];
-    w->values[k] = linkMat(out->fn == getTreeVariable ? getVarMat(out->value) : evalNode(out));
+    w->values[k] = linkMat(evalNodeOrVariable(out));
   }
   w->depth = 0;
   w->handed = true;

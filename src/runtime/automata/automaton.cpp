@@ -63,8 +63,6 @@ Xproc* procOf(Value* automaton) { return procFrameOf(automaton)->xproc; }
 
 Vector* procStates(Xproc* proc) { return proc->params; }
 
-Sfield* procState(Xproc* proc, uint32_t k) { return k < proc->nstates ? static_cast<Sfield*>(proc->states[k]) : nullptr; }
-
 Value* newProcMat(CallFrame* frame) { return newBareOf(L2_AUTOMATON, frame); }
 
 void freeProcMat(Value* automaton) {

@@ -15,10 +15,6 @@ struct Sfield;
 struct Xproc {
   PcNode* resume;    // where the next run starts; none to go on from the frame's next node
   Xport* port1;      // port 1 again, reached without the vector by every put and get of one
-  // The states' records as params holds them (a table that never changes after the
-  // definition), read by the body without the vector's own record.
-  void** states;
-  uint32_t nstates;
   Vector* params;    // its states (Sfield*), in the order written; none without a state block
   Vector* ports;     // Xport*, port k at position k-1; port 1 exists from the start
   PcNode* nodes;     // the code's node list, literal list and pods, freed with the record
@@ -34,8 +30,6 @@ Value* newProcMat(CallFrame* frame);
 // Frees the frame and the state record of an automaton value (the value layer's hook).
 void freeProcMat(Value* automaton);
 Vector* procStates(Xproc* proc);
-// State k (0-based) of the automaton; null past its states.
-Sfield* procState(Xproc* proc, uint32_t k);
 
 // Port k (1-based) of the automaton, made with the ports before it when missing.
 Xport* getMoreProcPorts(Xproc* proc, uint32_t k);

@@ -64,8 +64,6 @@ CallFrame* makeProcFrame(PcNode* code, Vector* table) {
   Xproc* xp = newBlockOf<Xproc>();
   xp->resume = nullptr;
   xp->params = table;
-  xp->states = table ? table->slots : nullptr;
-  xp->nstates = table ? table->count : 0;
   xp->ports = newVector(3);
   xp->port1 = newXport();
   addElement(xp->ports, xp->port1);
@@ -76,6 +74,8 @@ CallFrame* makeProcFrame(PcNode* code, Vector* table) {
   pf->pods = nullptr;
   pf->parameters = nullptr;
   frame->xproc = xp;
+  frame->states = table ? table->slots : nullptr;
+  frame->nstates = table ? table->count : 0;
   frame->pc = code;
   return frame;
 }
@@ -98,6 +98,5 @@ Value* readproc(InstNode* definition, PcNode** parameters) {
 
 void registerAutomata() {
   parseServices.readproc = readproc;
-  xprocState = procState;
   fieldLookupHooks.automatonField = procStateField;
 }

@@ -13,9 +13,11 @@
 #include "core/opcodes.h"
 #include "runtime/frames/errors.h"
 #include "runtime/compile/call_entries.h"
+#include "runtime/frames/frame_state.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/calls/builtin_method_call.h"
 #include "runtime/frames/library_hooks.h"
+#include "runtime/frames/variables.h"
 #include "frontend/literals.h"
 #include "frontend/start_tables.h"
 #include "frontend/tree.h"
@@ -74,23 +76,25 @@ Value* builtinMember(PcNode* node, Value* bv, int field, PcNode* args) {
 }
 
 // a.run() and a.output() of an automaton, its step and what the step put on port 1, taken here
-// rather than through the method table, which finds the same routines: the receiver is held
-// for the call and an interrupt a library routine noted is taken after it, as a method's call
-// holds and takes them.
+// rather than through the method table, which finds the same routines: the run holds the
+// receiver and takes an interrupt a library routine noted in it afterwards, as a method's call
+// holds and takes them. The tests that compare routes turn it off (g_doublesOff), so that the
+// method table's route is the one they hold it against.
+bool isAutomatonStep(const Value* recv, int field, const PcNode* args) {
+  return recv->l2type == L2_AUTOMATON && args->noperands == 0 && !frameState().g_doublesOff &&
+         (field == startTables().FIELD_INDEX_RUN || field == startTables().FIELD_INDEX_OUTPUT);
+}
+
+// Taking an item off the port runs no code and notes no interrupt, so the output holds nothing.
 Value* automatonStep(Value* a, int field) {
+  if (field != startTables().FIELD_INDEX_RUN) return queOutput(procFrameOf(a)->xproc->port1->output);
   struct Hold {
     Value* a;
     ~Hold() { dropHoldKeepTemp(a); }
   } hold{linkMat(a)};
-  Value* r;
-  if (field == startTables().FIELD_INDEX_RUN) {
-    stepHeldAutoMaton(a);
-    r = theEmptyMat();
-  } else {
-    r = queOutput(procOf(a)->port1->output);
-  }
+  stepHeldAutoMaton(a);
   stopIfInterruptedInLibrary();
-  return r;
+  return theEmptyMat();
 }
 
 template <int K>
@@ -101,7 +105,7 @@ Value* memberCall(PcNode* node) {
   PcNode* recvNode = fieldNode->operands[0];
   if (recvNode->opcode == OP_DCOLON)
     return forcedMemberCall(node, recvNode, field, args, K);
-  Value* recv = evalNode(recvNode);
+  Value* recv = evalNodeOrVariable(recvNode);
   Value* result;
   switch (recv->l2type) {
     case L2_OBJECT:
@@ -118,8 +122,7 @@ Value* memberCall(PcNode* node) {
       result = builtinMember(node, recv, field, args);
       break;
     case L2_AUTOMATON:
-      if (args->noperands == 0 &&
-          (field == startTables().FIELD_INDEX_RUN || field == startTables().FIELD_INDEX_OUTPUT)) {
+      if (isAutomatonStep(recv, field, args)) {
         result = automatonStep(recv, field);
         break;
       }

@@ -6,6 +6,7 @@
 #include "runtime/frames/errors.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
 #include "runtime/objects/field_places.h"
 #include "runtime/objects/member_funcs.h"
 #include "runtime/objects/objfields.h"
@@ -61,7 +62,7 @@ Value* userFunctionParameter(Value* fv, int field, PcNode* node) {
 }  // namespace
 
 Value* getListEntry(PcNode* node) {
-  Value* list = evalNode(node->operands[0]);
+  Value* list = evalNodeOrVariable(node->operands[0]);
   // A position read as a double, whole and inside the list, names its item without an index
   // record; the reading runs no code, so anything else is then read the general way.
   double x;

@@ -60,7 +60,13 @@ void releaseAnsHoldOnReceiver(PcNode* call, PcNode* recvNode, Value* recv) {
 }
 
 // The slot takes a link on the value; a temporary so stored outlives the command.
-Value* setCubToAns(PcNode* node) { return updVar(kResultSlot, valueForAns(node)); }
+// A statement whose value ans already holds (the empty value of a call that answers none, run
+// again) leaves ans as it stands: the store would take a link and give it back.
+Value* setCubToAns(PcNode* node) {
+  Value* value = valueForAns(node);
+  Variable* ans = getVar(kResultSlot);
+  return ans->value == value ? value : updateVariable(ans, value);
+}
 
 // Only assignments and names reach here: their values are held elsewhere already, except the
 // record an entry store shows for a number its table keeps in the node, which goes once shown.

@@ -135,6 +135,8 @@ CallFrame* newFunction(int n) {
   CallFrame* f = newBlockOf<CallFrame>();
   f->func = nullptr;
   f->xproc = nullptr;
+  f->states = nullptr;
+  f->nstates = 0;
   f->pc = nullptr;
   f->vars = newVarList(n > 0 ? static_cast<uint32_t>(n) : 16);
   f->slots = f->vars->slots;

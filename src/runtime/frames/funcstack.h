@@ -15,6 +15,11 @@ struct PcNode;
 struct CallFrame {
   FuncRec* func;    // the running user function; null in frame 0 and automaton frames
   Xproc* xproc;     // set only in an automaton's own frame
+  // An automaton's states (Sfield*), in the order written, as its state table holds them (a table
+  // that never changes after the definition): a state its body reads as a number is found here,
+  // in the frame the step has made current. None in other frames.
+  void** states;
+  uint32_t nstates;
   PcNode* pc;       // the node run next; null when the frame has finished
   VarList* vars;    // the slots
   // vars->slots again, kept whenever the list grows: a push makes the frame's slots current

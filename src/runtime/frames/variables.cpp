@@ -13,7 +13,6 @@
 #include "values/payload.h"
 #include "values/pools.h"
 
-Sfield* (*xprocState)(Xproc* proc, uint32_t k) = nullptr;
 
 namespace {
 constexpr int kAnonymous = 0x7fffffff;
@@ -65,7 +64,7 @@ Value* copyTreeVariable(PcNode* node) {
 
 Sfield* getParameter(uint32_t k) {
   CallFrame* top = persistent().top;
-  if (top->xproc && xprocState) return xprocState(top->xproc, k);
+  if (top->xproc) return k < top->nstates ? static_cast<Sfield*>(top->states[k]) : nullptr;
   Vector* params = top->func ? top->func->params : nullptr;
   if (!params || k >= params->count) return nullptr;
   return static_cast<Sfield*>(elementAt(params, k));

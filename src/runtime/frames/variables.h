@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "runtime/frames/builtin_runtime.h"  // updateVariable
 #include "runtime/frames/frame_state.h"
+#include "frontend/tree.h"
 #include "values/matrix.h"
 #include "values/payload.h"  // the Variable record
 #include "values/vector.h"
@@ -11,7 +12,6 @@ struct PcNode;
 struct CtVar;
 struct Sfield;
 struct LocalAddr;
-struct Xproc;
 
 
 // A frame's slots: a Vector of Variable*, every slot up to the capacity filled in advance;
@@ -34,14 +34,15 @@ void quickUpdVar(uint32_t k, Value* value);
 
 // Node operations.
 Value* getTreeVariable(PcNode* node);   // OP_VAR
+// A node's value, a plain variable's read where it lies without the node's call (the operand of
+// a read or a call run at every step of a loop: a.run(), L#j).
+inline Value* evalNodeOrVariable(PcNode* n) { return n->fn == getTreeVariable ? getVarMat(n->value) : n->fn(n); }
 Value* copyTreeVariable(PcNode* node);  // OP_COPY_VAR
 Value* getTreeParameter(PcNode* node);  // OP_PARAM
 Value* takeVarAddr(PcNode* node);       // OP_TAKE_ADDR
 Value* derefVarAddr(PcNode* node);      // OP_DEREF
 // Parameter k of the running automaton (its states) or function.
 Sfield* getParameter(uint32_t k);
-// State k of an automaton (null past its states), supplied by the automaton layer at start-up.
-extern Sfield* (*xprocState)(Xproc* proc, uint32_t k);
 
 // Lists and records.
 VarList* newVarList(uint32_t n);
