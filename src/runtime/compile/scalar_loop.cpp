@@ -230,6 +230,9 @@ bool scalarLoopRefusedForGood(const PcNode* node) {
 }
 
 namespace {
+// Inline in its one caller, with the write-back it ends in: an inner loop started at every pass
+// of an outer one (a walk over each part's numbers) runs only a few passes a start, and the
+// calls' entries and exits were a tenth of a start's steps.
 [[gnu::always_inline]] inline ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealGrowth grow);
 }  // namespace
 
