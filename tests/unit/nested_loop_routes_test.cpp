@@ -222,7 +222,8 @@ TEST_F(NestedLoopRoutesTest, AnInterruptStopsNestsOfInnerLoopsStartedAgain) {
 // function: what their variables hold changed between starts and inside the body (a number
 // held by another variable too, made an integer, text or a matrix, given a domain; the counter
 // handed on; the list walked grown, emptied, an item made text; a function the body calls
-// rebound; a global it writes made text), stepped loops and items held as records. Each
+// rebound; a global it writes made text; a builtin it measures with rebound by a called
+// function; a bound made infinite or NaN), stepped loops and items held as records. Each
 // program prints what the passes left, every number at 17 digits.
 TEST_F(NestedLoopRoutesTest, InnerLoopsInDoublesStartedAgainReadWhatTheirVariablesHoldNow) {
   const std::string start =
@@ -249,9 +250,21 @@ TEST_F(NestedLoopRoutesTest, InnerLoopsInDoublesStartedAgainReadWhatTheirVariabl
       {"for nq_k = #nq_L:-0.5:1, nq_s = nq_s + nq_k * nq_w; end", "nq_w = nq_w * -1;"},
       {"for nq_k = 1:#nq_L, nq_s = nq_s + nq_f(nq_L#nq_k); end",
        "if nq_i == 1, nq_f = (a) -> a + 1; elseif nq_i == 2, nq_f = sin; else nq_f = 3; end"},
+      // A builtin the body measures with, its global given another builtin and a number by a
+      // function called between starts, then given back; a loop measuring nothing beside it.
+      {"for nq_k = 1:#nq_L, nq_s = nq_s + length(nq_v) * nq_k + nq_L#nq_k; end", "nq_rebind(nq_i);"},
+      {"for nq_k = 1:#nq_L, nq_s = nq_s + nq_L#nq_k * nq_k; end", "nq_rebind(nq_i);"},
+      // Bounds a finite number, infinite or NaN by turns.
+      {"for nq_k = 1:nq_e, nq_s = nq_s + nq_k * nq_w; end",
+       "if nq_i == 1, nq_e = inf; elseif nq_i == 2, nq_e = nan; else nq_e = 2; end"},
+      {"for nq_k = nq_e:3, nq_s = nq_s + nq_k * nq_w; end",
+       "if nq_i == 1, nq_e = -inf; elseif nq_i == 2, nq_e = nan; else nq_e = -2; end"},
   };
+  const std::string rebind =
+      "nq_e = 3; nq_v = [1, 2, 3]; global.nq_keep = length; nq_rebind = function (i) -> r, r = i; "
+      "if i == 1, global.length = nrows; elseif i == 2, global.length = 7; else global.length = nq_keep; end, end; ";
   std::vector<std::vector<std::string>> cases;
-  for (const auto& [inner, between] : nests) cases.push_back({nest(inner, between), "nq_s", "nq_w"});
+  for (const auto& [inner, between] : nests) cases.push_back({rebind + nest(inner, between), "nq_s", "nq_w"});
   // A walk's inner loops in functions called for each block: a fresh counter at every call,
   // blocks of every kind of item, items held as records and tested for their kind, a global
   // counted in, and the walk rebound between the calls.

@@ -12,24 +12,6 @@
 #include "values/kinds.h"
 #include "values/list_front.h"
 
-bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans) {
-  *ans = nullptr;
-  for (uint32_t i = 0; i < p->ncontainers; ++i) {
-    const ScalarContainer& c = p->containers()[i];
-    Variable* v = getVar(c.slot);
-    unsigned kind = v->value->l2type;
-    bool fit = c.table == kContainerSet     ? kind == L2_FINITE_SET
-               : c.table == kContainerTable ? kind == L2_HASH
-               : c.table == kContainerPair || c.table == kContainerEntry ? true
-               : c.changed                  ? kind == L2_VLIST
-                                            : isList(kind);
-    if (!fit || ((c.changed || c.itemsWritten) && v->domain)) return false;
-    containers[i] = v;
-    if (c.toAns) *ans = getVar(0);
-  }
-  return true;
-}
-
 bool assignTablePair(Variable* e, Variable* table, double i) {
   Value* t = table->value;
   uint32_t k;

@@ -12,6 +12,7 @@
 #include "runtime/eval/scalar_expr.h"
 #include "runtime/frames/frame_state.h"
 #include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
 #include "runtime/objects/field_places.h"
 #include "values/hash.h"
 #include "values/kinds.h"
@@ -23,8 +24,24 @@
 // The variables of p's containers, when each holds what its code was compiled for: a list (a
 // value list of no domain where items are taken or put) or a hash table (of no domain where
 // entries are written); `ans` gets ans's variable when a statement keeps a list there. False,
-// with nothing changed, otherwise.
-bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans);
+// with nothing changed, otherwise. Here, inline: every start of a loop in doubles asks it.
+inline bool placeContainers(ScalarProgram* p, Variable** containers, Variable** ans) {
+  *ans = nullptr;
+  for (uint32_t i = 0; i < p->ncontainers; ++i) {
+    const ScalarContainer& c = p->containers()[i];
+    Variable* v = getVar(c.slot);
+    unsigned kind = v->value->l2type;
+    bool fit = c.table == kContainerSet     ? kind == L2_FINITE_SET
+               : c.table == kContainerTable ? kind == L2_HASH
+               : c.table == kContainerPair || c.table == kContainerEntry ? true
+               : c.changed                  ? kind == L2_VLIST
+                                            : isList(kind);
+    if (!fit || ((c.changed || c.itemsWritten) && v->domain)) return false;
+    containers[i] = v;
+    if (c.toAns) *ans = getVar(0);
+  }
+  return true;
+}
 
 // The container of the variable made its own, as the in-place change of a method or an entry's
 // store makes a shared one.

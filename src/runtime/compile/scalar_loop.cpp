@@ -48,7 +48,7 @@ struct WriteBack {
   Value** records;
   const double* regs;
   const ScalarRun& run;
-  ~WriteBack() {
+  [[gnu::always_inline]] ~WriteBack() {
     if (run.ansEmptied) storeInVariable(getVar(0), theEmptyMat());
     const ScalarVar* vars = plan->vars();
     for (uint32_t i = 0; i < plan->nvars; ++i) {
@@ -230,7 +230,10 @@ bool scalarLoopRefusedForGood(const PcNode* node) {
 }
 
 namespace {
-ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealGrowth grow);
+// Inline in its one caller, with the write-back it ends in: an inner loop started at every pass
+// of an outer one (a walk over each part's numbers) runs only a few passes a start, and the
+// calls' entries and exits were a tenth of a start's steps.
+[[gnu::always_inline]] inline ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealGrowth grow);
 }  // namespace
 
 ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, bool again) {
@@ -285,7 +288,7 @@ ScalarLoopRun runScalarLoop(PcNode* node, ScalarStop* stop, RealGrowth grow, boo
 }
 
 namespace {
-ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealGrowth grow) {
+inline ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealGrowth grow) {
   ScalarVar* vars = plan->vars();
   // A number variable's double and the record it goes back into are read with its checks: a
   // start that makes no record its own (none held elsewhere too, no limits or records, no call
@@ -317,7 +320,7 @@ ScalarLoopRun runPlan(PcNode* node, ScalarProgram* plan, ScalarStop* stop, RealG
     if (records[i] && isShared(m)) readAgain = true;
   }
   // A builtin runs in the region only while its global still holds it.
-  if (!builtinsHeld(plan)) return notRun(plan, kRefusedStartBuiltin);
+  if (plan->nbuiltins != 0 && !builtinsHeld(plan)) return notRun(plan, kRefusedStartBuiltin);
   Variable* containers[kScalarMaxContainers];
   Variable* ans = nullptr;
   if (!placeContainers(plan, containers, &ans)) return notRun(plan, kRefusedStartContainer);

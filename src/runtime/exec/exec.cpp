@@ -172,7 +172,9 @@ bool boundsInDoubles(const PcNode* range, uint32_t n, double* x) {
     // read without the general reader's dispatch; a count is finite.
     const PcNode* b = range->operands[k];
     if (b->opcode == OP_LIST_LENGTH && !frameState().g_doublesOff && readListLength(b, &x[k])) continue;
-    if (!evalScalarOperand(b, &x[k]) || vIsInf(x[k])) return false;
+    // Asked of the program's infinity test only past the finite numbers, which are bounds
+    // under either program's test.
+    if (!evalScalarOperand(b, &x[k]) || (!std::isfinite(x[k]) && vIsInf(x[k]))) return false;
   }
   return true;
 }
