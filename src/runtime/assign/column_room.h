@@ -9,9 +9,12 @@
 // stores into one variable whose other operands run no code that could read it (literals,
 // other variables, matrix literals of those, "$" of the target and arithmetic on numbers), and
 // of counts kept beside them (j = j + 1, j += 1), under a test of numbers for a loop of a
-// condition; the variables it reads as numbers are checked to hold numbers before each pass,
-// so that their arithmetic runs no code of the user's. A loop of the rows inside the loop of
-// the columns is shown the same way, and one room lasts all its runs. The rows close up again
+// condition (a do loop's included); the variables it reads as numbers are checked to hold
+// numbers before each pass, so that their arithmetic runs no code of the user's. A loop of the
+// rows inside the loop of the columns, and a body that branches on tests of numbers (if, else,
+// break, continue, loops of a condition inside), are shown the same way, and one room lasts
+// all their runs. A call of a function of the user's may reach the variable (a script it runs
+// sees the console's), so a body that makes one keeps the rows adjacent. The rows close up again
 // when the loop ends by any path, an error or an interrupt included, before anything else runs.
 #pragma once
 #include <cstdint>
