@@ -587,18 +587,15 @@ uint32_t nestedColumnGrownSlot(PcNode* body, const PcNode* outer, uint32_t count
 }
 
 namespace {
-// The most nodes a branching body may have for the room: enough for a few tests and groups.
-constexpr size_t kRoomBranchNodes = 24;
-
 // The nodes of a body from its start to `head` or `exit`: groups of plain statements, tests'
 // jumps (loops of a condition inside included) and plain jumps. False where another node comes, a path ends, or there are too many.
 struct BranchingBody {
-  PcNode* nodes[kRoomBranchNodes];
+  PcNode* nodes[kRoomLookNodes];
   size_t count = 0;
 };
 bool gatherBranchingBody(PcNode* body, const PcNode* head, const PcNode* exit, BranchingBody* b) {
   // Each node gathered adds at most two to the nodes to visit.
-  PcNode* todo[2 * kRoomBranchNodes + 1];
+  PcNode* todo[2 * kRoomLookNodes + 1];
   size_t pending = 0;
   todo[pending++] = body;
   while (pending) {
@@ -606,7 +603,7 @@ bool gatherBranchingBody(PcNode* body, const PcNode* head, const PcNode* exit, B
     if (n == head || n == exit) continue;
     if (!n) return false;
     if (std::find(b->nodes, b->nodes + b->count, n) != b->nodes + b->count) continue;
-    if (b->count == kRoomBranchNodes) return false;
+    if (b->count == kRoomLookNodes) return false;
     b->nodes[b->count++] = n;
     if ((n->opcode == OP_TGOTO || n->opcode == OP_FGOTO) && n->noperands == 2) {
       todo[pending++] = n->operands[1];

@@ -9,12 +9,17 @@
 // stores into one variable whose other operands run no code that could read it (literals,
 // other variables, matrix literals of those, "$" of the target and arithmetic on numbers), and
 // of counts kept beside them (j = j + 1, j += 1), under a test of numbers for a loop of a
-// condition; the variables it reads as numbers are checked to hold numbers before each pass,
-// so that their arithmetic runs no code of the user's. A loop of the rows inside the loop of
-// the columns is shown the same way, and one room lasts all its runs. The rows close up again
+// condition (a do loop's included); the variables it reads as numbers are checked to hold
+// numbers before each pass, so that their arithmetic runs no code of the user's. A loop of the
+// rows inside the loop of the columns, and a body that branches on tests of numbers (if, else,
+// break, continue, loops of a condition inside), are shown the same way, and one room lasts
+// all their runs. A call of a function of the user's may reach the variable (a script it runs
+// sees the console's), so a body that makes one keeps the rows adjacent. The rows close up again
 // when the loop ends by any path, an error or an interrupt included, before anything else runs.
 #pragma once
 #include <cstdint>
+#include "core/opcodes.h"
+#include "frontend/tree.h"
 #include "values/matrix.h"
 
 struct PcNode;
@@ -62,6 +67,29 @@ uint32_t nestedColumnGrownSlot(PcNode* body, const PcNode* outer, uint32_t count
 // head or a do loop's test), out to `exit` or to another node of the body.
 uint32_t branchingColumnGrownSlot(PcNode* body, const PcNode* head, const PcNode* exit, uint32_t counter,
                                   uint32_t bound, const PcNode* condition, RoomGuards* guards);
+// The most nodes of a body the room looks at: enough for a few tests and groups.
+constexpr uint32_t kRoomLookNodes = 24;
+// Whether a body's first nodes, from `body` on to `head`, may store columns or elements of a
+// matrix (x[i, j] = v): a look cheaper than the proofs above, for a loop that would ask at
+// every pass. Inline: a do loop the doubles run part of asks it at every pass.
+inline bool storesByColumns(const PcNode* body, const PcNode* head) {
+  const PcNode* todo[2 * kRoomLookNodes + 1];
+  uint32_t pending = 0, seen = 0;
+  todo[pending++] = body;
+  while (pending && seen++ < kRoomLookNodes) {
+    const PcNode* n = todo[--pending];
+    if (!n || n == head) continue;
+    if (isCommandList(n->opcode)) {
+      for (uint32_t i = 0; i < n->noperands; ++i)
+        if (n->operands[i]->opcode == OP_REF2_ASGN) return true;
+    } else if (n->noperands == 2 && (n->opcode == OP_TGOTO || n->opcode == OP_FGOTO || n->opcode == OP_FOR_1A ||
+                                     n->opcode == OP_FOR_1B)) {
+      todo[pending++] = n->operands[1];
+    }
+    todo[pending++] = n->next;
+  }
+  return false;
+}
 // Whether a test's jump of such a body only jumps: the plain jump or one that compares in
 // place. Any other (the head of a loop inside, which would run its passes itself) is run as the
 // plain jump of its opcode, its loop going pass by pass with the body's.

@@ -318,7 +318,9 @@ void runBranchingPassesWithRoom(PcNode* node, More& more, uint32_t grown, const 
 // counter and bound slots, and a loop of a condition its test; other loops keep no room.
 template <typename More>
 bool runPassesWithRoom(PcNode* node, More& more, uint32_t counter, uint32_t bound, const PcNode* condition) {
-  if (counter == kNoGrownSlot && !condition) return false;
+  // The cheap look first: a do loop the doubles run part of asks at every pass, and a loop
+  // inside another at every start.
+  if ((counter == kNoGrownSlot && !condition) || !storesByColumns(node->operands[1], node)) return false;
   if (runNestedPassesWithRoom(node, more, counter, bound, condition)) return true;
   PcNode* body = node->operands[1];
   RoomGuards guards;
@@ -398,12 +400,18 @@ bool finishPass(PcNode* node, const ScalarStop& stop) {
 
 // The loop's passes in doubles as far as they go: the loop done, or the general route to go on
 // from its head (the doubles refused the loop or stopped in a pass, which is finished here).
+// *stoppedAt, where given, gets the statement a run in doubles stopped before.
 enum class InDoubles { Done, GoOn, Refused };
-InDoubles runInDoubles(PcNode* node, bool again = false) {
+InDoubles runInDoubles(PcNode* node, bool again = false, const PcNode** stoppedAt = nullptr) {
   ScalarStop stop;
   switch (runScalarLoop(node, &stop, growRealForOneIndex, again)) {
     case kLoopDone: return InDoubles::Done;
-    case kLoopStopped: return finishPass(node, stop) ? InDoubles::GoOn : InDoubles::Done;
+    case kLoopStopped:
+      if (stoppedAt) {
+        const PcNode* p = stop.node;
+        *stoppedAt = stop.statement > 0 ? p->operands[stop.statement] : isCommandList(p->opcode) ? p->operands[0] : p;
+      }
+      return finishPass(node, stop) ? InDoubles::GoOn : InDoubles::Done;
     // A counting loop left to the general route for now: from its head, untouched.
     case kLoopWalked: return InDoubles::GoOn;
     default: return InDoubles::Refused;
@@ -549,12 +557,36 @@ Value* execUntilLoop(PcNode* node) { return execConditionLoop<false>(node); }
 // A do loop whose body grows a matrix by columns, where the doubles leave it, runs its passes
 // from the test with room after the matrix's rows, as a while loop of the same test would.
 template <bool While>
-Value* execDoTest(PcNode* node) {
-  const InDoubles d = runInDoubles(node);
-  if (d == InDoubles::Done) return theEmptyMat();
+[[gnu::noinline]] bool runDoPassesWithRoom(PcNode* node) {
   PcNode* condition = node->operands[0];
   auto more = [&] { return (conditionHolds(condition) != 0) == While; };
-  if (runPassesWithRoom(node, more, kNoGrownSlot, kNoGrownSlot, condition)) return theEmptyMat();
+  return runPassesWithRoom(node, more, kNoGrownSlot, kNoGrownSlot, condition);
+}
+
+// The test of a do loop the doubles refused whatever its variables hold: the passes from the
+// test on, as a loop of the condition runs them once the doubles refuse it (the body's first
+// pass ran before the test). Set by the loop's run, not by the parser.
+template <bool While>
+Value* doPasses(PcNode* node) {
+  PcNode* condition = node->operands[0];
+  runPasses(node, [&] { return (conditionHolds(condition) != 0) == While; }, kNoGrownSlot, kNoGrownSlot, condition);
+  return theEmptyMat();
+}
+
+template <bool While>
+Value* execDoTest(PcNode* node) {
+  const PcNode* stoppedAt = nullptr;
+  const InDoubles d = runInDoubles(node, false, &stoppedAt);
+  if (d == InDoubles::Done) return theEmptyMat();
+  if (d == InDoubles::Refused && scalarLoopRefusedForGood(node)) {
+    node->fn = doPasses<While>;
+    return doPasses<While>(node);
+  }
+  // The test comes here at every pass: the room is asked for where the doubles refused the
+  // loop or stopped before a store into a matrix, with the look first.
+  if ((d == InDoubles::Refused || (stoppedAt && stoppedAt->opcode == OP_REF2_ASGN)) &&
+      storesByColumns(node->operands[1], node) && runDoPassesWithRoom<While>(node))
+    return theEmptyMat();
   bool holds = conditionHolds(node->operands[0]);
   persistent().top->pc = holds == While ? node->operands[1] : node->next;
   return theEmptyMat();
