@@ -4,12 +4,15 @@
 // of reflected arguments from the sines and cosines of the parameters themselves, so that a
 // parameter past 2^53 (where c - a is rounded to a whole number) keeps its fraction there.
 #include "kernels/special/cephes_large.h"
+#include "kernels/special/cephes.h"
 #include "core/exits.h"
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
+#include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/cos_pi.hpp>
+#include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/special_functions/sin_pi.hpp>
 
 namespace {
@@ -29,6 +32,13 @@ constexpr double kHypBoundBelowZero = -900;
 // Each series here runs at most this many terms: the routes are taken only where the terms
 // fall from the first ones on.
 constexpr int kHypMostTerms = 20000;
+// Boost's gamma functions answering infinity or NaN where a value would overflow or is undefined.
+using HypQuiet = boost::math::policies::policy<
+    boost::math::policies::domain_error<boost::math::policies::ignore_error>,
+    boost::math::policies::pole_error<boost::math::policies::ignore_error>,
+    boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::underflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
 
 // An argument of a gamma function as the sum or difference of the parameters: its value
 // (rounded), a bound on that rounding, and the sine and cosine of pi times it formed from the
@@ -233,6 +243,29 @@ HypLog hypLogOf(double v) {
   return r;
 }
 
+// Gamma(z) / Gamma(z + d) for z > 0: for z and z + d from 30 on with |d| at most z / 2, Stirling's
+// difference (z - 1/2) log(1 + d/z) + d log(z + d) - d and the tails in long double, whose logarithm
+// of some hundreds keeps a double's digits (Boost's ratio is some 50 units in the last place off at
+// z of 1e6); Boost's ratio below.
+double hypGammaDeltaRatio(double z, double d) {
+  if (!(z >= 30 && z + d >= 30 && std::fabs(d) <= 0.5 * z)) return boost::math::tgamma_delta_ratio(z, d, HypQuiet());
+  const long double lz = z, ld = d, zd = lz + ld;
+  const auto tail = [](long double v) {
+    const long double r = 1 / v, r2 = r * r;
+    return r * (1.0L / 12 - r2 * (1.0L / 360 - r2 * (1.0L / 1260 - r2 * (1.0L / 1680 - r2 / 1188))));
+  };
+  const long double log = (lz - 0.5L) * std::log1p(ld / lz) + ld * std::log(zd) - ld + (tail(zd) - tail(lz));
+  return static_cast<double>(std::exp(-log));
+}
+
+// psi(z) - log z for z >= 100 by its asymptotic series, -1/(2z) - sum B_2k / (2k z^2k), whose
+// terms fall by at least 10^4 each: where log w + psi(z) would cancel two logarithms of some
+// size, log(w z) + this keeps the digits of the difference.
+double hypPsiLessLog(double z) {
+  const double r2 = 1 / (z * z);
+  return -0.5 / z - r2 * (1.0 / 12 - r2 * (1.0 / 120 - r2 * (1.0 / 252 - r2 * (1.0 / 240 - r2 / 132))));
+}
+
 }  // namespace
 
 namespace cephes::large {
@@ -316,6 +349,138 @@ double hyp2f1PfaffSeries(double a, double b, double c, double x) {
     if (!std::isnan(series) && spread <= 1024) return std::pow(1 - x, -lead) * series;
   }
   return kHypNaN;
+}
+
+double hyp2f1LogarithmicReciprocal(double a, double b, double c, double x) {
+  // With b = a + m, m = 0, 1, 2, ..., and w = 1 / (1 - x), Pfaff's w^a F(a, c - b; c; 1 - w) in its
+  // logarithmic case about w = 0 (the limit of the connection formula as b - a nears m):
+  //   F = w^a Gamma(c) Gamma(m) / (Gamma(b) Gamma(c - a)) sum_(n<m) (a)_n (c - b)_n / (n! (1 - m)_n) w^n
+  //     - (-1)^m w^(a+m) Gamma(c) / (Gamma(a) Gamma(c - b) m!) sum_n t_n beta_n,
+  //   t_n = (b)_n (c - a)_n m! / (n! (n + m)!) w^n,
+  //   beta_n = log w - psi(n + 1) - psi(n + m + 1) + psi(b + n) + psi(c - a + n).
+  if (!(x < 0) || std::isinf(x) || !std::isfinite(a + b + c)) return kHypNaN;
+  HypArg A = hypArgOf(a), B = hypArgOf(b);
+  HypArg diff = hypSum(B, A, -1);
+  if (diff.sinPi != 0 || diff.err != 0 || std::fabs(diff.v) > kHypMostTerms) return kHypNaN;
+  if (diff.v < 0) {
+    std::swap(A, B);
+    std::swap(a, b);
+    diff = hypSum(B, A, -1);
+  }
+  const int m = static_cast<int>(diff.v);
+  const HypArg C = hypArgOf(c), ca = hypSum(C, A, -1), cb = hypSum(C, B, -1);
+  // Whole parameters that end a series or put a pole in its psi terms take other routes.
+  if ((A.sinPi == 0 && a <= 0) || (ca.sinPi == 0 && ca.v <= 0) || (C.sinPi == 0 && c <= 0)) return kHypNaN;
+  const double w = 1 / (1 - x), logW = -std::log1p(-x);
+  HypLog terms[2];
+  double finiteSum = 0, seriesSum = 0;
+  // The finite sum, led by Gamma(c) Gamma(m) / (Gamma(b) Gamma(c - a)), paired as the connection
+  // formula pairs its first term.
+  terms[0].log = -HUGE_VAL;
+  if (m > 0) {
+    const HypArg bc = hypSum(B, C, -1), minusA = hypSum(hypArgOf(0), A, -1);
+    const HypLog coef = std::fabs(bc.v) <= std::fabs(a) ? hypGammaPairRatio(ca, C, bc, minusA)
+                                                        : hypGammaPairRatio(B, C, minusA, bc);
+    if (std::isnan(coef.log)) return kHypNaN;
+    double sum = 1, term = 1, sizes = 1;
+    for (int n = 0; n + 1 < m; ++n) {
+      if (n % static_cast<int>(kPollPeriod) == kPollPeriod - 1) pollInterrupt();
+      term *= (a + n) * (cb.v + n) / ((n + 1.0) * (1.0 - m + n)) * w;
+      sum += term;
+      sizes += std::fabs(term);
+    }
+    if (!std::isfinite(sizes)) return kHypNaN;
+    finiteSum = sum;
+    HypLog power;
+    power.log = a * logW;
+    power.err = std::fabs(power.log) * kHypEps * 4;
+    terms[0] = hypTimes(hypTimes(coef, power), hypLogOf(sum));
+    terms[0].err += 4 * kHypEps * sizes / std::fabs(sum) + 4 * m * cb.err / std::fmax(std::fabs(cb.v), 1);
+  }
+  // The infinite sum's factor Gamma(c) / (Gamma(c - b) Gamma(a) m!) as Gamma(c) Gamma(1 - a) /
+  // (Gamma(c - b) Gamma(m + 1)) times 1 / (Gamma(a) Gamma(1 - a)) = sin(pi a) / pi.
+  HypLog coef;
+  if (A.sinPi != 0) {
+    const HypArg oneLessA = hypSum(hypArgOf(1), A, -1);
+    coef = hypGammaPairRatio(cb, oneLessA, B, hypSum(cb, oneLessA, -1));
+    if (std::isnan(coef.log)) return kHypNaN;
+    coef.log += std::log(std::fabs(A.sinPi)) - kHypLogPi;
+    coef.err += 4 * kHypEps;
+    if (A.sinPi < 0) coef.sign = -coef.sign;
+  } else {
+    // A whole a (and b): Gamma(c) / Gamma(c - b) over Gamma(a) m! by their logarithms.
+    coef = hypGammaRatio(C, cb, B);
+    if (std::isnan(coef.log) || coef.log == HUGE_VAL) return kHypNaN;
+    const double lA = std::lgamma(a), lM = std::lgamma(m + 1.0);
+    coef.log -= lA + lM;
+    coef.err += kHypEps * (std::fabs(lA) + std::fabs(lM)) * 4;
+  }
+  if (coef.log == -HUGE_VAL) {
+    terms[1] = coef;
+  } else {
+    // beta_0 with log w + psi(c - a) as log(w (c - a)) + (psi(c - a) - log(c - a)) where c - a is
+    // large: the two logarithms cancel where c is some 1 / w.
+    double logPart, logErr;
+    if (ca.v >= 100) {
+      logPart = std::log(w * ca.v) + hypPsiLessLog(ca.v);
+      logErr = kHypEps * (std::fabs(logPart) + 4) + ca.err / ca.v + kHypEps * std::fabs(logW);
+    } else {
+      const double psiCa = cephes::psi(ca.v);
+      logPart = psiCa - logW;
+      logErr = kHypEps * (std::fabs(psiCa) + std::fabs(logW)) * 4 + ca.err / std::fmax(std::fabs(ca.v), 1) * 64;
+    }
+    const double psiB = cephes::psi(b), psiM = cephes::psi(m + 1.0);
+    constexpr double kEulerGamma = 0.5772156649015329;
+    const double beta0 = logPart + psiB - psiM + kEulerGamma;
+    const double betaErr = logErr + kHypEps * (std::fabs(psiB) + std::fabs(psiM) + std::fabs(beta0) + 1) * 4;
+    double sum = beta0, term = 1, shift = 0, sizes = std::fabs(beta0), plain = 1;
+    bool settled = false;
+    int taken = 0;
+    for (int n = 0; n < kHypMostTerms; ++n, ++taken) {
+      if (n % static_cast<int>(kPollPeriod) == kPollPeriod - 1) pollInterrupt();
+      const double nd = n;
+      shift += 1 / (b + nd) + 1 / (ca.v + nd) - 1 / (nd + 1) - 1 / (nd + m + 1);
+      term *= (b + nd) * (ca.v + nd) / ((nd + 1) * (nd + m + 1)) * w;
+      const double t = term * (beta0 + shift);
+      sum += t;
+      sizes += std::fabs(t);
+      plain += std::fabs(term);
+      if (!std::isfinite(sizes)) return kHypNaN;
+      // Past the largest term the ratios fall towards w and beta grows as a logarithm: the rest
+      // is below the term's size times rho / (1 - rho) and a little more.
+      const double rho = std::fmax(std::fabs((b + nd + 1) * (ca.v + nd + 1) / ((nd + 2) * (nd + m + 2)) * w), w);
+      if (term == 0 || (rho < 0.5 && std::fabs(t) + std::fabs(term) <= kHypEps * std::fabs(sum))) {
+        settled = true;
+        break;
+      }
+    }
+    if (!settled || sum == 0) return kHypNaN;
+    seriesSum = sum;
+    HypLog power;
+    power.log = (a + m) * logW;
+    power.err = std::fabs(power.log) * kHypEps * 4;
+    terms[1] = hypTimes(hypTimes(coef, power), hypLogOf(sum));
+    terms[1].err += (betaErr * plain + 4 * kHypEps * sizes) / std::fabs(sum) +
+                    2.0 * (taken + 1) * ca.err / std::fmax(std::fabs(ca.v), 1);
+    if (m % 2 == 0) terms[1].sign = -terms[1].sign;  // -(-1)^m
+  }
+  const double bounded = hypSumOfLogs(terms, 2);
+  // Where the factors are numbers in their own right, Boost's ratios of gamma functions and the
+  // powers formed directly keep the digits that their logarithms (some hundreds in size at
+  // w^10.5 and Gamma(c) / Gamma(c - a)) would lose; the bound above has vouched for the sum.
+  if (!std::isfinite(bounded) || bounded == 0 || ca.err != 0 || cb.err != 0 || !(ca.v > 0 && cb.v > 0) || m > 170)
+    return bounded;
+  const HypQuiet quiet;
+  const double first = m == 0 ? 0
+                              : std::pow(1 - x, -a) * boost::math::tgamma(static_cast<double>(m), quiet) /
+                                    hypGammaDeltaRatio(ca.v, a) * cephes::rgamma(b) * finiteSum;
+  double second = std::pow(1 - x, -(a + m)) / hypGammaDeltaRatio(cb.v, b) * cephes::rgamma(a) /
+                  boost::math::tgamma(m + 1.0, quiet) * seriesSum;
+  if (m % 2 == 0) second = -second;
+  const auto usable = [](double v) { return v == 0 || std::isnormal(v); };
+  const double direct = first + second;
+  if (usable(first) && usable(second) && std::isnormal(direct)) return direct;
+  return bounded;
 }
 
 double hyp2f1LargeC(double a, double b, double c, double x) {
