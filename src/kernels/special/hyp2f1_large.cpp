@@ -12,6 +12,7 @@
 #include <utility>
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/cos_pi.hpp>
+#include <boost/math/special_functions/digamma.hpp>
 #include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/special_functions/sin_pi.hpp>
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr double kHypNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kHypEps = 1.1102230246251565e-16;
+constexpr long double kHypLongEps = 5.421010862427522170e-20L;  // 2^-64
 constexpr double kHypLogPi = 1.1447298858494002;
 // A term or a factor whose logarithm is known to within this is kept; past it the answer would
 // carry fewer than about twelve digits, and the route gives way (NaN) unless it lies past the
@@ -163,7 +165,7 @@ HypLog hypGammaPairRatio(const HypArg& z1, const HypArg& z2, const HypArg& d, co
     const double logs = d.v * std::log1p(gap.v / z2.v);
     r.log = restOne - restTwo + logs;
     r.err = kHypEps * (std::fabs(restOne) + std::fabs(restTwo) + std::fabs(logs)) * 4 +
-            (d.err + gap.err / z2.v * std::fabs(d.v)) * 2 + (z1.err + z2.err) * std::fabs(d.v) / smaller * 2 +
+            (d.err + gap.err / z1.v * std::fabs(d.v)) * 2 + (z1.err + z2.err) * std::fabs(d.v) / smaller * 2 +
             d.err * std::fabs(std::log(z1.v / z2.v));
     return r;
   }
@@ -261,9 +263,10 @@ double hypGammaDeltaRatio(double z, double d) {
 // psi(z) - log z for z >= 100 by its asymptotic series, -1/(2z) - sum B_2k / (2k z^2k), whose
 // terms fall by at least 10^4 each: where log w + psi(z) would cancel two logarithms of some
 // size, log(w z) + this keeps the digits of the difference.
-double hypPsiLessLog(double z) {
-  const double r2 = 1 / (z * z);
-  return -0.5 / z - r2 * (1.0 / 12 - r2 * (1.0 / 120 - r2 * (1.0 / 252 - r2 * (1.0 / 240 - r2 / 132))));
+long double hypPsiLessLog(long double z) {
+  const long double r2 = 1 / (z * z);
+  return -0.5L / z -
+         r2 * (1.0L / 12 - r2 * (1.0L / 120 - r2 * (1.0L / 252 - r2 * (1.0L / 240 - r2 * (1.0L / 132 - r2 * 691.0L / 32760)))));
 }
 
 }  // namespace
@@ -420,47 +423,52 @@ double hyp2f1LogarithmicReciprocal(double a, double b, double c, double x) {
   } else {
     // beta_0 with log w + psi(c - a) as log(w (c - a)) + (psi(c - a) - log(c - a)) where c - a is
     // large: the two logarithms cancel where c is some 1 / w.
-    double logPart, logErr;
+    // The series in long double: where its terms cancel (some 3e4 times the sum at
+    // hyp2f1(10.5, 10.5, 1e6, -1e6)) the three more digits carry it.
+    const long double lw = 1 / (1 - static_cast<long double>(x)), lca = ca.v;
+    long double logPart, logErr;
     if (ca.v >= 100) {
-      logPart = std::log(w * ca.v) + hypPsiLessLog(ca.v);
-      logErr = kHypEps * (std::fabs(logPart) + 4) + ca.err / ca.v + kHypEps * std::fabs(logW);
+      logPart = std::log(lw * lca) + hypPsiLessLog(lca);
+      logErr = kHypLongEps * (std::fabs(logPart) + 4) + ca.err / ca.v + kHypLongEps * std::fabs(logW);
     } else {
-      const double psiCa = cephes::psi(ca.v);
-      logPart = psiCa - logW;
-      logErr = kHypEps * (std::fabs(psiCa) + std::fabs(logW)) * 4 + ca.err / std::fmax(std::fabs(ca.v), 1) * 64;
+      const long double psiCa = boost::math::digamma(lca, HypQuiet());
+      logPart = psiCa + std::log(lw);
+      logErr = kHypLongEps * (std::fabs(psiCa) + std::fabs(logW)) * 4 + ca.err / std::fmax(std::fabs(ca.v), 1) * 64;
     }
-    const double psiB = cephes::psi(b), psiM = cephes::psi(m + 1.0);
-    constexpr double kEulerGamma = 0.5772156649015329;
-    const double beta0 = logPart + psiB - psiM + kEulerGamma;
-    const double betaErr = logErr + kHypEps * (std::fabs(psiB) + std::fabs(psiM) + std::fabs(beta0) + 1) * 4;
-    double sum = beta0, term = 1, shift = 0, sizes = std::fabs(beta0), plain = 1;
+    const long double psiB = boost::math::digamma(static_cast<long double>(b), HypQuiet());
+    const long double psiM = boost::math::digamma(m + 1.0L, HypQuiet());
+    constexpr long double kEulerGamma = 0.57721566490153286060651209008240243L;
+    const long double beta0 = logPart + psiB - psiM + kEulerGamma;
+    const double betaErr =
+        static_cast<double>(logErr + kHypLongEps * (std::fabs(psiB) + std::fabs(psiM) + std::fabs(beta0) + 1) * 4);
+    long double sum = beta0, term = 1, shift = 0, sizes = std::fabs(beta0), plain = 1;
     bool settled = false;
     int taken = 0;
     for (int n = 0; n < kHypMostTerms; ++n, ++taken) {
       if (n % static_cast<int>(kPollPeriod) == kPollPeriod - 1) pollInterrupt();
-      const double nd = n;
-      shift += 1 / (b + nd) + 1 / (ca.v + nd) - 1 / (nd + 1) - 1 / (nd + m + 1);
-      term *= (b + nd) * (ca.v + nd) / ((nd + 1) * (nd + m + 1)) * w;
-      const double t = term * (beta0 + shift);
+      const long double nd = n;
+      shift += 1 / (b + nd) + 1 / (lca + nd) - 1 / (nd + 1) - 1 / (nd + m + 1);
+      term *= (b + nd) * (lca + nd) / ((nd + 1) * (nd + m + 1)) * lw;
+      const long double t = term * (beta0 + shift);
       sum += t;
       sizes += std::fabs(t);
       plain += std::fabs(term);
-      if (!std::isfinite(sizes)) return kHypNaN;
+      if (!(sizes < 1e300L)) return kHypNaN;
       // Past the largest term the ratios fall towards w and beta grows as a logarithm: the rest
       // is below the term's size times rho / (1 - rho) and a little more.
-      const double rho = std::fmax(std::fabs((b + nd + 1) * (ca.v + nd + 1) / ((nd + 2) * (nd + m + 2)) * w), w);
-      if (term == 0 || (rho < 0.5 && std::fabs(t) + std::fabs(term) <= kHypEps * std::fabs(sum))) {
+      const long double rho = std::fmax(std::fabs((b + nd + 1) * (lca + nd + 1) / ((nd + 2) * (nd + m + 2)) * lw), lw);
+      if (term == 0 || (rho < 0.5L && std::fabs(t) + std::fabs(term) <= kHypLongEps * std::fabs(sum))) {
         settled = true;
         break;
       }
     }
     if (!settled || sum == 0) return kHypNaN;
-    seriesSum = sum;
+    seriesSum = static_cast<double>(sum);
     HypLog power;
     power.log = (a + m) * logW;
     power.err = std::fabs(power.log) * kHypEps * 4;
-    terms[1] = hypTimes(hypTimes(coef, power), hypLogOf(sum));
-    terms[1].err += (betaErr * plain + 4 * kHypEps * sizes) / std::fabs(sum) +
+    terms[1] = hypTimes(hypTimes(coef, power), hypLogOf(seriesSum));
+    terms[1].err += static_cast<double>((betaErr * plain + 4 * kHypLongEps * sizes) / std::fabs(sum)) +
                     2.0 * (taken + 1) * ca.err / std::fmax(std::fabs(ca.v), 1);
     if (m % 2 == 0) terms[1].sign = -terms[1].sign;  // -(-1)^m
   }
