@@ -1455,7 +1455,9 @@ double hyp2f1PastTheRoutes(double a, double b, double c, double x) {
   if (x >= 0) return kNaN;
   if (double reciprocal = large::hyp2f1Reciprocal(a, b, c, x); !std::isnan(reciprocal)) return reciprocal;
   if (double pfaff = large::hyp2f1PfaffSeries(a, b, c, x); !std::isnan(pfaff)) return pfaff;
-  return large::hyp2f1LogarithmicReciprocal(a, b, c, x);
+  if (double logarithmic = large::hyp2f1LogarithmicReciprocal(a, b, c, x); !std::isnan(logarithmic))
+    return logarithmic;
+  return large::hyp2f1PfaffLongSeries(a, b, c, x);
 }
 }  // namespace
 

@@ -34,6 +34,9 @@ constexpr double kHypBoundBelowZero = -900;
 // Each series here runs at most this many terms: the routes are taken only where the terms
 // fall from the first ones on.
 constexpr int kHypMostTerms = 20000;
+// Pfaff's series near x / (x - 1) = 1 in long double runs at most this many terms: with c far
+// beyond a its terms fall as (1 - a / c)^n, some 40,000 of them at a of 1e6 and c of 1e9.
+constexpr long kHypMostLongTerms = 1L << 20;
 // Boost's gamma functions answering infinity or NaN where a value would overflow or is undefined.
 using HypQuiet = boost::math::policies::policy<
     boost::math::policies::domain_error<boost::math::policies::ignore_error>,
@@ -350,6 +353,46 @@ double hyp2f1PfaffSeries(double a, double b, double c, double x) {
     const double series = hypFallingSeries(lead, c - other, c, z, &spread);
     // Terms that cancel to a thousandth of their sizes leave the sum within some 10^-13.
     if (!std::isnan(series) && spread <= 1024) return std::pow(1 - x, -lead) * series;
+  }
+  return kHypNaN;
+}
+
+double hyp2f1PfaffLongSeries(double a, double b, double c, double x) {
+  // (1 - x)^-lead F(lead, c - other; c; x / (x - 1)) in long double. The n-th term carries the
+  // roundings of the products before it, at most some 6 n units of a long double, and the sum
+  // those of its additions: the bound adds each term's size times that; the rest past the last
+  // term is bounded as in hypFallingSeries.
+  if (!(x < 0) || std::isinf(x) || !std::isfinite(a + b + c)) return kHypNaN;
+  const long double z = static_cast<long double>(x) / (static_cast<long double>(x) - 1);
+  for (int i = 0; i < 2; ++i) {
+    const double lead = i == 0 ? a : b, other = i == 0 ? b : a;
+    const long double p = lead, q = static_cast<long double>(c) - other, r = c;
+    long double sum = 1, term = 1, sizes = 1, drift = 0;
+    long k = 0;
+    bool settled = false;
+    for (; k < kHypMostLongTerms; ++k) {
+      if (k % kPollPeriod == kPollPeriod - 1) pollInterrupt();
+      const long double kd = k;
+      term *= (p + kd) * (q + kd) / ((r + kd) * (kd + 1)) * z;
+      sum += term;
+      sizes += std::fabs(term);
+      drift += std::fabs(term) * (6 * kd + 6);
+      if (!(sizes < 1e300L)) break;
+      const long double rho =
+          std::fmax(std::fabs((p + kd + 1) * (q + kd + 1) / ((r + kd + 1) * (kd + 2)) * z), std::fabs(z));
+      if (term == 0 || (rho < 1 && std::fabs(term) * rho <= kHypLongEps * (1 - rho) * std::fabs(sum))) {
+        settled = true;
+        break;
+      }
+    }
+    if (!settled || sum == 0) continue;
+    const long double error = kHypLongEps * (drift + 2 * sizes) / std::fabs(sum);
+    if (error > 1e-13L) continue;
+    // c - other was rounded into q only where the long double could not hold it.
+    if (q - static_cast<long double>(c) != -static_cast<long double>(other)) continue;
+    const double power = std::pow(1 - x, -lead);
+    const double value = static_cast<double>(power * sum);
+    if (std::isfinite(power) && power != 0 && std::isnormal(value)) return value;
   }
   return kHypNaN;
 }
