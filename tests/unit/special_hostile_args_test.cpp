@@ -363,6 +363,10 @@ TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
       {"hyp2f1(1e6, 0.5, 1e9, -1e6)", 0.031606988879174555},
       {"hyp2f1(1e6, 10.5, 2147483648, -1e6)", 9.451646309987834e-29},
       {"hyp2f1(1e6, -1.5, 1e9, -1e6)", 31670.234463913912},
+      // The same in long double where the terms of b's series cancel past what doubles hold,
+      // and inside the unit circle the series itself, its terms near (-5)^n / n!.
+      {"hyp2f1(1e9, -10.5, 2147483648, -10)", 79770591.43296915},
+      {"hyp2f1(1e9, 1e9, 1e17, -0.5)", 0.006737947167534142},
       // c far beyond a b x: the series up to its smallest term, an expansion in 1 / c.
       {"hyp2f1(1e6, 0.5, 1e9, -0.5)", 0.9997500937110482},
       {"hyp2f1(10.5, -0.5, 1000, -10)", 1.0510789922311436},

@@ -1457,7 +1457,7 @@ double hyp2f1PastTheRoutes(double a, double b, double c, double x) {
   if (double pfaff = large::hyp2f1PfaffSeries(a, b, c, x); !std::isnan(pfaff)) return pfaff;
   if (double logarithmic = large::hyp2f1LogarithmicReciprocal(a, b, c, x); !std::isnan(logarithmic))
     return logarithmic;
-  return large::hyp2f1PfaffLongSeries(a, b, c, x);
+  return large::hyp2f1LongSeries(a, b, c, x);
 }
 }  // namespace
 

@@ -357,40 +357,46 @@ double hyp2f1PfaffSeries(double a, double b, double c, double x) {
   return kHypNaN;
 }
 
-double hyp2f1PfaffLongSeries(double a, double b, double c, double x) {
-  // (1 - x)^-lead F(lead, c - other; c; x / (x - 1)) in long double. The n-th term carries the
-  // roundings of the products before it, at most some 6 n units of a long double, and the sum
-  // those of its additions: the bound adds each term's size times that; the rest past the last
-  // term is bounded as in hypFallingSeries.
+double hyp2f1LongSeries(double a, double b, double c, double x) {
+  // (1 - x)^-lead F(lead, c - other; c; x / (x - 1)), led by either parameter, and for x above -1
+  // the series itself, each in long double. Each step of a term rounds its two products, its
+  // quotient and its two multiplications (the sums of a parameter and k are exact while they stay
+  // below 2^64), and the power of x / (x - 1) adds that ratio's one or two roundings: the n-th
+  // term is within some 5 + those units of a long double, times n, and the sum adds the roundings
+  // of its additions; the rest past the last term is bounded as in hypFallingSeries.
   if (!(x < 0) || std::isinf(x) || !std::isfinite(a + b + c)) return kHypNaN;
-  const long double z = static_cast<long double>(x) / (static_cast<long double>(x) - 1);
-  for (int i = 0; i < 2; ++i) {
-    const double lead = i == 0 ? a : b, other = i == 0 ? b : a;
-    const long double p = lead, q = static_cast<long double>(c) - other, r = c;
+  const long double lx = x, z = lx / (lx - 1);
+  const int zRoundings = (lx - 1) - lx == -1 ? 1 : 2;
+  constexpr long double kHypExactSums = 0x1p63L;  // a parameter's sums with k are exact below this
+  for (int i = 0; i < 3; ++i) {
+    const bool direct = i == 2;
+    if (direct && !(x > -1)) break;
+    const double lead = i == 1 ? b : a, other = i == 1 ? a : b;
+    const long double p = lead, q = direct ? other : c - static_cast<long double>(other), r = c;
+    const long double ratio = direct ? lx : z;
+    const long double perStep = direct ? 5 : 5 + zRoundings;
+    if (!(std::fabs(p) < kHypExactSums && std::fabs(q) < kHypExactSums && std::fabs(r) < kHypExactSums)) continue;
+    // c - other was rounded into q only where the long double could not hold it.
+    if (!direct && q - static_cast<long double>(c) != -static_cast<long double>(other)) continue;
     long double sum = 1, term = 1, sizes = 1, drift = 0;
-    long k = 0;
     bool settled = false;
-    for (; k < kHypMostLongTerms; ++k) {
+    for (long k = 0; k < kHypMostLongTerms; ++k) {
       if (k % kPollPeriod == kPollPeriod - 1) pollInterrupt();
       const long double kd = k;
-      term *= (p + kd) * (q + kd) / ((r + kd) * (kd + 1)) * z;
+      term *= (p + kd) * (q + kd) / ((r + kd) * (kd + 1)) * ratio;
       sum += term;
       sizes += std::fabs(term);
-      drift += std::fabs(term) * (6 * kd + 6);
+      drift += std::fabs(term) * perStep * (kd + 1);
       if (!(sizes < 1e300L)) break;
       const long double rho =
-          std::fmax(std::fabs((p + kd + 1) * (q + kd + 1) / ((r + kd + 1) * (kd + 2)) * z), std::fabs(z));
+          std::fmax(std::fabs((p + kd + 1) * (q + kd + 1) / ((r + kd + 1) * (kd + 2)) * ratio), std::fabs(ratio));
       if (term == 0 || (rho < 1 && std::fabs(term) * rho <= kHypLongEps * (1 - rho) * std::fabs(sum))) {
         settled = true;
         break;
       }
     }
-    if (!settled || sum == 0) continue;
-    const long double error = kHypLongEps * (drift + 2 * sizes) / std::fabs(sum);
-    if (error > 1e-13L) continue;
-    // c - other was rounded into q only where the long double could not hold it.
-    if (q - static_cast<long double>(c) != -static_cast<long double>(other)) continue;
-    const double power = std::pow(1 - x, -lead);
+    if (!settled || sum == 0 || kHypLongEps * (drift + 2 * sizes) > 1e-13L * std::fabs(sum)) continue;
+    const double power = direct ? 1 : std::pow(1 - x, -lead);
     const double value = static_cast<double>(power * sum);
     if (std::isfinite(power) && power != 0 && std::isnormal(value)) return value;
   }
