@@ -345,6 +345,28 @@ TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
       // to far below the least subnormal.
       {"hyp2f1(1000, 1000, 1.5, -10)", 0},
       {"hyp2f1(1e6, 1e9, 10.5, -1e6)", 0},
+      // a - b whole far out with c large: Pfaff's transformation in its logarithmic case about
+      // 1 / (1 - x), its finite sum leading where a - b is large (the second), its digamma series
+      // alone where a = b, cancelling to some 3e4 times the sum in the fourth.
+      {"hyp2f1(0.5, 1.5, 1000, -1e6)", 0.03554935109702513},
+      {"hyp2f1(10.5, -10.5, 1e6, -1e6)", 3605112070621.0796},
+      {"hyp2f1(-10.5, -10.5, 1e6, -1e6)", -2807945.132872545},
+      {"hyp2f1(10.5, 10.5, 1e6, -1e6)", 2.466086428805674e-09},
+      {"hyp2f1(-1.5, -0.5, 1000, -1e6)", -9007.1316446328},
+      // A gap of 1e17 - 1000 between the parameters, rounded by 8 beside a c of 1000: that moves
+      // the gamma ratios' logarithm by some |a| 8 / 1e17, not |a| 8 / 1000.
+      {"hyp2f1(1e17, 0.5, 1000, -10)", 3.1610916330809674e-08},
+      {"hyp2f1(-10.5, 1e17, 1000, -1e6)", 9.515057261440194e+209},
+      // c far beyond a, which is far beyond b: Pfaff's series in x / (x - 1) near 1, its terms
+      // falling as (1 - a / c)^n over some 40,000 of them, taken in long double (the third's
+      // first terms of both signs).
+      {"hyp2f1(1e6, 0.5, 1e9, -1e6)", 0.031606988879174555},
+      {"hyp2f1(1e6, 10.5, 2147483648, -1e6)", 9.451646309987834e-29},
+      {"hyp2f1(1e6, -1.5, 1e9, -1e6)", 31670.234463913912},
+      // The same in long double where the terms of b's series cancel past what doubles hold,
+      // and inside the unit circle the series itself, its terms near (-5)^n / n!.
+      {"hyp2f1(1e9, -10.5, 2147483648, -10)", 79770591.43296915},
+      {"hyp2f1(1e9, 1e9, 1e17, -0.5)", 0.006737947167534142},
       // c far beyond a b x: the series up to its smallest term, an expansion in 1 / c.
       {"hyp2f1(1e6, 0.5, 1e9, -0.5)", 0.9997500937110482},
       {"hyp2f1(10.5, -0.5, 1000, -10)", 1.0510789922311436},

@@ -1454,7 +1454,10 @@ double hyp2f1PastTheRoutes(double a, double b, double c, double x) {
   if (double byC = large::hyp2f1LargeC(a, b, c, x); !std::isnan(byC)) return byC;
   if (x >= 0) return kNaN;
   if (double reciprocal = large::hyp2f1Reciprocal(a, b, c, x); !std::isnan(reciprocal)) return reciprocal;
-  return large::hyp2f1PfaffSeries(a, b, c, x);
+  if (double pfaff = large::hyp2f1PfaffSeries(a, b, c, x); !std::isnan(pfaff)) return pfaff;
+  if (double logarithmic = large::hyp2f1LogarithmicReciprocal(a, b, c, x); !std::isnan(logarithmic))
+    return logarithmic;
+  return large::hyp2f1LongSeries(a, b, c, x);
 }
 }  // namespace
 

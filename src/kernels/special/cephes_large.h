@@ -35,6 +35,12 @@ double hyp2f1Reciprocal(double a, double b, double c, double x);
 // For x < 0, Pfaff's series in x / (x - 1) where it settles within a few thousand terms: the
 // logarithmic case a - b whole, where the connection formula has no form of its own here.
 double hyp2f1PfaffSeries(double a, double b, double c, double x);
+// For x < 0 with a - b whole, Pfaff's transformation in its logarithmic case about 1 / (1 - x):
+// a finite sum and a series with digamma terms, their gamma factors as paired ratios.
+double hyp2f1LogarithmicReciprocal(double a, double b, double c, double x);
+// For x < 0, Pfaff's series (or for x > -1 the series itself) in long double where it takes up
+// to about a million terms or its terms cancel past what the series in doubles take.
+double hyp2f1LongSeries(double a, double b, double c, double x);
 // For c large and positive beside a b x, the series to its smallest term, which holds there as
 // an expansion in 1/c even where |x| >= 1.
 double hyp2f1LargeC(double a, double b, double c, double x);

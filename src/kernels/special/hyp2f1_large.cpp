@@ -4,18 +4,23 @@
 // of reflected arguments from the sines and cosines of the parameters themselves, so that a
 // parameter past 2^53 (where c - a is rounded to a whole number) keeps its fraction there.
 #include "kernels/special/cephes_large.h"
+#include "kernels/special/cephes.h"
 #include "core/exits.h"
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
+#include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/cos_pi.hpp>
+#include <boost/math/special_functions/digamma.hpp>
+#include <boost/math/special_functions/gamma.hpp>
 #include <boost/math/special_functions/sin_pi.hpp>
 
 namespace {
 
 constexpr double kHypNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kHypEps = 1.1102230246251565e-16;
+constexpr long double kHypLongEps = 5.421010862427522170e-20L;  // 2^-64
 constexpr double kHypLogPi = 1.1447298858494002;
 // A term or a factor whose logarithm is known to within this is kept; past it the answer would
 // carry fewer than about twelve digits, and the route gives way (NaN) unless it lies past the
@@ -29,6 +34,16 @@ constexpr double kHypBoundBelowZero = -900;
 // Each series here runs at most this many terms: the routes are taken only where the terms
 // fall from the first ones on.
 constexpr int kHypMostTerms = 20000;
+// Pfaff's series near x / (x - 1) = 1 in long double runs at most this many terms: with c far
+// beyond a its terms fall as (1 - a / c)^n, some 40,000 of them at a of 1e6 and c of 1e9.
+constexpr long kHypMostLongTerms = 1L << 20;
+// Boost's gamma functions answering infinity or NaN where a value would overflow or is undefined.
+using HypQuiet = boost::math::policies::policy<
+    boost::math::policies::domain_error<boost::math::policies::ignore_error>,
+    boost::math::policies::pole_error<boost::math::policies::ignore_error>,
+    boost::math::policies::overflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::underflow_error<boost::math::policies::ignore_error>,
+    boost::math::policies::evaluation_error<boost::math::policies::ignore_error>>;
 
 // An argument of a gamma function as the sum or difference of the parameters: its value
 // (rounded), a bound on that rounding, and the sine and cosine of pi times it formed from the
@@ -153,7 +168,7 @@ HypLog hypGammaPairRatio(const HypArg& z1, const HypArg& z2, const HypArg& d, co
     const double logs = d.v * std::log1p(gap.v / z2.v);
     r.log = restOne - restTwo + logs;
     r.err = kHypEps * (std::fabs(restOne) + std::fabs(restTwo) + std::fabs(logs)) * 4 +
-            (d.err + gap.err / z2.v * std::fabs(d.v)) * 2 + (z1.err + z2.err) * std::fabs(d.v) / smaller * 2 +
+            (d.err + gap.err / z1.v * std::fabs(d.v)) * 2 + (z1.err + z2.err) * std::fabs(d.v) / smaller * 2 +
             d.err * std::fabs(std::log(z1.v / z2.v));
     return r;
   }
@@ -231,6 +246,30 @@ HypLog hypLogOf(double v) {
   r.sign = v < 0 ? -1 : 1;
   r.err = 2 * kHypEps;
   return r;
+}
+
+// Gamma(z) / Gamma(z + d) for z > 0: for z and z + d from 30 on with |d| at most z / 2, Stirling's
+// difference (z - 1/2) log(1 + d/z) + d log(z + d) - d and the tails in long double, whose logarithm
+// of some hundreds keeps a double's digits (Boost's ratio is some 50 units in the last place off at
+// z of 1e6); Boost's ratio below.
+double hypGammaDeltaRatio(double z, double d) {
+  if (!(z >= 30 && z + d >= 30 && std::fabs(d) <= 0.5 * z)) return boost::math::tgamma_delta_ratio(z, d, HypQuiet());
+  const long double lz = z, ld = d, zd = lz + ld;
+  const auto tail = [](long double v) {
+    const long double r = 1 / v, r2 = r * r;
+    return r * (1.0L / 12 - r2 * (1.0L / 360 - r2 * (1.0L / 1260 - r2 * (1.0L / 1680 - r2 / 1188))));
+  };
+  const long double log = (lz - 0.5L) * std::log1p(ld / lz) + ld * std::log(zd) - ld + (tail(zd) - tail(lz));
+  return static_cast<double>(std::exp(-log));
+}
+
+// psi(z) - log z for z >= 100 by its asymptotic series, -1/(2z) - sum B_2k / (2k z^2k), whose
+// terms fall by at least 10^4 each: where log w + psi(z) would cancel two logarithms of some
+// size, log(w z) + this keeps the digits of the difference.
+long double hypPsiLessLog(long double z) {
+  const long double r2 = 1 / (z * z);
+  return -0.5L / z -
+         r2 * (1.0L / 12 - r2 * (1.0L / 120 - r2 * (1.0L / 252 - r2 * (1.0L / 240 - r2 * (1.0L / 132 - r2 * 691.0L / 32760)))));
 }
 
 }  // namespace
@@ -316,6 +355,189 @@ double hyp2f1PfaffSeries(double a, double b, double c, double x) {
     if (!std::isnan(series) && spread <= 1024) return std::pow(1 - x, -lead) * series;
   }
   return kHypNaN;
+}
+
+double hyp2f1LongSeries(double a, double b, double c, double x) {
+  // (1 - x)^-lead F(lead, c - other; c; x / (x - 1)), led by either parameter, and for x above -1
+  // the series itself, each in long double. Each step of a term rounds its two products, its
+  // quotient and its two multiplications (the sums of a parameter and k are exact while they stay
+  // below 2^64), and the power of x / (x - 1) adds that ratio's one or two roundings: the n-th
+  // term is within some 5 + those units of a long double, times n, and the sum adds the roundings
+  // of its additions; the rest past the last term is bounded as in hypFallingSeries.
+  if (!(x < 0) || std::isinf(x) || !std::isfinite(a + b + c)) return kHypNaN;
+  const long double lx = x, z = lx / (lx - 1);
+  const int zRoundings = (lx - 1) - lx == -1 ? 1 : 2;
+  constexpr long double kHypExactSums = 0x1p63L;  // a parameter's sums with k are exact below this
+  for (int i = 0; i < 3; ++i) {
+    const bool direct = i == 2;
+    if (direct && !(x > -1)) break;
+    const double lead = i == 1 ? b : a, other = i == 1 ? a : b;
+    const long double p = lead, q = direct ? other : c - static_cast<long double>(other), r = c;
+    const long double ratio = direct ? lx : z;
+    const long double perStep = direct ? 5 : 5 + zRoundings;
+    if (!(std::fabs(p) < kHypExactSums && std::fabs(q) < kHypExactSums && std::fabs(r) < kHypExactSums)) continue;
+    // c - other was rounded into q only where the long double could not hold it.
+    if (!direct && q - static_cast<long double>(c) != -static_cast<long double>(other)) continue;
+    long double sum = 1, term = 1, sizes = 1, drift = 0;
+    bool settled = false;
+    for (long k = 0; k < kHypMostLongTerms; ++k) {
+      if (k % kPollPeriod == kPollPeriod - 1) pollInterrupt();
+      const long double kd = k;
+      term *= (p + kd) * (q + kd) / ((r + kd) * (kd + 1)) * ratio;
+      sum += term;
+      sizes += std::fabs(term);
+      drift += std::fabs(term) * perStep * (kd + 1);
+      if (!(sizes < 1e300L)) break;
+      const long double rho =
+          std::fmax(std::fabs((p + kd + 1) * (q + kd + 1) / ((r + kd + 1) * (kd + 2)) * ratio), std::fabs(ratio));
+      if (term == 0 || (rho < 1 && std::fabs(term) * rho <= kHypLongEps * (1 - rho) * std::fabs(sum))) {
+        settled = true;
+        break;
+      }
+    }
+    if (!settled || sum == 0 || kHypLongEps * (drift + 2 * sizes) > 1e-13L * std::fabs(sum)) continue;
+    const double power = direct ? 1 : std::pow(1 - x, -lead);
+    const double value = static_cast<double>(power * sum);
+    if (std::isfinite(power) && power != 0 && std::isnormal(value)) return value;
+  }
+  return kHypNaN;
+}
+
+double hyp2f1LogarithmicReciprocal(double a, double b, double c, double x) {
+  // With b = a + m, m = 0, 1, 2, ..., and w = 1 / (1 - x), Pfaff's w^a F(a, c - b; c; 1 - w) in its
+  // logarithmic case about w = 0 (the limit of the connection formula as b - a nears m):
+  //   F = w^a Gamma(c) Gamma(m) / (Gamma(b) Gamma(c - a)) sum_(n<m) (a)_n (c - b)_n / (n! (1 - m)_n) w^n
+  //     - (-1)^m w^(a+m) Gamma(c) / (Gamma(a) Gamma(c - b) m!) sum_n t_n beta_n,
+  //   t_n = (b)_n (c - a)_n m! / (n! (n + m)!) w^n,
+  //   beta_n = log w - psi(n + 1) - psi(n + m + 1) + psi(b + n) + psi(c - a + n).
+  if (!(x < 0) || std::isinf(x) || !std::isfinite(a + b + c)) return kHypNaN;
+  HypArg A = hypArgOf(a), B = hypArgOf(b);
+  HypArg diff = hypSum(B, A, -1);
+  if (diff.sinPi != 0 || diff.err != 0 || std::fabs(diff.v) > kHypMostTerms) return kHypNaN;
+  if (diff.v < 0) {
+    std::swap(A, B);
+    std::swap(a, b);
+    diff = hypSum(B, A, -1);
+  }
+  const int m = static_cast<int>(diff.v);
+  const HypArg C = hypArgOf(c), ca = hypSum(C, A, -1), cb = hypSum(C, B, -1);
+  // Whole parameters that end a series or put a pole in its psi terms take other routes.
+  if ((A.sinPi == 0 && a <= 0) || (ca.sinPi == 0 && ca.v <= 0) || (C.sinPi == 0 && c <= 0)) return kHypNaN;
+  const double w = 1 / (1 - x), logW = -std::log1p(-x);
+  HypLog terms[2];
+  double finiteSum = 0, seriesSum = 0;
+  // The finite sum, led by Gamma(c) Gamma(m) / (Gamma(b) Gamma(c - a)), paired as the connection
+  // formula pairs its first term.
+  terms[0].log = -HUGE_VAL;
+  if (m > 0) {
+    const HypArg bc = hypSum(B, C, -1), minusA = hypSum(hypArgOf(0), A, -1);
+    const HypLog coef = std::fabs(bc.v) <= std::fabs(a) ? hypGammaPairRatio(ca, C, bc, minusA)
+                                                        : hypGammaPairRatio(B, C, minusA, bc);
+    if (std::isnan(coef.log)) return kHypNaN;
+    double sum = 1, term = 1, sizes = 1;
+    for (int n = 0; n + 1 < m; ++n) {
+      if (n % static_cast<int>(kPollPeriod) == kPollPeriod - 1) pollInterrupt();
+      term *= (a + n) * (cb.v + n) / ((n + 1.0) * (1.0 - m + n)) * w;
+      sum += term;
+      sizes += std::fabs(term);
+    }
+    if (!std::isfinite(sizes)) return kHypNaN;
+    finiteSum = sum;
+    HypLog power;
+    power.log = a * logW;
+    power.err = std::fabs(power.log) * kHypEps * 4;
+    terms[0] = hypTimes(hypTimes(coef, power), hypLogOf(sum));
+    terms[0].err += 4 * kHypEps * sizes / std::fabs(sum) + 4 * m * cb.err / std::fmax(std::fabs(cb.v), 1);
+  }
+  // The infinite sum's factor Gamma(c) / (Gamma(c - b) Gamma(a) m!) as Gamma(c) Gamma(1 - a) /
+  // (Gamma(c - b) Gamma(m + 1)) times 1 / (Gamma(a) Gamma(1 - a)) = sin(pi a) / pi.
+  HypLog coef;
+  if (A.sinPi != 0) {
+    const HypArg oneLessA = hypSum(hypArgOf(1), A, -1);
+    coef = hypGammaPairRatio(cb, oneLessA, B, hypSum(cb, oneLessA, -1));
+    if (std::isnan(coef.log)) return kHypNaN;
+    coef.log += std::log(std::fabs(A.sinPi)) - kHypLogPi;
+    coef.err += 4 * kHypEps;
+    if (A.sinPi < 0) coef.sign = -coef.sign;
+  } else {
+    // A whole a (and b): Gamma(c) / Gamma(c - b) over Gamma(a) m! by their logarithms.
+    coef = hypGammaRatio(C, cb, B);
+    if (std::isnan(coef.log) || coef.log == HUGE_VAL) return kHypNaN;
+    const double lA = std::lgamma(a), lM = std::lgamma(m + 1.0);
+    coef.log -= lA + lM;
+    coef.err += kHypEps * (std::fabs(lA) + std::fabs(lM)) * 4;
+  }
+  if (coef.log == -HUGE_VAL) {
+    terms[1] = coef;
+  } else {
+    // beta_0 with log w + psi(c - a) as log(w (c - a)) + (psi(c - a) - log(c - a)) where c - a is
+    // large: the two logarithms cancel where c is some 1 / w.
+    // The series in long double: where its terms cancel (some 3e4 times the sum at
+    // hyp2f1(10.5, 10.5, 1e6, -1e6)) the three more digits carry it.
+    const long double lw = 1 / (1 - static_cast<long double>(x)), lca = ca.v;
+    long double logPart, logErr;
+    if (ca.v >= 100) {
+      logPart = std::log(lw * lca) + hypPsiLessLog(lca);
+      logErr = kHypLongEps * (std::fabs(logPart) + 4) + ca.err / ca.v + kHypLongEps * std::fabs(logW);
+    } else {
+      const long double psiCa = boost::math::digamma(lca, HypQuiet());
+      logPart = psiCa + std::log(lw);
+      logErr = kHypLongEps * (std::fabs(psiCa) + std::fabs(logW)) * 4 + ca.err / std::fmax(std::fabs(ca.v), 1) * 64;
+    }
+    const long double psiB = boost::math::digamma(static_cast<long double>(b), HypQuiet());
+    const long double psiM = boost::math::digamma(m + 1.0L, HypQuiet());
+    constexpr long double kEulerGamma = 0.57721566490153286060651209008240243L;
+    const long double beta0 = logPart + psiB - psiM + kEulerGamma;
+    const double betaErr =
+        static_cast<double>(logErr + kHypLongEps * (std::fabs(psiB) + std::fabs(psiM) + std::fabs(beta0) + 1) * 4);
+    long double sum = beta0, term = 1, shift = 0, sizes = std::fabs(beta0), plain = 1;
+    bool settled = false;
+    int taken = 0;
+    for (int n = 0; n < kHypMostTerms; ++n, ++taken) {
+      if (n % static_cast<int>(kPollPeriod) == kPollPeriod - 1) pollInterrupt();
+      const long double nd = n;
+      shift += 1 / (b + nd) + 1 / (lca + nd) - 1 / (nd + 1) - 1 / (nd + m + 1);
+      term *= (b + nd) * (lca + nd) / ((nd + 1) * (nd + m + 1)) * lw;
+      const long double t = term * (beta0 + shift);
+      sum += t;
+      sizes += std::fabs(t);
+      plain += std::fabs(term);
+      if (!(sizes < 1e300L)) return kHypNaN;
+      // Past the largest term the ratios fall towards w and beta grows as a logarithm: the rest
+      // is below the term's size times rho / (1 - rho) and a little more.
+      const long double rho = std::fmax(std::fabs((b + nd + 1) * (lca + nd + 1) / ((nd + 2) * (nd + m + 2)) * lw), lw);
+      if (term == 0 || (rho < 0.5L && std::fabs(t) + std::fabs(term) <= kHypLongEps * std::fabs(sum))) {
+        settled = true;
+        break;
+      }
+    }
+    if (!settled || sum == 0) return kHypNaN;
+    seriesSum = static_cast<double>(sum);
+    HypLog power;
+    power.log = (a + m) * logW;
+    power.err = std::fabs(power.log) * kHypEps * 4;
+    terms[1] = hypTimes(hypTimes(coef, power), hypLogOf(seriesSum));
+    terms[1].err += static_cast<double>((betaErr * plain + 4 * kHypLongEps * sizes) / std::fabs(sum)) +
+                    2.0 * (taken + 1) * ca.err / std::fmax(std::fabs(ca.v), 1);
+    if (m % 2 == 0) terms[1].sign = -terms[1].sign;  // -(-1)^m
+  }
+  const double bounded = hypSumOfLogs(terms, 2);
+  // Where the factors are numbers in their own right, Boost's ratios of gamma functions and the
+  // powers formed directly keep the digits that their logarithms (some hundreds in size at
+  // w^10.5 and Gamma(c) / Gamma(c - a)) would lose; the bound above has vouched for the sum.
+  if (!std::isfinite(bounded) || bounded == 0 || ca.err != 0 || cb.err != 0 || !(ca.v > 0 && cb.v > 0) || m > 170)
+    return bounded;
+  const HypQuiet quiet;
+  const double first = m == 0 ? 0
+                              : std::pow(1 - x, -a) * boost::math::tgamma(static_cast<double>(m), quiet) /
+                                    hypGammaDeltaRatio(ca.v, a) * cephes::rgamma(b) * finiteSum;
+  double second = std::pow(1 - x, -(a + m)) / hypGammaDeltaRatio(cb.v, b) * cephes::rgamma(a) /
+                  boost::math::tgamma(m + 1.0, quiet) * seriesSum;
+  if (m % 2 == 0) second = -second;
+  const auto usable = [](double v) { return v == 0 || std::isnormal(v); };
+  const double direct = first + second;
+  if (usable(first) && usable(second) && std::isnormal(direct)) return direct;
+  return bounded;
 }
 
 double hyp2f1LargeC(double a, double b, double c, double x) {
