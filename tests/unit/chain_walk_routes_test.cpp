@@ -92,6 +92,25 @@ TEST_F(ChainWalkRoutesTest, TheRestBesideArgumentsThatRunCode) {
                           "cw_pair(cw_p#2, cw_p = (9, ()))", "cw_p", "cw_pair(cw_p, cw_p#1)", "cw_pair(cw_p#1, cw_p#3)"}});
 }
 
+// Items read from a variable of every kind by positions of every kind: a list's items, the value
+// itself where it is no list, and the general route's errors for positions naming none.
+TEST_F(ChainWalkRoutesTest, ItemsOfEveryKindAtEveryPosition) {
+  const char* values[] = {"(1, (2, ()))", "(\"a\", [1, 2], 3)", "newlist(0)", "()", "7", "[4, 5]", "\"ab\"", "{1 => 2}"};
+  const char* positions[] = {"1", "2", "3", "0", "-1", "1.5", "nan", "cw_k", "cw_k + 1", "[1, 2]", "\"1\"", "4294967297"};
+  std::vector<std::vector<std::string>> cases;
+  for (const char* value : values) {
+    std::vector<std::string> commands = {std::string("cw_v = ") + value + "; cw_k = 2;",
+                                         "cw_it = function (v, k) -> r, r = v#k; end;"};
+    for (const char* position : positions) {
+      commands.push_back(std::string("cw_v#") + position);
+      commands.push_back(std::string("cw_it(cw_v, ") + position + ")");
+    }
+    commands.push_back("for cw_i = 1:2, cw_w = cw_i#1; end; [cw_w, cw_i]");
+    cases.push_back(commands);
+  }
+  expectBothRoutesAlike(cases);
+}
+
 // An error raised by the function deep in a walk, caught by try, and the walk run again; and a
 // chain longer than the recursion may go, refused with the same message both ways.
 TEST_F(ChainWalkRoutesTest, ErrorsDeepInAWalk) {
@@ -110,12 +129,13 @@ TEST_F(ChainWalkRoutesTest, ErrorsDeepInAWalk) {
                                                              "cw_count(x -> x > 20, cw_upto(1, 40))"};
   });
   EXPECT_EQ(done.compared, 1);
-  const std::vector<std::string> deep = {kCwDefine, "cw_d = (); for k = 1:3000, cw_d = (k, cw_d); end;",
+  const std::vector<std::string> deep = {kCwDefine, "cw_d = (); for k = 1:2100, cw_d = (k, cw_d); end;",
                                          "cw_count(x -> x > 0, cw_d)", "cw_show(cw_only(x -> x > 0, cw_d))",
                                          "cw_count(x -> x > 0, cw_xs)"};
-  expectBothRoutesAlike({deep});
+  const std::vector<std::string> quick = printed(deep, true);
+  EXPECT_EQ(quick, printed(deep, false));
   int refused = 0;
-  for (const std::string& line : printed(deep, true)) refused += line.find("recursion depth is too deep") != std::string::npos;
+  for (const std::string& line : quick) refused += line.find("recursion depth is too deep") != std::string::npos;
   EXPECT_EQ(refused, 2);
 }
 

@@ -62,7 +62,8 @@ inline bool readsWithoutCode(const PcNode* n) {
 class ArgumentHolds {
  public:
   ArgumentHolds(PcNode* call, uint32_t k, Value** args) : args_(args) {
-    for (uint32_t i = 0; i < k; ++i)
+    // The first argument running code holds nothing (none is read before it), as none does.
+    for (uint32_t i = 1; i < k; ++i)
       if (!readsWithoutCode(call->operands[i])) codeAt_ = i;
   }
   ~ArgumentHolds() {

@@ -6,6 +6,7 @@
 #include "runtime/frames/errors.h"
 #include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
+#include "runtime/frames/variables.h"
 #include "runtime/objects/field_places.h"
 #include "runtime/objects/member_funcs.h"
 #include "runtime/objects/objfields.h"
@@ -60,14 +61,9 @@ Value* userFunctionParameter(Value* fv, int field, PcNode* node) {
 }
 }  // namespace
 
-Value* getListEntry(PcNode* node) {
-  Value* list = evalNode(node->operands[0]);
-  // A position read as a double, whole and inside the list, names its item without an index
-  // record; the reading runs no code, so anything else is then read the general way.
-  double x;
-  if (isListKind(list) && evalScalarOperand(node->operands[1], &x) && x >= 1 && x <= list->len &&
-      x == static_cast<double>(static_cast<uint32_t>(x)))
-    return keepPastRelease(listData(list)[static_cast<uint32_t>(x) - 1], list);
+namespace {
+// L#i of the list (or other value) `list` read, its position by the index expression.
+[[gnu::noinline]] Value* listEntryByIndex(PcNode* node, Value* list) {
   int max;
   Value* index;
   {
@@ -101,6 +97,21 @@ Value* getListEntry(PcNode* node) {
   releaseMat(index);
   releaseMat(list);
   return r;
+}
+}  // namespace
+
+Value* getListEntry(PcNode* node) {
+  // A variable's value is read where it lies, without a call of its node (the copying read of a
+  // counter still makes its copy).
+  PcNode* from = node->operands[0];
+  Value* list = from->fn == getTreeVariable ? getVarMat(from->value) : evalNode(from);
+  // A position read as a double, whole and inside the list, names its item without an index
+  // record; the reading runs no code, so anything else is then read the general way.
+  double x;
+  if (isListKind(list) && evalScalarOperand(node->operands[1], &x) && x >= 1 && x <= list->len &&
+      x == static_cast<double>(static_cast<uint32_t>(x)))
+    return keepPastRelease(listData(list)[static_cast<uint32_t>(x) - 1], list);
+  return listEntryByIndex(node, list);
 }
 
 Value* objectFieldLookup(Value* x, int field, PcNode* node) {
