@@ -4,7 +4,7 @@
 PcOprn pcOprn[N_OPCODES];
 PcOprn pcVariantOprn[N_VARIANT_OPRNS];
 PcOprn pcStandInOprn = nullptr;
-PcOprn pcCompareJumps[2][2][kCompareOpcodes];
+PcOprn pcCompareJumps[2][kCompareJumpShapes][kCompareOpcodes];
 
 bool hasOprnRoutine(uint32_t opcode) {
   return opcode < N_OPCODES && pcOprn[opcode] && pcOprn[opcode] != pcStandInOprn;

@@ -58,10 +58,12 @@ inline bool isScalarTreeRoutine(PcOprn fn) {
 }
 
 // Conditional jumps whose condition compares a variable with a real-scalar literal or with
-// another variable, indexed [jumps when it holds][right operand a variable][opcode - OP_EQ];
-// the parser stores one straight into such a jump.
+// another variable, or the item count #x of a variable with a real-scalar literal, indexed
+// [jumps when it holds][the sides' shape][opcode - OP_EQ]; the parser stores one straight into
+// such a jump.
 inline constexpr int kCompareOpcodes = 6;
-extern PcOprn pcCompareJumps[2][2][kCompareOpcodes];
+enum CompareJumpShape { kJumpVarLiteral, kJumpVarVar, kJumpCountLiteral, kCompareJumpShapes };
+extern PcOprn pcCompareJumps[2][kCompareJumpShapes][kCompareOpcodes];
 
 // The routine every opcode without one holds until its layer is built; set with the tables.
 extern PcOprn pcStandInOprn;

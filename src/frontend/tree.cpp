@@ -119,7 +119,8 @@ PcNode* node2(PcNode* node, uint32_t opcode, uint32_t value, PcNode* a, PcNode* 
 }
 
 // A jump over a condition; one that compares a variable with a real-scalar literal or with
-// another variable gets the routine that reads them in place.
+// another variable, or a variable's item count with a real-scalar literal (#p == 0, the end of a
+// walk down a chain of pairs), gets the routine that reads them in place.
 PcNode* conditionalJump(PcNode* node, uint32_t opcode, PcNode* condition, PcNode* target) {
   node2(node, opcode, NO_VALUE, condition, target);
   static_assert(kComparisonCount == kCompareOpcodes);
@@ -127,11 +128,15 @@ PcNode* conditionalJump(PcNode* node, uint32_t opcode, PcNode* condition, PcNode
     return node;
   const PcNode* a = condition->operands[0];
   const PcNode* b = condition->operands[1];
-  bool varRight = b->opcode == OP_VAR;
-  if (a->opcode != OP_VAR ||
-      (!varRight && !(b->opcode == OP_LITERAL && b->literal->l2type == L2_REAL_SCALAR)))
+  bool realLiteral = b->opcode == OP_LITERAL && b->literal->l2type == L2_REAL_SCALAR;
+  CompareJumpShape shape;
+  if (a->opcode == OP_VAR && b->opcode == OP_VAR) shape = kJumpVarVar;
+  else if (a->opcode == OP_VAR && realLiteral) shape = kJumpVarLiteral;
+  else if (a->opcode == OP_LIST_LENGTH && a->noperands == 1 && a->operands[0]->opcode == OP_VAR && realLiteral)
+    shape = kJumpCountLiteral;
+  else
     return node;
-  if (PcOprn r = pcCompareJumps[opcode == OP_TGOTO][varRight][condition->opcode - OP_EQ]) node->fn = r;
+  if (PcOprn r = pcCompareJumps[opcode == OP_TGOTO][shape][condition->opcode - OP_EQ]) node->fn = r;
   return node;
 }
 

@@ -44,6 +44,17 @@ inline Value* evalArgument(PcNode* n, double* x) {
   return n->fn(n);
 }
 
+// A variable or a literal, read as it stands.
+inline bool isPlainLeaf(const PcNode* n) { return n->opcode == OP_VAR || n->opcode == OP_LITERAL; }
+
+// An argument whose reading runs no code: a variable, a literal, or an item of a variable's list
+// at a variable's or a literal's position (p#2, the rest a recursion down a chain hands on).
+inline bool readsWithoutCode(const PcNode* n) {
+  if (isPlainLeaf(n)) return true;
+  return n->opcode == OP_LIST_ENTRY && n->fn == pcOprn[OP_LIST_ENTRY] && n->noperands == 2 &&
+         n->operands[0]->opcode == OP_VAR && isPlainLeaf(n->operands[1]);
+}
+
 // Arguments read before a later one that runs code (an assignment, a call) are held by a link
 // of ours meanwhile: that code may replace, free or change in place the value an earlier one
 // read, and f(x, x = x + 1) passes the old x. The holds go once every argument is read; a value
@@ -51,8 +62,9 @@ inline Value* evalArgument(PcNode* n, double* x) {
 class ArgumentHolds {
  public:
   ArgumentHolds(PcNode* call, uint32_t k, Value** args) : args_(args) {
-    for (uint32_t i = 0; i < k; ++i)
-      if (call->operands[i]->opcode != OP_VAR && call->operands[i]->opcode != OP_LITERAL) codeAt_ = i;
+    // The first argument running code holds nothing (none is read before it), as none does.
+    for (uint32_t i = 1; i < k; ++i)
+      if (!readsWithoutCode(call->operands[i])) codeAt_ = i;
   }
   ~ArgumentHolds() {
     for (uint32_t i = 0; i < held_; ++i)

@@ -5,6 +5,7 @@
 #include "runtime/eval/scalar_expr.h"
 #include "runtime/eval/scalar_leaf.h"
 #include "runtime/frames/errors.h"
+#include "runtime/frames/funcstack.h"
 #include "core/opcodes.h"
 #include "frontend/globals.h"
 #include "frontend/routines.h"
@@ -190,8 +191,14 @@ int generalCondition(PcNode* node) {
       releaseMat(s);
       return r;
     }
-    default:
-      return truthOf(node->fn(node));
+    default: {
+      // Mostly a call of a function value (keep(x), lt(a, b)): its real-scalar result is kept
+      // by the idle frame above, where the next such call takes it back instead of a new record.
+      Value* v = node->fn(node);
+      int t = getMatLogVal(v);
+      releaseTemp(v);
+      return t;
+    }
   }
 }
 

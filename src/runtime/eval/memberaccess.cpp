@@ -61,14 +61,9 @@ Value* userFunctionParameter(Value* fv, int field, PcNode* node) {
 }
 }  // namespace
 
-Value* getListEntry(PcNode* node) {
-  Value* list = evalNodeOrVariable(node->operands[0]);
-  // A position read as a double, whole and inside the list, names its item without an index
-  // record; the reading runs no code, so anything else is then read the general way.
-  double x;
-  if (isListKind(list) && evalScalarOperand(node->operands[1], &x) && x >= 1 && x <= list->len &&
-      x == static_cast<double>(static_cast<uint32_t>(x)))
-    return keepPastRelease(listData(list)[static_cast<uint32_t>(x) - 1], list);
+namespace {
+// L#i of the list (or other value) `list` read, its position by the index expression.
+[[gnu::noinline]] Value* listEntryByIndex(PcNode* node, Value* list) {
   int max;
   Value* index;
   {
@@ -102,6 +97,18 @@ Value* getListEntry(PcNode* node) {
   releaseMat(index);
   releaseMat(list);
   return r;
+}
+}  // namespace
+
+Value* getListEntry(PcNode* node) {
+  Value* list = evalNodeOrVariable(node->operands[0]);
+  // A position read as a double, whole and inside the list, names its item without an index
+  // record; the reading runs no code, so anything else is then read the general way.
+  double x;
+  if (isListKind(list) && evalScalarOperand(node->operands[1], &x) && x >= 1 && x <= list->len &&
+      x == static_cast<double>(static_cast<uint32_t>(x)))
+    return keepPastRelease(listData(list)[static_cast<uint32_t>(x) - 1], list);
+  return listEntryByIndex(node, list);
 }
 
 Value* objectFieldLookup(Value* x, int field, PcNode* node) {

@@ -81,18 +81,38 @@ Value* execCompareJump(PcNode* node) {
   return theEmptyMat();
 }
 
-template <bool OnTrue, bool VarRight, size_t... K>
+// #x against a number, x a variable holding a list or the empty value (the end of a chain): its
+// item count, read where it lies, as #x counts them; a variable holding anything else, and the
+// route tests' general route, take the general route of the condition.
+template <bool OnTrue, uint32_t Op>
+Value* execCountJump(PcNode* node) {
+  PcNode* c = node->operands[0];
+  const Value* a = getVarMat(c->operands[0]->operands[0]->value);
+  const Value* b = c->operands[1]->literal;
+  bool counted = (isList(a) || a->l2type == L2_NULL) && b->l2type == L2_REAL_SCALAR && !frameState().g_doublesOff;
+  bool holds = counted ? compareScalars(Op, isList(a) ? static_cast<double>(a->len) : 0.0, b->rdata[0]) != 0
+                       : conditionValue(c) != 0;
+  persistent().top->pc = holds == OnTrue ? node->operands[1] : node->next;
+  return theEmptyMat();
+}
+
+template <bool OnTrue, CompareJumpShape Shape, size_t... K>
 void fillCompareRow(PcOprn (&row)[kCompareOpcodes], std::index_sequence<K...>) {
-  ((row[K] = execCompareJump<OnTrue, VarRight, OP_EQ + static_cast<uint32_t>(K)>), ...);
+  if constexpr (Shape == kJumpCountLiteral)
+    ((row[K] = execCountJump<OnTrue, OP_EQ + static_cast<uint32_t>(K)>), ...);
+  else
+    ((row[K] = execCompareJump<OnTrue, Shape == kJumpVarVar, OP_EQ + static_cast<uint32_t>(K)>), ...);
 }
 }  // namespace
 
-void fillCompareJumps(PcOprn (&table)[2][2][kCompareOpcodes]) {
+void fillCompareJumps(PcOprn (&table)[2][kCompareJumpShapes][kCompareOpcodes]) {
   auto ops = std::make_index_sequence<kCompareOpcodes>{};
-  fillCompareRow<false, false>(table[0][0], ops);
-  fillCompareRow<false, true>(table[0][1], ops);
-  fillCompareRow<true, false>(table[1][0], ops);
-  fillCompareRow<true, true>(table[1][1], ops);
+  fillCompareRow<false, kJumpVarLiteral>(table[0][kJumpVarLiteral], ops);
+  fillCompareRow<false, kJumpVarVar>(table[0][kJumpVarVar], ops);
+  fillCompareRow<false, kJumpCountLiteral>(table[0][kJumpCountLiteral], ops);
+  fillCompareRow<true, kJumpVarLiteral>(table[1][kJumpVarLiteral], ops);
+  fillCompareRow<true, kJumpVarVar>(table[1][kJumpVarVar], ops);
+  fillCompareRow<true, kJumpCountLiteral>(table[1][kJumpCountLiteral], ops);
 }
 
 Value* execUGoto(PcNode* node) {

@@ -26,8 +26,9 @@ Value* execWhileLoop(PcNode* node);
 Value* execUntilLoop(PcNode* node);
 Value* execDoWhileTest(PcNode* node);
 Value* execDoUntilTest(PcNode* node);
-// The conditional jumps over a comparison of a variable with a literal or a variable.
-void fillCompareJumps(PcOprn (&table)[2][2][kCompareOpcodes]);
+// The conditional jumps over a comparison of a variable with a literal or a variable, or of a
+// variable's item count with a literal.
+void fillCompareJumps(PcOprn (&table)[2][kCompareJumpShapes][kCompareOpcodes]);
 Value* execFor1bBlock(PcNode* node);
 Value* execFor3Block(PcNode* node);
 Value* execSwitchBlock(PcNode* node);
