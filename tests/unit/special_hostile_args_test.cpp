@@ -301,6 +301,23 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(-1e9, 1e9, 1e300)", "inf"},
       {"hyperg(-2^53, 1e-300, 1e300)", "inf"},
       {"hyperg(-1e17, 0.5, 1e300)", "inf"},
+      // The same two forms with b below 0 (off its poles), and below the doubles as well as past
+      // them; b - a and its Gamma's sign taken exactly (b - a of -100000002147483647.5 has
+      // Gamma > 0), or from floor(b) - a where a is whole and b - a rounds (mpmath: positive at
+      // the fourth and fifth, -1.2e(4.3e299) at the first).
+      {"hyperg(1e17, -0.5, 1e300)", "-inf"},
+      {"hyperg(0.5, -2147483647.5, 1e17)", "inf"},
+      {"hyperg(1e-300, -1e-300, 1e17)", "-inf"},
+      {"hyperg(1e17, -2147483647.5, -1e300)", "0"},
+      {"hyperg(1e17, 1e-300, -1e300)", "0"},
+      {"hyperg(-2147483647.5, -0.5, -1e300)", "-inf"},
+      // A whole b - a = -n towards -inf: Kummer's e^x times a polynomial whose last term (-1)^n
+      // (-x)^n / (b)_n leads, n odd at both (mpmath: -2.9e(-4.3e299) at the first); and the
+      // polynomial of a whole a = -n with b below 0, (b)_n of one negative factor.
+      {"hyperg(2147483647.5, 0.5, -1e300)", "-0"},
+      {"hyperg(2147483647.5, -2147483647.5, -1e300)", "-0"},
+      {"hyperg(-1e17, -0.5, 1e300)", "-inf"},
+      {"hyperg(-1e17, -2147483647.5, -1e300)", "inf"},
       // 2F1(a, b; b; x) = (1 - x)^-a, whatever the size of b.
       {"hyp2f1(0.5, 1e17, 1e17, -1e17)", "3.1622776601683795e-09"},
       {"hyp2f1(1e9, 0.5, 1e9, -1e9)", "3.1622776585872407e-05"},

@@ -983,6 +983,100 @@ double hypergPolynomialFarOut(double a, double b, double x) {
   return x < 0 || std::fmod(n, 2.0L) == 0 ? kInf : -kInf;
 }
 
+// Whether a whole number held in a long double is odd: every one from 2^64 up is even.
+bool hypergWholeIsOdd(long double v) { return std::fabs(v) < 0x1p64L && std::fmod(std::fabs(v), 2.0L) == 1; }
+
+// log |Gamma(b - a)| and its sign, where b - a is held exactly in a long double or a is whole
+// (then sin(pi (b - a)) is +-sin(pi b) and the reflection 1 / (Gamma(t) Gamma(1 - t)) = sin(pi t)
+// / pi gives the size from Gamma(1 + a - b), whose rounding costs some 2^-63 of its logarithm,
+// and floor(b - a) = floor(b) - a the sign). Whether it is a value, a pole (b - a exactly a
+// whole number from 0 down) or neither of those is known.
+enum class HypergDifference { kValue, kPole, kUnknown };
+HypergDifference hypergGammaOfDifference(double a, double b, long double* logSize, double* sign) {
+  const long double la = a, lb = b, t = lb - la, back = t - lb;
+  const bool exact = (lb - (t - back)) + (-la - back) == 0;
+  if (t > 0 && (exact || t > 1)) {
+    *logSize = std::lgamma(t), *sign = 1;
+    return HypergDifference::kValue;
+  }
+  if (exact) {
+    if (t == std::floor(t)) return HypergDifference::kPole;
+    if (!(std::fabs(t) < 0x1p62L)) return HypergDifference::kUnknown;
+    *logSize = std::lgamma(t);
+    *sign = hypergWholeIsOdd(std::floor(-t)) ? 1.0 : -1.0;
+    return HypergDifference::kValue;
+  }
+  if (a != std::floor(a) || b == std::floor(b)) return HypergDifference::kUnknown;
+  const long double sine = std::fabs(boost::math::sin_pi(static_cast<long double>(b), kQuiet));
+  *logSize = std::log(std::numbers::pi_v<long double>) - std::log(sine) - std::lgamma(1 - t);
+  // floor(-t) = a - floor(b) - 1, and Gamma(t) is positive where that is odd.
+  *sign = hypergWholeIsOdd(la) != hypergWholeIsOdd(std::floor(lb)) ? -1.0 : 1.0;
+  return HypergDifference::kValue;
+}
+
+// 1F1(a; b; x) beyond the doubles far out on either axis where Boost's routine gives NaN, for b of
+// either sign off the poles: the two forms of hypergFarOutOverflow, with b - a and the power
+// x^(a - b) taken exactly where they decide the sign, each form's series in 1/x within a quarter
+// of its first term (16 (|1 - a| + 1) (|b - a| + 1) and 16 (|a| + 1) (|1 + a - b| + 1) at most
+// |x|). Towards +inf the form e^x x^(a - b) Gamma(b) / Gamma(a) leads, towards -inf Gamma(b) /
+// Gamma(b - a) (-x)^-a, and the other, bounded in size, lies 8 or more below it in logarithm: the
+// whole is infinite, or 0, of the sign of the leader where that passes the doubles or lies below
+// e^-800. Towards -inf with b - a = -n whole the leader vanishes, and Kummer's e^x 1F1(-n; b; -x) is
+// e^x times a polynomial whose last term (-1)^n (-x)^n / (b)_n outweighs the rest threefold where
+// (|b| + n) n is at most |x| / 4 (each factor |b + k| at most |b| + n, as in
+// hypergPolynomialFarOut): mpmath's -2.9e(-4.3e299) at hyperg(2147483647.5, 0.5, -1e300). The same
+// polynomial with a = -n itself, b of either sign, towards either infinity.
+bool hypergFarOutWhereBoostFails(double a, double b, double x, double* out) {
+  if (!(std::isfinite(a) && std::isfinite(b) && !isPoleOfGamma(b) && std::isfinite(x) && x != 0)) return false;
+  const long double la = a, lb = b, lx = std::fabs(static_cast<long double>(x)), logX = std::log(lx);
+  const long double lgB = std::lgamma(lb);
+  // A polynomial of degree n, times e^x where it is Kummer's mirror; its sign and logarithm.
+  const auto polynomial = [&](long double n, long double shift, double sign) {
+    if (!((std::fabs(lb) + n) * n <= lx / 4)) return false;
+    const long double parts[] = {shift, n * logX, -std::lgamma(lb + n), lgB};
+    long double sum = 0, size = 0;
+    for (long double part : parts) sum += part, size += std::fabs(part);
+    const double signed1 = sign * risingSign(b, static_cast<double>(n));
+    if (sum - size * 0x1p-58L > 712) *out = signed1 * kInf;
+    else if (sum + size * 0x1p-58L < -800) *out = std::copysign(0.0, signed1);
+    else return false;
+    return true;
+  };
+  if (isPoleOfGamma(a)) return polynomial(-la, 0, x < 0 || !hypergWholeIsOdd(-la) ? 1.0 : -1.0);
+  long double lgDifference = 0;
+  double differenceSign = 1;
+  const HypergDifference difference = hypergGammaOfDifference(a, b, &lgDifference, &differenceSign);
+  if (difference == HypergDifference::kUnknown) return false;
+  if (x < 0 && difference == HypergDifference::kPole) {
+    const long double n = la - lb;
+    return polynomial(n, x, hypergWholeIsOdd(n) ? -1.0 : 1.0);
+  }
+  if (!(16 * (std::fabs(1 - la) + 1) * (std::fabs(lb - la) + 1) <= lx &&
+        16 * (std::fabs(la) + 1) * (std::fabs(1 + la - lb) + 1) <= lx))
+    return false;
+  // Towards +inf the algebraic form is absent where b - a is a pole (its 1 / Gamma(b - a) is 0).
+  const long double exponential[] = {lgB, -std::lgamma(la), x, (la - lb) * logX};
+  const long double algebraic[] = {lgB, -lgDifference, -la * logX};
+  const auto logOf = [](const auto& parts, long double* margin) {
+    long double sum = 0, size = 0;
+    for (long double part : parts) sum += part, size += std::fabs(part);
+    *margin = size * 0x1p-58L;
+    return sum;
+  };
+  long double leadMargin, otherMargin;
+  const bool up = x > 0;
+  const long double lead = up ? logOf(exponential, &leadMargin) : logOf(algebraic, &leadMargin);
+  const long double other = !up                                     ? logOf(exponential, &otherMargin)
+                           : difference == HypergDifference::kValue ? logOf(algebraic, &otherMargin)
+                                                                    : (otherMargin = 0, -HUGE_VALL);
+  if (!(other + otherMargin < lead - leadMargin - 8)) return false;
+  const double sign = gammaSign(b) * (up ? gammaSign(a) : differenceSign);
+  if (lead - leadMargin > 712) *out = sign * kInf;
+  else if (lead + leadMargin < -800) *out = std::copysign(0.0, sign);
+  else return false;
+  return true;
+}
+
 // The series whose terms are all positive: 1F1 itself when a and x are, else Kummer's e^x
 // 1F1(b - a; b; -x) when x < 0 and b > a; its top parameter, its point and the logarithm of the
 // factor before it. False where neither is.
@@ -1441,6 +1535,7 @@ double hyperg(double a, double b, double x) {
   if (!std::isnan(byBoost)) return byBoost;
   if (double bySeries; hypergBySeriesWhereBoostFails(a, b, x, &bySeries)) return bySeries;
   if (hypergBetaNearOne(a, b, x)) return 1.0;
+  if (double farOut; hypergFarOutWhereBoostFails(a, b, x, &farOut)) return farOut;
   return byBoost;
 }
 
