@@ -318,6 +318,17 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(2147483647.5, -2147483647.5, -1e300)", "-0"},
       {"hyperg(-1e17, -0.5, 1e300)", "-inf"},
       {"hyperg(-1e17, -2147483647.5, -1e300)", "inf"},
+      // Far out towards -inf with a small beside a huge b: Gamma(b) / Gamma(b - a) (-x)^-a times
+      // the sum of Watson's lemma, within its next term (the beta law's (1 - t)^(b-a-1) by Taylor's
+      // polynomial); a below 0 from a + 1 and a + 2 by the recurrence in a (mpmath to the bit, the
+      // last two from the beta law's integral where its series does not settle).
+      {"hyperg(0.5, 2147483647.5, -1e17)", "0.00014654294935728367"},
+      {"hyperg(0.5, 1e17, -1e300)", "3.1622776601683794e-142"},
+      {"hyperg(0.5, 2^53, -1e17)", "0.28745329711861467"},
+      {"hyperg(-0.5, 2147483647.5, -2^53)", "2048.0002444982383"},
+      {"hyperg(-0.5, 1e9, -1e300)", "3.162277660563664e+145"},
+      {"hyperg(0.5, 1e9, -2147483647.5)", "0.56366135290021779"},
+      {"hyperg(-0.5, 1e9, -2147483647.5)", "1.7741148913941001"},
       // 2F1(a, b; b; x) = (1 - x)^-a, whatever the size of b.
       {"hyp2f1(0.5, 1e17, 1e17, -1e17)", "3.1622776601683795e-09"},
       {"hyp2f1(1e9, 0.5, 1e9, -1e9)", "3.1622776585872407e-05"},

@@ -1077,6 +1077,49 @@ bool hypergFarOutWhereBoostFails(double a, double b, double x, double* out) {
   return true;
 }
 
+// 1F1(a; b; x) far out on the negative axis for 0 < a and b - a - 1 past the terms it takes, where
+// Boost's routine gives NaN: as the mean of e^(x T) over the beta law of parameters a and b - a,
+// it is Gamma(b) / (Gamma(a) Gamma(b - a)) times the integral of e^(-y t) t^(a-1) (1 - t)^c from 0
+// to 1, y = -x, c = b - a - 1. Taylor's polynomial of (1 - t)^c to N terms misses it on [0, 1] by at
+// most its N-th term, |C(c, N)| t^N, where c >= N (Lagrange's remainder, (1 - s)^(c - N) <= 1), and
+// integrated to infinity instead of to 1 it gains less than e^(-y/2) (y at least 2^24, N at most
+// 200 and c below 2^1024), so the whole is Gamma(b) / Gamma(b - a) y^-a times the sum of (a)_k
+// (1 + a - b)_k / (k! y^k) for k below N, within its N-th term. False where those terms do not
+// fall below 2^-66 of the sum in time. mpmath gives 1.465429493572837e-4 at
+// hyperg(0.5, 2147483647.5, -1e17).
+bool hypergWatsonSum(long double a, double b, long double y, long double* out) {
+  const long double c = b - a - 1;
+  long double term = 1, sum = 1;
+  for (int k = 0; k < 200 && k < c; ++k) {
+    term *= (a + k) * (1 + a - b + k) / ((k + 1) * y);
+    sum += term;
+    if (std::fabs(term) < sum * 0x1p-66L) {
+      // The next term bounds what is missed; it is smaller still (the ratios fall here).
+      const long double ratio =
+          boost::math::tgamma_delta_ratio(static_cast<long double>(b), -a, kQuiet);
+      *out = ratio * std::exp(-a * std::log(y)) * sum;
+      return std::isfinite(*out) && *out > 0;
+    }
+  }
+  return false;
+}
+// The same for -1 < a < 0 from a + 1 and a + 2 by the recurrence (b - a - 1) M(a) = (a + 1)
+// M(a + 2) - (2 (a + 1) - b + x) M(a + 1), whose two terms are both positive for x below 2a + 2 - b.
+bool hypergFarOutByWatson(double a, double b, double x, double* out) {
+  if (!(a > -1 && a != 0 && a < kInf && b > a + 3 && b < kInf && x <= -0x1p24 && x > -kInf)) return false;
+  const long double y = -static_cast<long double>(x), la = a;
+  long double first, second;
+  if (a > 0) {
+    if (!hypergWatsonSum(la, b, y, &first)) return false;
+    *out = static_cast<double>(first);
+    return true;
+  }
+  if (!(x < 2 * la + 2 - b) || !hypergWatsonSum(la + 1, b, y, &first) || !hypergWatsonSum(la + 2, b, y, &second))
+    return false;
+  *out = static_cast<double>(((la + 1) * second - (2 * (la + 1) - b + x) * first) / (b - la - 1));
+  return true;
+}
+
 // The series whose terms are all positive: 1F1 itself when a and x are, else Kummer's e^x
 // 1F1(b - a; b; -x) when x < 0 and b > a; its top parameter, its point and the logarithm of the
 // factor before it. False where neither is.
@@ -1536,6 +1579,7 @@ double hyperg(double a, double b, double x) {
   if (double bySeries; hypergBySeriesWhereBoostFails(a, b, x, &bySeries)) return bySeries;
   if (hypergBetaNearOne(a, b, x)) return 1.0;
   if (double farOut; hypergFarOutWhereBoostFails(a, b, x, &farOut)) return farOut;
+  if (double farOut; hypergFarOutByWatson(a, b, x, &farOut)) return farOut;
   return byBoost;
 }
 
