@@ -318,6 +318,12 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(2147483647.5, -2147483647.5, -1e300)", "-0"},
       {"hyperg(-1e17, -0.5, 1e300)", "-inf"},
       {"hyperg(-1e17, -2147483647.5, -1e300)", "inf"},
+      // Towards +inf where b - a rounds and a is not whole, so the sign of Gamma(b - a) is not
+      // known: the algebraic form needs only a bound there, 1 / |Gamma(t)| at most Gamma(1 - t) /
+      // pi (mpmath: -2.0e932640003 at the first).
+      {"hyperg(1e-300, -0.5, 2147483647.5)", "-inf"},
+      {"hyperg(-1e-300, -2147483647.5, 2^53)", "-inf"},
+      {"hyperg(-1e-300, -0.5, 1e300)", "inf"},
       // Far out towards -inf with a small beside a huge b: Gamma(b) / Gamma(b - a) (-x)^-a times
       // the sum of Watson's lemma, within its next term (the beta law's (1 - t)^(b-a-1) by Taylor's
       // polynomial); a below 0 from a + 1 and a + 2 by the recurrence in a (mpmath to the bit, the

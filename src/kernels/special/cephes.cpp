@@ -1046,7 +1046,14 @@ bool hypergFarOutWhereBoostFails(double a, double b, double x, double* out) {
   long double lgDifference = 0;
   double differenceSign = 1;
   const HypergDifference difference = hypergGammaOfDifference(a, b, &lgDifference, &differenceSign);
-  if (difference == HypergDifference::kUnknown) return false;
+  if (difference == HypergDifference::kUnknown) {
+    // Towards +inf the algebraic form only needs bounding: 1 / Gamma(t) = sin(pi t) Gamma(1 - t) /
+    // pi for t <= 0, and below 1.13 for 0 < t < 1 (Gamma is at least 0.885 on (1, 2)), where the
+    // rounding of t = b - a moves the logarithm of Gamma(1 - t) by far less than its margin.
+    const long double t = lb - la;
+    if (!(x > 0 && t < 1)) return false;
+    lgDifference = -std::max(std::lgamma(1 - t) - std::log(std::numbers::pi_v<long double>), 0.13L);
+  }
   if (x < 0 && difference == HypergDifference::kPole) {
     const long double n = la - lb;
     return polynomial(n, x, hypergWholeIsOdd(n) ? -1.0 : 1.0);
@@ -1067,7 +1074,7 @@ bool hypergFarOutWhereBoostFails(double a, double b, double x, double* out) {
   const bool up = x > 0;
   const long double lead = up ? logOf(exponential, &leadMargin) : logOf(algebraic, &leadMargin);
   const long double other = !up                                     ? logOf(exponential, &otherMargin)
-                           : difference == HypergDifference::kValue ? logOf(algebraic, &otherMargin)
+                           : difference != HypergDifference::kPole  ? logOf(algebraic, &otherMargin)
                                                                     : (otherMargin = 0, -HUGE_VALL);
   if (!(other + otherMargin < lead - leadMargin - 8)) return false;
   const double sign = gammaSign(b) * (up ? gammaSign(a) : differenceSign);
