@@ -316,6 +316,11 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       // polynomial of a whole a = -n with b below 0, (b)_n of one negative factor.
       {"hyperg(2147483647.5, 0.5, -1e300)", "-0"},
       {"hyperg(2147483647.5, -2147483647.5, -1e300)", "-0"},
+      // Nearer in, where the last term need not lead, e^x still outweighs each term's size, at
+      // most 4^n (-x)^n over the square of b's distance from a whole number (mpmath: 5.8e(-4.3e16)
+      // at the first).
+      {"hyperg(0.5, -2147483647.5, -1e17)", "0"},
+      {"hyperg(2147483647.5, 0.5, -2^53)", "0"},
       {"hyperg(-1e17, -0.5, 1e300)", "-inf"},
       {"hyperg(-1e17, -2147483647.5, -1e300)", "inf"},
       // Towards +inf where b - a rounds and a is not whole, so the sign of Gamma(b - a) is not

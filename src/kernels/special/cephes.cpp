@@ -1032,7 +1032,21 @@ bool hypergFarOutWhereBoostFails(double a, double b, double x, double* out) {
   const long double lgB = std::lgamma(lb);
   // A polynomial of degree n, times e^x where it is Kummer's mirror; its sign and logarithm.
   const auto polynomial = [&](long double n, long double shift, double sign) {
-    if (!((std::fabs(lb) + n) * n <= lx / 4)) return false;
+    if (!((std::fabs(lb) + n) * n <= lx / 4)) {
+      // Nearer in, Kummer's e^x times the polynomial still vanishes where e^x outweighs every
+      // term's size, C(n, k) |x|^k / |(b)_k|: the factors |b + j| are distances from -b to whole
+      // numbers, each at least d (b's from the nearest, or min(b, 1/2) for b > 0) and the i-th
+      // smallest at least (i - 1) / 2, so |(b)_k| >= d^2 (k - 2)! / 2^(k-2), and each term is at
+      // most 4^n |x|^n / d^2. Only the size is known there, and the answer is 0.
+      if (!(shift < 0 && n >= 1 && lx >= 1)) return false;
+      const long double nearest = lb > 0 ? std::min(lb, 0.5L) : std::fabs(lb - std::nearbyint(lb));
+      const long double parts[] = {shift, std::log(n + 1), n * std::log(4 * lx), -2 * std::log(nearest)};
+      long double sum = 0, size = 0;
+      for (long double part : parts) sum += part, size += std::fabs(part);
+      if (!(sum + size * 0x1p-58L < -800)) return false;
+      *out = 0;
+      return true;
+    }
     const long double parts[] = {shift, n * logX, -std::lgamma(lb + n), lgB};
     long double sum = 0, size = 0;
     for (long double part : parts) sum += part, size += std::fabs(part);
