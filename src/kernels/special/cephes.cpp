@@ -1111,11 +1111,11 @@ bool hypergFarOutWhereBoostFails(double a, double b, double x, double* out) {
 bool hypergWatsonSum(long double a, double b, long double y, long double* out) {
   const long double c = b - a - 1;
   long double term = 1, sum = 1;
-  for (int k = 0; k < 200 && k < c; ++k) {
+  for (int k = 0; k < 200 && k + 2 <= c; ++k) {
     term *= (a + k) * (1 + a - b + k) / ((k + 1) * y);
     sum += term;
-    if (std::fabs(term) < sum * 0x1p-66L) {
-      // The next term bounds what is missed; it is smaller still (the ratios fall here).
+    // The next term bounds what is missed: no larger than this one where its ratio is at most 1.
+    if (std::fabs(term) < sum * 0x1p-66L && (a + k + 1) * std::fabs(2 + a - b + k) <= (k + 2) * y) {
       const long double ratio =
           boost::math::tgamma_delta_ratio(static_cast<long double>(b), -a, kQuiet);
       *out = ratio * std::exp(-a * std::log(y)) * sum;
