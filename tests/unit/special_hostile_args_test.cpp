@@ -301,6 +301,45 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(-1e9, 1e9, 1e300)", "inf"},
       {"hyperg(-2^53, 1e-300, 1e300)", "inf"},
       {"hyperg(-1e17, 0.5, 1e300)", "inf"},
+      // The same two forms with b below 0 (off its poles), and below the doubles as well as past
+      // them; b - a and its Gamma's sign taken exactly (b - a of -100000002147483647.5 has
+      // Gamma > 0), or from floor(b) - a where a is whole and b - a rounds (mpmath: positive at
+      // the fourth and fifth, -1.2e(4.3e299) at the first).
+      {"hyperg(1e17, -0.5, 1e300)", "-inf"},
+      {"hyperg(0.5, -2147483647.5, 1e17)", "inf"},
+      {"hyperg(1e-300, -1e-300, 1e17)", "-inf"},
+      {"hyperg(1e17, -2147483647.5, -1e300)", "0"},
+      {"hyperg(1e17, 1e-300, -1e300)", "0"},
+      {"hyperg(-2147483647.5, -0.5, -1e300)", "-inf"},
+      // A whole b - a = -n towards -inf: Kummer's e^x times a polynomial whose last term (-1)^n
+      // (-x)^n / (b)_n leads, n odd at both (mpmath: -2.9e(-4.3e299) at the first); and the
+      // polynomial of a whole a = -n with b below 0, (b)_n of one negative factor.
+      {"hyperg(2147483647.5, 0.5, -1e300)", "-0"},
+      {"hyperg(2147483647.5, -2147483647.5, -1e300)", "-0"},
+      // Nearer in, where the last term need not lead, e^x still outweighs each term's size, at
+      // most 4^n (-x)^n over the square of b's distance from a whole number (mpmath: 5.8e(-4.3e16)
+      // at the first).
+      {"hyperg(0.5, -2147483647.5, -1e17)", "0"},
+      {"hyperg(2147483647.5, 0.5, -2^53)", "0"},
+      {"hyperg(-1e17, -0.5, 1e300)", "-inf"},
+      {"hyperg(-1e17, -2147483647.5, -1e300)", "inf"},
+      // Towards +inf where b - a rounds and a is not whole, so the sign of Gamma(b - a) is not
+      // known: the algebraic form needs only a bound there, 1 / |Gamma(t)| at most Gamma(1 - t) /
+      // pi (mpmath: -2.0e932640003 at the first).
+      {"hyperg(1e-300, -0.5, 2147483647.5)", "-inf"},
+      {"hyperg(-1e-300, -2147483647.5, 2^53)", "-inf"},
+      {"hyperg(-1e-300, -0.5, 1e300)", "inf"},
+      // Far out towards -inf with a small beside a huge b: Gamma(b) / Gamma(b - a) (-x)^-a times
+      // the sum of Watson's lemma, within its next term (the beta law's (1 - t)^(b-a-1) by Taylor's
+      // polynomial); a below 0 from a + 1 and a + 2 by the recurrence in a (mpmath to the bit, the
+      // last two from the beta law's integral where its series does not settle).
+      {"hyperg(0.5, 2147483647.5, -1e17)", "0.00014654294935728367"},
+      {"hyperg(0.5, 1e17, -1e300)", "3.1622776601683794e-142"},
+      {"hyperg(0.5, 2^53, -1e17)", "0.28745329711861467"},
+      {"hyperg(-0.5, 2147483647.5, -2^53)", "2048.0002444982383"},
+      {"hyperg(-0.5, 1e9, -1e300)", "3.162277660563664e+145"},
+      {"hyperg(0.5, 1e9, -2147483647.5)", "0.56366135290021779"},
+      {"hyperg(-0.5, 1e9, -2147483647.5)", "1.7741148913941001"},
       // 2F1(a, b; b; x) = (1 - x)^-a, whatever the size of b.
       {"hyp2f1(0.5, 1e17, 1e17, -1e17)", "3.1622776601683795e-09"},
       {"hyp2f1(1e9, 0.5, 1e9, -1e9)", "3.1622776585872407e-05"},

@@ -983,6 +983,164 @@ double hypergPolynomialFarOut(double a, double b, double x) {
   return x < 0 || std::fmod(n, 2.0L) == 0 ? kInf : -kInf;
 }
 
+// Whether a whole number held in a long double is odd: every one from 2^64 up is even.
+bool hypergWholeIsOdd(long double v) { return std::fabs(v) < 0x1p64L && std::fmod(std::fabs(v), 2.0L) == 1; }
+
+// log |Gamma(b - a)| and its sign, where b - a is held exactly in a long double or a is whole
+// (then sin(pi (b - a)) is +-sin(pi b) and the reflection 1 / (Gamma(t) Gamma(1 - t)) = sin(pi t)
+// / pi gives the size from Gamma(1 + a - b), whose rounding costs some 2^-63 of its logarithm,
+// and floor(b - a) = floor(b) - a the sign). Whether it is a value, a pole (b - a exactly a
+// whole number from 0 down) or neither of those is known.
+enum class HypergDifference { kValue, kPole, kUnknown };
+HypergDifference hypergGammaOfDifference(double a, double b, long double* logSize, double* sign) {
+  const long double la = a, lb = b, t = lb - la, back = t - lb;
+  const bool exact = (lb - (t - back)) + (-la - back) == 0;
+  if (t > 0 && (exact || t > 1)) {
+    *logSize = std::lgamma(t), *sign = 1;
+    return HypergDifference::kValue;
+  }
+  if (exact) {
+    if (t == std::floor(t)) return HypergDifference::kPole;
+    if (!(std::fabs(t) < 0x1p62L)) return HypergDifference::kUnknown;
+    *logSize = std::lgamma(t);
+    *sign = hypergWholeIsOdd(std::floor(-t)) ? 1.0 : -1.0;
+    return HypergDifference::kValue;
+  }
+  if (a != std::floor(a) || b == std::floor(b)) return HypergDifference::kUnknown;
+  const long double sine = std::fabs(boost::math::sin_pi(static_cast<long double>(b), kQuiet));
+  *logSize = std::log(std::numbers::pi_v<long double>) - std::log(sine) - std::lgamma(1 - t);
+  // floor(-t) = a - floor(b) - 1, and Gamma(t) is positive where that is odd.
+  *sign = hypergWholeIsOdd(la) != hypergWholeIsOdd(std::floor(lb)) ? -1.0 : 1.0;
+  return HypergDifference::kValue;
+}
+
+// 1F1(a; b; x) beyond the doubles far out on either axis where Boost's routine gives NaN, for b of
+// either sign off the poles: the two forms of hypergFarOutOverflow, with b - a and the power
+// x^(a - b) taken exactly where they decide the sign, each form's series in 1/x within a quarter
+// of its first term (16 (|1 - a| + 1) (|b - a| + 1) and 16 (|a| + 1) (|1 + a - b| + 1) at most
+// |x|). Towards +inf the form e^x x^(a - b) Gamma(b) / Gamma(a) leads, towards -inf Gamma(b) /
+// Gamma(b - a) (-x)^-a, and the other, bounded in size, lies 8 or more below it in logarithm: the
+// whole is infinite, or 0, of the sign of the leader where that passes the doubles or lies below
+// e^-800. Towards -inf with b - a = -n whole the leader vanishes, and Kummer's e^x 1F1(-n; b; -x) is
+// e^x times a polynomial whose last term (-1)^n (-x)^n / (b)_n outweighs the rest threefold where
+// (|b| + n) n is at most |x| / 4 (each factor |b + k| at most |b| + n, as in
+// hypergPolynomialFarOut): mpmath's -2.9e(-4.3e299) at hyperg(2147483647.5, 0.5, -1e300). The same
+// polynomial with a = -n itself, b of either sign, towards either infinity.
+bool hypergFarOutWhereBoostFails(double a, double b, double x, double* out) {
+  if (!(std::isfinite(a) && std::isfinite(b) && !isPoleOfGamma(b) && std::isfinite(x) && x != 0)) return false;
+  const long double la = a, lb = b, lx = std::fabs(static_cast<long double>(x)), logX = std::log(lx);
+  const long double lgB = std::lgamma(lb);
+  // A polynomial of degree n, times e^x where it is Kummer's mirror; its sign and logarithm.
+  const auto polynomial = [&](long double n, long double shift, double sign) {
+    if (!((std::fabs(lb) + n) * n <= lx / 4)) {
+      // Nearer in, Kummer's e^x times the polynomial still vanishes where e^x outweighs every
+      // term's size, C(n, k) |x|^k / |(b)_k|: the factors |b + j| are distances from -b to whole
+      // numbers, each at least d (b's from the nearest, or min(b, 1/2) for b > 0) and the i-th
+      // smallest at least (i - 1) / 2, so |(b)_k| >= d^2 (k - 2)! / 2^(k-2), and each term is at
+      // most 4^n |x|^n / d^2. Only the size is known there, and the answer is 0.
+      if (!(shift < 0 && n >= 1 && lx >= 1)) return false;
+      const long double nearest = lb > 0 ? std::min(lb, 0.5L) : std::fabs(lb - std::nearbyint(lb));
+      const long double parts[] = {shift, std::log(n + 1), n * std::log(4 * lx), -2 * std::log(nearest)};
+      long double sum = 0, size = 0;
+      for (long double part : parts) sum += part, size += std::fabs(part);
+      if (!(sum + size * 0x1p-58L < -800)) return false;
+      *out = 0;
+      return true;
+    }
+    const long double parts[] = {shift, n * logX, -std::lgamma(lb + n), lgB};
+    long double sum = 0, size = 0;
+    for (long double part : parts) sum += part, size += std::fabs(part);
+    const double signed1 = sign * risingSign(b, static_cast<double>(n));
+    if (sum - size * 0x1p-58L > 712) *out = signed1 * kInf;
+    else if (sum + size * 0x1p-58L < -800) *out = std::copysign(0.0, signed1);
+    else return false;
+    return true;
+  };
+  if (isPoleOfGamma(a)) return polynomial(-la, 0, x < 0 || !hypergWholeIsOdd(-la) ? 1.0 : -1.0);
+  long double lgDifference = 0;
+  double differenceSign = 1;
+  const HypergDifference difference = hypergGammaOfDifference(a, b, &lgDifference, &differenceSign);
+  if (difference == HypergDifference::kUnknown) {
+    // Towards +inf the algebraic form only needs bounding: 1 / Gamma(t) = sin(pi t) Gamma(1 - t) /
+    // pi for t <= 0, and below 1.13 for 0 < t < 1 (Gamma is at least 0.885 on (1, 2)), where the
+    // rounding of t = b - a moves the logarithm of Gamma(1 - t) by far less than its margin.
+    const long double t = lb - la;
+    if (!(x > 0 && t < 1)) return false;
+    lgDifference = -std::max(std::lgamma(1 - t) - std::log(std::numbers::pi_v<long double>), 0.13L);
+  }
+  if (x < 0 && difference == HypergDifference::kPole) {
+    const long double n = la - lb;
+    return polynomial(n, x, hypergWholeIsOdd(n) ? -1.0 : 1.0);
+  }
+  if (!(16 * (std::fabs(1 - la) + 1) * (std::fabs(lb - la) + 1) <= lx &&
+        16 * (std::fabs(la) + 1) * (std::fabs(1 + la - lb) + 1) <= lx))
+    return false;
+  // Towards +inf the algebraic form is absent where b - a is a pole (its 1 / Gamma(b - a) is 0).
+  const long double exponential[] = {lgB, -std::lgamma(la), x, (la - lb) * logX};
+  const long double algebraic[] = {lgB, -lgDifference, -la * logX};
+  const auto logOf = [](const auto& parts, long double* margin) {
+    long double sum = 0, size = 0;
+    for (long double part : parts) sum += part, size += std::fabs(part);
+    *margin = size * 0x1p-58L;
+    return sum;
+  };
+  long double leadMargin, otherMargin;
+  const bool up = x > 0;
+  const long double lead = up ? logOf(exponential, &leadMargin) : logOf(algebraic, &leadMargin);
+  const long double other = !up                                     ? logOf(exponential, &otherMargin)
+                           : difference != HypergDifference::kPole  ? logOf(algebraic, &otherMargin)
+                                                                    : (otherMargin = 0, -HUGE_VALL);
+  if (!(other + otherMargin < lead - leadMargin - 8)) return false;
+  const double sign = gammaSign(b) * (up ? gammaSign(a) : differenceSign);
+  if (lead - leadMargin > 712) *out = sign * kInf;
+  else if (lead + leadMargin < -800) *out = std::copysign(0.0, sign);
+  else return false;
+  return true;
+}
+
+// 1F1(a; b; x) far out on the negative axis for 0 < a and b - a - 1 past the terms it takes, where
+// Boost's routine gives NaN: as the mean of e^(x T) over the beta law of parameters a and b - a,
+// it is Gamma(b) / (Gamma(a) Gamma(b - a)) times the integral of e^(-y t) t^(a-1) (1 - t)^c from 0
+// to 1, y = -x, c = b - a - 1. Taylor's polynomial of (1 - t)^c to N terms misses it on [0, 1] by at
+// most its N-th term, |C(c, N)| t^N, where c >= N (Lagrange's remainder, (1 - s)^(c - N) <= 1), and
+// integrated to infinity instead of to 1 it gains less than e^(-y/2) (y at least 2^24, N at most
+// 200 and c below 2^1024), so the whole is Gamma(b) / Gamma(b - a) y^-a times the sum of (a)_k
+// (1 + a - b)_k / (k! y^k) for k below N, within its N-th term. False where those terms do not
+// fall below 2^-66 of the sum in time. mpmath gives 1.465429493572837e-4 at
+// hyperg(0.5, 2147483647.5, -1e17).
+bool hypergWatsonSum(long double a, double b, long double y, long double* out) {
+  const long double c = b - a - 1;
+  long double term = 1, sum = 1;
+  for (int k = 0; k < 200 && k + 2 <= c; ++k) {
+    term *= (a + k) * (1 + a - b + k) / ((k + 1) * y);
+    sum += term;
+    // The next term bounds what is missed: no larger than this one where its ratio is at most 1.
+    if (std::fabs(term) < sum * 0x1p-66L && (a + k + 1) * std::fabs(2 + a - b + k) <= (k + 2) * y) {
+      const long double ratio =
+          boost::math::tgamma_delta_ratio(static_cast<long double>(b), -a, kQuiet);
+      *out = ratio * std::exp(-a * std::log(y)) * sum;
+      return std::isfinite(*out) && *out > 0;
+    }
+  }
+  return false;
+}
+// The same for -1 < a < 0 from a + 1 and a + 2 by the recurrence (b - a - 1) M(a) = (a + 1)
+// M(a + 2) - (2 (a + 1) - b + x) M(a + 1), whose two terms are both positive for x below 2a + 2 - b.
+bool hypergFarOutByWatson(double a, double b, double x, double* out) {
+  if (!(a > -1 && a != 0 && a < kInf && b > a + 3 && b < kInf && x <= -0x1p24 && x > -kInf)) return false;
+  const long double y = -static_cast<long double>(x), la = a;
+  long double first, second;
+  if (a > 0) {
+    if (!hypergWatsonSum(la, b, y, &first)) return false;
+    *out = static_cast<double>(first);
+    return true;
+  }
+  if (!(x < 2 * la + 2 - b) || !hypergWatsonSum(la + 1, b, y, &first) || !hypergWatsonSum(la + 2, b, y, &second))
+    return false;
+  *out = static_cast<double>(((la + 1) * second - (2 * (la + 1) - b + x) * first) / (b - la - 1));
+  return true;
+}
+
 // The series whose terms are all positive: 1F1 itself when a and x are, else Kummer's e^x
 // 1F1(b - a; b; -x) when x < 0 and b > a; its top parameter, its point and the logarithm of the
 // factor before it. False where neither is.
@@ -1441,6 +1599,8 @@ double hyperg(double a, double b, double x) {
   if (!std::isnan(byBoost)) return byBoost;
   if (double bySeries; hypergBySeriesWhereBoostFails(a, b, x, &bySeries)) return bySeries;
   if (hypergBetaNearOne(a, b, x)) return 1.0;
+  if (double farOut; hypergFarOutWhereBoostFails(a, b, x, &farOut)) return farOut;
+  if (double farOut; hypergFarOutByWatson(a, b, x, &farOut)) return farOut;
   return byBoost;
 }
 
