@@ -36,7 +36,7 @@ std::vector<double> squareSumResult(const char* name) {
 }
 
 bool squareSumSameBits(const std::vector<double>& a, const std::vector<double>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 TEST_F(SquareSumPaths, EveryPathGivesTheBaselineBits) {
