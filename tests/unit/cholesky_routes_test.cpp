@@ -22,7 +22,7 @@ std::vector<double> choleskyRouteDoubles(const char* name) {
 }
 
 bool choleskySameBits(const std::vector<double>& a, const std::vector<double>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 TEST_F(CholeskyRoutes, InPlaceAndCopyGiveTheSameFactor) {

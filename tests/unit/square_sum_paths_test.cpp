@@ -35,8 +35,8 @@ std::vector<double> squareSumResult(const char* name) {
   return r;
 }
 
-bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+bool squareSumSameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 TEST_F(SquareSumPaths, EveryPathGivesTheBaselineBits) {
@@ -97,7 +97,7 @@ TEST_F(SquareSumPaths, EveryPathGivesTheBaselineBits) {
         const std::vector<double> got = squareSumResult("sq_v");
         ASSERT_FALSE(got.empty()) << where << " on " << vecPathName(p);
         if (p == VecPath::Sse2) baseline = got;
-        else EXPECT_TRUE(sameBits(got, baseline)) << where << " on " << vecPathName(p);
+        else EXPECT_TRUE(squareSumSameBits(got, baseline)) << where << " on " << vecPathName(p);
       }
     }
   }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "runtime/frames/builtin_descriptors.h"
 #include "core/exits.h"
@@ -300,13 +301,18 @@ TEST_F(CloneTest, TriangleCopiesAcrossTiles) {
     Value* moved = square();
     lower_to_upper(moved);
     const std::vector<double> upper = doubles(moved);
+    // Each copy's first wrong element, if any.
+    std::string wrong[3];
     for (uint32_t i = 0; i < n; ++i)
       for (uint32_t j = 0; j < n; ++j) {
-        SCOPED_TRACE(testing::Message() << "n " << n << " at " << i << ", " << j);
-        EXPECT_EQ(at(lower, i, j), j <= i ? at(v, j, i) : 0.0);
-        EXPECT_EQ(at(both, i, j), j < i ? at(v, j, i) : at(v, i, j));
-        EXPECT_EQ(at(upper, i, j), j > i ? at(v, j, i) : j == i ? at(v, i, i) : 0.0);
+        const std::string where = std::to_string(i) + ", " + std::to_string(j);
+        if (wrong[0].empty() && at(lower, i, j) != (j <= i ? at(v, j, i) : 0.0)) wrong[0] = where;
+        if (wrong[1].empty() && at(both, i, j) != (j < i ? at(v, j, i) : at(v, i, j))) wrong[1] = where;
+        if (wrong[2].empty() && at(upper, i, j) != (j > i ? at(v, j, i) : j == i ? at(v, i, i) : 0.0)) wrong[2] = where;
       }
+    EXPECT_EQ(wrong[0], "") << "copy_rm_upper_to_lower, n " << n;
+    EXPECT_EQ(wrong[1], "") << "mirror_upper_to_lower, n " << n;
+    EXPECT_EQ(wrong[2], "") << "lower_to_upper, n " << n;
   }
 }
 
