@@ -293,6 +293,9 @@ struct FifoWait {
 };
 
 TEST_F(FileCallRefusals, AWaitForAFifoOutlastsASignalAndStopsAtCtrlC) {
+  // Without the system's view of a thread's call the other end would never come.
+  if (!std::ifstream("/proc/self/task/" + std::to_string(syscall(SYS_gettid)) + "/syscall"))
+    GTEST_SKIP() << "the system does not show what a thread waits in";
   const std::string fifo = testDir() + "/fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   Libpaths scripts({"."});
