@@ -457,6 +457,18 @@ HashNode* findNumberNode(HashTable* t, double x);
 HashNode* numberInChains(HashTable* t, double x);
 Value* nodeKey(HashTable* t, HashNode* n);
 
+// The node of the text key (its head and code given) in the chain of its code.
+HashNode* textInChain(HashTable* t, Value* key, uint64_t head, uint32_t code, HashNode** prev) {
+  const char* s = strData(key);
+  HashNode* n = findInChain(t, code, [&](HashNode* n) {
+    // A node of a number key holds its value where a text key's head lies.
+    return !holdsNumber(n) && n->text != kKeyNotText ? textMatches(n, head, s) : keysEqual(nodeKey(t, n), key);
+  }, prev);
+  // Only a node of a text key: "a" finds the number 97's node, whose head word may hold a number.
+  if (n && n->key && n->key->l2type == L2_STRING) t->lastText = n;
+  return n;
+}
+
 // The node whose key equals the probe, by the chains (findNode first tries the node a text last
 // found).
 HashNode* findNodeByChains(HashTable* t, Value* key, HashNode** prev) {
@@ -486,13 +498,7 @@ HashNode* findNodeByChains(HashTable* t, Value* key, HashNode** prev) {
   // A text is mostly looked up twice in a row (h@w = h@w + 1): the second finds the node by
   // one comparison, without hashing the text again.
   if (!prev && t->lastText && textMatches(t->lastText, head, s)) return t->lastText;
-  HashNode* n = findInChain(t, chainCode(key), [&](HashNode* n) {
-    // A node of a number key holds its value where a text key's head lies.
-    return !holdsNumber(n) && n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(t, n));
-  }, prev);
-  // Only a node of a text key: "a" finds the number 97's node, whose head word may hold a number.
-  if (n && n->key && n->key->l2type == L2_STRING) t->lastText = n;
-  return n;
+  return textInChain(t, key, head, chainCode(key), prev);
 }
 
 // Whether the text record key is the key of the text node n, told from its first 8 bytes read by
@@ -532,6 +538,13 @@ static_assert(std::endian::native == std::endian::little, "a text's head holds i
 inline HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
   if (!prev && key->l2type == L2_STRING && t->lastText && lastTextHolds(t->lastText, key)) return t->lastText;
   return findNodeByChains(t, key, prev);
+}
+
+// findNode of a text of other than one character whose code the caller made (textKeyCode): such
+// a text equals no number, so the number part needs no chains for it.
+inline HashNode* findCodedText(HashTable* t, Value* key, uint32_t code) {
+  if (t->lastText && lastTextHolds(t->lastText, key)) return t->lastText;
+  return textInChain(t, key, textHead(strData(key)), code, nullptr);
 }
 
 // ---- the number part ----
@@ -927,6 +940,8 @@ uint32_t codeOf(Value* m) {
 
 uint32_t getMatHashCode(Value* m) { return codeOf<scalarCode>(m); }
 
+uint32_t textKeyCode(Value* text) { return textCode(text); }
+
 // ---- tables ----
 
 namespace {
@@ -1061,6 +1076,28 @@ Value** findHashDataAddr(HashTable* table, Value* key) {
 bool readHashEntryNumber(HashTable* table, Value* key, double* d) {
   if (key->l2type == L2_REAL_SCALAR) return readHashNumber(table, key->rdata[0], d);
   HashNode* n = findNode(table, key);
+  if (n && !n->value) {
+    *d = n->real;
+    return true;
+  }
+  const Value* v = n ? n->value : table->dflt;
+  if (v->l2type != L2_REAL_SCALAR) return false;
+  *d = v->rdata[0];
+  return true;
+}
+
+Value* findHashText(HashTable* table, Value* key, uint32_t code) {
+  HashNode* n = findCodedText(table, key, code);
+  return n ? nodeValue(n) : table->dflt;
+}
+
+const Value* peekHashText(HashTable* table, Value* key, uint32_t code) {
+  HashNode* n = findCodedText(table, key, code);
+  return n ? n->value : table->dflt;
+}
+
+bool readHashTextNumber(HashTable* table, Value* key, uint32_t code, double* d) {
+  HashNode* n = findCodedText(table, key, code);
   if (n && !n->value) {
     *d = n->real;
     return true;

@@ -60,6 +60,7 @@ bool readTableEntry(const PcNode* entry, double* out) {
   const PcNode* keyNode = entry->operands[1];
   Value* k = keyNode->opcode == OP_VAR ? getVarMat(keyNode->value) : keyNode->literal;
   if (t->l2type != L2_HASH || (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR)) return false;
+  if (isCodedTextLiteral(keyNode)) return readHashTextNumber(hashTableOf(t), k, keyNode->value, out);
   return readHashEntryNumber(hashTableOf(t), k, out);
 }
 
@@ -359,7 +360,8 @@ namespace {
   const PcNode* keyNode = entry->operands[1];
   Value* k = keyNode->opcode == OP_VAR ? getVarMat(keyNode->value) : keyNode->literal;
   if (t->l2type != L2_HASH || !k || (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR)) return false;
-  const Value* v = peekHashEntry(hashTableOf(t), k);
+  const Value* v = isCodedTextLiteral(keyNode) ? peekHashText(hashTableOf(t), k, keyNode->value)
+                                                : peekHashEntry(hashTableOf(t), k);
   if (!v) {  // a number held as its double: one element
     *out = 1;
     return true;
