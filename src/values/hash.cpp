@@ -457,13 +457,14 @@ HashNode* findNumberNode(HashTable* t, double x);
 HashNode* numberInChains(HashTable* t, double x);
 Value* nodeKey(HashTable* t, HashNode* n);
 
-// The node of the text key (its head and code given) in the chain of its code.
-HashNode* textInChain(HashTable* t, Value* key, uint64_t head, uint32_t code, HashNode** prev) {
+// The node of a text key of other than one character, its head and code given, in the chain of
+// its code.
+HashNode* textInChain(HashTable* t, Value* key, uint64_t head, uint32_t code) {
   const char* s = strData(key);
   HashNode* n = findInChain(t, code, [&](HashNode* n) {
     // A node of a number key holds its value where a text key's head lies.
     return !holdsNumber(n) && n->text != kKeyNotText ? textMatches(n, head, s) : keysEqual(nodeKey(t, n), key);
-  }, prev);
+  });
   // Only a node of a text key: "a" finds the number 97's node, whose head word may hold a number.
   if (n && n->key && n->key->l2type == L2_STRING) t->lastText = n;
   return n;
@@ -498,7 +499,15 @@ HashNode* findNodeByChains(HashTable* t, Value* key, HashNode** prev) {
   // A text is mostly looked up twice in a row (h@w = h@w + 1): the second finds the node by
   // one comparison, without hashing the text again.
   if (!prev && t->lastText && textMatches(t->lastText, head, s)) return t->lastText;
-  return textInChain(t, key, head, chainCode(key), prev);
+  // The chain walk of textInChain, written here again: through it the walk of every text key not
+  // written as a literal (h@key) was no longer inlined and cost some 20 instructions more.
+  HashNode* n = findInChain(t, chainCode(key), [&](HashNode* n) {
+    // A node of a number key holds its value where a text key's head lies.
+    return !holdsNumber(n) && n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(t, n));
+  }, prev);
+  // Only a node of a text key: "a" finds the number 97's node, whose head word may hold a number.
+  if (n && n->key && n->key->l2type == L2_STRING) t->lastText = n;
+  return n;
 }
 
 // Whether the text record key is the key of the text node n, told from its first 8 bytes read by
@@ -544,7 +553,7 @@ inline HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
 // a text equals no number, so the number part needs no chains for it.
 inline HashNode* findCodedText(HashTable* t, Value* key, uint32_t code) {
   if (t->lastText && lastTextHolds(t->lastText, key)) return t->lastText;
-  return textInChain(t, key, textHead(strData(key)), code, nullptr);
+  return textInChain(t, key, textHead(strData(key)), code);
 }
 
 // ---- the number part ----

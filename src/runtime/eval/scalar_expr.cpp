@@ -58,9 +58,11 @@ inline double applyOp(uint32_t op, double a, double b) {
 bool readTableEntry(const PcNode* entry, double* out) {
   Value* t = getVarMat(entry->operands[0]->value);
   const PcNode* keyNode = entry->operands[1];
+  if (t->l2type != L2_HASH) return false;
+  if (keyNode->opcode != OP_VAR && hasTextKeyCode(keyNode->literal))
+    return readHashTextNumber(hashTableOf(t), keyNode->literal, keyNode->value, out);
   Value* k = keyNode->opcode == OP_VAR ? getVarMat(keyNode->value) : keyNode->literal;
-  if (t->l2type != L2_HASH || (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR)) return false;
-  if (isCodedTextLiteral(keyNode)) return readHashTextNumber(hashTableOf(t), k, keyNode->value, out);
+  if (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR) return false;
   return readHashEntryNumber(hashTableOf(t), k, out);
 }
 
