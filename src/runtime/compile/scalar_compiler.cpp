@@ -127,11 +127,6 @@ ScalarVar newVar(uint32_t slot, uint8_t limits = kLimitsNone) {
 // until one already laid out (a jump back to it) or the region's end. A jump to a statement
 // not yet laid out names its label, and that statement's chain is laid out later.
 struct Compiler : ScalarOperands<ScalarCode> {
-  // The literal register of the code a table files a key node's text under, for a text literal
-  // that carries one; else 0, which the table operations leave unread (they ask the key record).
-  uint32_t textCodeConstant(const PcNode* keyNode) {
-    return isCodedTextLiteral(keyNode) ? constant(static_cast<double>(keyNode->value)) : 0;
-  }
   bool body;
   uint32_t nin = 0;
   uint32_t nout = 1;  // a body's outputs: several lie in the registers after its inputs
@@ -856,8 +851,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
           // length(T@k) of a region's table under a literal key: the entry measured where it lies.
           const PcNode* entry = n->operands[0];
           uint32_t t = temp();
-          emit(SC_HDIM, t, constant(objectInput(entry->operands[1]->literal)), static_cast<uint32_t>(e),
-               textCodeConstant(entry->operands[1]), stop(),
+          emit(SC_HDIM, t, constant(objectInput(entry->operands[1]->literal)), static_cast<uint32_t>(e), 0, stop(),
                container(entry->operands[0]->value, true, false));
           return t;
         }
@@ -956,8 +950,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (const Value* text = textLiteral(n->operands[1])) {
           // T@"name": the literal's record is the key, as the general route looks it up.
           uint32_t r = temp();
-          emit(SC_HGETT, r, constant(objectInput(text)), textCodeConstant(n->operands[1]), 0, stop(),
-               container(t->value, true, false));
+          emit(SC_HGETT, r, constant(objectInput(text)), 0, 0, stop(), container(t->value, true, false));
           return r;
         }
         uint32_t key = expr(n->operands[1]);
@@ -1240,8 +1233,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
           // assignment stores it, and is read only as #x and x#i, which check that it holds one.
           uint32_t t = container(entry->operands[0]->value, kContainerTable, false);
           uint32_t e = container(s->value, kContainerEntry, true);
-          emit(SC_HLIST, 0, constant(objectInput(textLiteral(entry->operands[1]))), t,
-               textCodeConstant(entry->operands[1]), stop(), e);
+          emit(SC_HLIST, 0, constant(objectInput(textLiteral(entry->operands[1]))), t, 0, stop(), e);
           return;
         }
         if (const PcNode* ref = tableEntryByPosition(s)) {

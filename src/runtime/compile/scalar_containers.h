@@ -228,17 +228,12 @@ inline void changeSetMember(Variable* v, double d, bool add, KeptAns* ans) {
 // changed, where `table` holds no table or i names no entry, for the general route to raise.
 bool assignTablePair(Variable* e, Variable* table, double i);
 
-// The code of a literal text key, which a literal register holds as a double (see
-// textCodeConstant), where the key is a text that has one.
-inline uint32_t textCodeOf(double code) { return static_cast<uint32_t>(code); }
-
 // x = T@k of the table the variable `table` holds under a literal key, when the entry (or the
 // default) is a list: x takes its record as the general assignment stores it (the same record
 // it holds already is left where it is). False, with nothing changed, for any other entry, for
 // the general route.
-inline bool assignTableList(Variable* x, Variable* table, Value* key, double code) {
-  HashTable* t = hashTableOf(table->value);
-  Value* e = hasTextKeyCode(key) ? findHashText(t, key, textCodeOf(code)) : findHashData(t, key);
+inline bool assignTableList(Variable* x, Variable* table, Value* key) {
+  Value* e = findHashData(hashTableOf(table->value), key);
   if (!e || !isList(e)) return false;
   if (x->value != e) storeInVariable(x, e);
   return true;
@@ -250,16 +245,14 @@ inline bool readTableEntry(Variable* v, double key, double* d) {
   return readHashNumber(hashTableOf(v->value), key, d);
 }
 // The same under a text key (a literal's record).
-inline bool readTableText(Variable* v, Value* key, double code, double* d) {
-  HashTable* t = hashTableOf(v->value);
-  return hasTextKeyCode(key) ? readHashTextNumber(t, key, textCodeOf(code), d) : readHashEntryNumber(t, key, d);
+inline bool readTableText(Variable* v, Value* key, double* d) {
+  return readHashEntryNumber(hashTableOf(v->value), key, d);
 }
 // length(T@k), nrows or ncols (m 0, 1, 2) of the table v holds under a literal key (a text or a
 // real scalar), the entry measured where it lies as the general route measures the copy it
 // reads; false where the builtin does not read that kind as it stands, for the general route.
-inline bool measureTableEntry(Variable* v, Value* key, double code, uint32_t m, double* d) {
-  HashTable* t = hashTableOf(v->value);
-  const Value* e = hasTextKeyCode(key) ? peekHashText(t, key, textCodeOf(code)) : peekHashEntry(t, key);
+inline bool measureTableEntry(Variable* v, Value* key, uint32_t m, double* d) {
+  const Value* e = peekHashEntry(hashTableOf(v->value), key);
   if (!e) {  // a number held as its double: one element
     *d = 1;
     return true;

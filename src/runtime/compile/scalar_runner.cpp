@@ -882,12 +882,12 @@ hget: {
 }
 hgett: {
   double d;
-  if (!readTableText(run.containers[o->x], inputObject(regs[o->a]), regs[o->b], &d)) return o;
+  if (!readTableText(run.containers[o->x], inputObject(regs[o->a]), &d)) return o;
   SET(d);
 }
 hdim: {
   double d;
-  if (!measureTableEntry(run.containers[o->x], inputObject(regs[o->a]), regs[o->c], o->b, &d)) return o;
+  if (!measureTableEntry(run.containers[o->x], inputObject(regs[o->a]), o->b, &d)) return o;
   SET(d);
 }
 ghget: {
@@ -903,7 +903,7 @@ sput:
   changeSetMember(run.containers[o->x], regs[o->a], o->b == 0, o->c ? run.ans : nullptr);
   NEXT();
 hlist:
-  if (!assignTableList(run.containers[o->x], run.containers[o->b], inputObject(regs[o->a]), regs[o->c])) return o;
+  if (!assignTableList(run.containers[o->x], run.containers[o->b], inputObject(regs[o->a]))) return o;
   NEXT();
 elen: {
   const Value* l = run.containers[o->x]->value;
