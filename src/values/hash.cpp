@@ -510,12 +510,9 @@ HashNode* findNodeByChains(HashTable* t, Value* key, HashNode** prev) {
   return n;
 }
 
-// Whether the text record key is the key of the text node n, told from its first 8 bytes read by
-// its length in one or two loads each way, where its head would take a load and a test per
-// byte. Those bytes, zeros past its end, equal n's head only where they are the key's head (a
-// head has nothing after its first zero byte); a key whose bytes differ from its head (a zero
-// byte inside) answers no here and is looked up in full.
-[[gnu::always_inline]] inline bool lastTextHolds(const HashNode* n, Value* key) {
+// A text record's first 8 bytes (all it has of them, zeros past its end) read by its length in
+// one or two loads; false where the byte at its length is no zero.
+[[gnu::always_inline]] inline bool firstTextBytes(Value* key, uint64_t* out) {
   const char* s = strData(key);
   const uint32_t len = key->len;
   uint64_t w;
@@ -537,7 +534,31 @@ HashNode* findNodeByChains(HashTable* t, Value* key, HashNode** prev) {
   } else {
     w = len ? static_cast<unsigned char>(s[0]) : 0;
   }
-  return w == n->text && n->text != kKeyNotText && ((w >> 56) == 0 || strcmp(strData(n->key) + 8, s + 8) == 0);
+  *out = w;
+  return true;
+}
+
+// Whether the text record key is the key of the text node n, told from its first 8 bytes read by
+// its length in one or two loads each way, where its head would take a load and a test per
+// byte. Those bytes, zeros past its end, equal n's head only where they are the key's head (a
+// head has nothing after its first zero byte); a key whose bytes differ from its head (a zero
+// byte inside) answers no here and is looked up in full.
+[[gnu::always_inline]] inline bool lastTextHolds(const HashNode* n, Value* key) {
+  uint64_t w;
+  if (!firstTextBytes(key, &w)) return false;
+  return w == n->text && n->text != kKeyNotText && ((w >> 56) == 0 || strcmp(strData(n->key) + 8, strData(key) + 8) == 0);
+}
+
+// textHead of a text record, from its first bytes as lastTextHolds reads them where no zero byte
+// lies among them (a text written in the program), else byte by byte.
+[[gnu::always_inline]] inline uint64_t recordTextHead(Value* key) {
+  uint64_t w;
+  if (firstTextBytes(key, &w)) {
+    // The bytes past the text's end set, so that only a zero byte inside it shows.
+    const uint64_t probe = key->len >= 8 ? w : w | (~uint64_t{0} << (8 * key->len));
+    if (((probe - 0x0101'0101'0101'0101ull) & ~probe & 0x8080'8080'8080'8080ull) == 0) return w;
+  }
+  return textHead(strData(key));
 }
 static_assert(std::endian::native == std::endian::little, "a text's head holds its first byte lowest");
 
@@ -553,7 +574,7 @@ inline HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
 // a text equals no number, so the number part needs no chains for it.
 inline HashNode* findCodedText(HashTable* t, Value* key, uint32_t code) {
   if (t->lastText && lastTextHolds(t->lastText, key)) return t->lastText;
-  return textInChain(t, key, textHead(strData(key)), code);
+  return textInChain(t, key, recordTextHead(key), code);
 }
 
 // ---- the number part ----
