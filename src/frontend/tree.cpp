@@ -297,7 +297,7 @@ PcNode* newPcNode(uint32_t opcode, uint32_t value, uint32_t noperands, uint32_t 
 PcNode* newMatPcNode(Value* value, uint32_t line) {
   PcNode* node = takeNode();
   node->opcode = OP_LITERAL;
-  node->value = NO_VALUE;
+  node->value = hasTextKeyCode(value) ? textKeyCode(value) : NO_VALUE;
   node->noperands = 0;
   node->line = line;
   node->file = linkMat(currentSourceName());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "core/opcodes.h"
 #include "frontend/routines.h"
+#include "values/hash.h"
 #include "values/matrix.h"
 
 struct InstNode;
@@ -42,6 +43,10 @@ struct PcNode {
   // the node.
   void* scalarCode;
 };
+
+// A text of other than one character written as a literal keeps in its node's `value` the code
+// a table files it under (textKeyCode), made once as it is read: T@"name" hashes nothing.
+inline bool isCodedTextLiteral(const PcNode* n) { return n->opcode == OP_LITERAL && hasTextKeyCode(n->literal); }
 
 // A node's value: what its compiled function makes of it.
 inline Value* evalNode(PcNode* n) { return n->fn(n); }

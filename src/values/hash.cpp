@@ -457,6 +457,19 @@ HashNode* findNumberNode(HashTable* t, double x);
 HashNode* numberInChains(HashTable* t, double x);
 Value* nodeKey(HashTable* t, HashNode* n);
 
+// The node of a text key of other than one character, its head and code given, in the chain of
+// its code.
+HashNode* textInChain(HashTable* t, Value* key, uint64_t head, uint32_t code) {
+  const char* s = strData(key);
+  HashNode* n = findInChain(t, code, [&](HashNode* n) {
+    // A node of a number key holds its value where a text key's head lies.
+    return !holdsNumber(n) && n->text != kKeyNotText ? textMatches(n, head, s) : keysEqual(nodeKey(t, n), key);
+  });
+  // Only a node of a text key: "a" finds the number 97's node, whose head word may hold a number.
+  if (n && n->key && n->key->l2type == L2_STRING) t->lastText = n;
+  return n;
+}
+
 // The node whose key equals the probe, by the chains (findNode first tries the node a text last
 // found).
 HashNode* findNodeByChains(HashTable* t, Value* key, HashNode** prev) {
@@ -486,6 +499,8 @@ HashNode* findNodeByChains(HashTable* t, Value* key, HashNode** prev) {
   // A text is mostly looked up twice in a row (h@w = h@w + 1): the second finds the node by
   // one comparison, without hashing the text again.
   if (!prev && t->lastText && textMatches(t->lastText, head, s)) return t->lastText;
+  // The chain walk of textInChain, written here again: through it the walk of every text key not
+  // written as a literal (h@key) was no longer inlined and cost some 20 instructions more.
   HashNode* n = findInChain(t, chainCode(key), [&](HashNode* n) {
     // A node of a number key holds its value where a text key's head lies.
     return !holdsNumber(n) && n->text != kKeyNotText ? textMatches(n, head, s) : general(nodeKey(t, n));
@@ -495,12 +510,9 @@ HashNode* findNodeByChains(HashTable* t, Value* key, HashNode** prev) {
   return n;
 }
 
-// Whether the text record key is the key of the text node n, told from its first 8 bytes read by
-// its length in one or two loads each way, where its head would take a load and a test per
-// byte. Those bytes, zeros past its end, equal n's head only where they are the key's head (a
-// head has nothing after its first zero byte); a key whose bytes differ from its head (a zero
-// byte inside) answers no here and is looked up in full.
-[[gnu::always_inline]] inline bool lastTextHolds(const HashNode* n, Value* key) {
+// A text record's first 8 bytes (all it has of them, zeros past its end) read by its length in
+// one or two loads; false where the byte at its length is no zero.
+[[gnu::always_inline]] inline bool firstTextBytes(Value* key, uint64_t* out) {
   const char* s = strData(key);
   const uint32_t len = key->len;
   uint64_t w;
@@ -522,7 +534,31 @@ HashNode* findNodeByChains(HashTable* t, Value* key, HashNode** prev) {
   } else {
     w = len ? static_cast<unsigned char>(s[0]) : 0;
   }
-  return w == n->text && n->text != kKeyNotText && ((w >> 56) == 0 || strcmp(strData(n->key) + 8, s + 8) == 0);
+  *out = w;
+  return true;
+}
+
+// Whether the text record key is the key of the text node n, told from its first 8 bytes read by
+// its length in one or two loads each way, where its head would take a load and a test per
+// byte. Those bytes, zeros past its end, equal n's head only where they are the key's head (a
+// head has nothing after its first zero byte); a key whose bytes differ from its head (a zero
+// byte inside) answers no here and is looked up in full.
+[[gnu::always_inline]] inline bool lastTextHolds(const HashNode* n, Value* key) {
+  uint64_t w;
+  if (!firstTextBytes(key, &w)) return false;
+  return w == n->text && n->text != kKeyNotText && ((w >> 56) == 0 || strcmp(strData(n->key) + 8, strData(key) + 8) == 0);
+}
+
+// textHead of a text record, from its first bytes as lastTextHolds reads them where no zero byte
+// lies among them (a text written in the program), else byte by byte.
+[[gnu::always_inline]] inline uint64_t recordTextHead(Value* key) {
+  uint64_t w;
+  if (firstTextBytes(key, &w)) {
+    // The bytes past the text's end set, so that only a zero byte inside it shows.
+    const uint64_t probe = key->len >= 8 ? w : w | (~uint64_t{0} << (8 * key->len));
+    if (((probe - 0x0101'0101'0101'0101ull) & ~probe & 0x8080'8080'8080'8080ull) == 0) return w;
+  }
+  return textHead(strData(key));
 }
 static_assert(std::endian::native == std::endian::little, "a text's head holds its first byte lowest");
 
@@ -532,6 +568,13 @@ static_assert(std::endian::native == std::endian::little, "a text's head holds i
 inline HashNode* findNode(HashTable* t, Value* key, HashNode** prev = nullptr) {
   if (!prev && key->l2type == L2_STRING && t->lastText && lastTextHolds(t->lastText, key)) return t->lastText;
   return findNodeByChains(t, key, prev);
+}
+
+// findNode of a text of other than one character whose code the caller made (textKeyCode): such
+// a text equals no number, so the number part needs no chains for it.
+inline HashNode* findCodedText(HashTable* t, Value* key, uint32_t code) {
+  if (t->lastText && lastTextHolds(t->lastText, key)) return t->lastText;
+  return textInChain(t, key, recordTextHead(key), code);
 }
 
 // ---- the number part ----
@@ -927,6 +970,8 @@ uint32_t codeOf(Value* m) {
 
 uint32_t getMatHashCode(Value* m) { return codeOf<scalarCode>(m); }
 
+uint32_t textKeyCode(Value* text) { return textCode(text); }
+
 // ---- tables ----
 
 namespace {
@@ -1061,6 +1106,28 @@ Value** findHashDataAddr(HashTable* table, Value* key) {
 bool readHashEntryNumber(HashTable* table, Value* key, double* d) {
   if (key->l2type == L2_REAL_SCALAR) return readHashNumber(table, key->rdata[0], d);
   HashNode* n = findNode(table, key);
+  if (n && !n->value) {
+    *d = n->real;
+    return true;
+  }
+  const Value* v = n ? n->value : table->dflt;
+  if (v->l2type != L2_REAL_SCALAR) return false;
+  *d = v->rdata[0];
+  return true;
+}
+
+Value* findHashText(HashTable* table, Value* key, uint32_t code) {
+  HashNode* n = findCodedText(table, key, code);
+  return n ? nodeValue(n) : table->dflt;
+}
+
+const Value* peekHashText(HashTable* table, Value* key, uint32_t code) {
+  HashNode* n = findCodedText(table, key, code);
+  return n ? n->value : table->dflt;
+}
+
+bool readHashTextNumber(HashTable* table, Value* key, uint32_t code, double* d) {
+  HashNode* n = findCodedText(table, key, code);
   if (n && !n->value) {
     *d = n->real;
     return true;

@@ -105,6 +105,14 @@ Value** findHashDataAddr(HashTable* table, Value* key);
 // the entry holds a number as its double.
 const Value* peekHashEntry(HashTable* table, Value* key);
 Value** findDfltHashDataAddr(HashTable* table);
+// A text key of other than one character (which equals no number) is filed under the code
+// textKeyCode gives. A key written in the program makes it once, and these lookups by it,
+// findHashData, peekHashEntry and readHashEntryNumber of that text, hash nothing.
+inline bool hasTextKeyCode(const Value* key) { return key->l2type == L2_STRING && key->len != 1; }
+uint32_t textKeyCode(Value* text);
+Value* findHashText(HashTable* table, Value* key, uint32_t code);
+const Value* peekHashText(HashTable* table, Value* key, uint32_t code);
+bool readHashTextNumber(HashTable* table, Value* key, uint32_t code, double* d);
 // The value under a key that is the real scalar `key` (the default when none), and the store of
 // a real scalar there, as findHashData and addHashData do with records of those numbers; a value
 // of the table's own that is a real scalar takes the number where it lies.

@@ -222,7 +222,9 @@ Value* getHashEntry(PcNode* node) {
     k = evalNode(node->operands[1]);
   }
   if (h->l2type == L2_HASH) {
-    Value* v = findHashData(hashTableOf(h), k);
+    const PcNode* keyNode = node->operands[1];
+    Value* v = isCodedTextLiteral(keyNode) ? findHashText(hashTableOf(h), k, keyNode->value)
+                                           : findHashData(hashTableOf(h), k);
     releaseMat(k);
     return keepPastRelease(v, h);
   }

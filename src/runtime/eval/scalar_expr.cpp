@@ -58,8 +58,11 @@ inline double applyOp(uint32_t op, double a, double b) {
 bool readTableEntry(const PcNode* entry, double* out) {
   Value* t = getVarMat(entry->operands[0]->value);
   const PcNode* keyNode = entry->operands[1];
+  if (t->l2type != L2_HASH) return false;
+  if (keyNode->opcode != OP_VAR && hasTextKeyCode(keyNode->literal))
+    return readHashTextNumber(hashTableOf(t), keyNode->literal, keyNode->value, out);
   Value* k = keyNode->opcode == OP_VAR ? getVarMat(keyNode->value) : keyNode->literal;
-  if (t->l2type != L2_HASH || (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR)) return false;
+  if (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR) return false;
   return readHashEntryNumber(hashTableOf(t), k, out);
 }
 
@@ -359,7 +362,8 @@ namespace {
   const PcNode* keyNode = entry->operands[1];
   Value* k = keyNode->opcode == OP_VAR ? getVarMat(keyNode->value) : keyNode->literal;
   if (t->l2type != L2_HASH || !k || (k->l2type != L2_STRING && k->l2type != L2_REAL_SCALAR)) return false;
-  const Value* v = peekHashEntry(hashTableOf(t), k);
+  const Value* v = isCodedTextLiteral(keyNode) ? peekHashText(hashTableOf(t), k, keyNode->value)
+                                                : peekHashEntry(hashTableOf(t), k);
   if (!v) {  // a number held as its double: one element
     *out = 1;
     return true;
