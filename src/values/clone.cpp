@@ -224,38 +224,37 @@ namespace {
 // reads and writes whole, and both tiles stay in the first-level cache.
 constexpr uint32_t kTransposeTile = 16;
 
+// Row i of the lower triangle, up to column i - 1 or, with the diagonal, i, from column i of
+// the upper; after each band of rows, `afterRows(i0, i1)`. The two triangles never overlap, so
+// src and dst may be one matrix.
+template <typename AfterRows>
+void upperToLowerTiles(const double* src, double* dst, uint32_t n, uint32_t diagonal, AfterRows afterRows) {
+  for (uint32_t i0 = 0; i0 < n; i0 += kTransposeTile) {
+    pollInterrupt();
+    const uint32_t i1 = std::min(n, i0 + kTransposeTile);
+    for (uint32_t j0 = 0; j0 <= i0; j0 += kTransposeTile)
+      for (uint32_t i = i0; i < i1; ++i) {
+        const uint32_t j1 = std::min(i + diagonal, j0 + kTransposeTile);
+        for (uint32_t j = j0; j < j1; ++j) dst[size_t(i) * n + j] = src[size_t(j) * n + i];
+      }
+    afterRows(i0, i1);
+  }
+}
+
 }  // namespace
 
 Value* copy_rm_upper_to_lower(Value* v) {
   const uint32_t n = v->nrows;
   Value* c = allocRealMat(v->len, n, n);
-  const double* src = v->rdata;
   double* dst = c->rdata;
-  for (uint32_t i0 = 0; i0 < n; i0 += kTransposeTile) {
-    pollInterrupt();
-    const uint32_t i1 = std::min(n, i0 + kTransposeTile);
-    for (uint32_t j0 = 0; j0 <= i0; j0 += kTransposeTile)
-      for (uint32_t i = i0; i < i1; ++i) {
-        const uint32_t j1 = std::min(i + 1, j0 + kTransposeTile);
-        for (uint32_t j = j0; j < j1; ++j) dst[size_t(i) * n + j] = src[size_t(j) * n + i];
-      }
+  upperToLowerTiles(v->rdata, dst, n, 1, [&](uint32_t i0, uint32_t i1) {
     for (uint32_t i = i0; i < i1; ++i) std::fill(dst + size_t(i) * n + i + 1, dst + size_t(i + 1) * n, 0.0);
-  }
+  });
   return c;
 }
 
 void mirror_upper_to_lower(Value* v) {
-  const uint32_t n = v->nrows;
-  double* a = v->rdata;
-  for (uint32_t i0 = 0; i0 < n; i0 += kTransposeTile) {
-    pollInterrupt();
-    const uint32_t i1 = std::min(n, i0 + kTransposeTile);
-    for (uint32_t j0 = 0; j0 <= i0; j0 += kTransposeTile)
-      for (uint32_t i = i0; i < i1; ++i) {
-        const uint32_t j1 = std::min(i, j0 + kTransposeTile);
-        for (uint32_t j = j0; j < j1; ++j) a[size_t(i) * n + j] = a[size_t(j) * n + i];
-      }
-  }
+  upperToLowerTiles(v->rdata, v->rdata, v->nrows, 0, [](uint32_t, uint32_t) {});
 }
 
 void lower_to_upper(Value* v) {

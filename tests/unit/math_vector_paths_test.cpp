@@ -11,6 +11,7 @@
 #include <vector>
 #include "kernels/elements/rounding_lanes.h"
 #include "kernels/elements/vector_math.h"
+#include "support/vec_paths.h"
 #include "kernels/special/cephes.h"
 
 namespace {
@@ -137,21 +138,11 @@ double mapOne(VecFn f, double x) {
   return r;
 }
 
-// The paths the processor has: those that can be chosen.
-std::vector<VecPath> availablePaths() {
-  const VecPath before = vecPath();
-  std::vector<VecPath> p;
-  for (int k = 0; k < static_cast<int>(VecPath::Count); ++k)
-    if (setVecPath(static_cast<VecPath>(k))) p.push_back(static_cast<VecPath>(k));
-  setVecPath(before);
-  return p;
-}
-
 // Runs body on every path the processor has, then restores the path in use.
 template <class Body>
 void onEveryPath(Body body) {
   const VecPath before = vecPath();
-  for (VecPath p : availablePaths()) {
+  for (VecPath p : availableVecPaths()) {
     ASSERT_TRUE(setVecPath(p));
     body(p);
   }
@@ -161,7 +152,7 @@ void onEveryPath(Body body) {
 // Each function on each path within one ulp of the long double value, with its edge results
 // those of the C library; and the paths within one ulp of each other.
 TEST(VectorMathPaths, WithinOneUlpOnEveryPathAndEdgesUnchanged) {
-  ASSERT_EQ(availablePaths().front(), VecPath::Sse2);
+  ASSERT_EQ(availableVecPaths().front(), VecPath::Sse2);
   for (const FnCase& c : kCases) {
     const std::vector<double> x = sample(c);
     std::vector<std::vector<double>> results;

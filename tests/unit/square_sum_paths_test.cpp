@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "kernels/elements/vector_math.h"
+#include "support/vec_paths.h"
 #include "support/command_fixtures.h"
 #include "support/console_harness.h"
 #include "values/matrix.h"
@@ -14,16 +15,6 @@
 namespace {
 
 class SquareSumPaths : public ParsedCommandTest {};
-
-// The paths the processor has.
-std::vector<VecPath> squareSumPaths() {
-  const VecPath before = vecPath();
-  std::vector<VecPath> p;
-  for (int k = 0; k < static_cast<int>(VecPath::Count); ++k)
-    if (setVecPath(static_cast<VecPath>(k))) p.push_back(static_cast<VecPath>(k));
-  setVecPath(before);
-  return p;
-}
 
 // The doubles of a real result, NaN of any sign or payload read as one.
 std::vector<double> squareSumResult(const char* name) {
@@ -40,7 +31,7 @@ bool squareSumSameBits(const std::vector<double>& a, const std::vector<double>& 
 }
 
 TEST_F(SquareSumPaths, EveryPathGivesTheBaselineBits) {
-  const std::vector<VecPath> paths = squareSumPaths();
+  const std::vector<VecPath> paths = availableVecPaths();
   ASSERT_EQ(paths.front(), VecPath::Sse2);
   // Lengths on both sides of the eight lanes and of the interrupt's chunk; squares that grow
   // past the running sum and fall below it, that overflow or fall below the normal range (the
