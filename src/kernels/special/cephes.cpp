@@ -6,6 +6,8 @@
 #include <numbers>
 #include <gmp.h>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <complex>
 #include <limits>
 #include <utility>
@@ -1573,6 +1575,45 @@ bool hypergSumInPrecision(double a, double b, double x, long double peak, double
   mpf_clears(sum, term, factor, nullptr);
   return settled;
 }
+
+// Boost's series for large |x| keeps its prefix's scale - x itself, (a - b) ln x, ln Gamma(b)
+// and ln Gamma(a), each cut to an int - as a sum in one int, to which its caller adds x cut to
+// an int after Kummer's transformation; where a partial sum leaves the int's range it overflows
+// and the answer is meaningless. Such points go to the routes after it, as if it had answered
+// NaN. The parts are added here as it adds them, in 64 bits, for the two ways into that series.
+bool hypergBoostScaleOverflows(double a, double b, double x) {
+  constexpr int64_t kLeast = std::numeric_limits<int>::min(), kMost = std::numeric_limits<int>::max();
+  auto cut = [&](long double t) -> int64_t {
+    if (t >= kMost) return kMost;
+    if (t <= kLeast) return kLeast;
+    return static_cast<int64_t>(t);
+  };
+  auto outside = [&](int64_t s) { return s < kLeast || s > kMost; };
+  // Whether the series is taken at (A, B, Z); then *scale is its parts' sum from 0 and *over
+  // whether a partial sum left the range.
+  auto seriesParts = [&](long double A, long double B, long double Z, int64_t* scale, bool* over) {
+    if (!boost::math::detail::hypergeometric_1F1_asym_region<long double>(A, B, Z, kQuiet)) return false;
+    *scale = 0;
+    *over = false;
+    if (Z < 0) {
+      A = B - A;
+      Z = -Z;
+    } else {
+      *scale += cut(Z);
+    }
+    if (std::fabs(A) >= 10 || std::fabs(B) >= 10) {
+      const int64_t parts[] = {cut(std::log(Z) * (A - B)), cut(std::lgamma(B)), -cut(std::lgamma(A))};
+      for (const int64_t part : parts) *over = *over || outside(*scale += part);
+    }
+    return true;
+  };
+  int64_t scale;
+  bool over;
+  if (seriesParts(a, b, x, &scale, &over) && over) return true;
+  return x < 0 && seriesParts(static_cast<long double>(b) - a, b, -static_cast<long double>(x), &scale, &over) &&
+         (over || outside(scale + cut(x)));
+}
+
 }  // namespace
 
 double hyperg(double a, double b, double x) {
@@ -1595,7 +1636,9 @@ double hyperg(double a, double b, double x) {
   if (hypergEnvelopeBelowTheDoubles(a, b, x)) return 0.0;
   if (hypergDebyeBelowTheDoubles(a, b, x)) return 0.0;
   if (double bySeries; hypergBySeriesInPrecision(a, b, x, &bySeries)) return bySeries;
-  const double byBoost = guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
+  const double byBoost = hypergBoostScaleOverflows(a, b, x)
+                             ? kNaN
+                             : guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
   if (!std::isnan(byBoost)) return byBoost;
   if (double bySeries; hypergBySeriesWhereBoostFails(a, b, x, &bySeries)) return bySeries;
   if (hypergBetaNearOne(a, b, x)) return 1.0;
