@@ -71,7 +71,7 @@ OPCODE(REF,                41, "[]", getMatRef, NONE)  // or getMatRef_v_vrs
 OPCODE(REF2,               42, "[,]", getMatRef2, NONE)  // or getMatRef2_v_vrs
 OPCODE(REF3,               43, "[,,]", getMatRef3, NONE)
 OPCODE(REFMD,              44, "[,...]", getMatRefMd, NONE)
-OPCODE(LIST_ENTRY,         45, "#", getListEntry, 25)
+OPCODE(LIST_ENTRY,         45, "#", getListEntry, 25)  // or getVariableListEntry
 OPCODE(FIELD,              46, ".", getStructField, 39)
 OPCODE(FORCED_FIELD,       47, "forced field", getForcedField, 39)
 OPCODE(PAR_FIELD,          48, "parent field", getParField, NONE)

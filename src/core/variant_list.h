@@ -49,6 +49,8 @@ VARIANT(doMultiVarAsgn_rhs_list, OP_MULTI_ASGN)
 // Indexing a variable by real-scalar variables or literals.
 VARIANT(getMatRef_v_vrs, OP_REF)
 VARIANT(getMatRef2_v_vrs, OP_REF2)
+// An item of a list held in a variable.
+VARIANT(getVariableListEntry, OP_LIST_ENTRY)
 VARIANT(doVarPostInc_D, OP_POST_INC)
 VARIANT(doVarPostDec_D, OP_POST_DEC)
 // Arithmetic: a whole tree over real scalars done in doubles, the variable-literal pairs of

@@ -400,7 +400,10 @@ PcNode* makeListEntryNode(PcNode* object, Token* token) {
   PcNode* seq = parseRefArg(object, keyTokens(token), line, 0, REF_LIST);
   if (seq->noperands != 1)
     parseFail(token->line, "too many items in list indexing expression");
-  return pair(OP_LIST_ENTRY, NO_VALUE, object, seq->operands[0], line);
+  PcNode* entry = pair(OP_LIST_ENTRY, NO_VALUE, object, seq->operands[0], line);
+  // L#i of a list in a variable, the read of a loop over the list's items.
+  if (object->opcode == OP_VAR) entry->fn = pcVariantOprn[VR_getVariableListEntry];
+  return entry;
 }
 
 PcNode* makeHashEntryNode(PcNode* object, Token* token) {

@@ -57,6 +57,12 @@ inline bool isScalarTreeRoutine(PcOprn fn) {
   return false;
 }
 
+// An L#i node read by its table routine or by the variant of a list held in a variable, which
+// reads the same item: what reads the node's parts in place takes either.
+inline bool readsListEntryPlainly(PcOprn fn) {
+  return fn == pcOprn[OP_LIST_ENTRY] || fn == pcVariantOprn[VR_getVariableListEntry];
+}
+
 // Conditional jumps whose condition compares a variable with a real-scalar literal or with
 // another variable, or the item count #x of a variable with a real-scalar literal, indexed
 // [jumps when it holds][the sides' shape][opcode - OP_EQ]; the parser stores one straight into

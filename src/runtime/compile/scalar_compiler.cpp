@@ -399,7 +399,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // null for anything else.
   const PcNode* listItem(const PcNode* n) const {
     while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
-    if (body || n->opcode != OP_LIST_ENTRY || n->noperands != 2 || n->fn != pcOprn[OP_LIST_ENTRY]) return nullptr;
+    if (body || n->opcode != OP_LIST_ENTRY || n->noperands != 2 || !readsListEntryPlainly(n->fn)) return nullptr;
     const PcNode* l = n->operands[0];
     return l->opcode == OP_VAR && isList(valueNow(l->value)) ? n : nullptr;
   }
@@ -497,7 +497,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
   // L#i, L an input: the entry's node, else null.
   static const PcNode* itemOfInput(const PcNode* e, uint32_t nin) {
     while (e->opcode == OP_LIST && e->noperands == 1) e = e->operands[0];
-    if (e->opcode != OP_LIST_ENTRY || e->noperands != 2 || e->fn != pcOprn[OP_LIST_ENTRY]) return nullptr;
+    if (e->opcode != OP_LIST_ENTRY || e->noperands != 2 || !readsListEntryPlainly(e->fn)) return nullptr;
     const PcNode* l = e->operands[0];
     return l->opcode == OP_VAR && l->value >= 1 && l->value <= nin ? e : nullptr;
   }
@@ -962,7 +962,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
         // x#i of a list x: the run stops where i names no item or the item is no real scalar.
         // The pair e of e = T[i] before it in the region is read so too, where it lies.
         const PcNode* l = n->operands[0];
-        if (n->noperands != 2 || n->fn != pcOprn[OP_LIST_ENTRY]) break;
+        if (n->noperands != 2 || !readsListEntryPlainly(n->fn)) break;
         if (const PcNode* outer = listItem(l)) {
           // (x#i)#j: the item of an item, read where it lies; i first, as the general route
           // reads the item before its position.

@@ -111,6 +111,14 @@ Value* getListEntry(PcNode* node) {
   return listEntryByIndex(node, list);
 }
 
+Value* getVariableListEntry(PcNode* node) {
+  // The item at a whole position inside a list its variable holds is that item as it lies: the
+  // list is no temporary to release, and reading the position runs no code, so anything else
+  // is read the general way without a second effect.
+  if (Value* const* at = variableListItem(node)) return *at;
+  return getListEntry(node);
+}
+
 Value* objectFieldLookup(Value* x, int field, PcNode* node) {
   Xobject* o = xobjectOf(x);
   if (const FieldPlace* p = fieldPlaceOf(o, field); p && p->plain) return p->place().record();

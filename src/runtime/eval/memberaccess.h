@@ -6,6 +6,7 @@
 struct PcNode;
 
 Value* getListEntry(PcNode* node);      // L#i, L#[i, j, ...]
+Value* getVariableListEntry(PcNode* node);  // L#i with L a variable
 Value* getForcedField(PcNode* node);    // x::C.f
 Value* getParField(PcNode* node);       // parent.f
 Value* getHashEntry(PcNode* node);      // H @ k
