@@ -23,8 +23,11 @@
 int64_t get_total_mem_allocated() { return persistent().total_mem_allocated; }
 
 void allocFailed(uint64_t size) {
-  xMesg("Attempt to allocate %lld bytes memory failed",
-        static_cast<long long>(size > static_cast<uint64_t>(LLONG_MAX) ? LLONG_MAX : size));
+  if (size == kAllocSizeUnknown)
+    xMesg("Attempt to allocate memory failed");
+  else
+    xMesg("Attempt to allocate %lld bytes memory failed",
+          static_cast<long long>(size > static_cast<uint64_t>(LLONG_MAX) ? LLONG_MAX : size));
   xAbort(nullptr);
 }
 

@@ -87,6 +87,9 @@ size_t releaseKeptBlocks();
 // Checked size arithmetic for requests computed from user input; overflow is the same
 // allocation error as a failed request.
 size_t m_size_mul(size_t a, size_t b);
+// The size a failed request passes where it is not known (a container's or a library's own
+// request that failed): the message then gives no byte count. No request of 0 bytes fails.
+constexpr uint64_t kAllocSizeUnknown = 0;
 // The allocation error itself, for requests that cannot be represented at all.
 [[noreturn]] void allocFailed(uint64_t size);
 // False for a request beyond the machine's memory and swap, which m_malloc refuses; for

@@ -43,7 +43,9 @@ class ReplBadAllocTest : public ::testing::Test {
 
 TEST_F(ReplBadAllocTest, AtTheCommandLoopItIsTheAllocationErrorAndTheConsoleGoesOn) {
   std::vector<std::string> out = runConsole("bak = bao + 1\n");
-  EXPECT_EQ(linesWith(out, "Attempt to allocate"), 1u);
+  // The request's size is not known here: the message gives none (it once gave 2^63 - 1 bytes).
+  EXPECT_EQ(linesWith(out, "Attempt to allocate memory failed"), 1u);
+  EXPECT_EQ(linesWith(out, "bytes"), 0u);
   out = runConsole("bak\n");
   EXPECT_EQ(linesWith(out, "Error"), 0u);
   EXPECT_EQ(linesWith(out, "1            2"), 1u);

@@ -92,4 +92,4 @@ void csRaiseIfAllocFailed(bool succeeded) {
   if (!succeeded && bytes) allocFailed(bytes);
 }
 
-void csNoMemory() { allocFailed(UINT64_MAX); }
+void csNoMemory() { allocFailed(kAllocSizeUnknown); }

@@ -296,7 +296,7 @@ SupernodalFactor* snCholesky(const cs_dl* a) {
     fillReducingOrder(a, *f, t);
     return factorInOrder(a, std::move(f), t, 0);
   } catch (const std::bad_alloc&) {
-    allocFailed(UINT64_MAX);
+    allocFailed(kAllocSizeUnknown);
   }
 }
 
@@ -312,7 +312,7 @@ SupernodalFactor* snCholeskyInOrder(const cs_dl* a, const cs_long_t* p, uint64_t
     CsTemps t;
     return factorInOrder(a, std::move(f), t, bytesPerEntryAfter);
   } catch (const std::bad_alloc&) {
-    allocFailed(UINT64_MAX);
+    allocFailed(kAllocSizeUnknown);
   }
 }
 

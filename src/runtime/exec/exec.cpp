@@ -815,9 +815,9 @@ Value* execTryBlock(PcNode* node) {
     try {
       runTryBody(node->operands[0], node->next);
     } catch (const std::bad_alloc&) {
-      allocFailed(UINT64_MAX);  // raised while protected, so a try of any error takes it
+      allocFailed(kAllocSizeUnknown);  // raised while protected, so a try of any error takes it
     } catch (const std::length_error&) {
-      allocFailed(UINT64_MAX);
+      allocFailed(kAllocSizeUnknown);
     }
   } catch (const XexJump& jump) {
     if (jump.id != id) throw;

@@ -67,9 +67,9 @@ void serviceStep() {
       pollInterrupt();
       processCmd();
     } catch (const std::bad_alloc&) {
-      allocFailed(UINT64_MAX);  // a container's request failed: the ordinary error, not the end
+      allocFailed(kAllocSizeUnknown);  // a container's request failed: the ordinary error, not the end
     } catch (const std::length_error&) {
-      allocFailed(UINT64_MAX);
+      allocFailed(kAllocSizeUnknown);
     }
   } catch (const CommandLoopJump& jump) {
     // An error lets a script go on with its next statement; Ctrl-C stops every script and the
