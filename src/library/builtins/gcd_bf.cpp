@@ -1,10 +1,12 @@
 // gcd and lcm of two whole numbers, as arbitrary-precision integers.
+#include <cmath>
 #include "library/support/bfargs.h"
 #include "library/builtins/collection_bf.h"
 #include "core/symbols.h"
 #include "values/bigint.h"
 #include "values/construct.h"
 #include "values/convert.h"
+#include "values/mpf.h"
 #include "values/pools.h"
 
 namespace {
@@ -29,9 +31,34 @@ Value* combine(MpOp op, BigInt* a, BigInt* b, PcNode* node, const char* name) {
   return r;
 }
 
+// Whether an element of a value of one or two elements is an infinity, which the conversion
+// without loss takes for the big integer 0 (it has no fraction): gcd(inf, 6) would be 6 and
+// lcm(inf, 2) 0.
+bool gcdOperandIsInfinite(const Value* v) {
+  switch (v->l2type) {
+    case L2_REAL_SCALAR: case L2_REAL_MATRIX: case L2_PROCESSED:
+      for (uint32_t k = 0; k < v->len; ++k)
+        if (std::isinf(v->rdata[k])) return true;
+      return false;
+    case L2_RANGE:
+      return std::isinf(v->rdata[0]) || std::isinf(v->rdata[1]);
+    case L2_MPF:
+      for (uint32_t k = 0; k < v->len; ++k) {
+        const MpfKind kind = static_cast<Mpf* const*>(v->xdata)[k]->kind;
+        if (kind == MPF_PINF || kind == MPF_NINF) return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
 // The value as a big integer without loss: itself, a converted copy (to be released), or
-// null when it is not whole or not a number.
-Value* asBigInt(Value* v) { return v->l2type == L2_BIGINT ? v : convToBigInt_noloss(v); }
+// null when it is not whole or not a number (an infinity is neither).
+Value* asBigInt(Value* v) {
+  if (v->l2type == L2_BIGINT) return v;
+  return gcdOperandIsInfinite(v) ? nullptr : convToBigInt_noloss(v);
+}
 
 void dropConverted(Value* converted, Value* original) {
   if (converted != original) releaseMat(converted);
