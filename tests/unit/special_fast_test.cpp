@@ -214,9 +214,9 @@ TEST_F(SpecialFastTest, GammaOfWholeNumbersAndPoles) {
 }
 
 // Random arguments over each function's range, at lengths on either side of the vector width and
-// across the poll block, with a NaN at the start, in the middle and at the end and an infinity:
-// within a few ulp of the routine of before (NaN, infinities, zeros as it gives them), and the
-// same bits on every vector path the processor has.
+// across the poll block, with a NaN at the start, in the middle and at the end, an infinity, -0
+// and the smallest subnormal: within a few ulp of the routine of before (NaN, infinities, zeros
+// as it gives them), and the same bits on every vector path the processor has.
 TEST_F(SpecialFastTest, GammaFamilyArraysOnEveryPath) {
   std::mt19937_64 gen(118);
   const VecPath before = vecPath();
@@ -230,6 +230,8 @@ TEST_F(SpecialFastTest, GammaFamilyArraysOnEveryPath) {
         xs[n / 2] = NAN;
         xs[n - 1] = NAN;
         xs[1] = HUGE_VAL;
+        xs[2] = -0.0;
+        xs[n - 2] = 4.9e-324;
       }
       const std::vector<double> r = builtinOver(f.name, xs);
       for (size_t k = 0; k < n; ++k) {

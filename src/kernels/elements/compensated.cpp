@@ -71,9 +71,13 @@ INLINE typename LaneRegs<W>::D loadLanes(const double* x, size_t at, size_t step
 // register q of the lanes by the error-free sum: t = s + p exactly equals the new s plus e.
 // Each kind keeps only what its callers read: the magnitudes where an exact sum may be
 // needed (Plain, Products) or the deviations' sum (Squares taken about a mean), and the
-// Shifted: scale and shift are not 1 and 0. Ordered: the squares' errors by the comparison
-// below, which pays where the set compares 64-bit integers in a vector (not the baseline's).
-template <SumTerms T, bool Skip, bool Shifted, bool Ordered, int W>
+// Shifted: scale and shift are not 1 and 0.
+// Which sums take their errors by a comparison of the two addends (below): none on the baseline,
+// which compares no 64-bit integers in a vector; all on AVX2; the squares' alone on AVX-512,
+// whose plain sums over NaN-skipped data lose by it.
+enum class ErrorsByComparison { None, Squares, All };
+
+template <SumTerms T, bool Skip, bool Shifted, ErrorsByComparison C, int W>
 INLINE void laneStep(LaneRegs<W>& z, int q, typename LaneRegs<W>::D u, typename LaneRegs<W>::D w, double scale,
                      double shift) {
   using D = typename LaneRegs<W>::D;
@@ -102,17 +106,26 @@ INLINE void laneStep(LaneRegs<W>& z, int q, typename LaneRegs<W>::D u, typename 
   }
   const D t = s + p;
   D e;
-  if constexpr (T == SumTerms::Squares && Ordered) {
-    // A square and a running sum of squares are never negative, so the larger addend is known
-    // by one comparison and the sum's exact error takes Dekker's two operations rather than
-    // the five that addends of either sign need: the same error (a zero's sign aside, which
-    // the errors' sum, never -0, does not show). Doubles without a sign bit order as their bits
-    // do as integers, so the comparison and the choices run beside the floating-point work.
-    // Past an infinity or a NaN both forms leave the lane's sum not finite.
-    const I sumBits = reinterpret_cast<I>(s), squareBits = reinterpret_cast<I>(p);
-    const auto sumLarger = sumBits > squareBits;
-    const D larger = reinterpret_cast<D>(sumLarger ? sumBits : squareBits);
-    const D smaller = reinterpret_cast<D>(sumLarger ? squareBits : sumBits);
+  if constexpr (C == ErrorsByComparison::All || (C == ErrorsByComparison::Squares && T == SumTerms::Squares)) {
+    // With the addend of the larger magnitude known, the sum's exact error takes Dekker's two
+    // operations rather than the five that addends in either order need: the same error (a
+    // zero's sign aside, which the errors' sum, never -0, does not show). Doubles order by
+    // magnitude as their bits without the sign do as integers, so the comparison and the
+    // choices run beside the floating-point work; a square, a magnitude and a running sum of
+    // either are never negative and are compared as they are. Past an infinity or a NaN both
+    // forms leave the lane's sum not finite.
+    constexpr bool kSigned = T == SumTerms::Plain || T == SumTerms::Products;
+    const I sumBits = reinterpret_cast<I>(kSigned ? absOf<W>(s) : s);
+    const I termBits = reinterpret_cast<I>(kSigned ? absOf<W>(p) : p);
+    const auto sumLarger = sumBits > termBits;
+    D larger, smaller;
+    if constexpr (kSigned) {
+      larger = sumLarger ? s : p;
+      smaller = sumLarger ? p : s;
+    } else {
+      larger = reinterpret_cast<D>(sumLarger ? sumBits : termBits);
+      smaller = reinterpret_cast<D>(sumLarger ? termBits : sumBits);
+    }
     e = smaller - (t - larger);
   } else {
     const D bp = t - s;
@@ -123,7 +136,7 @@ INLINE void laneStep(LaneRegs<W>& z, int q, typename LaneRegs<W>::D u, typename 
   else z.c[q] += e + ep;
 }
 
-template <SumTerms T, bool Skip, bool Unit, bool Shifted, bool Ordered, int W>
+template <SumTerms T, bool Skip, bool Unit, bool Shifted, ErrorsByComparison C, int W>
 INLINE void addRuns(Lanes& out, uint32_t n, const double* x, const double* y, size_t step, double scale, double shift) {
   using D = typename LaneRegs<W>::D;
   constexpr int kRegs = LaneRegs<W>::kRegs;
@@ -143,7 +156,7 @@ INLINE void addRuns(Lanes& out, uint32_t n, const double* x, const double* y, si
         const size_t at = (size_t(i) + size_t(q) * W) * st;
         const D u = loadLanes<W, Unit>(x, at, st);
         const D w = T == SumTerms::Products ? loadLanes<W, Unit>(y, at, st) : u;
-        laneStep<T, Skip, Shifted, Ordered, W>(z, q, u, w, scale, shift);
+        laneStep<T, Skip, Shifted, C, W>(z, q, u, w, scale, shift);
       }
     }
     if (i < end) {
@@ -160,7 +173,7 @@ INLINE void addRuns(Lanes& out, uint32_t n, const double* x, const double* y, si
         D uq, wq;
         std::memcpy(&uq, u + q * W, sizeof uq);
         std::memcpy(&wq, w + q * W, sizeof wq);
-        laneStep<T, Skip, Shifted, Ordered, W>(z, q, uq, wq, scale, shift);
+        laneStep<T, Skip, Shifted, C, W>(z, q, uq, wq, scale, shift);
       }
     }
   }
@@ -175,18 +188,18 @@ using RunFn = void (*)(Lanes&, uint32_t, const double*, const double*, size_t, d
 
 template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 void runBase(Lanes& z, uint32_t n, const double* x, const double* y, size_t step, double scale, double shift) {
-  addRuns<T, Skip, Unit, Shifted, false, 2>(z, n, x, y, step, scale, shift);
+  addRuns<T, Skip, Unit, Shifted, ErrorsByComparison::None, 2>(z, n, x, y, step, scale, shift);
 }
 #if defined(__x86_64__)
 template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 __attribute__((target("avx2,fma"))) void runAvx2(Lanes& z, uint32_t n, const double* x, const double* y, size_t step,
                                                  double scale, double shift) {
-  addRuns<T, Skip, Unit, Shifted, true, 4>(z, n, x, y, step, scale, shift);
+  addRuns<T, Skip, Unit, Shifted, ErrorsByComparison::All, 4>(z, n, x, y, step, scale, shift);
 }
 template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 __attribute__((target("avx512f,avx2,fma"))) void runAvx512(Lanes& z, uint32_t n, const double* x, const double* y,
                                                            size_t step, double scale, double shift) {
-  addRuns<T, Skip, Unit, Shifted, true, 8>(z, n, x, y, step, scale, shift);
+  addRuns<T, Skip, Unit, Shifted, ErrorsByComparison::Squares, 8>(z, n, x, y, step, scale, shift);
 }
 #endif
 
