@@ -67,16 +67,16 @@ INLINE typename LaneRegs<W>::D loadLanes(const double* x, size_t at, size_t step
   return v;
 }
 
+// Which sums take their addition errors by a comparison of the two addends (laneStep): none on
+// the baseline, which compares no 64-bit integers in a vector; all on AVX2; the squares' alone
+// on AVX-512, whose plain sums over NaN-skipped data lose by it.
+enum class ErrorsByComparison { None, Squares, All };
+
 // The terms of W elements and their exact rounding errors (Squares and Products), added to
 // register q of the lanes by the error-free sum: t = s + p exactly equals the new s plus e.
 // Each kind keeps only what its callers read: the magnitudes where an exact sum may be
 // needed (Plain, Products) or the deviations' sum (Squares taken about a mean), and the
 // Shifted: scale and shift are not 1 and 0.
-// Which sums take their errors by a comparison of the two addends (below): none on the baseline,
-// which compares no 64-bit integers in a vector; all on AVX2; the squares' alone on AVX-512,
-// whose plain sums over NaN-skipped data lose by it.
-enum class ErrorsByComparison { None, Squares, All };
-
 template <SumTerms T, bool Skip, bool Shifted, ErrorsByComparison C, int W>
 INLINE void laneStep(LaneRegs<W>& z, int q, typename LaneRegs<W>::D u, typename LaneRegs<W>::D w, double scale,
                      double shift) {

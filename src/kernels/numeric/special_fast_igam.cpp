@@ -236,15 +236,14 @@ IGAM_INLINE long double upperFraction(const Setup& s, double x) {
   return kNaN;
 }
 
-// The series in lanes: eight elements' sums side by side in two doubles each, where long double
-// can only go one at a time. Each lane keeps its term and its sum as an unevaluated pair of
-// doubles (the term's ratio x / (a + n) from the long double reciprocal, split in two), so that
-// a lane gives the same sum, to its last place in long double, as the one-element form, and the
-// same bits whatever the other lanes hold: a lane stops where its own term has settled, and the
-// steps the others still take do not touch what it has.
-// A group is W lanes, the doubles of one vector register of the instruction set that runs (a
-// vector wider than its registers would be split through memory at every step); a lane's bits
-// do not depend on the group it is in.
+// The series in lanes: a group of elements' sums side by side in two doubles each, where long
+// double can only go one at a time. Each lane keeps its term and its sum as an unevaluated pair
+// of doubles (the term's ratio x / (a + n) from the long double reciprocal, split in two), so
+// that a lane gives the same sum, to its last place in long double, as the one-element form, and
+// the same bits whatever the other lanes hold: a lane stops where its own term has settled, and
+// the steps the others still take do not touch what it has. A group is W lanes, the doubles of
+// one vector register of the instruction set that runs (eight on AVX-512, four on AVX2, two on
+// the baseline): a vector wider than its registers would be split through memory at every step.
 template <int W>
 struct IgamVec {
   typedef double Lanes __attribute__((vector_size(8 * W)));
