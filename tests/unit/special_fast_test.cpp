@@ -13,6 +13,7 @@
 #include <vector>
 #include "kernels/elements/vector_math.h"
 #include "kernels/numeric/gamma_bessel.h"
+#include "kernels/numeric/special_fast.h"
 #include "kernels/numeric/special_fast_gamma.h"
 #include "kernels/numeric/special_fast_igam.h"
 #include "kernels/special/cephes.h"
@@ -32,6 +33,7 @@ struct FastBuiltin {
   bool oscillates;  // J or Y: near a zero the scale of the wave is the yardstick
 };
 
+// In the order of FastSpecial.
 const FastBuiltin kFastBuiltins[] = {
     {"erf", cephes::erf, false}, {"erfc", cephes::erfc, false}, {"j0", bessel::j0, true},
     {"j1", bessel::j1, true},    {"y0", bessel::y0, true},      {"y1", bessel::y1, true},
@@ -93,10 +95,12 @@ TEST_F(SpecialFastTest, EdgesAsTheAccurateRoutineAndScalarsAsArrays) {
 }
 
 // Arrays of random arguments over each function's pieces, of lengths around the poll block
-// and with a NaN, an infinity and a negative zero among them, against the accurate routine.
+// and the vector widths, with a NaN, an infinity and a negative zero among them, against the
+// accurate routine, and the same bits on every vector path the processor has.
 TEST_F(SpecialFastTest, ArraysAcrossThePiecesAndBlocks) {
   std::mt19937_64 gen(118);
-  for (size_t n : {1u, 7u, 4097u}) {
+  const VecPath before = vecPath();
+  for (size_t n : {1u, 3u, 7u, 4097u}) {
     std::uniform_real_distribution<double> wide(-30, 30);
     std::vector<double> xs(n);
     for (double& v : xs) v = wide(gen);
@@ -116,6 +120,15 @@ TEST_F(SpecialFastTest, ArraysAcrossThePiecesAndBlocks) {
         const double scale = f.oscillates ? std::fmin(1.0, std::sqrt(2 / (M_PI * std::fabs(xs[k])))) : 0.0;
         ASSERT_NEAR(r[k], want, kFastTolerance * std::fmax(std::fabs(want), scale)) << f.name << "(" << exactNumberText(xs[k]) << ")";
       }
+      const FastSpecial kind = static_cast<FastSpecial>(&f - kFastBuiltins);
+      for (int p = 0; p < static_cast<int>(VecPath::Count); ++p) {
+        if (!setVecPath(static_cast<VecPath>(p))) continue;
+        std::vector<double> onPath(n);
+        specialFastMap(kind, xs.data(), onPath.data(), n);
+        for (size_t k = 0; k < n; ++k)
+          ASSERT_TRUE(sameOrBothNaN(onPath[k], r[k])) << f.name << " path " << p << " at " << exactNumberText(xs[k]);
+      }
+      setVecPath(before);
     }
   }
 }
@@ -214,9 +227,9 @@ TEST_F(SpecialFastTest, GammaOfWholeNumbersAndPoles) {
 }
 
 // Random arguments over each function's range, at lengths on either side of the vector width and
-// across the poll block, with a NaN at the start, in the middle and at the end and an infinity:
-// within a few ulp of the routine of before (NaN, infinities, zeros as it gives them), and the
-// same bits on every vector path the processor has.
+// across the poll block, with a NaN at the start, in the middle and at the end, an infinity, -0
+// and the smallest subnormal: within a few ulp of the routine of before (NaN, infinities, zeros
+// as it gives them), and the same bits on every vector path the processor has.
 TEST_F(SpecialFastTest, GammaFamilyArraysOnEveryPath) {
   std::mt19937_64 gen(118);
   const VecPath before = vecPath();
@@ -230,6 +243,8 @@ TEST_F(SpecialFastTest, GammaFamilyArraysOnEveryPath) {
         xs[n / 2] = NAN;
         xs[n - 1] = NAN;
         xs[1] = HUGE_VAL;
+        xs[2] = -0.0;
+        xs[n - 2] = 4.9e-324;
       }
       const std::vector<double> r = builtinOver(f.name, xs);
       for (size_t k = 0; k < n; ++k) {

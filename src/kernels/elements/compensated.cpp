@@ -18,138 +18,188 @@ constexpr int kLanes = 8;
 // the last fills whole rounds of lanes and the lanes' order depends on n alone.
 constexpr uint32_t kChunk = 1u << 16;
 
-// Eight doubles, one per lane; the compiler keeps them in the widest registers the function's
-// instruction set has (two halves of four, or four pairs, on narrower ones).
+// Eight doubles, one per lane, as the lanes are kept between runs and joined.
 typedef double V8 __attribute__((vector_size(64)));
-typedef uint64_t U8 __attribute__((vector_size(64)));
-typedef int64_t I8 __attribute__((vector_size(64)));
 
 struct Lanes {
   V8 s = {}, c = {}, a = {};
 };
 
+// The lanes inside a run, as eight / W registers of W doubles each, the width of the run's
+// instruction set: lane k is element k % W of register k / W. A vector type wider than the
+// set's registers would be split by the compiler through memory at every step.
+template <int W>
+struct LaneRegs {
+  typedef double D __attribute__((vector_size(8 * W)));
+  typedef uint64_t U __attribute__((vector_size(8 * W)));
+  typedef int64_t I __attribute__((vector_size(8 * W)));
+  static constexpr int kRegs = kLanes / W;
+  D s[kRegs], c[kRegs], a[kRegs];
+};
+
 #define INLINE [[gnu::always_inline]] inline
 
-INLINE V8 absOf(V8 v) { return reinterpret_cast<V8>(reinterpret_cast<U8>(v) & (~U8{} >> 1)); }
+template <int W>
+INLINE typename LaneRegs<W>::D absOf(typename LaneRegs<W>::D v) {
+  using U = typename LaneRegs<W>::U;
+  return reinterpret_cast<typename LaneRegs<W>::D>(reinterpret_cast<U>(v) & (~U{} >> 1));
+}
 
 // The exact error of a product by a fused multiply-add, lane by lane: inlined into each
 // instruction set's loop, it becomes that set's vector instruction where it has one.
-INLINE V8 fmaOf(V8 a, V8 b, V8 c) {
-  V8 r;
-  for (int k = 0; k < kLanes; ++k) r[k] = __builtin_fma(a[k], b[k], c[k]);
+template <int W>
+INLINE typename LaneRegs<W>::D fmaOf(typename LaneRegs<W>::D a, typename LaneRegs<W>::D b,
+                                     typename LaneRegs<W>::D c) {
+  typename LaneRegs<W>::D r;
+  for (int k = 0; k < W; ++k) r[k] = __builtin_fma(a[k], b[k], c[k]);
   return r;
 }
 
-// Eight elements from x + at, step apart.
-template <bool Unit>
-INLINE V8 load8(const double* x, size_t at, size_t step) {
-  V8 v;
+// W elements from x + at, step apart.
+template <int W, bool Unit>
+INLINE typename LaneRegs<W>::D loadLanes(const double* x, size_t at, size_t step) {
+  typename LaneRegs<W>::D v;
   if constexpr (Unit) {
     std::memcpy(&v, x + at, sizeof v);
   } else {
-    for (int k = 0; k < kLanes; ++k) v[k] = x[at + size_t(k) * step];
+    for (int k = 0; k < W; ++k) v[k] = x[at + size_t(k) * step];
   }
   return v;
 }
 
-// The terms of eight elements and their exact rounding errors (Squares and Products), added to
-// the lanes by the error-free sum: t = s + p exactly equals the new s plus e.
+// Which sums take their addition errors by a comparison of the two addends (laneStep): none on
+// the baseline, which compares no 64-bit integers in a vector; all on AVX2; the squares' alone
+// on AVX-512, whose plain sums over NaN-skipped data lose by it.
+enum class ErrorsByComparison { None, Squares, All };
+
+// The terms of W elements and their exact rounding errors (Squares and Products), added to
+// register q of the lanes by the error-free sum: t = s + p exactly equals the new s plus e.
 // Each kind keeps only what its callers read: the magnitudes where an exact sum may be
 // needed (Plain, Products) or the deviations' sum (Squares taken about a mean), and the
-// Shifted: scale and shift are not 1 and 0. Ordered: the squares' errors by the comparison
-// below, which pays on eight lanes to a register (a narrower set splits the lanes and loses).
-template <SumTerms T, bool Skip, bool Shifted, bool Ordered>
-INLINE void laneStep(Lanes& z, V8 u, V8 w, double scale, double shift) {
-  V8 p, ep = {};
+// Shifted: scale and shift are not 1 and 0.
+template <SumTerms T, bool Skip, bool Shifted, ErrorsByComparison C, int W>
+INLINE void laneStep(LaneRegs<W>& z, int q, typename LaneRegs<W>::D u, typename LaneRegs<W>::D w, double scale,
+                     double shift) {
+  using D = typename LaneRegs<W>::D;
+  using I = typename LaneRegs<W>::I;
+  D& s = z.s[q];
+  D p, ep = {};
   if constexpr (T == SumTerms::Products) {
-    const V8 v = Shifted ? u * scale : u;
+    const D v = Shifted ? u * scale : u;
     p = v * w;
-    ep = fmaOf(v, w, -p);
-    z.a += absOf(p);
+    ep = fmaOf<W>(v, w, -p);
+    z.a[q] += absOf<W>(p);
   } else {
-    V8 d = u;
+    D d = u;
     if constexpr (Shifted) d = u * scale - shift;
-    if constexpr (Skip) d = u == u ? d : V8{};
+    if constexpr (Skip) d = u == u ? d : D{};
     if constexpr (T == SumTerms::Squares) {
       p = d * d;
-      ep = fmaOf(d, d, -p);
-      if constexpr (Shifted) z.a += d;
+      ep = fmaOf<W>(d, d, -p);
+      if constexpr (Shifted) z.a[q] += d;
     } else if constexpr (T == SumTerms::Magnitudes) {
-      p = absOf(d);
+      p = absOf<W>(d);
     } else {
       p = d;
-      z.a += absOf(d);
+      z.a[q] += absOf<W>(d);
     }
   }
-  const V8 t = z.s + p;
-  V8 e;
-  if constexpr (T == SumTerms::Squares && Ordered) {
-    // A square and a running sum of squares are never negative, so the larger addend is known
-    // by one comparison and the sum's exact error takes Dekker's two operations rather than
-    // the five that addends of either sign need: the same error (a zero's sign aside, which
-    // the errors' sum, never -0, does not show). Doubles without a sign bit order as their bits
-    // do as integers, so the comparison and the choices run beside the floating-point work.
-    // Past an infinity or a NaN both forms leave the lane's sum not finite.
-    const I8 sumBits = reinterpret_cast<I8>(z.s), squareBits = reinterpret_cast<I8>(p);
-    const auto sumLarger = sumBits > squareBits;
-    const V8 larger = reinterpret_cast<V8>(sumLarger ? sumBits : squareBits);
-    const V8 smaller = reinterpret_cast<V8>(sumLarger ? squareBits : sumBits);
+  const D t = s + p;
+  D e;
+  if constexpr (C == ErrorsByComparison::All || (C == ErrorsByComparison::Squares && T == SumTerms::Squares)) {
+    // With the addend of the larger magnitude known, the sum's exact error takes Dekker's two
+    // operations rather than the five that addends in either order need: the same error (a
+    // zero's sign aside, which the errors' sum, never -0, does not show). Doubles order by
+    // magnitude as their bits without the sign do as integers, so the comparison and the
+    // choices run beside the floating-point work; a square, a magnitude and a running sum of
+    // either are never negative and are compared as they are. Past an infinity or a NaN both
+    // forms leave the lane's sum not finite.
+    constexpr bool kSigned = T == SumTerms::Plain || T == SumTerms::Products;
+    const I sumBits = reinterpret_cast<I>(kSigned ? absOf<W>(s) : s);
+    const I termBits = reinterpret_cast<I>(kSigned ? absOf<W>(p) : p);
+    const auto sumLarger = sumBits > termBits;
+    D larger, smaller;
+    if constexpr (kSigned) {
+      larger = sumLarger ? s : p;
+      smaller = sumLarger ? p : s;
+    } else {
+      larger = reinterpret_cast<D>(sumLarger ? sumBits : termBits);
+      smaller = reinterpret_cast<D>(sumLarger ? termBits : sumBits);
+    }
     e = smaller - (t - larger);
   } else {
-    const V8 bp = t - z.s;
-    e = (z.s - (t - bp)) + (p - bp);
+    const D bp = t - s;
+    e = (s - (t - bp)) + (p - bp);
   }
-  z.s = t;
-  if constexpr (T == SumTerms::Plain || T == SumTerms::Magnitudes) z.c += e;
-  else z.c += e + ep;
+  s = t;
+  if constexpr (T == SumTerms::Plain || T == SumTerms::Magnitudes) z.c[q] += e;
+  else z.c[q] += e + ep;
 }
 
-template <SumTerms T, bool Skip, bool Unit, bool Shifted, bool Ordered>
+template <SumTerms T, bool Skip, bool Unit, bool Shifted, ErrorsByComparison C, int W>
 INLINE void addRuns(Lanes& out, uint32_t n, const double* x, const double* y, size_t step, double scale, double shift) {
-  Lanes z = out;
+  using D = typename LaneRegs<W>::D;
+  constexpr int kRegs = LaneRegs<W>::kRegs;
+  LaneRegs<W> z;
+  static_assert(sizeof z.s == sizeof out.s);
+  std::memcpy(z.s, &out.s, sizeof z.s);
+  std::memcpy(z.c, &out.c, sizeof z.c);
+  std::memcpy(z.a, &out.a, sizeof z.a);
   const size_t st = Unit ? 1 : step;
   for (uint32_t start = 0; start < n; start += kChunk) {
     pollInterrupt();
     const uint32_t end = n - start < kChunk ? n : start + kChunk;
     uint32_t i = start;
     for (; i + kLanes <= end; i += kLanes) {
-      const V8 u = load8<Unit>(x, size_t(i) * st, st);
-      const V8 w = T == SumTerms::Products ? load8<Unit>(y, size_t(i) * st, st) : u;
-      laneStep<T, Skip, Shifted, Ordered>(z, u, w, scale, shift);
+#pragma GCC unroll 8
+      for (int q = 0; q < kRegs; ++q) {
+        const size_t at = (size_t(i) + size_t(q) * W) * st;
+        const D u = loadLanes<W, Unit>(x, at, st);
+        const D w = T == SumTerms::Products ? loadLanes<W, Unit>(y, at, st) : u;
+        laneStep<T, Skip, Shifted, C, W>(z, q, u, w, scale, shift);
+      }
     }
     if (i < end) {
       // The last few fill lanes 0, 1, ...; the others take terms that add nothing.
-      V8 u = {}, w = {};
+      double u[kLanes], w[kLanes];
       const double none = T == SumTerms::Products ? 0.0 : shift / scale;
       for (int k = 0; k < kLanes; ++k) {
         const bool in = i + uint32_t(k) < end;
         u[k] = in ? x[size_t(i + k) * st] : none;
         w[k] = in && T == SumTerms::Products ? y[size_t(i + k) * st] : 0.0;
       }
-      laneStep<T, Skip, Shifted, Ordered>(z, u, w, scale, shift);
+#pragma GCC unroll 8
+      for (int q = 0; q < kRegs; ++q) {
+        D uq, wq;
+        std::memcpy(&uq, u + q * W, sizeof uq);
+        std::memcpy(&wq, w + q * W, sizeof wq);
+        laneStep<T, Skip, Shifted, C, W>(z, q, uq, wq, scale, shift);
+      }
     }
   }
-  out = z;
+  std::memcpy(&out.s, z.s, sizeof z.s);
+  std::memcpy(&out.c, z.c, sizeof z.c);
+  std::memcpy(&out.a, z.a, sizeof z.a);
 }
 
-// The same loop for each instruction set the processor may have: the operations, and so the
-// bits, are the same in each.
+// The same loop for each instruction set the processor may have, in registers of its width:
+// the operations on each lane, and so the bits, are the same in each.
 using RunFn = void (*)(Lanes&, uint32_t, const double*, const double*, size_t, double, double);
 
 template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 void runBase(Lanes& z, uint32_t n, const double* x, const double* y, size_t step, double scale, double shift) {
-  addRuns<T, Skip, Unit, Shifted, false>(z, n, x, y, step, scale, shift);
+  addRuns<T, Skip, Unit, Shifted, ErrorsByComparison::None, 2>(z, n, x, y, step, scale, shift);
 }
 #if defined(__x86_64__)
 template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 __attribute__((target("avx2,fma"))) void runAvx2(Lanes& z, uint32_t n, const double* x, const double* y, size_t step,
                                                  double scale, double shift) {
-  addRuns<T, Skip, Unit, Shifted, false>(z, n, x, y, step, scale, shift);
+  addRuns<T, Skip, Unit, Shifted, ErrorsByComparison::All, 4>(z, n, x, y, step, scale, shift);
 }
 template <SumTerms T, bool Skip, bool Unit, bool Shifted>
 __attribute__((target("avx512f,avx2,fma"))) void runAvx512(Lanes& z, uint32_t n, const double* x, const double* y,
                                                            size_t step, double scale, double shift) {
-  addRuns<T, Skip, Unit, Shifted, true>(z, n, x, y, step, scale, shift);
+  addRuns<T, Skip, Unit, Shifted, ErrorsByComparison::Squares, 8>(z, n, x, y, step, scale, shift);
 }
 #endif
 

@@ -108,16 +108,24 @@ inline double erfcForm(double x) {
   return ok ? r : kNaN;
 }
 
-// erfForm (Erfc false) or erfcForm eight elements at a time in vectors: the same operations in
+// erfForm (Erfc false) or erfcForm W elements at a time in vectors: the same operations in
 // the same order, so the same bits, the pieces' coefficients loaded lane by lane. One element's
-// chain of a polynomial and an exponential waits on each step; eight side by side keep the
-// processor's units busy.
-typedef double ErfLanes __attribute__((vector_size(64)));
-typedef int64_t ErfMask __attribute__((vector_size(64)));
-typedef uint64_t ErfBits __attribute__((vector_size(64)));
+// chain of a polynomial and an exponential waits on each step; several side by side keep the
+// processor's units busy. W is the width of the running instruction set's registers (eight on
+// AVX-512, four on AVX2, two on the baseline): a vector wider than them would be split through
+// memory at every step.
+template <int W>
+struct ErfVec {
+  typedef double Lanes __attribute__((vector_size(8 * W)));
+  typedef int64_t Mask __attribute__((vector_size(8 * W)));
+  typedef uint64_t Bits __attribute__((vector_size(8 * W)));
+};
 
-template <bool Erfc>
-PIECE_LANES_INLINE void erfEight(const double* in, double* out) {
+template <bool Erfc, int W>
+PIECE_LANES_INLINE void erfLanesOf(const double* in, double* out) {
+  using ErfLanes = typename ErfVec<W>::Lanes;
+  using ErfMask = typename ErfVec<W>::Mask;
+  using ErfBits = typename ErfVec<W>::Bits;
   ErfLanes x, a, clamped, t, s, c, first, low;
   __builtin_memcpy(&x, in, sizeof x);
   const ErfLanes zero = {}, one = zero + 1.0;
@@ -132,22 +140,22 @@ PIECE_LANES_INLINE void erfEight(const double* in, double* out) {
   constexpr double kSmallBelow = Erfc ? 0.25 : 1.0;
   const ErfMask small = a < kSmallBelow;
   clamped = a < 26.5 ? a : zero + 26.5;
-  const ErfPiece* piece[8];
-  double buffer[8];
-  for (int l = 0; l < 8; ++l) piece[l] = &kErfPieces[a[l] < kSmallBelow ? 0 : 1 + static_cast<int>((clamped[l] - 0.25) * 2)];
-  for (int l = 0; l < 8; ++l) buffer[l] = piece[l]->centre;
+  const ErfPiece* piece[W];
+  double buffer[W];
+  for (int l = 0; l < W; ++l) piece[l] = &kErfPieces[a[l] < kSmallBelow ? 0 : 1 + static_cast<int>((clamped[l] - 0.25) * 2)];
+  for (int l = 0; l < W; ++l) buffer[l] = piece[l]->centre;
   __builtin_memcpy(&c, buffer, sizeof c);
   t = small ? a * a : a - c;
-  for (int l = 0; l < 8; ++l) buffer[l] = piece[l]->c[kErfTerms - 1];
+  for (int l = 0; l < W; ++l) buffer[l] = piece[l]->c[kErfTerms - 1];
   __builtin_memcpy(&s, buffer, sizeof s);
   for (int j = kErfTerms - 2; j >= 1; --j) {
-    for (int l = 0; l < 8; ++l) buffer[l] = piece[l]->c[j];
+    for (int l = 0; l < W; ++l) buffer[l] = piece[l]->c[j];
     __builtin_memcpy(&c, buffer, sizeof c);
     s = s * t + c;
   }
-  for (int l = 0; l < 8; ++l) buffer[l] = piece[l]->c[0];
+  for (int l = 0; l < W; ++l) buffer[l] = piece[l]->c[0];
   __builtin_memcpy(&first, buffer, sizeof first);
-  for (int l = 0; l < 8; ++l) buffer[l] = piece[l]->lowOfFirst;
+  for (int l = 0; l < W; ++l) buffer[l] = piece[l]->lowOfFirst;
   __builtin_memcpy(&low, buffer, sizeof low);
   const ErfLanes ts = t * s;
   const ErfLanes q = first + ts;
@@ -189,17 +197,43 @@ PIECE_LANES_INLINE void erfEight(const double* in, double* out) {
   __builtin_memcpy(out, &result, sizeof result);
 }
 
+template <bool Erfc, int W>
+PIECE_LANES_INLINE void erfLanesOver(const double* x, double* out, size_t n) {
+  size_t k = 0;
+  for (; k + W <= n; k += W) erfLanesOf<Erfc, W>(x + k, out + k);
+  if (k == n) return;
+  double in[W] = {}, r[W];
+  for (size_t j = 0; k + j < n; ++j) in[j] = x[k + j];
+  erfLanesOf<Erfc, W>(in, r);
+  for (size_t j = 0; k + j < n; ++j) out[k + j] = r[j];
+}
+
+// The same loop for each instruction set, in vectors of its width: the same bits in each.
+template <bool Erfc>
+void erfLanesBase(const double* x, double* out, size_t n) {
+  erfLanesOver<Erfc, 2>(x, out, n);
+}
+#if defined(__x86_64__)
+template <bool Erfc>
+__attribute__((target("avx2"))) void erfLanesAvx2(const double* x, double* out, size_t n) {
+  erfLanesOver<Erfc, 4>(x, out, n);
+}
+template <bool Erfc>
+__attribute__((target("avx512f,avx2"))) void erfLanesAvx512(const double* x, double* out, size_t n) {
+  erfLanesOver<Erfc, 8>(x, out, n);
+}
+#endif
+
 template <bool Erfc>
 void erfLanes(const double* x, double* out, size_t n) {
-  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
-    size_t k = 0;
-    for (; k + 8 <= n; k += 8) erfEight<Erfc>(x + k, out + k);
-    if (k == n) return;
-    double in[8] = {}, r[8];
-    for (size_t j = 0; k + j < n; ++j) in[j] = x[k + j];
-    erfEight<Erfc>(in, r);
-    for (size_t j = 0; k + j < n; ++j) out[k + j] = r[j];
-  });
+#if defined(__x86_64__)
+  switch (vecPath()) {
+    case VecPath::Avx512: return erfLanesAvx512<Erfc>(x, out, n);
+    case VecPath::Avx2: return erfLanesAvx2<Erfc>(x, out, n);
+    default: break;
+  }
+#endif
+  erfLanesBase<Erfc>(x, out, n);
 }
 
 // The piece of a Bessel function at a, the count of lower bounds a reaches, as its first

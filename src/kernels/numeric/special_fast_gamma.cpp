@@ -74,108 +74,124 @@ inline double gammaFromParts(TwoDouble p, TwoDouble r, bool up) {
   return quotientOf(num, den);
 }
 
-// The vector form, eight elements at a time in GCC's vectors (which each target splits into its
-// own registers): up to kSteps factors, the missing ones 1 (exact, so the product is that of the
-// factors alone), for x in [-9, 12); NaN elsewhere, at the poles, and for Γ at whole numbers,
-// which the factorial table gives. The operations are those of the element form, in the same
-// order, so the bits are too.
+// The vector form, W elements at a time in GCC's vectors of the width of the instruction set
+// that runs (a vector wider than its registers would be split through memory at every step):
+// up to kSteps factors, the missing ones 1 (exact, so the product is that of the factors
+// alone), for x in [-9, 12); NaN elsewhere, at the poles, and for Γ at whole numbers, which
+// the factorial table gives. The operations are those of the element form, in the same order,
+// so the bits are too, whatever the width.
 constexpr int kSteps = 10;
 constexpr double kLaneLow = 1.0 - kSteps, kLaneHigh = kSteps + 2.0;
 
-typedef double V8 __attribute__((vector_size(64)));
-typedef int64_t M8 __attribute__((vector_size(64)));
-struct TwoV8 {
-  V8 hi, lo;
+template <int W>
+struct GammaVec {
+  typedef double V __attribute__((vector_size(8 * W)));
+  typedef int64_t M __attribute__((vector_size(8 * W)));
+  struct Two {
+    V hi, lo;
+  };
 };
 #define GAMMA_INLINE inline __attribute__((always_inline))
 
-GAMMA_INLINE TwoV8 exactProductV(V8 a, V8 b) {
+template <int W>
+GAMMA_INLINE typename GammaVec<W>::Two exactProductV(typename GammaVec<W>::V a, typename GammaVec<W>::V b) {
+  using V = typename GammaVec<W>::V;
   constexpr double kSplit = 134217729.0;  // 2^27 + 1, as cephes::twoProduct
-  const V8 p = a * b;
-  const V8 ca = kSplit * a, ah = ca - (ca - a), al = a - ah;
-  const V8 cb = kSplit * b, bh = cb - (cb - b), bl = b - bh;
+  const V p = a * b;
+  const V ca = kSplit * a, ah = ca - (ca - a), al = a - ah;
+  const V cb = kSplit * b, bh = cb - (cb - b), bl = b - bh;
   return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
 }
-GAMMA_INLINE TwoV8 renormalised(V8 hi, V8 lo) {
-  const V8 h = hi + lo;
+template <int W>
+GAMMA_INLINE typename GammaVec<W>::Two renormalised(typename GammaVec<W>::V hi, typename GammaVec<W>::V lo) {
+  const typename GammaVec<W>::V h = hi + lo;
   return {h, lo - (h - hi)};
 }
-GAMMA_INLINE TwoV8 timesDoubleV(TwoV8 a, V8 b) {
-  const TwoV8 p = exactProductV(a.hi, b);
-  return renormalised(p.hi, p.lo + a.lo * b);
+template <int W>
+GAMMA_INLINE typename GammaVec<W>::Two timesDoubleV(typename GammaVec<W>::Two a, typename GammaVec<W>::V b) {
+  const typename GammaVec<W>::Two p = exactProductV<W>(a.hi, b);
+  return renormalised<W>(p.hi, p.lo + a.lo * b);
 }
-GAMMA_INLINE TwoV8 productOfV(TwoV8 a, TwoV8 b) {
-  const TwoV8 p = exactProductV(a.hi, b.hi);
-  return renormalised(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
+template <int W>
+GAMMA_INLINE typename GammaVec<W>::Two productOfV(typename GammaVec<W>::Two a, typename GammaVec<W>::Two b) {
+  const typename GammaVec<W>::Two p = exactProductV<W>(a.hi, b.hi);
+  return renormalised<W>(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
-GAMMA_INLINE V8 quotientOfV(TwoV8 a, TwoV8 b) {
-  const V8 q = a.hi / b.hi;
-  const TwoV8 qb = exactProductV(q, b.hi);
-  const V8 r = ((a.hi - qb.hi) - qb.lo) + (a.lo - q * b.lo);
+template <int W>
+GAMMA_INLINE typename GammaVec<W>::V quotientOfV(typename GammaVec<W>::Two a, typename GammaVec<W>::Two b) {
+  using V = typename GammaVec<W>::V;
+  const V q = a.hi / b.hi;
+  const typename GammaVec<W>::Two qb = exactProductV<W>(q, b.hi);
+  const V r = ((a.hi - qb.hi) - qb.lo) + (a.lo - q * b.lo);
   return q + r / b.hi;
 }
 
-template <bool kRec>
-GAMMA_INLINE V8 gammaLanes8(V8 x) {
-  const V8 zero = {}, one = zero + 1.0;
-  const M8 inRange = (x >= kLaneLow) & (x < kLaneHigh) & ((x >= 0x1p-1000) | (x <= -0x1p-1000));
-  const V8 a = inRange ? x : zero + 1.5;
+template <bool kRec, int W>
+GAMMA_INLINE typename GammaVec<W>::V gammaLanesOf(typename GammaVec<W>::V x) {
+  using V = typename GammaVec<W>::V;
+  using M = typename GammaVec<W>::M;
+  using Two = typename GammaVec<W>::Two;
+  const V zero = {}, one = zero + 1.0;
+  const M inRange = (x >= kLaneLow) & (x < kLaneHigh) & ((x >= 0x1p-1000) | (x <= -0x1p-1000));
+  const V a = inRange ? x : zero + 1.5;
   // floor(a): the nearest whole number by the shifter (|a| < 2^51), one less where it is above.
   constexpr double kShifter = 0x1.8p52;
-  const V8 nearest = (a + kShifter) - kShifter;
-  const V8 n = nearest > a ? nearest - 1.0 : nearest;
-  const V8 t = a - n;
-  const M8 up = n >= 1.0;
-  TwoV8 p{one, zero};
+  const V nearest = (a + kShifter) - kShifter;
+  const V n = nearest > a ? nearest - 1.0 : nearest;
+  const V t = a - n;
+  const M up = n >= 1.0;
+  Two p{one, zero};
   for (int k = 0; k < kSteps; ++k) {
     const double kd = k;
-    const V8 downward = kd <= -n ? a + kd : one, upward = kd + 1 < n ? a - (kd + 1) : one;
-    p = timesDoubleV(p, up ? upward : downward);
+    const V downward = kd <= -n ? a + kd : one, upward = kd + 1 < n ? a - (kd + 1) : one;
+    p = timesDoubleV<W>(p, up ? upward : downward);
   }
-  V8 s = zero + kRecGammaNearOne[16];
+  V s = zero + kRecGammaNearOne[16];
   for (int j = 15; j >= 0; --j) s = s * t + kRecGammaNearOne[j];
-  const V8 ts = t * s;
-  const V8 rh = 1.0 + ts;
-  const TwoV8 r{rh, (1.0 - rh) + ts};
-  const TwoV8 pr = productOfV(p, r);
-  const TwoV8 upNum = kRec ? r : p, upDen = kRec ? p : r;
-  const TwoV8 downNum = kRec ? pr : TwoV8{one, zero}, downDen = kRec ? TwoV8{one, zero} : pr;
-  const V8 g = quotientOfV({up ? upNum.hi : downNum.hi, up ? upNum.lo : downNum.lo},
-                           {up ? upDen.hi : downDen.hi, up ? upDen.lo : downDen.lo});
-  const M8 taken = inRange & ((t != 0.0) | (kRec ? up : M8{}));
+  const V ts = t * s;
+  const V rh = 1.0 + ts;
+  const Two r{rh, (1.0 - rh) + ts};
+  const Two pr = productOfV<W>(p, r);
+  const Two upNum = kRec ? r : p, upDen = kRec ? p : r;
+  const Two downNum = kRec ? pr : Two{one, zero}, downDen = kRec ? Two{one, zero} : pr;
+  const V g = quotientOfV<W>({up ? upNum.hi : downNum.hi, up ? upNum.lo : downNum.lo},
+                             {up ? upDen.hi : downDen.hi, up ? upDen.lo : downDen.lo});
+  const M taken = inRange & ((t != 0.0) | (kRec ? up : M{}));
   return taken ? g : zero + kNaN;
 }
 
-template <bool kRec>
+template <bool kRec, int W>
 GAMMA_INLINE void gammaLanes(const double* x, double* out, size_t n) {
+  using V = typename GammaVec<W>::V;
   size_t k = 0;
-  for (; k + 8 <= n; k += 8) {
-    V8 v;
+  for (; k + W <= n; k += W) {
+    V v;
     __builtin_memcpy(&v, x + k, sizeof v);
-    const V8 g = gammaLanes8<kRec>(v);
+    const V g = gammaLanesOf<kRec, W>(v);
     __builtin_memcpy(out + k, &g, sizeof g);
   }
   if (k < n) {
-    V8 v = {};
+    V v = {};
     for (size_t j = 0; j < n - k; ++j) v[j] = x[k + j];
-    const V8 g = gammaLanes8<kRec>(v);
+    const V g = gammaLanesOf<kRec, W>(v);
     for (size_t j = 0; j < n - k; ++j) out[k + j] = g[j];
   }
 }
 
-// The same loop for each instruction set: the operations, and so the bits, are the same in each.
+// The same loop for each instruction set, in vectors of its width: the operations, and so the
+// bits, are the same in each.
 template <bool kRec>
 void lanesBase(const double* x, double* out, size_t n) {
-  gammaLanes<kRec>(x, out, n);
+  gammaLanes<kRec, 2>(x, out, n);
 }
 #if defined(__x86_64__)
 template <bool kRec>
 __attribute__((target("avx2,fma"))) void lanesAvx2(const double* x, double* out, size_t n) {
-  gammaLanes<kRec>(x, out, n);
+  gammaLanes<kRec, 4>(x, out, n);
 }
 template <bool kRec>
 __attribute__((target("avx512f,avx2,fma"))) void lanesAvx512(const double* x, double* out, size_t n) {
-  gammaLanes<kRec>(x, out, n);
+  gammaLanes<kRec, 8>(x, out, n);
 }
 #endif
 

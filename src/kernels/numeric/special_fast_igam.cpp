@@ -3,9 +3,9 @@
 // whose result may be hundreds, so it is formed in two doubles (a logarithm of its own by a table,
 // ln Γ(a) once per call by Stirling's series), and its exponential by a table of our own to long
 // double. Then the power series of P, or the continued fraction of Q where x is well above a, and
-// the other as the complement: for arrays, eight elements at a time in two doubles each (long
-// double goes one at a time); for igami's polish, one at a time in long double. Temme's expansion
-// where a is large and x near it.
+// the other as the complement: for arrays, a vector's width of elements at a time in two doubles
+// each (long double goes one at a time); for igami's polish, one at a time in long double.
+// Temme's expansion where a is large and x near it.
 #include "kernels/numeric/special_fast_igam.h"
 #include <algorithm>
 #include <bit>
@@ -236,15 +236,23 @@ IGAM_INLINE long double upperFraction(const Setup& s, double x) {
   return kNaN;
 }
 
-// The series in lanes: eight elements' sums side by side in two doubles each, where long double
-// can only go one at a time. Each lane keeps its term and its sum as an unevaluated pair of
-// doubles (the term's ratio x / (a + n) from the long double reciprocal, split in two), so that
-// a lane gives the same sum, to its last place in long double, as the one-element form, and the
-// same bits whatever the other lanes hold: a lane stops where its own term has settled, and the
-// steps the others still take do not touch what it has.
-typedef double IgamLanes __attribute__((vector_size(64)));
-typedef int64_t IgamLaneMask __attribute__((vector_size(64)));
-constexpr int kIgamLanes = 8;
+// The series in lanes: a group of elements' sums side by side in two doubles each, where long
+// double can only go one at a time. Each lane keeps its term and its sum as an unevaluated pair
+// of doubles (the term's ratio x / (a + n) from the long double reciprocal, split in two), so
+// that a lane gives the same sum, to its last place in long double, as the one-element form, and
+// the same bits whatever the other lanes hold: a lane stops where its own term has settled, and
+// the steps the others still take do not touch what it has. A group is W lanes, the doubles of
+// one vector register of the instruction set that runs (eight on AVX-512, four on AVX2, two on
+// the baseline): a vector wider than its registers would be split through memory at every step.
+template <int W>
+struct IgamVec {
+  typedef double Lanes __attribute__((vector_size(8 * W)));
+  typedef int64_t Mask __attribute__((vector_size(8 * W)));
+  // Two doubles in lanes, held renormalised: each lane's hi is its value rounded, lo the rest.
+  struct Pair {
+    Lanes hi, lo;
+  };
+};
 
 // The long double as the two doubles nearest it in turn (their sum is it, exactly).
 inline void inverseParts(long double v, double& hi, double& lo) {
@@ -255,11 +263,11 @@ inline void inverseParts(long double v, double& hi, double& lo) {
 // The exact error of the product p = a b lane by lane: a fused multiply-add where the processor
 // has one (inlined in that instruction set's loop it is its vector instruction), else Dekker's
 // product; the same bits either way.
-template <bool kFma>
+template <bool kFma, int W, class IgamLanes = typename IgamVec<W>::Lanes>
 IGAM_INLINE IgamLanes laneProductError(IgamLanes a, IgamLanes b, IgamLanes p) {
   if constexpr (kFma) {
     IgamLanes r;
-    for (int l = 0; l < kIgamLanes; ++l) r[l] = __builtin_fma(a[l], b[l], -p[l]);
+    for (int l = 0; l < W; ++l) r[l] = __builtin_fma(a[l], b[l], -p[l]);
     return r;
   } else {
     constexpr double kSplit = 134217729.0;  // 2^27 + 1
@@ -269,12 +277,14 @@ IGAM_INLINE IgamLanes laneProductError(IgamLanes a, IgamLanes b, IgamLanes p) {
   }
 }
 
-// The sums Σ x^n / ((a + 1) ... (a + n)) of the eight x at x8 as hi[l] + lo[l], NaN in hi where
+// The sums Σ x^n / ((a + 1) ... (a + n)) of the W x at xw as hi[l] + lo[l], NaN in hi where
 // a lane has not settled within kMostTerms terms.
-template <bool kFma>
-IGAM_INLINE void seriesLanes(const Setup& s, const double* x8, double* hi, double* lo) {
+template <bool kFma, int W>
+IGAM_INLINE void seriesLanes(const Setup& s, const double* xw, double* hi, double* lo) {
+  using IgamLanes = typename IgamVec<W>::Lanes;
+  using IgamLaneMask = typename IgamVec<W>::Mask;
   IgamLanes x;
-  __builtin_memcpy(&x, x8, sizeof x);
+  __builtin_memcpy(&x, xw, sizeof x);
   const IgamLanes zero = x - x;  // no x here is infinite
   IgamLanes termHi = zero + 1, termLo = zero, sumHi = termHi, sumLo = zero;
   IgamLanes keptHi = zero + kNaN, keptLo = zero;
@@ -288,9 +298,9 @@ IGAM_INLINE void seriesLanes(const Setup& s, const double* x8, double* hi, doubl
       inverseParts(1 / (la + n), inverseHi, inverseLo);
     }
     const IgamLanes ratioHi = x * inverseHi;
-    const IgamLanes ratioLo = laneProductError<kFma>(x, zero + inverseHi, ratioHi) + x * inverseLo;
+    const IgamLanes ratioLo = laneProductError<kFma, W>(x, zero + inverseHi, ratioHi) + x * inverseLo;
     const IgamLanes nextHi = termHi * ratioHi;
-    termLo = laneProductError<kFma>(termHi, ratioHi, nextHi) + (termHi * ratioLo + termLo * ratioHi);
+    termLo = laneProductError<kFma, W>(termHi, ratioHi, nextHi) + (termHi * ratioLo + termLo * ratioHi);
     termHi = nextHi;
     const IgamLanes total = sumHi + termHi, back = total - sumHi;
     sumLo += ((sumHi - (total - back)) + (termHi - back)) + termLo;
@@ -300,7 +310,7 @@ IGAM_INLINE void seriesLanes(const Setup& s, const double* x8, double* hi, doubl
     done |= termHi <= 0x1p-62 * sumHi;
     if ((n & 3) == 0) {
       bool all = true;
-      for (int l = 0; l < kIgamLanes; ++l) all &= done[l] != 0;
+      for (int l = 0; l < W; ++l) all &= done[l] != 0;
       if (all) break;
     }
   }
@@ -309,16 +319,14 @@ IGAM_INLINE void seriesLanes(const Setup& s, const double* x8, double* hi, doubl
   __builtin_memcpy(lo, &keptLo, sizeof keptLo);
 }
 
-// Two doubles in lanes, held renormalised: each lane's hi is its value rounded, lo the rest.
-struct IgamPair {
-  IgamLanes hi, lo;
-};
-template <bool kFma>
+template <bool kFma, int W, class IgamPair = typename IgamVec<W>::Pair>
 IGAM_INLINE IgamPair pairProduct(IgamPair a, IgamPair b) {
-  const IgamLanes p = a.hi * b.hi;
-  return {p, laneProductError<kFma>(a.hi, b.hi, p) + (a.hi * b.lo + a.lo * b.hi)};
+  const typename IgamVec<W>::Lanes p = a.hi * b.hi;
+  return {p, laneProductError<kFma, W>(a.hi, b.hi, p) + (a.hi * b.lo + a.lo * b.hi)};
 }
+template <int W, class IgamPair = typename IgamVec<W>::Pair>
 IGAM_INLINE IgamPair pairSum(IgamPair a, IgamPair b) {
+  using IgamLanes = typename IgamVec<W>::Lanes;
   const IgamLanes s = a.hi + b.hi, back = s - a.hi;
   const IgamLanes rest = ((a.hi - (s - back)) + (b.hi - back)) + (a.lo + b.lo);
   const IgamLanes t = s + rest;
@@ -326,27 +334,31 @@ IGAM_INLINE IgamPair pairSum(IgamPair a, IgamPair b) {
 }
 // A lane's quotient n / d to about 2^-100 of it: the first quotient's remainder, exact but for
 // the low parts' products, divided again.
-template <bool kFma>
+template <bool kFma, int W, class IgamPair = typename IgamVec<W>::Pair>
 IGAM_INLINE IgamPair pairQuotient(IgamPair n, IgamPair d) {
+  using IgamLanes = typename IgamVec<W>::Lanes;
   const IgamLanes q = n.hi / d.hi, p = q * d.hi;
-  const IgamLanes rest = (((n.hi - p) - laneProductError<kFma>(q, d.hi, p)) + n.lo) - q * d.lo;
+  const IgamLanes rest = (((n.hi - p) - laneProductError<kFma, W>(q, d.hi, p)) + n.lo) - q * d.lo;
   return {q, rest / d.hi};
 }
 
-// Legendre's fraction of eight x at x8 (as upperFraction reads it, its convergents' recurrences
+// Legendre's fraction of the W x at xw (as upperFraction reads it, its convergents' recurrences
 // in two doubles per lane) as hi[l] + lo[l], NaN in hi where a lane has not settled. Every x is
 // below 2^64, so that four steps' growth stays far from overflow between the rescalings.
-template <bool kFma>
-IGAM_INLINE void fractionLanes(const Setup& s, const double* x8, double* hi, double* lo) {
+template <bool kFma, int W>
+IGAM_INLINE void fractionLanes(const Setup& s, const double* xw, double* hi, double* lo) {
+  using IgamLanes = typename IgamVec<W>::Lanes;
+  using IgamLaneMask = typename IgamVec<W>::Mask;
+  using IgamPair = typename IgamVec<W>::Pair;
   IgamLanes x;
-  __builtin_memcpy(&x, x8, sizeof x);
+  __builtin_memcpy(&x, xw, sizeof x);
   const IgamLanes zero = x - x;
   // b_0 = x - a + 1 and then b_n = b_(n-1) + 2, each in two doubles
   const IgamLanes xa = x - s.a, xaBack = xa - x;
   const IgamLanes xaLo = (x - (xa - xaBack)) + (-s.a - xaBack);
-  IgamPair b = pairSum({xa, xaLo}, {zero + 1, zero});
+  IgamPair b = pairSum<W>({xa, xaLo}, {zero + 1, zero});
   IgamPair prevA = {zero, zero}, curA = {zero + 1, zero}, prevB = {zero + 1, zero}, curB = b;
-  IgamPair value = pairQuotient<kFma>(curA, curB);
+  IgamPair value = pairQuotient<kFma, W>(curA, curB);
   IgamPair kept = {zero + kNaN, zero};
   IgamLaneMask done = x != x;
   const long double la = s.a;
@@ -359,9 +371,9 @@ IGAM_INLINE void fractionLanes(const Setup& s, const double* x8, double* hi, dou
       inverseParts(j * (la - j), numeratorHi, numeratorLo);
     }
     const IgamPair an = {zero + numeratorHi, zero + numeratorLo};
-    b = pairSum(b, {zero + 2, zero});
-    olderA = pairSum(pairProduct<kFma>(b, newerA), pairProduct<kFma>(an, olderA));
-    olderB = pairSum(pairProduct<kFma>(b, newerB), pairProduct<kFma>(an, olderB));
+    b = pairSum<W>(b, {zero + 2, zero});
+    olderA = pairSum<W>(pairProduct<kFma, W>(b, newerA), pairProduct<kFma, W>(an, olderA));
+    olderB = pairSum<W>(pairProduct<kFma, W>(b, newerB), pairProduct<kFma, W>(an, olderB));
   };
   for (int n = 1; n < kMostTerms; n += 4) {
     step(n, prevA, curA, prevB, curB);
@@ -371,7 +383,7 @@ IGAM_INLINE void fractionLanes(const Setup& s, const double* x8, double* hi, dou
     const IgamLanes big = curB.hi < 0 ? -curB.hi : curB.hi;
     const IgamLanes scale = big > 0x1p500 ? zero + 0x1p-500 : zero + 1;
     for (IgamPair* p : {&prevA, &curA, &prevB, &curB}) p->hi *= scale, p->lo *= scale;
-    const IgamPair next = pairQuotient<kFma>(curA, curB);
+    const IgamPair next = pairQuotient<kFma, W>(curA, curB);
     const IgamLanes change = (next.hi - value.hi) + (next.lo - value.lo);
     const IgamLanes size = next.hi < 0 ? -next.hi : next.hi;
     kept.hi = done ? kept.hi : next.hi;
@@ -379,7 +391,7 @@ IGAM_INLINE void fractionLanes(const Setup& s, const double* x8, double* hi, dou
     done |= (change < 0 ? -change : change) <= 0x1p-62 * size;
     value = next;
     bool all = true;
-    for (int l = 0; l < kIgamLanes; ++l) all &= done[l] != 0;
+    for (int l = 0; l < W; ++l) all &= done[l] != 0;
     if (all) break;
   }
   kept.hi = done ? kept.hi : zero + kNaN;
@@ -418,7 +430,7 @@ IGAM_INLINE double element(const Setup& s, double x, bool upper) {
 constexpr size_t kIgamChunk = 1024;
 constexpr int kIgamBuckets = 32;  // for each of the two
 
-template <bool kFma>
+template <bool kFma, int W>
 IGAM_INLINE void lanesChunk(const Setup& s, const double* x, double* out, size_t n, bool upper) {
   uint16_t order[kIgamChunk];
   uint8_t bucketOf[kIgamChunk];
@@ -443,17 +455,17 @@ IGAM_INLINE void lanesChunk(const Setup& s, const double* x, double* out, size_t
   for (size_t k = 0; k < n; ++k) {
     if (bucketOf[k] < 2 * kIgamBuckets) order[start[bucketOf[k]]++] = static_cast<uint16_t>(k);
   }
-  // Groups of eight, the series' and the fraction's apart; a short last group repeats its first
+  // Groups of W, the series' and the fraction's apart; a short last group repeats its first
   // element in the lanes it lacks.
   for (size_t g = 0; g < m;) {
     const bool series = g < inSeries;
-    const size_t lanes = std::min<size_t>(kIgamLanes, (series ? inSeries : m) - g);
-    double xs[kIgamLanes], hi[kIgamLanes], lo[kIgamLanes];
-    for (size_t l = 0; l < kIgamLanes; ++l) xs[l] = x[order[g + (l < lanes ? l : 0)]];
+    const size_t lanes = std::min<size_t>(W, (series ? inSeries : m) - g);
+    double xs[W], hi[W], lo[W];
+    for (size_t l = 0; l < W; ++l) xs[l] = x[order[g + (l < lanes ? l : 0)]];
     if (series) {
-      seriesLanes<kFma>(s, xs, hi, lo);
+      seriesLanes<kFma, W>(s, xs, hi, lo);
     } else {
-      fractionLanes<kFma>(s, xs, hi, lo);
+      fractionLanes<kFma, W>(s, xs, hi, lo);
     }
     for (size_t l = 0; l < lanes; ++l) {
       long double r = kNaN;
@@ -502,26 +514,26 @@ Setup setupOf(double a) {
   return s;
 }
 
-// The loops over the elements, for the processor's instruction set.
-template <bool kFma>
+// The loops over the elements, for the processor's instruction set and its vectors' width.
+template <bool kFma, int W>
 IGAM_INLINE void elements(const Setup& s, const double* x, double* out, size_t n, bool upper, bool inverse) {
   if (inverse) {
     for (size_t k = 0; k < n; ++k) out[k] = x[k] > 0 && x[k] < 1 ? inverseElement<kFma>(s, x[k]) : kNaN;
   } else {
-    for (size_t k = 0; k < n; k += kIgamChunk) lanesChunk<kFma>(s, x + k, out + k, std::min(kIgamChunk, n - k), upper);
+    for (size_t k = 0; k < n; k += kIgamChunk) lanesChunk<kFma, W>(s, x + k, out + k, std::min(kIgamChunk, n - k), upper);
   }
 }
 void elementsBase(const Setup& s, const double* x, double* out, size_t n, bool upper, bool inverse) {
-  elements<false>(s, x, out, n, upper, inverse);
+  elements<false, 2>(s, x, out, n, upper, inverse);
 }
 #if defined(__x86_64__)
 __attribute__((target("avx2,fma"))) void elementsAvx2(const Setup& s, const double* x, double* out, size_t n,
                                                       bool upper, bool inverse) {
-  elements<true>(s, x, out, n, upper, inverse);
+  elements<true, 4>(s, x, out, n, upper, inverse);
 }
 __attribute__((target("avx512f,avx2,fma"))) void elementsAvx512(const Setup& s, const double* x, double* out,
                                                                 size_t n, bool upper, bool inverse) {
-  elements<true>(s, x, out, n, upper, inverse);
+  elements<true, 8>(s, x, out, n, upper, inverse);
 }
 #endif
 void mapElements(const Setup& s, const double* x, double* out, size_t n, bool upper, bool inverse) {

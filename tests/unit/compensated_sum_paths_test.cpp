@@ -1,7 +1,8 @@
-// The compensated sums of squares (norm, var, stddev and their row and column forms, NaN left
-// out or not) on every vector path against the baseline path's, bit for bit: the widest path
-// takes each square's addition error by a comparison of the two addends, the others by the
-// form that takes addends of either sign, and only data of every kind shows the two agree.
+// The compensated sums (sum, mean, dot, norm, var, stddev and their row and column forms, NaN
+// left out or not) on every vector path against the baseline path's, bit for bit: each path
+// keeps the eight lanes in registers of its own width, the AVX2 and AVX-512 paths take each
+// square's addition error by a comparison of the two addends, the baseline by the form that
+// takes addends of either sign, and only data of every kind shows that they agree.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
@@ -14,10 +15,10 @@
 
 namespace {
 
-class SquareSumPaths : public ParsedCommandTest {};
+class CompensatedSumPaths : public ParsedCommandTest {};
 
 // The doubles of a real result, NaN of any sign or payload read as one.
-std::vector<double> squareSumResult(const char* name) {
+std::vector<double> sumPathResult(const char* name) {
   const Value* v = topValue(name);
   if (!v || (v->l2type != L2_REAL_SCALAR && v->l2type != L2_REAL_MATRIX)) return {};
   std::vector<double> r(v->rdata, v->rdata + v->len);
@@ -26,17 +27,17 @@ std::vector<double> squareSumResult(const char* name) {
   return r;
 }
 
-bool squareSumSameBits(const std::vector<double>& a, const std::vector<double>& b) {
+bool sumPathSameBits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
-TEST_F(SquareSumPaths, EveryPathGivesTheBaselineBits) {
+TEST_F(CompensatedSumPaths, EveryPathGivesTheBaselineBits) {
   const std::vector<VecPath> paths = availableVecPaths();
   ASSERT_EQ(paths.front(), VecPath::Sse2);
   // Lengths on both sides of the eight lanes and of the interrupt's chunk; squares that grow
   // past the running sum and fall below it, that overflow or fall below the normal range (the
-  // rescaled pass), cancel nothing or differ by many powers of two; signed zeros, NaN,
-  // infinities and subnormal numbers among ordinary ones.
+  // rescaled pass), cancel nothing, cancel so far that the exact sum decides, or differ by many
+  // powers of two; signed zeros, NaN, infinities and subnormal numbers among ordinary ones.
   const char* data[] = {
       "sq_x = rand(1, 1) - 0.5",
       "sq_x = rand(1, 7) - 0.5",
@@ -60,10 +61,24 @@ TEST_F(SquareSumPaths, EveryPathGivesTheBaselineBits) {
       "sq_x = rand(1, 26) - 0.5; sq_x[5] = inf; sq_x[6] = nan",
       "sq_x = [nan, nan, nan]",
       "sq_x = -0 * ones(1, 12)",
+      "sq_x = -0 * ones(1, 13); sq_x[13] = nan",
+      "sq_x = [1e100, 1, -1e100, 3, 1e-100, 2 ^ -60, -3, 0.5, 1e100, -1e100, 7]",
   };
   // Each on a row, then as columns of a matrix (strided sums), NaN counted or left out, and a
-  // complex pair whose two parts the norm takes in two passes.
+  // complex pair whose two parts the norm and the dot product take in two passes.
   const char* commands[] = {
+      "sq_v = sum(sq_x)",
+      "sq_v = sum[1](sq_x')",
+      "sq_v = mean(sq_x)",
+      "sq_v = mean[1](sq_x)",
+      "sq_v = columnsum([sq_x; reverse(sq_x); sq_x * 3]')",
+      "sq_v = columnmean[1]([sq_x; sq_x * 0.5]')",
+      "sq_v = rowsum([sq_x; reverse(sq_x)])",
+      "sq_v = dot(sq_x, reverse(sq_x))",
+      "sq_v = dot(sq_x * 3, sq_x)",
+      "sq_v = real(dot(sq_x + 1i * reverse(sq_x), reverse(sq_x) - 2i * sq_x))",
+      "sq_v = imag(dot(sq_x + 1i * reverse(sq_x), reverse(sq_x) - 2i * sq_x))",
+      "sq_v = norm(sq_x, 1)",
       "sq_v = norm(sq_x)",
       "sq_v = norm(sq_x')",
       "sq_v = norm(sq_x, \"fro\")",
@@ -85,10 +100,10 @@ TEST_F(SquareSumPaths, EveryPathGivesTheBaselineBits) {
         ASSERT_TRUE(setVecPath(p));
         const std::string error = statementsError(command);
         ASSERT_EQ("", error) << where << " on " << vecPathName(p);
-        const std::vector<double> got = squareSumResult("sq_v");
+        const std::vector<double> got = sumPathResult("sq_v");
         ASSERT_FALSE(got.empty()) << where << " on " << vecPathName(p);
         if (p == VecPath::Sse2) baseline = got;
-        else EXPECT_TRUE(squareSumSameBits(got, baseline)) << where << " on " << vecPathName(p);
+        else EXPECT_TRUE(sumPathSameBits(got, baseline)) << where << " on " << vecPathName(p);
       }
     }
   }
