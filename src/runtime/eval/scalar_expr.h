@@ -117,8 +117,9 @@ inline Value* const* variableListItem(const PcNode* entry, const Value** list = 
   const Value* v = getVarMat(x->value);
   const PcNode* k = entry->operands[1];
   double p;
-  if (!isList(v) || !(k->opcode == OP_VAR ? !frameState().g_doublesOff && readScalarLeaf(k, &p)
-                                          : evalScalarOperand(k, &p)) ||
+  // A variable or a literal (p#2, the rest a walk hands on) is read as it stands.
+  const bool leaf = k->opcode == OP_VAR || k->opcode == OP_LITERAL;
+  if (!isList(v) || !(leaf ? !frameState().g_doublesOff && readScalarLeaf(k, &p) : evalScalarOperand(k, &p)) ||
       !(p >= 1 && p < 4294967296.0))
     return nullptr;
   // A whole position from 1 to the length: the truncated one converted back is p.
