@@ -129,6 +129,18 @@ TEST_F(ChainWalkRoutesTest, ACalleeReplacingTheGlobalItWasGiven) {
   }
 }
 
+// A condition that is a call giving a real number: true where the number is not 0, NaN included,
+// in a body (its arms) and at the console, as the truth of any other value is read.
+TEST_F(ChainWalkRoutesTest, ACallGivingANumberAsACondition) {
+  const std::vector<std::string> commands = {
+      "cw_truth = function (f, x) -> t, if f(x), t = 1; else t = 0; end; end;",
+      "[cw_truth(x -> x, 0), cw_truth(x -> x, -0), cw_truth(x -> x, nan), cw_truth(x -> x, -inf)]",
+      "[cw_truth(x -> x * 1e-300, 1e-20), cw_truth(x -> x, 3), cw_truth(x -> [x, 0], 0), cw_truth(x -> [x, 1], 1)]",
+      "cw_f = x -> x - 2; cw_n = 0; for k = 1:4, if cw_f(k), cw_n = cw_n + 1; end; end; cw_n"};
+  for (bool quick : {true, false})
+    EXPECT_EQ(printed(commands, quick), std::vector<std::string>({"0 0 1 1", "1 1 0 1", "3"})) << quick;
+}
+
 // Items read from a variable of every kind by positions of every kind: a list's items, the value
 // itself where it is no list, and the general route's errors for positions naming none.
 TEST_F(ChainWalkRoutesTest, ItemsOfEveryKindAtEveryPosition) {
