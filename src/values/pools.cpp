@@ -359,8 +359,8 @@ void giveCommandBuffersBack(size_t room, const void* spared = nullptr) {
 // A free record of a big bucket keeps its buffer for the next large value only within the
 // bounds of what the pools keep idle. A real matrix's past the size kept between commands is
 // kept while a command runs, making room among those it keeps: the large results a loop makes
-// over and over are numbers (a long text or list grows from a record of its own size).
-// A freed record of the big bucket keeps its buffer while the room kept allows.
+// over and over are numbers (a long text or list grows from a record of its own size). Out of
+// line: the push below inlines only what records of the fixed buckets take.
 [[gnu::noinline]] void settleFreedBigBuffer(MatPool& pool, Value* m) {
   const size_t bytes = bigBufferBytes(pool, m);
   const bool numbers = pool.id == REAL_POOL;
