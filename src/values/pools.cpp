@@ -359,22 +359,26 @@ void giveCommandBuffersBack(size_t room, const void* spared = nullptr) {
 // A free record of a big bucket keeps its buffer for the next large value only within the
 // bounds of what the pools keep idle. A real matrix's past the size kept between commands is
 // kept while a command runs, making room among those it keeps: the large results a loop makes
-// over and over are numbers (a long text or list grows from a record of its own size).
-void pushRecord(MatPool& pool, int bi, Value* m) {
+// over and over are numbers (a long text or list grows from a record of its own size). Out of
+// line: the push below inlines only what records of the fixed buckets take.
+[[gnu::noinline]] void settleFreedBigBuffer(MatPool& pool, Value* m) {
+  const size_t bytes = bigBufferBytes(pool, m);
+  const bool numbers = pool.id == REAL_POOL;
+  bool kept = numbers ? keepFreedBuffer(bytes) : keepIdleBuffer(bytes);
+  if (!kept && numbers && bytes > kKeptBufferMax && bytes <= kCommandBufferBytes &&
+      persistent().commandKeepsBuffers) {
+    giveCommandBuffersBack(bytes);
+    kept = keepFreedBuffer(bytes);
+  }
+  if (!kept) giveBigBufferBack(pool, m);
+}
+
+// Inline: every record freed passes here, nearly all of a bucket of fixed size.
+inline void pushRecord(MatPool& pool, int bi, Value* m) {
   if (bi >= pool.nbuckets) return;  // not a record of this pool
   PoolBucket& b = pool.b[bi];
   if (b.nfree + b.freshLeft == b.total) return;
-  if (bi == kBigBucket && m->cap) {
-    const size_t bytes = bigBufferBytes(pool, m);
-    const bool numbers = pool.id == REAL_POOL;
-    bool kept = numbers ? keepFreedBuffer(bytes) : keepIdleBuffer(bytes);
-    if (!kept && numbers && bytes > kKeptBufferMax && bytes <= kCommandBufferBytes &&
-        persistent().commandKeepsBuffers) {
-      giveCommandBuffersBack(bytes);
-      kept = keepFreedBuffer(bytes);
-    }
-    if (!kept) giveBigBufferBack(pool, m);
-  }
+  if (bi == kBigBucket && m->cap) [[unlikely]] settleFreedBigBuffer(pool, m);
   b.freeStack[b.nfree++] = m;
   ++b.pushedSinceWalk;
 }

@@ -92,6 +92,55 @@ TEST_F(ChainWalkRoutesTest, TheRestBesideArgumentsThatRunCode) {
                           "cw_pair(cw_p#2, cw_p = (9, ()))", "cw_p", "cw_pair(cw_p, cw_p#1)", "cw_pair(cw_p#1, cw_p#3)"}});
 }
 
+// An item of a variable's list handed on beside an argument of every kind, before and after it,
+// down a recursion that gives that argument back as its result: the argument read first is not
+// held meanwhile (reading the item runs no code), and each level's frame keeps both.
+TEST_F(ChainWalkRoutesTest, ItemsBesideArgumentsOfEveryKind) {
+  const char* values[] = {"7",        "nan",         "[1, 2; 3, 4]", "\"abc\"",    "\"\"",     "()",
+                          "(1, (2, ()))", "newlist(0)", "{1 => 2}",   "{v = 1}",  "(a) -> a", "sin",
+                          "0 to 1",   "1 + 2i",      "int32(5)",     "1:4",      "cw_p#1",  "cw_p"};
+  std::vector<std::vector<std::string>> cases;
+  for (const char* value : values) {
+    const std::string v = value;
+    cases.push_back({"cw_p = (1, (2, (3, ())));",
+                     "global.cw_lead = 0; global.cw_lead = function (a, p) -> q, if #p == 0, q = a; else q = cw_lead(a, p#2); end; end;",
+                     "global.cw_back = 0; global.cw_back = function (p, a) -> q, if #p == 0, q = a; else q = cw_back(p#2, a); end; end;",
+                     "global.cw_mid = 0; global.cw_mid = function (p, a, r) -> q, if #r == 0, q = {a, #p}; else q = cw_mid(r#1, a, r#2); end; end;",
+                     "cw_lead(" + v + ", cw_p)", "cw_back(cw_p, " + v + ")", "cw_mid(cw_p#2, " + v + ", cw_p)",
+                     "cw_x = " + v + "; cw_y = cw_lead(cw_x, cw_p); [#cw_p, #cw_y]"});
+  }
+  expectBothRoutesAlike(cases);
+}
+
+// A callee that replaces the global its caller handed on, as a whole and by an item of it: the
+// frame's inputs still hold what was given, and every record goes back once.
+TEST_F(ChainWalkRoutesTest, ACalleeReplacingTheGlobalItWasGiven) {
+  const std::string define =
+      "global.cw_g = 0; global.cw_drop = 0; global.cw_drop = function (a, r) -> s, global.cw_g = 0; s = sprintf(\"%d %d %d\", #a, r#1, #r); end;";
+  const std::vector<std::string> commands = {
+      define, "cw_pass = function (x) -> s, s = cw_drop(x, x#2) + \" \" + cw_drop(x#2, x#2); end;",
+      "global.cw_g = (1, (2, (3, ())));", "cw_drop(cw_g, cw_g#2)",
+      "global.cw_g = (1, (2, (3, ())));", "cw_drop(cw_g#2, cw_g#2)",
+      "global.cw_g = (1, (2, (3, ())));", "cw_pass(cw_g)", "cw_g"};
+  for (bool quick : {true, false}) {
+    const std::vector<std::string> lines = printed(commands, quick);
+    EXPECT_EQ(lines, std::vector<std::string>({"2 2 2", "2 2 2", "2 2 2 2 2 2", "0"})) << quick;
+    expectPoolsConsistent("cw_drop");
+  }
+}
+
+// A condition that is a call giving a real number: true where the number is not 0, NaN included,
+// in a body (its arms) and at the console, as the truth of any other value is read.
+TEST_F(ChainWalkRoutesTest, ACallGivingANumberAsACondition) {
+  const std::vector<std::string> commands = {
+      "cw_truth = function (f, x) -> t, if f(x), t = 1; else t = 0; end; end;",
+      "[cw_truth(x -> x, 0), cw_truth(x -> x, -0), cw_truth(x -> x, nan), cw_truth(x -> x, -inf)]",
+      "[cw_truth(x -> x * 1e-300, 1e-20), cw_truth(x -> x, 3), cw_truth(x -> [x, 0], 0), cw_truth(x -> [x, 1], 1)]",
+      "cw_f = x -> x - 2; cw_n = 0; for k = 1:4, if cw_f(k), cw_n = cw_n + 1; end; end; cw_n"};
+  for (bool quick : {true, false})
+    EXPECT_EQ(printed(commands, quick), std::vector<std::string>({"0 0 1 1", "1 1 0 1", "3"})) << quick;
+}
+
 // Items read from a variable of every kind by positions of every kind: a list's items, the value
 // itself where it is no list, and the general route's errors for positions naming none.
 TEST_F(ChainWalkRoutesTest, ItemsOfEveryKindAtEveryPosition) {

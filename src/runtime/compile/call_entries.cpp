@@ -28,7 +28,7 @@ namespace {
 
 // An argument that is arithmetic over real scalars is computed as a double (null returned),
 // to be written into a record only once the frame is known; any other is evaluated.
-inline Value* evalArgument(PcNode* n, double* x) {
+[[gnu::always_inline]] inline Value* evalArgument(PcNode* n, double* x) {
   // A tree that ran before has its compiled form; the first run compiles it. The arithmetic
   // opcodes lie between + and /, and the routine tells the trees among them.
   if (n->scalarCode || (isScalarArithmetic(n->opcode) && isScalarTreeRoutine(n->fn))) {
@@ -51,7 +51,7 @@ inline bool isPlainLeaf(const PcNode* n) { return n->opcode == OP_VAR || n->opco
 // at a variable's or a literal's position (p#2, the rest a recursion down a chain hands on).
 inline bool readsWithoutCode(const PcNode* n) {
   if (isPlainLeaf(n)) return true;
-  return n->opcode == OP_LIST_ENTRY && n->fn == pcOprn[OP_LIST_ENTRY] && n->noperands == 2 &&
+  return n->opcode == OP_LIST_ENTRY && readsListEntryPlainly(n->fn) && n->noperands == 2 &&
          n->operands[0]->opcode == OP_VAR && isPlainLeaf(n->operands[1]);
 }
 

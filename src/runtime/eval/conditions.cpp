@@ -194,8 +194,10 @@ int generalCondition(PcNode* node) {
     default: {
       // Mostly a call of a function value (keep(x), lt(a, b)): its real-scalar result is kept
       // by the idle frame above, where the next such call takes it back instead of a new record.
+      // A real scalar, what such calls give, is true where it is not 0 (NaN included), as the
+      // general truth reads it.
       Value* v = node->fn(node);
-      int t = getMatLogVal(v);
+      int t = v->l2type == L2_REAL_SCALAR ? v->rdata[0] != 0 : getMatLogVal(v);
       releaseTemp(v);
       return t;
     }

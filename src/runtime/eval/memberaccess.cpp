@@ -111,12 +111,21 @@ Value* getListEntry(PcNode* node) {
   return listEntryByIndex(node, list);
 }
 
+namespace {
+// getVariableListEntry past a position that is a variable or a literal: out of line, so that the
+// read at such a position, the commonest, takes no frame of its own.
+[[gnu::noinline]] Value* variableListEntryPastLeaf(PcNode* node) {
+  if (Value* const* at = variableListItem(node)) return *at;
+  return getListEntry(node);
+}
+}  // namespace
+
 Value* getVariableListEntry(PcNode* node) {
   // The item at a whole position inside a list its variable holds is that item as it lies: the
   // list is no temporary to release, and reading the position runs no code, so anything else
   // is read the general way without a second effect.
-  if (Value* const* at = variableListItem(node)) return *at;
-  return getListEntry(node);
+  if (Value* const* at = variableListItemAtLeaf(node)) return *at;
+  return variableListEntryPastLeaf(node);
 }
 
 Value* objectFieldLookup(Value* x, int field, PcNode* node) {

@@ -108,6 +108,15 @@ inline Value* readCharElement(const PcNode* ref) {
   return theCharMat(strData(s)[k]);
 }
 
+// The place of item p of list v, p a whole position from 1 to the length; null else.
+inline Value* const* listItemAt(const Value* v, double p) {
+  if (!(p >= 1 && p < 4294967296.0)) return nullptr;
+  // A whole position from 1 to the length: the truncated one converted back is p.
+  const uint32_t at = static_cast<uint32_t>(p);
+  if (at > v->len || static_cast<double>(at) != p) return nullptr;
+  return static_cast<Value* const*>(v->xdata) + (at - 1);
+}
+
 // The place of the item L#k (an OP_LIST_ENTRY node) of a list held in a variable, at a whole
 // position inside it read as a double, and the list in *list when asked; null for anything else.
 // Inline, a position held in a variable read in place: a small-vector statement reads several.
@@ -117,15 +126,25 @@ inline Value* const* variableListItem(const PcNode* entry, const Value** list = 
   const Value* v = getVarMat(x->value);
   const PcNode* k = entry->operands[1];
   double p;
-  if (!isList(v) || !(k->opcode == OP_VAR ? !frameState().g_doublesOff && readScalarLeaf(k, &p)
-                                          : evalScalarOperand(k, &p)) ||
-      !(p >= 1 && p < 4294967296.0))
+  // A variable or a literal (p#2, the rest a walk hands on) is read as it stands.
+  const bool leaf = k->opcode == OP_VAR || k->opcode == OP_LITERAL;
+  if (!isList(v) || !(leaf ? !frameState().g_doublesOff && readScalarLeaf(k, &p) : evalScalarOperand(k, &p)))
     return nullptr;
-  // A whole position from 1 to the length: the truncated one converted back is p.
-  const uint32_t at = static_cast<uint32_t>(p);
-  if (at > v->len || static_cast<double>(at) != p) return nullptr;
-  if (list) *list = v;
-  return static_cast<Value* const*>(v->xdata) + (at - 1);
+  Value* const* at = listItemAt(v, p);
+  if (at && list) *list = v;
+  return at;
+}
+
+// The same for a position that is a variable or a literal alone, which calls nothing: null for
+// any other position too. For a read that goes on out of line where this one misses.
+inline Value* const* variableListItemAtLeaf(const PcNode* entry) {
+  const PcNode* x = entry->operands[0];
+  const PcNode* k = entry->operands[1];
+  if (x->opcode != OP_VAR || (k->opcode != OP_VAR && k->opcode != OP_LITERAL)) return nullptr;
+  const Value* v = getVarMat(x->value);
+  double p;
+  if (!isList(v) || frameState().g_doublesOff || !readScalarLeaf(k, &p)) return nullptr;
+  return listItemAt(v, p);
 }
 
 // A call of length, nrows or ncols of a variable (measureCall) read as the double that

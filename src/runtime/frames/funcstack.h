@@ -101,7 +101,7 @@ inline void leaveSlot(CallFrame* f, Variable* v) {
   }
   if (v->domain) dropSlotDomain(v);
 }
-inline Value* popFrame(uint32_t nslots) {
+[[gnu::always_inline]] inline Value* popFrame(uint32_t nslots) {
   auto& fs = persistent();
   CallFrame* f = fs.top;
   VarList* vars = f->vars;
