@@ -13,6 +13,7 @@
 #include "kernels/special/cephes.h"
 #include "kernels/special/cephes_large.h"
 #include "kernels/special/two_double.h"
+#include "platform/libm_lanes.h"
 
 namespace incbet_form {
 namespace {
@@ -219,6 +220,14 @@ INCBET_INLINE double factorTimesFraction(TwoDouble e, double f) {
   return pf.hi + (pf.lo + pf.hi * e.lo);
 }
 
+// The same with exp(e.hi) given.
+template <bool kFma>
+INCBET_INLINE double factorTimesFraction(TwoDouble e, double expHi, double f) {
+  if (!(f > 0 && f <= kLargestFraction)) return kNaN;
+  const TwoDouble pf = exactProduct<kFma>(expHi, f);
+  return pf.hi + (pf.lo + pf.hi * e.lo);
+}
+
 // x^a (1 - x)^b / (a B(a, b)) · F from ln(x^a (1 - x)^b) and ln(1 / (a B(a, b))); NaN where the
 // factor is near the end of the doubles or F is not to be trusted.
 template <bool kFma>
@@ -346,14 +355,6 @@ INCBET_INLINE double pairElement(const MapPair& mp, double x, bool complement) {
   return formFinish<kFma>(mp.form, x, s, factorTimesFraction<kFma>(s.e, f), complement);
 }
 
-// An element of incbetMap's first pass: NaN where the expansion about the mean takes x, as
-// cephes::incbet does, or where the form leaves it.
-template <bool kFma>
-INCBET_INLINE double mapElement(const MapPair& mp, double x) {
-  const cephes::IncbetPair& p = mp.form;
-  if (mp.large && cephes::large::incbetLargeApplies(p.a, p.b, x)) return kNaN;
-  return pairElement<kFma>(mp, x, false);
-}
 
 // incbi by Halley's steps on the form, form(x, complement) giving I_x(a, b) or its complement.
 template <class Form>
@@ -398,9 +399,39 @@ INCBET_INLINE double inverseOnForm(const cephes::IncbetPair& p, double y, const 
 }
 
 
+constexpr size_t kMapBlock = 256;
+
+// incbetMap's first pass over a block of n <= kMapBlock elements: I_x(a, b) by pairElement's
+// steps, or NaN where the expansion about the mean takes x (as cephes::incbet does) or where the
+// form leaves it. In three passes: each element's start, the exponentials of the block's
+// exponents by the lanes that give the C library's own bits (an element the form leaves takes
+// one on their main path), then each element's fraction and end.
+template <bool kFma>
+INCBET_INLINE void mapBlock(const MapPair& mp, const double* x, double* out, size_t n) {
+  const cephes::IncbetPair& p = mp.form;
+  FormStart start[kMapBlock];
+  double factor[kMapBlock];
+  for (size_t k = 0; k < n; ++k) {
+    if (mp.large && cephes::large::incbetLargeApplies(p.a, p.b, x[k])) start[k].e = {kNaN, kNaN};
+    else start[k] = formStart<kFma>(p, x[k]);
+    factor[k] = start[k].e.hi == start[k].e.hi ? start[k].e.hi : -1.0;
+  }
+  expLanes(factor, factor, n);
+  for (size_t k = 0; k < n; ++k) {
+    const FormStart& s = start[k];
+    if (s.e.hi != s.e.hi) {
+      out[k] = kNaN;
+      continue;
+    }
+    const WholeFraction& w = s.upper ? mp.upper : mp.lower;
+    const double f = w.count ? wholeFraction<kFma>(w, s.sx) : fraction<kFma>(s.sa, s.sb, s.sx);
+    out[k] = formFinish<kFma>(p, x[k], s, factorTimesFraction<kFma>(s.e, factor[k], f), false);
+  }
+}
+
 template <bool kFma>
 INCBET_INLINE void mapElements(const MapPair& mp, const double* x, double* out, size_t n) {
-  for (size_t k = 0; k < n; ++k) out[k] = mapElement<kFma>(mp, x[k]);
+  for (size_t k = 0; k < n; k += kMapBlock) mapBlock<kFma>(mp, x + k, out + k, n - k < kMapBlock ? n - k : kMapBlock);
 }
 
 #if defined(__x86_64__)
