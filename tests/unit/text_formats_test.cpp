@@ -218,6 +218,16 @@ TEST(ScanFormatTest, ShortAndLongTextsReadAlike) {
       {"ab", "%*c%*c%*c%c", "()"},
       {"12 3.5 abc", "%d %f %s", "(12, 3.5, abc)"},
       {"-0 nan", "%f %f", "(-0, nan)"},
+      // Numbers after blanks alone are converted in place where the scanner would stop where
+      // the conversion does; past a letter, sign or point it would not, and it reads them.
+      {"42 2.5", "%d %g", "(42, 2.5)"},
+      {"\\t-.5e-2 +7", " %f %d", "(-0.005, 7)"},
+      {"5-3 1.5.3", "%d%d%g%g", "(5, -3, 1.5, 0.3)"},
+      {"-99999999999999999999 3", "%d %d", "(0, 3)"},
+      {"1e999 -1e-400", "%e %e", "(inf, -0)"},
+      {"1e5x 1e 7", "%g%s%g %d", "(100000, x, 1, 7)"},
+      {"2.5e+,0x1p3 inf,5", "%f%*c%g %g,%d", "(2.5, 8, inf, 5)"},
+      {"- 5", "%d", "()"},
   };
   for (const Case& c : cases) {
     std::string shortCall = std::string("sscanf(\"") + c.text + "\", \"" + c.format + "\")";

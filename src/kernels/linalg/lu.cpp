@@ -5,6 +5,7 @@
 #include <utility>
 #include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/dense.h"
+#include "kernels/linalg/gauss.h"
 #include "kernels/linalg/lapack.h"
 #include "kernels/linalg/scratch.h"
 #include "values/pools.h"
@@ -177,6 +178,13 @@ void permuteRows(uint32_t n, uint32_t m, const int32_t* perm, const double* B, d
     memcpy(C + size_t(i) * m, B + size_t(perm[i]) * m, size_t(m) * sizeof(double));
 }
 
+// The sign multiplies the product, never negates it: x * -1.0 keeps a NaN's sign where -x
+// flips it, and the compiler may turn a product by a known -1.0 into the latter.
+double signedPivotProduct(uint32_t n, const double* F, double sign) {
+  volatile double opaque = sign;
+  return pivotProduct(n, F) * opaque;
+}
+
 Value* newLike(Value* B) { return allocRealMat(B->len, B->nrows, B->ncols); }
 
 }  // namespace
@@ -188,6 +196,27 @@ uint32_t ludcmpFrom(uint32_t n, const double* src, double* dst, int32_t* perm) {
   if (n >= kLibraryOrder) return croutFromLibrary(n, src, dst, perm);
   if (dst != src) dcopy(n * n, src, dst);
   return croutLoops(n, dst, perm);
+}
+
+double luDeterminantInPlace(uint32_t n, double* A) {
+  IntScratch perm(n);
+  for (uint32_t i = 0; i < n; ++i) perm[i] = static_cast<int32_t>(i);
+  if (n < kLibraryOrder) {
+    croutLoops(n, A, perm.data());
+    return signedPivotProduct(n, A, get_permutation_sign(n, perm.data()));
+  }
+  // The library's factor of the same copy as croutFromLibrary's, whose diagonal is the Crout
+  // factor's: the product of the same numbers in the same order, without writing the factor
+  // back. Each pivot row other than its own is one transposition.
+  Scratch F(uint64_t(n) * n);
+  IntScratch ipiv(n);
+  transpose(n, n, A, F.data());
+  lapack_int N = static_cast<lapack_int>(n), info = 0;
+  blasThreadsFor(2 * uint64_t(n) * n * n / 3);
+  dgetrf_(&N, &N, F.data(), &N, ipiv.data(), &info);
+  bool odd = false;
+  for (uint32_t i = 0; i < n; ++i) odd ^= ipiv[i] - 1 != int32_t(i);
+  return signedPivotProduct(n, F.data(), odd ? -1.0 : 1.0);
 }
 
 Value* plusolve(Value* lu, Value* pivots, Value* B) {

@@ -12,6 +12,11 @@ uint32_t ludcmp(uint32_t n, double* A, int32_t* perm);
 // The same with the factor of src written to dst (src unchanged), which spares a copy.
 uint32_t ludcmpFrom(uint32_t n, const double* src, double* dst, int32_t* perm);
 
+// The determinant through the same factor: its diagonal's product (0 from the first zero
+// pivot) with the permutation's sign, the value det of the cached factor gives, for a
+// matrix nothing else holds. A is overwritten (below the library's order it holds the factor).
+double luDeterminantInPlace(uint32_t n, double* A);
+
 // The solves take the factor (lu, n x n real) and pivots (n x 1 integer) as cached values
 // and B as a real value; none tests for singularity.
 // X with L U X = P B, as a new value of B's shape (n x nrhs).

@@ -12,14 +12,16 @@ typedef double Lanes __attribute__((vector_size(64)));
 #define PIECE_LANES_INLINE inline __attribute__((always_inline))
 
 // The value at v[l] of the polynomial of *piece[l] for l < 8: first + (low + t (c_0 + t (c_1 +
-// ...))) with t = v - centre, the operations of the one-point form in the same order, so the same
-// bits. Form gives a piece's centre, first, low and inner(j) for j < kInner. Vectors stay local:
-// none crosses a call.
+// ...))) with t = v - centre (less centreLow where Form gives a centre in two doubles), the
+// operations of the one-point form in the same order, so the same bits. Form gives a piece's
+// centre, first, low and inner(j) for j < kInner. Vectors stay local: none crosses a call.
 template <class Form, class Piece>
 PIECE_LANES_INLINE void eight(const Piece* const* piece, const double* v, double* out) {
   double buffer[8];
   Lanes t, s, c;
   for (int l = 0; l < 8; ++l) buffer[l] = v[l] - Form::centre(*piece[l]);
+  if constexpr (requires { Form::centreLow(*piece[0]); })
+    for (int l = 0; l < 8; ++l) buffer[l] -= Form::centreLow(*piece[l]);
   __builtin_memcpy(&t, buffer, sizeof t);
   for (int l = 0; l < 8; ++l) buffer[l] = Form::inner(*piece[l], Form::kInner - 1);
   __builtin_memcpy(&s, buffer, sizeof s);

@@ -268,30 +268,62 @@ inline double zetacForm(double x) {
   return ok ? r : kNaN;
 }
 
-// ψ(x) for 1e-300 <= x < 64; NaN elsewhere. Below 1 ψ(1 + x) - 1/x, 1/x in two doubles (the
-// quotient and its remainder) so that the sum is rounded once; about the root 1.46 t q(t), whose
-// relative error near the root is that of q; elsewhere the pieces about their middles.
-inline double psiForm(double x) {
-  const bool ok = x >= 1e-300 && x < kPsiTop;
-  const double a = ok ? x : 2.5;
-  const int k = a < 2 ? static_cast<int>(2 * a) : static_cast<int>(a) + 2;
-  const PsiPiece& p = kPsiPieces[k];
-  const double t = (a - p.centre) - p.centreLow;
-  double r = p.r[kPsiTerms - 1];
-  for (int j = kPsiTerms - 2; j >= 0; --j) r = r * t + p.r[j];
-  const double rest = p.lowOfFirst + t * r;
-  double v;
-  if (k < 2) {
+// ψ's piece of a in [1e-300, kPsiTop).
+inline int psiPieceOf(double a) { return a < 2 ? static_cast<int>(2 * a) : static_cast<int>(a) + 2; }
+
+// ψ(a) from its piece p, t = (a - centre) - centreLow and the piece's rest, lowOfFirst + t r(t).
+// Below 1 (the first two pieces) ψ(1 + a) - 1/a, 1/a in two doubles (the quotient and its
+// remainder) so that the sum is rounded once; about the root 1.46 t q(t), whose relative error
+// near the root is that of q; elsewhere the pieces about their middles.
+PIECE_LANES_INLINE double psiFromRest(double a, const PsiPiece& p, bool below1, double t, double rest) {
+  if (below1) {
     const double q = 1 / a;
     const TwoDouble qa = twoProduct(q, a);
     const double e = ((1 - qa.hi) - qa.lo) / a;  // 1/a = q + e
-    v = -q + ((p.first - e) + rest);
-  } else if (p.root) {
-    v = t * (p.first + rest);
-  } else {
-    v = p.first + rest;
+    return -q + ((p.first - e) + rest);
   }
-  return ok ? v : kNaN;
+  return p.root ? t * (p.first + rest) : p.first + rest;
+}
+
+// The rests of ψ's pieces eight at a time: first is left to psiFromRest, which adds it in one
+// of three ways (an added -0 changes no sum, so the lanes' first + rest is the rest itself).
+struct PsiRestForm {
+  static constexpr int kInner = kPsiTerms;
+  static double centre(const PsiPiece& p) { return p.centre; }
+  static double centreLow(const PsiPiece& p) { return p.centreLow; }
+  static double first(const PsiPiece&) { return -0.0; }
+  static double low(const PsiPiece& p) { return p.lowOfFirst; }
+  static double inner(const PsiPiece& p, int j) { return p.r[j]; }
+};
+
+constexpr size_t kPsiBlock = 256;
+
+// ψ(x) for 1e-300 <= x < 64, NaN elsewhere, over a block of n <= kPsiBlock elements, the
+// polynomials all at once.
+PIECE_LANES_INLINE void psiBlock(const double* x, double* out, size_t n) {
+  const PsiPiece* piece[kPsiBlock];
+  double at[kPsiBlock];
+  for (size_t k = 0; k < n; ++k) {
+    const bool ok = x[k] >= 1e-300 && x[k] < kPsiTop;
+    at[k] = ok ? x[k] : 2.5;
+    piece[k] = &kPsiPieces[psiPieceOf(at[k])];
+  }
+  piece_lanes::all<PsiRestForm>(piece, at, out, n);
+  for (size_t k = 0; k < n; ++k) {
+    const bool ok = x[k] >= 1e-300 && x[k] < kPsiTop;
+    const PsiPiece& p = *piece[k];
+    const double t = (at[k] - p.centre) - p.centreLow;
+    out[k] = ok ? psiFromRest(at[k], p, piece[k] < kPsiPieces + 2, t, out[k]) : kNaN;
+  }
+}
+
+// The blocks, then the library's routine for each element they left (NaN).
+void psiMap(const double* x, double* out, size_t n) {
+  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
+    for (size_t k = 0; k < n; k += kPsiBlock) psiBlock(x + k, out + k, n - k < kPsiBlock ? n - k : kPsiBlock);
+  });
+  for (size_t k = 0; k < n; ++k)
+    if (out[k] != out[k]) out[k] = cephes::psi(x[k]);
 }
 
 // A piece of a variable found by the variable's exponent and first bit after the point.
@@ -392,7 +424,7 @@ void gammaFamilyMap(FastGammaFamily f, const double* x, double* out, size_t n) {
       }
       break;
     case FastGammaFamily::Zetac: formThenRoutine(zetacForm, cephes::zetac, x, out, n); break;
-    case FastGammaFamily::Psi: formThenRoutine(psiForm, cephes::psi, x, out, n); break;
+    case FastGammaFamily::Psi: psiMap(x, out, n); break;
     case FastGammaFamily::Ndtri: ndtriMap(x, out, n); break;
     case FastGammaFamily::Spence: formThenRoutine(spenceForm, cephes::spence, x, out, n); break;
     case FastGammaFamily::Ndtr: {

@@ -12,6 +12,7 @@
 #include "kernels/numeric/special_fast.h"
 #include "kernels/special/cephes.h"
 #include "kernels/special/two_double.h"
+#include "platform/libm_lanes.h"
 
 // A namespace of its own, named where used: the checked build compiles this file in one unit with
 // others that have file-local names of the same kind.
@@ -107,14 +108,18 @@ PIECE_LANES_INLINE void siciBlock(const double* x, double* si, double* ci, size_
     at[k] = at[n + k] = small ? a * a : tail ? 1 / a / a : a;
   }
   piece_lanes::all<PairForm>(piece, at, value, 2 * n);
-  // The sine and cosine of the waves through the vector math's, as fresnel's phases.
-  double argument[kBlock], cosine[kBlock], sine[kBlock];
+  // The sine and cosine of the waves through the vector math's, as fresnel's phases, and Ci's
+  // logarithms through the lanes that give the C library's own. The elements that need neither
+  // take an argument on each one's main path (a zero would go to the C library one at a time).
+  double argument[kBlock], cosine[kBlock], sine[kBlock], logarithm[kBlock];
   for (size_t k = 0; k < n; ++k) {
     const double a = std::fabs(x[k]);
-    argument[k] = a > 4 && a <= 1e300 ? a : 0.0;
+    argument[k] = a > 4 && a <= 1e300 ? a : 5.0;
+    logarithm[k] = a >= kSmallest && a <= 4 ? a : 2.0;
   }
   vecMap(VecFn::Cos, argument, cosine, n);
   vecMap(VecFn::Sin, argument, sine, n);
+  logLanes(logarithm, logarithm, n);
   for (size_t k = 0; k < n; ++k) {
     const double a = std::fabs(x[k]);
     if (!(a >= kSmallest && a <= 1e300)) {
@@ -123,7 +128,7 @@ PIECE_LANES_INLINE void siciBlock(const double* x, double* si, double* ci, size_
     }
     if (a <= 4) {
       si[k] = a * value[k];
-      ci[k] = (std::log(a) + kEuler) + at[k] * value[n + k];
+      ci[k] = (logarithm[k] + kEuler) + at[k] * value[n + k];
     } else {
       const double f = value[k] / a, g = value[n + k] / a / a;
       const double c = cosine[k], s = sine[k];

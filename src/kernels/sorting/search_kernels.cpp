@@ -4,7 +4,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && !defined(__clang__)
+#include <immintrin.h>
+#endif
 #include "core/exits.h"
+#include "kernels/elements/vector_math.h"
 #include "values/equality.h"
 #include "platform/finite_test.h"
 #include "values/construct.h"
@@ -303,8 +307,77 @@ Value* positionsInPiece(const double* x, uint32_t n, Test t) {
   return r;
 }
 
+#if defined(__x86_64__) && !defined(__clang__)
+// The same on processors with 512-bit vectors, eight doubles to a comparison: the count from the
+// masks' bits, then each group's matching positions stored packed by one compressing store. The
+// comparisons are the ordered ones of PieceTest (a NaN is in no piece).
+#define PIECE_WIDE_INLINE [[gnu::always_inline]] inline __attribute__((target("avx512f")))
+
+// Bit l for x[l], l < 8, of the lanes in `lanes`; the others read nothing and give 0.
+template <bool LoClosed, bool HiClosed>
+PIECE_WIDE_INLINE __mmask8 pieceMask8(const double* x, __mmask8 lanes, __m512d lo, __m512d hi) {
+  const __m512d v = _mm512_maskz_loadu_pd(lanes, x);
+  const __mmask8 above = _mm512_mask_cmp_pd_mask(lanes, v, lo, LoClosed ? _CMP_GE_OQ : _CMP_GT_OQ);
+  return _mm512_mask_cmp_pd_mask(above, v, hi, HiClosed ? _CMP_LE_OQ : _CMP_LT_OQ);
+}
+
+// Bit l for x[l], l < 16 and l < left.
+template <bool LoClosed, bool HiClosed>
+PIECE_WIDE_INLINE __mmask16 pieceMask16(const double* x, uint32_t left, __m512d lo, __m512d hi) {
+  const __mmask8 first = left >= 8 ? 0xFF : static_cast<__mmask8>((1u << left) - 1);
+  const __mmask8 second = left >= 16 ? 0xFF : left <= 8 ? 0 : static_cast<__mmask8>((1u << (left - 8)) - 1);
+  const unsigned a = pieceMask8<LoClosed, HiClosed>(x, first, lo, hi);
+  const unsigned b = second ? pieceMask8<LoClosed, HiClosed>(x + 8, second, lo, hi) : 0u;
+  return static_cast<__mmask16>(a | b << 8);
+}
+
+template <bool LoClosed, bool HiClosed>
+__attribute__((target("avx512f"))) Value* positionsInPieceWide(const double* x, uint32_t n, double lo, double hi) {
+  const __m512d l = _mm512_set1_pd(lo), h = _mm512_set1_pd(hi);
+  // Both passes poll between blocks of whole groups, leaving the loops inside them tight.
+  constexpr uint32_t kBlock = kPollPeriod * 16;
+  uint64_t count = 0;
+  for (uint32_t b = 0; b < n; b += kBlock) {
+    pollInterrupt();
+    const uint32_t e = n - b < kBlock ? n : b + kBlock;
+    for (uint64_t k = b; k < e; k += 16)
+      count += static_cast<uint64_t>(__builtin_popcount(pieceMask16<LoClosed, HiClosed>(x + k, static_cast<uint32_t>(e - k), l, h)));
+  }
+  if (count <= 1) {
+    const PieceTest<LoClosed, HiClosed> t{lo, hi};
+    return collect(n, true, [&](uint32_t k) { return t.one(x[k]); });
+  }
+  Value* r = newIntMat(static_cast<uint32_t>(count), 1);
+  int32_t* out = intData(r);
+  const __m512i step = _mm512_set_epi32(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+  uint32_t j = 0;
+  for (uint32_t b = 0; b < n; b += kBlock) {
+    pollInterrupt();
+    const uint32_t e = n - b < kBlock ? n : b + kBlock;
+    for (uint64_t k = b; k < e; k += 16) {
+      const __mmask16 m = pieceMask16<LoClosed, HiClosed>(x + k, static_cast<uint32_t>(e - k), l, h);
+      _mm512_mask_compressstoreu_epi32(out + j, m, _mm512_add_epi32(_mm512_set1_epi32(static_cast<int32_t>(k)), step));
+      j += static_cast<uint32_t>(__builtin_popcount(m));
+    }
+  }
+  return r;
+}
+#undef PIECE_WIDE_INLINE
+
+Value* positionsInPieceWidest(const double* x, uint32_t n, bool lc, bool hc, double lo, double hi) {
+  if (vecPath() != VecPath::Avx512) return nullptr;
+  if (lc && hc) return positionsInPieceWide<true, true>(x, n, lo, hi);
+  if (lc) return positionsInPieceWide<true, false>(x, n, lo, hi);
+  if (hc) return positionsInPieceWide<false, true>(x, n, lo, hi);
+  return positionsInPieceWide<false, false>(x, n, lo, hi);
+}
+#else
+Value* positionsInPieceWidest(const double*, uint32_t, bool, bool, double, double) { return nullptr; }
+#endif
+
 Value* positionsInPiece(const double* x, uint32_t n, const IntervalPiece& p) {
   const bool lc = p.loClosed == 1.0, hc = p.hiClosed == 1.0;
+  if (Value* r = positionsInPieceWidest(x, n, lc, hc, p.lo, p.hi)) return r;
   if (lc && hc) return positionsInPiece(x, n, PieceTest<true, true>{p.lo, p.hi});
   if (lc) return positionsInPiece(x, n, PieceTest<true, false>{p.lo, p.hi});
   if (hc) return positionsInPiece(x, n, PieceTest<false, true>{p.lo, p.hi});

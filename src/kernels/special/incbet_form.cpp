@@ -13,6 +13,7 @@
 #include "kernels/special/cephes.h"
 #include "kernels/special/cephes_large.h"
 #include "kernels/special/two_double.h"
+#include "platform/libm_lanes.h"
 
 namespace incbet_form {
 namespace {
@@ -219,6 +220,14 @@ INCBET_INLINE double factorTimesFraction(TwoDouble e, double f) {
   return pf.hi + (pf.lo + pf.hi * e.lo);
 }
 
+// The same with exp(e.hi) given.
+template <bool kFma>
+INCBET_INLINE double factorTimesFraction(TwoDouble e, double expHi, double f) {
+  if (!(f > 0 && f <= kLargestFraction)) return kNaN;
+  const TwoDouble pf = exactProduct<kFma>(expHi, f);
+  return pf.hi + (pf.lo + pf.hi * e.lo);
+}
+
 // x^a (1 - x)^b / (a B(a, b)) · F from ln(x^a (1 - x)^b) and ln(1 / (a B(a, b))); NaN where the
 // factor is near the end of the doubles or F is not to be trusted.
 template <bool kFma>
@@ -336,22 +345,93 @@ struct MapPair {
   bool large;                  // whether the expansion about the mean may take some x
 };
 
-// An element of incbetMap's first pass: NaN where the expansion about the mean takes x, as
-// cephes::incbet does, or where the form leaves it.
+// formElement on the pair's whole fractions where it has them: the same bits.
 template <bool kFma>
-INCBET_INLINE double mapElement(const MapPair& mp, double x) {
-  const cephes::IncbetPair& p = mp.form;
-  if (mp.large && cephes::large::incbetLargeApplies(p.a, p.b, x)) return kNaN;
-  const FormStart s = formStart<kFma>(p, x);
+INCBET_INLINE double pairElement(const MapPair& mp, double x, bool complement) {
+  const FormStart s = formStart<kFma>(mp.form, x);
   if (s.e.hi != s.e.hi) return kNaN;
   const WholeFraction& w = s.upper ? mp.upper : mp.lower;
   const double f = w.count ? wholeFraction<kFma>(w, s.sx) : fraction<kFma>(s.sa, s.sb, s.sx);
-  return formFinish<kFma>(p, x, s, factorTimesFraction<kFma>(s.e, f), false);
+  return formFinish<kFma>(mp.form, x, s, factorTimesFraction<kFma>(s.e, f), complement);
+}
+
+
+// incbi by Halley's steps on the form, form(x, complement) giving I_x(a, b) or its complement.
+template <class Form>
+INCBET_INLINE double inverseOnForm(const cephes::IncbetPair& p, double y, const Form& form) {
+  if (!(p.taken && y > 0 && y < 1)) return kNaN;
+  const double a = p.a, b = p.b;
+  // On the smaller of I and 1 - I, whose form has its relative precision: g(x) = I or 1 - I,
+  // rising or falling.
+  const bool upper = y > 0.5;
+  const double target = upper ? 1 - y : y;
+  const double logInverseBeta = p.lowerHi + std::log(a);  // ln(1 / B(a, b))
+  // The start from the tail of the side: I ~ x^a / (a B), 1 - I ~ (1 - x)^b / (b B), unless that
+  // passes the mean.
+  const double mean = a / (a + b);
+  double x = upper ? 1 - std::exp((std::log(target) - p.upperHi) / b) : std::exp((std::log(target) - p.lowerHi) / a);
+  if (!(x > 0 && x < 1) || (upper ? x < mean : x > mean)) x = mean;
+  double lo = 0, hi = 1;
+  for (int k = 0; k < kMostInverseSteps; ++k) {
+    const double g = form(x, upper);
+    if (g != g) return kNaN;
+    // dI/dx = x^(a-1) (1 - x)^(b-1) / B(a, b): only the step's size rests on it.
+    const double slope = std::exp(a * std::log(x) + b * std::log1p(-x) + logInverseBeta) / (x * (1 - x));
+    if (!(slope > 0 && slope < kInfinity)) return kNaN;
+    const double r = g - target;
+    // The root lies below x where g is past the target and rising, or short of it and falling.
+    if ((r > 0) != upper) hi = x; else lo = x;
+    // Halley's step: Newton's n = r / g' shortened by g'' / g' = I'' / I' = (a - 1)/x - (b - 1)/(1 - x)
+    // where that bend is mild.
+    const double newton = upper ? -r / slope : r / slope;
+    const double bend = 0.5 * newton * ((a - 1) / x - (b - 1) / (1 - x));
+    const double step = std::fabs(bend) < 0.5 ? newton / (1 - bend) : newton;
+    double next = x - step;
+    // Settled once the step is small beside the distance to the nearer end, where g bends. The
+    // error of g moves the root by target / (x g') of itself: past 1 the extended precision is
+    // needed.
+    if (r == 0 || std::fabs(step) <= kInverseSettled * std::fmin(x, 1 - x))
+      return target <= x * slope ? (r == 0 ? x : next) : kNaN;
+    if (!(next > lo && next < hi)) next = lo == 0 ? x / 8 : hi == 1 ? 0.5 * (x + 1) : 0.5 * (lo + hi);
+    x = next;
+  }
+  return kNaN;
+}
+
+
+constexpr size_t kMapBlock = 256;
+
+// incbetMap's first pass over a block of n <= kMapBlock elements: I_x(a, b) by pairElement's
+// steps, or NaN where the expansion about the mean takes x (as cephes::incbet does) or where the
+// form leaves it. In three passes: each element's start, the exponentials of the block's
+// exponents by the lanes that give the C library's own bits (an element the form leaves takes
+// one on their main path), then each element's fraction and end.
+template <bool kFma>
+INCBET_INLINE void mapBlock(const MapPair& mp, const double* x, double* out, size_t n) {
+  const cephes::IncbetPair& p = mp.form;
+  FormStart start[kMapBlock];
+  double factor[kMapBlock];
+  for (size_t k = 0; k < n; ++k) {
+    if (mp.large && cephes::large::incbetLargeApplies(p.a, p.b, x[k])) start[k].e = {kNaN, kNaN};
+    else start[k] = formStart<kFma>(p, x[k]);
+    factor[k] = start[k].e.hi == start[k].e.hi ? start[k].e.hi : -1.0;
+  }
+  expLanes(factor, factor, n);
+  for (size_t k = 0; k < n; ++k) {
+    const FormStart& s = start[k];
+    if (s.e.hi != s.e.hi) {
+      out[k] = kNaN;
+      continue;
+    }
+    const WholeFraction& w = s.upper ? mp.upper : mp.lower;
+    const double f = w.count ? wholeFraction<kFma>(w, s.sx) : fraction<kFma>(s.sa, s.sb, s.sx);
+    out[k] = formFinish<kFma>(p, x[k], s, factorTimesFraction<kFma>(s.e, factor[k], f), false);
+  }
 }
 
 template <bool kFma>
 INCBET_INLINE void mapElements(const MapPair& mp, const double* x, double* out, size_t n) {
-  for (size_t k = 0; k < n; ++k) out[k] = mapElement<kFma>(mp, x[k]);
+  for (size_t k = 0; k < n; k += kMapBlock) mapBlock<kFma>(mp, x + k, out + k, n - k < kMapBlock ? n - k : kMapBlock);
 }
 
 #if defined(__x86_64__)
@@ -361,6 +441,41 @@ __attribute__((target("avx2,fma"))) void mapFused(const MapPair& p, const double
   mapElements<true>(p, x, out, n);
 }
 #endif
+
+// incbi's form over an array: each element's steps on the pair's whole fractions (NaN where the
+// form leaves the element).
+template <bool kFma>
+INCBET_INLINE void inverseElements(const MapPair& mp, const double* y, double* out, size_t n) {
+  for (size_t k = 0; k < n; ++k)
+    out[k] = inverseOnForm(mp.form, y[k], [&mp](double x, bool complement) __attribute__((always_inline)) {
+      return pairElement<kFma>(mp, x, complement);
+    });
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2,fma"))) void inverseFused(const MapPair& p, const double* y, double* out, size_t n) {
+  inverseElements<true>(p, y, out, n);
+}
+#endif
+
+// The pair's form and whole fractions.
+inline void buildMapPair(MapPair& p, double a, double b) {
+  p.form = cephes::incbetPair(a, b);
+  p.large = cephes::large::incbetLargeParameters(a, b);
+  if (p.form.taken) {
+    buildWholeFraction(p.lower, a, b);
+    buildWholeFraction(p.upper, b, a);
+  }
+}
+
+// Whether the processor has fused multiply-adds.
+inline bool fusedAvailable() {
+#if defined(__x86_64__)
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+  return false;
+#endif
+}
 
 }  // namespace
 }  // namespace incbet_form
@@ -392,44 +507,9 @@ IncbetPair incbetPair(double a, double b) {
 }
 
 double incbiForm(const IncbetPair& p, double y) {
-  using namespace incbet_form;
-  if (!(p.taken && y > 0 && y < 1)) return kNaN;
-  const double a = p.a, b = p.b;
-  // On the smaller of I and 1 - I, whose form has its relative precision: g(x) = I or 1 - I,
-  // rising or falling.
-  const bool upper = y > 0.5;
-  const double target = upper ? 1 - y : y;
-  const double logInverseBeta = p.lowerHi + std::log(a);  // ln(1 / B(a, b))
-  // The start from the tail of the side: I ~ x^a / (a B), 1 - I ~ (1 - x)^b / (b B), unless that
-  // passes the mean.
-  const double mean = a / (a + b);
-  double x = upper ? 1 - std::exp((std::log(target) - p.upperHi) / b) : std::exp((std::log(target) - p.lowerHi) / a);
-  if (!(x > 0 && x < 1) || (upper ? x < mean : x > mean)) x = mean;
-  double lo = 0, hi = 1;
-  for (int k = 0; k < kMostInverseSteps; ++k) {
-    const double g = formElement<false>(p, x, upper);
-    if (g != g) return kNaN;
-    // dI/dx = x^(a-1) (1 - x)^(b-1) / B(a, b): only the step's size rests on it.
-    const double slope = std::exp(a * std::log(x) + b * std::log1p(-x) + logInverseBeta) / (x * (1 - x));
-    if (!(slope > 0 && slope < kInfinity)) return kNaN;
-    const double r = g - target;
-    // The root lies below x where g is past the target and rising, or short of it and falling.
-    if ((r > 0) != upper) hi = x; else lo = x;
-    // Halley's step: Newton's n = r / g' shortened by g'' / g' = I'' / I' = (a - 1)/x - (b - 1)/(1 - x)
-    // where that bend is mild.
-    const double newton = upper ? -r / slope : r / slope;
-    const double bend = 0.5 * newton * ((a - 1) / x - (b - 1) / (1 - x));
-    const double step = std::fabs(bend) < 0.5 ? newton / (1 - bend) : newton;
-    double next = x - step;
-    // Settled once the step is small beside the distance to the nearer end, where g bends. The
-    // error of g moves the root by target / (x g') of itself: past 1 the extended precision is
-    // needed.
-    if (r == 0 || std::fabs(step) <= kInverseSettled * std::fmin(x, 1 - x))
-      return target <= x * slope ? (r == 0 ? x : next) : kNaN;
-    if (!(next > lo && next < hi)) next = lo == 0 ? x / 8 : hi == 1 ? 0.5 * (x + 1) : 0.5 * (lo + hi);
-    x = next;
-  }
-  return kNaN;
+  return incbet_form::inverseOnForm(p, y, [&p](double x, bool complement) __attribute__((always_inline)) {
+    return incbet_form::formElement<false>(p, x, complement);
+  });
 }
 
 double incbetForm(const IncbetPair& p, double x) { return incbet_form::formElement<false>(p, x); }
@@ -437,14 +517,9 @@ double incbetComplementForm(const IncbetPair& p, double x) { return incbet_form:
 
 void incbetMap(double a, double b, const double* x, double* out, size_t n) {
   incbet_form::MapPair p;
-  p.form = incbetPair(a, b);
-  p.large = large::incbetLargeParameters(a, b);
-  if (p.form.taken) {
-    incbet_form::buildWholeFraction(p.lower, a, b);
-    incbet_form::buildWholeFraction(p.upper, b, a);
-  }
+  incbet_form::buildMapPair(p, a, b);
 #if defined(__x86_64__)
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")) {
+  if (incbet_form::fusedAvailable()) {
     incbet_form::mapFused(p, x, out, n);
   } else
 #endif
@@ -457,11 +532,20 @@ void incbetMap(double a, double b, const double* x, double* out, size_t n) {
 }
 
 void incbiMap(double a, double b, const double* y, double* out, size_t n) {
-  const IncbetPair pair = incbetPair(a, b);
+  incbet_form::MapPair p;
+  incbet_form::buildMapPair(p, a, b);
+#if defined(__x86_64__)
+  if (incbet_form::fusedAvailable()) {
+    incbet_form::inverseFused(p, y, out, n);
+  } else
+#endif
+  {
+    incbet_form::inverseElements<false>(p, y, out, n);
+  }
   for (size_t k = 0; k < n; ++k) {
-    const double own = incbiForm(pair, y[k]);
     // The elements the form left, by the routine (which tries the same form first).
-    out[k] = own == own && !large::incbetLargeApplies(a, b, own) ? own : incbi(a, b, y[k]);
+    const double own = out[k];
+    if (!(own == own && !large::incbetLargeApplies(a, b, own))) out[k] = incbi(a, b, y[k]);
   }
 }
 

@@ -63,6 +63,7 @@ int retrieve_i_fmt(const char* p, ScanSlot* s, int64_t widthCap) {
   bool length = *q == 'l' || *q == 'h' || *q == 'L';
   if (length) ++q;
   const char letter = *q;
+  s->letter = letter;
   std::string conv = suppress ? "%*" : "%";
   if (s->width >= 0) conv += std::to_string(s->width < widthCap ? s->width : widthCap);
   if (letter && strchr("dioux", letter)) {

@@ -12,6 +12,7 @@ struct ScanSlot {
   std::string text;     // for the text classes: the scanner's letters ("c", "[...]", or for
                         // a word the set of non-blank characters), without width
   ScanClass cls = ScanClass::Percent;
+  char letter = 0;      // the conversion's letter ('d', 'g', ...; 0 for "%%")
   int64_t width = -1;   // -1: none
   bool assign = false;
   const char* next = nullptr;  // the format just past the slot

@@ -1,8 +1,10 @@
 // The formatted input builtins sscanf and fscanf, and the file reader they share with the
 // file method scanf.
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include "core/exits.h"
@@ -74,7 +76,44 @@ struct TextScanner {
   }
   void advance(int n) { left -= n; }
 
+  // A %d, or a %e, %f or %g of plain decimal digits, after nothing but blanks and without a
+  // width, read in place by the conversion the scanner itself ends in (strtol, strtod, which
+  // skip the same blanks), without the scanner's set-up for each slot: the same value from the
+  // same characters. Where the scanner would take more than the conversion (a real ending in a
+  // letter, a sign or a point, as "1e", "0x" or "inf" may) or where nothing converts, the
+  // scanner reads the slot as before.
+  bool plainInteger(const ScanSlot& s, long* x, int* used) {
+    if (!plainSlot(s) || s.letter != 'd') return false;
+    const char* rest = text + at;
+    char* end = nullptr;
+    *x = strtol(rest, &end, 10);
+    return took(rest, end, used);
+  }
+  bool plainReal(const ScanSlot& s, double* x, int* used) {
+    if (!plainSlot(s) || !(s.letter == 'e' || s.letter == 'f' || s.letter == 'g')) return false;
+    const char* rest = text + at;
+    char* end = nullptr;
+    *x = strtod(rest, &end);
+    for (const char* c = rest; c < end; ++c)
+      if (!isspace(static_cast<unsigned char>(*c)) && !strchr("0123456789.eE+-", *c)) return false;
+    const unsigned char next = static_cast<unsigned char>(*end);
+    if (isalnum(next) || next == '.' || next == '+' || next == '-') return false;
+    return took(rest, end, used);
+  }
+
  private:
+  bool plainSlot(const ScanSlot& s) const {
+    if (stream || !s.assign || s.width >= 0) return false;
+    for (char c : s.literal)
+      if (!isspace(static_cast<unsigned char>(c))) return false;
+    return true;
+  }
+  bool took(const char* rest, const char* end, int* used) {
+    if (end == rest) return false;
+    *used = static_cast<int>(end - rest);
+    at += static_cast<size_t>(*used);
+    return true;
+  }
   FILE* streamOver(const char* t, size_t n) {
     FILE* f = fmemopen(const_cast<char*>(t), n, "r");
     if (!f) allocFailed(n);
@@ -110,6 +149,9 @@ struct FileScanner {
     }
   }
   void advance(int) {}
+  // A file is read by its scanner alone: its text is not there to convert in place.
+  static bool plainInteger(const ScanSlot&, long*, int*) { return false; }
+  static bool plainReal(const ScanSlot&, double*, int*) { return false; }
 };
 
 // A file's text slot is read this many characters at a time, so that what is reserved
@@ -166,13 +208,14 @@ Value* readSlot(const ScanSlot& s, int64_t chunk, Scanner& sc, int* used) {
     sc(piece, used, nullptr);
   } else if (s.cls == ScanClass::Signed) {
     long x = 0;
-    if (sc(piece, used, &x) == 1) v = newIntScalarMat(low32(static_cast<unsigned long>(x)));
+    if (sc.plainInteger(s, &x, used) || sc(piece, used, &x) == 1)
+      v = newIntScalarMat(low32(static_cast<unsigned long>(x)));
   } else if (s.cls == ScanClass::Unsigned) {
     unsigned long x = 0;
     if (sc(piece, used, &x) == 1) v = newIntScalarMat(low32(x));
   } else if (s.cls == ScanClass::Real) {
     double x = 0;
-    if (sc(piece, used, &x) == 1) v = newRealScalarMat(x);
+    if (sc.plainReal(s, &x, used) || sc(piece, used, &x) == 1) v = newRealScalarMat(x);
   }
   if (*used > 0) sc.advance(*used);
   return v;

@@ -138,6 +138,9 @@ Value* det_bf(Value* a, Vector*, PcNode* node) {
       return detValue(sp_det(a));
     case L2_REAL_MATRIX: case L2_PROCESSED:
       if (!isFilledSquare(a)) error_bf_arg_domain(node, "det");
+      // A temporary's factor would be freed with it: factored in its own elements, unkept.
+      if (a->l2type == L2_REAL_MATRIX && a->status == MAT_TEMP)
+        return detValue(luDeterminantInPlace(a->nrows, a->rdata));
       return detValue(detFromLU(a));
     case L2_UPPER: case L2_LOWER:
       return detValue(pivotProduct(a->nrows, a->rdata));
