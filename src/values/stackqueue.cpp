@@ -97,7 +97,8 @@ Queue* newQueue() {
   Queue* q = newBlockOf<Queue>();
   q->head = nullptr;
   q->tail = nullptr;
-  q->spare = nullptr;
+  q->own = {nullptr, nullptr};
+  q->ownHolds = 0;
   q->shared = 0;
   q->count = 0;
   return q;
@@ -136,8 +137,12 @@ void freeQueue(Queue* queue) {
     queue->shared = 0;
     return;
   }
-  freeChain(queue->head);
-  if (queue->spare) recycleXlistNode(queue->spare);
+  for (XlistNode* node = queue->head; node;) {
+    XlistNode* next = node->next;
+    ucReleaseMat(node->value);
+    if (node != &queue->own) recycleXlistNode(node);
+    node = next;
+  }
   recycleBlockOf(queue);
 }
 
