@@ -97,8 +97,7 @@ Queue* newQueue() {
   Queue* q = newBlockOf<Queue>();
   q->head = nullptr;
   q->tail = nullptr;
-  q->own = {nullptr, nullptr};
-  q->ownHolds = 0;
+  q->spare = nullptr;
   q->shared = 0;
   q->count = 0;
   return q;
@@ -137,12 +136,8 @@ void freeQueue(Queue* queue) {
     queue->shared = 0;
     return;
   }
-  for (XlistNode* node = queue->head; node;) {
-    XlistNode* next = node->next;
-    ucReleaseMat(node->value);
-    if (node != &queue->own) recycleXlistNode(node);
-    node = next;
-  }
+  freeChain(queue->head);
+  if (queue->spare) recycleXlistNode(queue->spare);
   recycleBlockOf(queue);
 }
 

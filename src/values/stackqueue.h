@@ -18,12 +18,10 @@ struct Xstack {
 struct Queue {
   XlistNode* head;  // oldest item
   XlistNode* tail;  // newest item
-  // A node in the queue's own record, holding an item whenever it is free: a queue that holds
-  // one item at a time (an automaton's port 1, given and taken an item every run) makes no
-  // record for it, and its put and take touch no line but the queue's.
-  XlistNode own;
-  uint8_t ownHolds;  // 1 while own is in the chain
-  uint8_t shared;    // 1 while the queue joins one port's output to another port's input
+  // The node the last item taken left, kept for the next put: a port that takes an item for
+  // each it is given (an automaton's put and output every run) then asks the pool for none.
+  XlistNode* spare;
+  uint8_t shared;   // 1 while the queue joins one port's output to another port's input
   uint32_t count;
 };
 
@@ -39,16 +37,16 @@ void freeStack(Xstack* stack);
 Xstack* copyStack(Xstack* stack);
 
 Queue* newQueue();
-// The parts of a put and a take that go to the pool: a put while the queue's own node holds an
-// item, and a take of an item in a node of the pool.
+// The parts of a put and a take that go to the pool: a put with no spare node, and a take whose
+// node the queue cannot keep (it has a spare already).
 Value* queInputNewNode(Queue* queue, Value* value);
 Value* queOutputRecycling(Queue* queue);
-// A put behind the newest item, in the queue's own node when it is free; true. Inline: an
-// automaton's put and its output each take one at every step.
+// A put behind the newest item, in the node the last take left when there is one; true.
+// Inline: an automaton's put and its output each take one at every step.
 inline Value* queInput(Queue* queue, Value* value) {
-  if (queue->ownHolds) [[unlikely]] return queInputNewNode(queue, value);
-  XlistNode* node = &queue->own;
-  queue->ownHolds = 1;
+  XlistNode* node = queue->spare;
+  if (!node) [[unlikely]] return queInputNewNode(queue, value);
+  queue->spare = nullptr;
   node->next = nullptr;
   node->value = linkMat(value);
   if (queue->tail) queue->tail->next = node;
@@ -61,11 +59,11 @@ inline Value* queInput(Queue* queue, Value* value) {
 inline Value* queOutput(Queue* queue) {
   XlistNode* node = queue->head;
   if (!node) return theEmptyMat();
-  if (node != &queue->own) [[unlikely]] return queOutputRecycling(queue);
+  if (queue->spare) [[unlikely]] return queOutputRecycling(queue);
   queue->head = node->next;
   if (!queue->head) queue->tail = nullptr;
   --queue->count;
-  queue->ownHolds = 0;
+  queue->spare = node;
   return unlinkAsResult(node->value);
 }
 Queue* copyQue(Queue* queue);
