@@ -110,7 +110,7 @@ OPCODE(MAT_ROW,            74, "matrix", buildMatCol, NONE)
 OPCODE(SEQ,                75, "sequence", buildMatList, NONE)
 OPCODE(LITERAL,            76, "[]", pickupMat, NONE)
 // Member calls with 0, 1, 2, 3 or more arguments
-OPCODE(MBF_CALL_0,         77, "member function call", doMBFcall_0, NONE)
+OPCODE(MBF_CALL_0,         77, "member function call", doMBFcall_0, NONE)  // or doVarRunCall, doVarOutputCall
 OPCODE(MBF_CALL_1,         78, "member function call", doMBFcall_1, NONE)
 OPCODE(MBF_CALL_2,         79, "member function call", doMBFcall_2, NONE)
 OPCODE(MBF_CALL_3,         80, "member function call", doMBFcall_3, NONE)

@@ -68,6 +68,9 @@ VARIANT(getTreeQProd, OP_MUL)
 VARIANT(getTreeSlash_VDS_VDS, OP_DIV)
 VARIANT(getTreeSlash_VDS_MDS, OP_DIV)
 VARIANT(getTreeSlash_MDS_VDS, OP_DIV)
+// x.run() and x.output() of a variable x, an automaton's step and the item it put.
+VARIANT(doVarRunCall, OP_MBF_CALL_0)
+VARIANT(doVarOutputCall, OP_MBF_CALL_0)
 // A conditional jump that heads a loop runs the loop's passes itself.
 VARIANT(execWhileLoop, OP_TGOTO)
 VARIANT(execUntilLoop, OP_FGOTO)

@@ -374,7 +374,16 @@ PcNode* callNode(Token* left, Token* whole) {
   PcNode* object = parseTokenList(left);
   if (isFieldAccess(object)) {
     PcNode* args = parseArgList(object, whole->value.first, line);
-    return binaryNode(countedCall(OP_MBF_CALL_0, args->noperands), object, args, line);
+    PcNode* call = binaryNode(countedCall(OP_MBF_CALL_0, args->noperands), object, args, line);
+    // x.run() and x.output() of a variable: the step of an automaton and the item it put, each
+    // pass of a loop that steps a list of them.
+    if (args->noperands == 0 && object->opcode == OP_FIELD && object->noperands == 1 &&
+        object->operands[0]->opcode == OP_VAR) {
+      const int field = static_cast<int>(object->value);
+      if (field == startTables().FIELD_INDEX_RUN) call->fn = pcVariantOprn[VR_doVarRunCall];
+      else if (field == startTables().FIELD_INDEX_OUTPUT) call->fn = pcVariantOprn[VR_doVarOutputCall];
+    }
+    return call;
   }
   if (object->opcode == OP_THIS) return selfCall(object, inner, line);
   // An expression followed by a parenthesised group multiplies by it.

@@ -63,6 +63,13 @@ inline bool readsListEntryPlainly(PcOprn fn) {
   return fn == pcOprn[OP_LIST_ENTRY] || fn == pcVariantOprn[VR_getVariableListEntry];
 }
 
+// A member call run by its table routine or, x.run() and x.output() of a variable, by the variant
+// that takes an automaton's step at once and calls any other receiver as the table routine does:
+// what compiles the call of an object's method takes either.
+inline bool callsMemberPlainly(PcOprn fn, uint32_t opcode) {
+  return fn == pcOprn[opcode] || fn == pcVariantOprn[VR_doVarRunCall] || fn == pcVariantOprn[VR_doVarOutputCall];
+}
+
 // Conditional jumps whose condition compares a variable with a real-scalar literal or with
 // another variable, or the item count #x of a variable with a real-scalar literal, indexed
 // [jumps when it holds][the sides' shape][opcode - OP_EQ]; the parser stores one straight into

@@ -103,14 +103,8 @@ Queue* newQueue() {
   return q;
 }
 
-Value* queInput(Queue* queue, Value* value) {
-  XlistNode* node = queue->spare;
-  if (node) {
-    queue->spare = nullptr;
-    node->next = nullptr;
-  } else {
-    node = newXlistNode();
-  }
+Value* queInputNewNode(Queue* queue, Value* value) {
+  XlistNode* node = newXlistNode();
   node->value = linkMat(value);
   if (queue->tail) queue->tail->next = node;
   else queue->head = node;
@@ -119,15 +113,13 @@ Value* queInput(Queue* queue, Value* value) {
   return theTrueMat();
 }
 
-Value* queOutput(Queue* queue) {
+Value* queOutputRecycling(Queue* queue) {
   XlistNode* node = queue->head;
-  if (!node) return theEmptyMat();
   queue->head = node->next;
   if (!queue->head) queue->tail = nullptr;
   --queue->count;
   Value* value = node->value;
-  if (queue->spare) recycleXlistNode(node);
-  else queue->spare = node;
+  recycleXlistNode(node);
   return unlinkAsResult(value);
 }
 

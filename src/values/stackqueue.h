@@ -37,8 +37,35 @@ void freeStack(Xstack* stack);
 Xstack* copyStack(Xstack* stack);
 
 Queue* newQueue();
-Value* queInput(Queue* queue, Value* value);
-Value* queOutput(Queue* queue);
+// The parts of a put and a take that go to the pool: a put with no spare node, and a take whose
+// node the queue cannot keep (it has a spare already).
+Value* queInputNewNode(Queue* queue, Value* value);
+Value* queOutputRecycling(Queue* queue);
+// A put behind the newest item, in the node the last take left when there is one; true.
+// Inline: an automaton's put and its output each take one at every step.
+inline Value* queInput(Queue* queue, Value* value) {
+  XlistNode* node = queue->spare;
+  if (!node) [[unlikely]] return queInputNewNode(queue, value);
+  queue->spare = nullptr;
+  node->next = nullptr;
+  node->value = linkMat(value);
+  if (queue->tail) queue->tail->next = node;
+  else queue->head = node;
+  queue->tail = node;
+  ++queue->count;
+  return theTrueMat();
+}
+// The oldest item, its link turned into the temporary mark; the empty value when there is none.
+inline Value* queOutput(Queue* queue) {
+  XlistNode* node = queue->head;
+  if (!node) return theEmptyMat();
+  if (queue->spare) [[unlikely]] return queOutputRecycling(queue);
+  queue->head = node->next;
+  if (!queue->head) queue->tail = nullptr;
+  --queue->count;
+  queue->spare = node;
+  return unlinkAsResult(node->value);
+}
 Queue* copyQue(Queue* queue);
 void freeQueue(Queue* queue);
 

@@ -191,3 +191,37 @@ TEST_F(AutomatonStepRoutesTest, AnInterruptLeavesTheTotalOfTheOutputsTaken) {
 }
 
 }  // namespace
+
+// x.run() and x.output() of a variable whose value changes kind from pass to pass: automata, objects
+// of a class with methods of those names, the class defined again between loops (the objects made
+// before keep the methods they had, a new one takes the new ones), a state that makes a run fail, a
+// number and a list, which have no such method; and a loop calling an object's method of that name
+// still runs in doubles.
+TEST_F(AutomatonStepRoutesTest, RunAndOutputOfAVariableHoldingOtherKindsFindWhatTheGeneralRouteFinds) {
+  auto classOf = [](const char* run, const char* output) {
+    return std::string("asr_K = class\n  n = 0\n  common run = function () -> y, parent.n = parent.n + ") + run +
+           "; y = parent.n; end\n  common output = function () -> y, y = " + output + "; end\nend;";
+  };
+  // The third automaton's factor is a global: a row makes its second run and those after fail.
+  const std::string defs =
+      classOf("1", "parent.n * 10") +
+      " asr_M = newlist(0); asr_M.append(automaton\n  asr_k = 0;\n  while 1 == 1\n    asr_k += 0.5;\n"
+      "    this.put(asr_k);\n    stop\n  end\nend); asr_M.append(asr_K.new()); global.asr_g = 2; asr_M.append(automaton\n"
+      "  asr_k = 1;\n  while 1 == 1\n    asr_k = asr_k * asr_g;\n    this.put(asr_k);\n    stop\n  end\nend);"
+      " asr_M.append(asr_K.new()); asr_t = 0; asr_e = \"\";";
+  const std::string loop =
+      "for asr_r = 1:2\nfor asr_j = 1:length(asr_M)\ntry\nasr_x = asr_M#asr_j; asr_x.run(); "
+      "asr_t = asr_t + asr_x.output();\ncatch anything\nasr_e = [asr_e, sprintf(\"%d \", asr_j)];\n"
+      "end\nend\nend; asr_t\nasr_e";
+  expectBothRoutesAlike({{defs, loop, classOf("100", "-parent.n") + " asr_M#2 = asr_K.new();", loop,
+                          "global.asr_g = [1, 2]; asr_M#4 = 7;", loop, "global.asr_g = 3; asr_M#4 = newlist(1);", loop,
+                          "asr_y = asr_M#1; asr_y.output()", "asr_y = asr_M#3; asr_y.output()"}});
+  uint64_t runs = 0;
+  std::vector<std::string> sums =
+      printed({classOf("1", "parent.n * 10"), "asr_o = asr_K.new(); asr_t = 0;",
+               "for asr_i = 1:40, asr_t = asr_t + asr_o.run() + asr_o.output(); end; asr_t"},
+              true, &runs);
+  EXPECT_GT(runs, 0u);
+  ASSERT_FALSE(sums.empty());
+  EXPECT_EQ(sums.back(), "9020");
+}

@@ -212,6 +212,11 @@ Value* storeSmallReal(PcNode* node) {
 }  // namespace
 
 Value* doVarAsgn(PcNode* node) {
+  // x = L#i of a list in a variable, the item at a whole position inside it (each pass of a loop
+  // over a list of automata or records): the item itself, as its node's routine would give it.
+  if (PcNode* e = node->operands[0]; e->opcode == OP_LIST_ENTRY) {
+    if (Value* const* at = variableListItem(e)) return storeInVariable(getVar(node->value), *at);
+  }
   if (node->operands[0]->opcode == OP_REF && refillPair(node)) return getVarMat(node->value);
   if (Value* v = storeSmallReal(node)) return v;
   Value* v = evalNode(node->operands[0]);

@@ -86,8 +86,9 @@ bool isAutomatonStep(const Value* recv, int field, const PcNode* args) {
 }
 
 // Taking an item off the port runs no code and notes no interrupt, so the output holds nothing.
-Value* automatonStep(Value* a, int field) {
-  if (field != startTables().FIELD_INDEX_RUN) return queOutput(procFrameOf(a)->xproc->port1->output);
+inline Value* automatonOutput(Value* a) { return queOutput(procFrameOf(a)->xproc->port1->output); }
+
+inline Value* automatonRun(Value* a) {
   struct Hold {
     Value* a;
     ~Hold() { dropHoldKeepTemp(a); }
@@ -95,6 +96,10 @@ Value* automatonStep(Value* a, int field) {
   stepHeldAutoMaton(a);
   stopIfInterruptedInLibrary();
   return theEmptyMat();
+}
+
+Value* automatonStep(Value* a, int field) {
+  return field == startTables().FIELD_INDEX_RUN ? automatonRun(a) : automatonOutput(a);
 }
 
 template <int K>
@@ -143,3 +148,19 @@ Value* doMBFcall_1(PcNode* node) { return memberCall<1>(node); }
 Value* doMBFcall_2(PcNode* node) { return memberCall<2>(node); }
 Value* doMBFcall_3(PcNode* node) { return memberCall<3>(node); }
 Value* doMBFcall_N(PcNode* node) { return memberCall<7>(node); }  // 7: the count code of 4 or more
+
+// x.run() and x.output() of a variable x, whose routines the parser stores for these names: the
+// receiver is read where it lies and, an automaton, stepped or its port 1 taken at once, as
+// memberCall's shortcut does (its value is no temporary, so nothing is kept past a release);
+// any other receiver, or the routes forced general, go the general way, which finds a class's
+// method of the name as at every call.
+Value* doVarRunCall(PcNode* node) {
+  Value* recv = getVarMat(node->operands[0]->operands[0]->value);
+  if (recv->l2type != L2_AUTOMATON || frameState().g_doublesOff) [[unlikely]] return memberCall<0>(node);
+  return automatonRun(recv);
+}
+Value* doVarOutputCall(PcNode* node) {
+  Value* recv = getVarMat(node->operands[0]->operands[0]->value);
+  if (recv->l2type != L2_AUTOMATON || frameState().g_doublesOff) [[unlikely]] return memberCall<0>(node);
+  return automatonOutput(recv);
+}

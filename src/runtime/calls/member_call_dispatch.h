@@ -14,3 +14,7 @@ Value* doMBFcall_1(PcNode* node);
 Value* doMBFcall_2(PcNode* node);
 Value* doMBFcall_3(PcNode* node);
 Value* doMBFcall_N(PcNode* node);
+// x.run() and x.output() of a variable x: an automaton's step and port-1 item without the choice
+// by kind, anything else as doMBFcall_0.
+Value* doVarRunCall(PcNode* node);
+Value* doVarOutputCall(PcNode* node);

@@ -652,10 +652,10 @@ struct Compiler : ScalarOperands<ScalarCode> {
     const PcNode* f = n->noperands == 2 ? n->operands[0] : nullptr;
     const PcNode* args = f ? n->operands[1] : nullptr;
     if (f && f->opcode == OP_FIELD && f->noperands == 1 && args->noperands == k && k <= 2 && outputs == 0 &&
-        n->fn == pcOprn[n->opcode] && calls.size() < kScalarMaxCalls)
+        callsMemberPlainly(n->fn, n->opcode) && calls.size() < kScalarMaxCalls)
       if (const PcNode* item = listItem(f->operands[0])) return itemCall(n, item, k);
     if (!f || f->opcode != OP_FIELD || f->noperands != 1 || f->operands[0]->opcode != OP_VAR ||
-        args->noperands != k || n->fn != pcOprn[n->opcode] || calls.size() >= kScalarMaxCalls) {
+        args->noperands != k || !callsMemberPlainly(n->fn, n->opcode) || calls.size() >= kScalarMaxCalls) {
       refuse(kRefusedCall, n);
       return 0;
     }

@@ -1,10 +1,12 @@
 // Arithmetic trees over real scalars computed in doubles, with no temporary records.
 #pragma once
 #include "runtime/eval/scalar_leaf.h"
+#include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "frontend/tree.h"
 #include "values/kinds.h"
 #include "values/matrix.h"
+#include "values/objects.h"
 
 // The tree's value when every variable it reads holds a real scalar: +, -, *, / and % over
 // variables, real-scalar literals, elements and fields holding real scalars (x[i], x.f), each operation the one its kernel would do, in the
@@ -89,10 +91,22 @@ inline bool readListLength(const PcNode* node, double* out) {
 // running automaton or a parameter of the running function holding a real scalar, or a tree as
 // above. False for anything else.
 bool evalOtherScalarOperand(const PcNode* node, double* out);
+// A state of the running automaton, read where its frame keeps it: the read of every step of
+// one that counts (k = k + step). A parameter of a function goes to the reader above.
+inline bool readRunningStateOperand(const PcNode* node, double* out) {
+  const CallFrame* top = persistent().top;
+  const auto k = static_cast<uint32_t>(node->value);
+  if (!top->xproc || k >= top->nstates) return evalOtherScalarOperand(node, out);
+  const Value* v = static_cast<const Sfield*>(top->states[k])->value;
+  if (v->l2type != L2_REAL_SCALAR) return false;
+  *out = v->rdata[0];
+  return true;
+}
 inline bool evalScalarOperand(const PcNode* node, double* out) {
   if (frameState().g_doublesOff) [[unlikely]] return false;
   if (node->scalarCode) return evalScalarTree(node, out);  // a tree that ran before
   if (node->opcode == OP_VAR || node->opcode == OP_LITERAL) return readScalarLeaf(node, out);
+  if (node->opcode == OP_PARAM) return readRunningStateOperand(node, out);
   return evalOtherScalarOperand(node, out);
 }
 
