@@ -1063,6 +1063,32 @@ calln: {
   if (!done) [[unlikely]] return o;
   SET(r[0]);
 }
+// After the calls: a body's reads of its records, which no loop region compiles.
+rhgett: {
+  double d;
+  if (!readTableTextOf(inputObject(regs[o->b]), inputObject(regs[o->a]), regs[o->c], &d)) return o;
+  SET(d);
+}
+rhval: {
+  const Value* e = tableTextRecordOf(inputObject(regs[o->b]), inputObject(regs[o->a]), regs[o->c]);
+  if (!e) return o;
+  SET(objectInput(e));
+}
+rllen: {
+  const Value* l = inputObject(regs[o->a]);
+  if (!isList(l)) return o;
+  SET(static_cast<double>(l->len));
+}
+rlget: {
+  double d;
+  if (!readItemOf(inputObject(regs[o->b]), regs[o->a], &d)) return o;
+  SET(d);
+}
+rlval: {
+  Value* item;
+  if (!readItemRecordOf(inputObject(regs[o->b]), regs[o->a], &item)) return o;
+  SET(objectInput(item));
+}
 end:
   return o;
 #undef NEXT
