@@ -73,6 +73,12 @@ TEST_F(TableWalkBodyRoutesTest, ChangesBetweenAndDuringWalks) {
                 "if x in _hash, s = s + nt_lw(x, depth + 1); end, end, end;";
   expectAlikeInDoubles({"nt_lw(nt_tree, 1)", "[nt_log@1, nt_log@2, nt_log@3]", "nt_lw(nt_log, 1)", "nt_walk(nt_tree, 1)"},
                        true, logs);
+  // The tree given is held by a global table's entry alone, which the walk overwrites first.
+  const std::string alone =
+      kNtWalk + " global.nt_h = {1 => {\"weight\" => 4, \"parts\" => ((1, 2), {\"weight\" => 1, \"parts\" => ((3, 4))})}}; "
+                "global.nt_hw = function (t, depth) -> s, global.nt_h@depth = 0; s = t@\"weight\"; parts = t@\"parts\"; "
+                "for j = 1:#parts, x = parts#j; if x in _hash, s = s + nt_hw(x, depth + 1); end, end, end;";
+  expectAlikeInDoubles({"nt_hw(nt_h@1, 1)", "nt_h"}, true, alone);
   // A part's function redefines the walk: the walk met after runs the new one.
   const std::string redefines =
       kNtWalk + " global.nt_swap = function (t) -> y, global.nt_walk = function (t, depth) -> s, s = 100; end; y = 1; end; "
