@@ -119,13 +119,16 @@ TEST_F(NestedWalkBodyRoutesTest, OtherTestsAgainstTheRealNumbers) {
 }
 
 // A comparison of a sort that reads the fields of its inputs and then their entries under numbers
-// (or their kind against the real numbers) is no comparison of rows of fields: the items answer.
+// or text literals (or their kind against the real numbers) is no comparison of rows of fields:
+// the items answer.
 TEST_F(NestedWalkBodyRoutesTest, ASortComparisonReadingEntriesOfItsInputs) {
   const std::string order = "[(nw_s#1).v, (nw_s#2).v, (nw_s#3).v, (nw_s#4).v]";
   expectBothRoutesAlike(
       {{"nw_objs = ({v = 2}, {v = 1}, {v = 3}, {v = 9}); nw_s = 0;",
         "nw_s = sort[\"<\", function (a, b) -> r, r = a.v - b.v; if r > 5, r = a@1; end, end, \"\"](nw_objs); " + order,
-        "nw_s = sort[\"<\", function (a, b) -> r, r = b.v - a.v; if a in _R, r = 1; end, end, \"\"](nw_objs); " + order}});
+        "nw_s = sort[\"<\", function (a, b) -> r, r = b.v - a.v; if a in _R, r = 1; end, end, \"\"](nw_objs); " + order,
+        "nw_s = sort[\"<\", function (a, b) -> r, r = a.v - b.v; if r > 5, r = b@\"v\" - a@\"v\"; end, end, \"\"](nw_objs); " +
+            order}});
 }
 
 }  // namespace

@@ -110,8 +110,9 @@ inline void fillResultSlot(CallFrame* fr) {
 
 // The inputs of a body run in doubles: the computed doubles, real scalars, functions (their
 // inputs marked in `functions`, bit k for input k), objects (marked in `objects`), and real
-// matrices and lists (in `inPlace`); any record for an input the body only passes on (`pass`, bit
-// k for input k), marked as an object; false for an argument of any other kind.
+// matrices and lists (in `inPlace`); any record for an input the body only passes on or reads as
+// a record (`pass`, bit k for input k), marked as an object; false for an argument of any other
+// kind.
 [[gnu::always_inline]] inline bool scalarInputs(Value* const* a, const double* x, uint32_t k, double* in,
                                                 uint32_t* functions, uint32_t* objects, uint32_t* inPlace,
                                                 uint32_t pass) {
@@ -139,8 +140,11 @@ inline void fillResultSlot(CallFrame* fr) {
   return true;
 }
 
-inline uint32_t passInputsOf(const FuncCode* c) {
-  return static_cast<const ScalarProgram*>(c->code->scalarCode)->passInputs;
+// The inputs a body takes any record for: those it only passes on, and those it reads as records
+// (a field, an entry, its kind), each read testing the record's kind, where the run stops.
+inline uint32_t anyRecordInputsOf(const FuncCode* c) {
+  const auto* p = static_cast<const ScalarProgram*>(c->code->scalarCode);
+  return p->passInputs | p->valInputs;
 }
 
 // A call run without its frame: the arguments go as the frame's pop would let them go, and the
@@ -283,7 +287,7 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
       } else if (c->scalarBody) {
         double in[K], out[kScalarMaxOutputs];
         uint32_t functions = 0, objects = 0, inPlace = 0;
-        if (scalarInputs(a, x, K, in, &functions, &objects, &inPlace, passInputsOf(c)) &&
+        if (scalarInputs(a, x, K, in, &functions, &objects, &inPlace, anyRecordInputsOf(c)) &&
             runScalarBody(c, in, functions, objects, inPlace, out))
           return scalarResults<Out>(fr, c, a, K, out);
       }
@@ -317,7 +321,7 @@ Value* callUfK(FuncRec* f, PcNode* call, Value* parent) {
     if (doubles) {
       double in[kScalarMaxArgs], out[kScalarMaxOutputs];
       uint32_t functions = 0, objects = 0, inPlace = 0;
-      if (scalarInputs(a, x, k, in, &functions, &objects, &inPlace, passInputsOf(c)) &&
+      if (scalarInputs(a, x, k, in, &functions, &objects, &inPlace, anyRecordInputsOf(c)) &&
           runScalarBody(c, in, functions, objects, inPlace, out))
         return scalarResults<Out>(fr, c, a, k, out);
     }

@@ -61,14 +61,16 @@ ScalarProgram* rowComparisonOf(FuncCode* c) {
       p->passInputs || p->nitemFields > 64)
     return nullptr;
   // A row stands for its item only where the body reads the item's fields: in a record passed
-  // on, or read for its kind or for a field's record, it would stand for the item's value.
+  // on, or read for its kind, an entry, an item or a field's record, it would stand for the
+  // item's value.
   for (uint32_t k = 0; k < p->ncalls; ++k)
     if (p->calls()[k].valArgs) return nullptr;
   const ScalarOp* ops = p->ops();
   for (uint32_t k = 0; k < p->nops; ++k) {
     uint8_t code = scalarBaseCode(ops[k].code);
     if (code == SC_OFVAL || code == SC_JT_KIND || code == SC_JF_KIND || code == SC_RKIND || code == SC_JT_REAL ||
-        code == SC_JF_REAL || code == SC_RHGET || code == SC_RNUM)
+        code == SC_JF_REAL || code == SC_RHGET || code == SC_RNUM || code == SC_RHGETT || code == SC_RHVAL ||
+        code == SC_RLLEN || code == SC_RLGET || code == SC_RLVAL)
       return nullptr;
     if (code == SC_OFLOAD && (ops[k].a < 1 || ops[k].a > 2)) return nullptr;
   }

@@ -508,6 +508,32 @@ struct Compiler : ScalarOperands<ScalarCode> {
     if (s->value < firstLocal || s->value >= 64 || s->value >= vars.size()) return nullptr;
     return itemOfInput(s->operands[0]);
   }
+  // The literal register of the code a text literal key is filed under (0 for one it has none).
+  uint32_t textCode(const PcNode* k) { return constant(isCodedTextLiteral(k) ? static_cast<double>(k->value) : 0); }
+  // Whether a body's variable n names is a local holding a record (an item or entry it took).
+  bool isRecordLocal(const PcNode* n) const {
+    while (n->opcode == OP_LIST && n->noperands == 1) n = n->operands[0];
+    return body && n->opcode == OP_VAR && n->value < 64 && (recordLocals >> n->value & 1);
+  }
+  // The table of a body's t@"name": an input (which then holds a record) or a local holding one.
+  bool recordTable(const PcNode* t) const {
+    while (t->opcode == OP_LIST && t->noperands == 1) t = t->operands[0];
+    return body && t->opcode == OP_VAR && ((t->value >= 1 && t->value <= nin) || isRecordLocal(t));
+  }
+  // x = t@"name" or x = L#i in a body, t a table its input or local holds under a text literal, L
+  // a list a local holds, x a local: the entry's or the item's node, else null.
+  const PcNode* recordOfRecord(const PcNode* s) const {
+    uint32_t firstLocal = nin + 1 + (nout > 1 ? nout : 0);
+    if (s->value < firstLocal || s->value >= 64 || s->value >= vars.size()) return nullptr;
+    const PcNode* e = s->operands[0];
+    while (e->opcode == OP_LIST && e->noperands == 1) e = e->operands[0];
+    if (e->opcode == OP_HASH_ENTRY && e->noperands == 2 && e->fn == pcOprn[OP_HASH_ENTRY] &&
+        textLiteral(e->operands[1]) && recordTable(e->operands[0]))
+      return e;
+    if (e->opcode == OP_LIST_ENTRY && e->noperands == 2 && readsListEntryPlainly(e->fn) && isRecordLocal(e->operands[0]))
+      return e;
+    return nullptr;
+  }
   // Whether a loop region's assignment x = e moves a record: e a variable holding one, or a field
   // of one.
   bool recordExpression(const PcNode* n) const {
@@ -929,6 +955,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
         // T@k of a table T under a number k: the run stops where the entry is no real scalar.
         if (n->noperands != 2 || n->fn != pcOprn[OP_HASH_ENTRY]) break;
         const PcNode* t = n->operands[0];
+        if (const Value* text = body ? textLiteral(n->operands[1]) : nullptr; text && recordTable(t)) {
+          // t@"name" of a table a body's input or local holds, read as a number.
+          uint32_t x = valueOperand(t);
+          uint32_t r = temp();
+          emit(SC_RHGETT, r, constant(objectInput(text)), x, textCode(n->operands[1]), stop());
+          return r;
+        }
         if (body && holdsRecord(t)) {
           // x@k of a table a record register holds (an item of a list, an input).
           uint32_t x = valueOperand(t);
@@ -972,6 +1005,13 @@ struct Compiler : ScalarOperands<ScalarCode> {
           emit(SC_LGET2, t, i, j, 0, stop(), list(outer->operands[0]->value, false));
           return t;
         }
+        if (isRecordLocal(l)) {
+          // x#i of a list a body's local holds (an entry or item it took): the item's number.
+          uint32_t i = expr(n->operands[1]);
+          uint32_t t = temp();
+          emit(SC_RLGET, t, i, valueOperand(l), 0, stop());
+          return t;
+        }
         int pair = pairContainer(l);
         if (pair < 0) pair = pairContainer(l, kContainerEntry);
         if (pair < 0 && !readsList(l)) break;
@@ -987,6 +1027,11 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (int e = pairContainer(n->operands[0], kContainerEntry); e >= 0) {
           uint32_t t = temp();
           emit(SC_ELEN, t, 0, 0, 0, stop(), static_cast<uint32_t>(e));
+          return t;
+        }
+        if (isRecordLocal(n->operands[0])) {
+          uint32_t t = temp();
+          emit(SC_RLLEN, t, valueOperand(n->operands[0]), 0, 0, stop());
           return t;
         }
         if (!readsList(n->operands[0])) break;
@@ -1226,6 +1271,20 @@ struct Compiler : ScalarOperands<ScalarCode> {
           uint32_t i = expr(item->operands[1]);
           uint32_t l = list(item->operands[0]->value, false);
           emit(SC_LVAL, var(s->value), i, 0, 0, stop(), l);
+          return;
+        }
+        if (const PcNode* from = body && s->noperands == 1 && fn == pcOprn[OP_ASGN] ? recordOfRecord(s) : nullptr) {
+          // x = t@"name" or x = L#i of records a body holds: x holds the entry's or the item's
+          // record, whatever its kind, unlinked (the table or list holds it).
+          recordLocals |= 1ull << s->value;
+          if (from->opcode == OP_HASH_ENTRY) {
+            uint32_t t = valueOperand(from->operands[0]);
+            emit(SC_RHVAL, var(s->value), constant(objectInput(textLiteral(from->operands[1]))), t,
+                 textCode(from->operands[1]), stop());
+          } else {
+            uint32_t i = expr(from->operands[1]);
+            emit(SC_RLVAL, var(s->value), i, valueOperand(from->operands[0]), 0, stop());
+          }
           return;
         }
         if (const PcNode* entry = listEntryAssigned(s)) {
@@ -1618,9 +1677,12 @@ struct Compiler : ScalarOperands<ScalarCode> {
         if (r[j] < nv && (opaque >> r[j] & 1)) refuse(kRefusedBodyReads, nullptr);
         if (body && r[j] >= 1 && r[j] <= nin) (passed ? passInputs : numInputs) |= 1ull << r[j];
       }
-      if (writes(o) && o.dst < nv && (opaque >> o.dst & 1) && o.code != SC_LVAL) refuse(kRefusedBodyReads, nullptr);
-      // A table's key is a number, though the table is a record.
-      if (o.code == SC_RHGET && o.a < nv && (opaque >> o.a & 1)) refuse(kRefusedBodyReads, nullptr);
+      if (writes(o) && o.dst < nv && (opaque >> o.dst & 1) && o.code != SC_LVAL && o.code != SC_RHVAL &&
+          o.code != SC_RLVAL)
+        refuse(kRefusedBodyReads, nullptr);
+      // A table's key and a list's position are numbers, though the table and the list are records.
+      if ((o.code == SC_RHGET || o.code == SC_RLGET || o.code == SC_RLVAL) && o.a < nv && (opaque >> o.a & 1))
+        refuse(kRefusedBodyReads, nullptr);
       // A local's item given as a record to a call must be set on every path there too.
       if (body && (o.code == SC_CALL || o.code == SC_CALLM) && calls[o.x].valArgs) {
         const uint32_t in3[3] = {o.a, o.b, o.c};

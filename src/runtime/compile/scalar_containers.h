@@ -136,6 +136,22 @@ inline bool writeListItemInPlace(Variable* v, double i, double d, bool recordsHe
   return true;
 }
 
+// x#i of a list a body holds unlinked in a value register (a record of any kind): the item's
+// record when l is a list and i a whole position inside it; false otherwise.
+inline bool readItemRecordOf(Value* l, double i, Value** item) {
+  uint32_t k;
+  if (!isList(l) || !itemPlaceIn(i, l->len, &k)) return false;
+  *item = listData(l)[k - 1];
+  return true;
+}
+// The same when the item is a real scalar: its double.
+inline bool readItemOf(Value* l, double i, double* d) {
+  Value* item;
+  if (!readItemRecordOf(l, i, &item) || item->l2type != L2_REAL_SCALAR) return false;
+  *d = item->rdata[0];
+  return true;
+}
+
 // The same when the item is a real scalar, as the general route reads it: its double.
 inline bool readListItem(Variable* v, double i, double* d) {
   Value* item;
@@ -275,6 +291,22 @@ inline bool measureTableEntry(Variable* v, Value* key, uint32_t m, double* d) {
     return true;
   }
   return measureOfValue(static_cast<int>(m), e, d);
+}
+// T@k of a record that may hold any kind (a body's input) under a literal key (a text's record,
+// filed under `code` where it has one: the lookup hashes nothing): false but for a table whose
+// entry there (or default) is a real scalar.
+inline bool readTableTextOf(Value* t, Value* key, double code, double* d) {
+  if (t->l2type != L2_HASH) return false;
+  HashTable* h = hashTableOf(t);
+  return hasTextKeyCode(key) ? readHashTextNumber(h, key, static_cast<uint32_t>(code), d)
+                             : readHashEntryNumber(h, key, d);
+}
+// The record of that entry (or the default), whatever its kind; null where t is no table or the
+// entry holds a number as its double, which has no record to hold.
+inline const Value* tableTextRecordOf(Value* t, Value* key, double code) {
+  if (t->l2type != L2_HASH) return nullptr;
+  HashTable* h = hashTableOf(t);
+  return hasTextKeyCode(key) ? peekHashText(h, key, static_cast<uint32_t>(code)) : peekHashEntry(h, key);
 }
 // The same of a record that may hold any kind (a global's, a list item's): false but for a table.
 inline bool readTableNumber(Value* t, double key, double* d) {

@@ -612,8 +612,39 @@ inline void placeArguments(const ScalarCallee& e, double* in) {
 }  // namespace
 
 namespace {
+// The operations that read the records a body holds (RHGETT ... RLVAL, scalar_ops.inc): the number
+// or the record read into *d; false where the run stops.
+inline bool readBodyRecord(const ScalarOp* o, const double* regs, double* d) {
+  switch (o->code) {
+    case SC_RHGETT:
+      return readTableTextOf(inputObject(regs[o->b]), inputObject(regs[o->a]), regs[o->c], d);
+    case SC_RHVAL: {
+      const Value* e = tableTextRecordOf(inputObject(regs[o->b]), inputObject(regs[o->a]), regs[o->c]);
+      if (!e) return false;
+      *d = objectInput(e);
+      return true;
+    }
+    case SC_RLLEN: {
+      const Value* l = inputObject(regs[o->a]);
+      if (!isList(l)) return false;
+      *d = static_cast<double>(l->len);
+      return true;
+    }
+    case SC_RLGET:
+      return readItemOf(inputObject(regs[o->b]), regs[o->a], d);
+    default: {  // SC_RLVAL
+      Value* item;
+      if (!readItemRecordOf(inputObject(regs[o->b]), regs[o->a], &item)) return false;
+      *d = objectInput(item);
+      return true;
+    }
+  }
+}
+}  // namespace
+
+namespace {
 // (x#i).f(a, b): the method the item's object answers, run with that object's fields.
-[[gnu::noinline]] bool callItemMethod(ScalarProgram* p, const ScalarOp* o, double* regs, ScalarRun& run, double* result) {
+[[gnu::noinline]] bool runItemMethod(ScalarProgram* p, const ScalarOp* o, double* regs, ScalarRun& run, double* result) {
   const ScalarCall& c = p->calls()[o->x];
   double* fields[kScalarMaxFields];
   ScalarProgram* q;
@@ -630,6 +661,12 @@ namespace {
   if (!done) return false;
   *result = r[0];
   return true;
+}
+// The item call's label: the call, or one of a body's reads of its records, which share the label
+// (scalar_ops.inc) and are read here, out of the runner's code.
+[[gnu::noinline]] bool callItemMethod(ScalarProgram* p, const ScalarOp* o, double* regs, ScalarRun& run, double* result) {
+  if (o->code != SC_ICALL) return readBodyRecord(o, regs, result);
+  return runItemMethod(p, o, regs, run, result);
 }
 
 // parent.f(a, b, c) in a method's body: the method the running method's receiver answers, run
