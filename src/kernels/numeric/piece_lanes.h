@@ -3,6 +3,7 @@
 // widest instruction set the processor has takes the eight in one or two registers.
 #pragma once
 #include <cstddef>
+#include "kernels/elements/path_width.h"
 #include "kernels/elements/vector_math.h"
 
 namespace piece_lanes {
@@ -58,29 +59,8 @@ PIECE_LANES_INLINE void all(const Piece* const* piece, const double* v, double* 
 // Runs work(), a lambda marked always_inline with every routine it calls (PIECE_LANES_INLINE), on the widest
 // instruction set the vector math takes: inlined in full, its loops are compiled for that set.
 template <class Work>
-void widestBase(const Work& work) {
-  work();
-}
-#if defined(__x86_64__)
-template <class Work>
-__attribute__((target("avx2"))) void widestAvx2(const Work& work) {
-  work();
-}
-template <class Work>
-__attribute__((target("avx512f,avx2"))) void widestAvx512(const Work& work) {
-  work();
-}
-#endif
-template <class Work>
 void onWidest(const Work& work) {
-#if defined(__x86_64__)
-  switch (vecPath()) {
-    case VecPath::Avx512: return widestAvx512(work);
-    case VecPath::Avx2: return widestAvx2(work);
-    default: break;
-  }
-#endif
-  widestBase(work);
+  path_width::onPathWidth([&](auto) __attribute__((always_inline)) { work(); });
 }
 
 }  // namespace piece_lanes

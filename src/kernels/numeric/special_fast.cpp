@@ -3,6 +3,7 @@
 #include "kernels/numeric/special_fast.h"
 #include <bit>
 #include <cmath>
+#include "kernels/elements/path_width.h"
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/piece_lanes.h"
 #include "kernels/special/cephes.h"
@@ -210,30 +211,8 @@ PIECE_LANES_INLINE void erfLanesOver(const double* x, double* out, size_t n) {
 
 // The same loop for each instruction set, in vectors of its width: the same bits in each.
 template <bool Erfc>
-void erfLanesBase(const double* x, double* out, size_t n) {
-  erfLanesOver<Erfc, 2>(x, out, n);
-}
-#if defined(__x86_64__)
-template <bool Erfc>
-__attribute__((target("avx2"))) void erfLanesAvx2(const double* x, double* out, size_t n) {
-  erfLanesOver<Erfc, 4>(x, out, n);
-}
-template <bool Erfc>
-__attribute__((target("avx512f,avx2"))) void erfLanesAvx512(const double* x, double* out, size_t n) {
-  erfLanesOver<Erfc, 8>(x, out, n);
-}
-#endif
-
-template <bool Erfc>
 void erfLanes(const double* x, double* out, size_t n) {
-#if defined(__x86_64__)
-  switch (vecPath()) {
-    case VecPath::Avx512: return erfLanesAvx512<Erfc>(x, out, n);
-    case VecPath::Avx2: return erfLanesAvx2<Erfc>(x, out, n);
-    default: break;
-  }
-#endif
-  erfLanesBase<Erfc>(x, out, n);
+  path_width::onPathWidth([=](auto w) __attribute__((always_inline)) { erfLanesOver<Erfc, decltype(w)::value>(x, out, n); });
 }
 
 // The piece of a Bessel function at a, the count of lower bounds a reaches, as its first

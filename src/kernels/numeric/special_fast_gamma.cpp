@@ -4,6 +4,7 @@
 #include "kernels/numeric/special_fast_gamma.h"
 #include <bit>
 #include <cmath>
+#include "kernels/elements/path_width.h"
 #include "kernels/elements/vector_math.h"
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/piece_lanes.h"
@@ -181,30 +182,8 @@ GAMMA_INLINE void gammaLanes(const double* x, double* out, size_t n) {
 // The same loop for each instruction set, in vectors of its width: the operations, and so the
 // bits, are the same in each.
 template <bool kRec>
-void lanesBase(const double* x, double* out, size_t n) {
-  gammaLanes<kRec, 2>(x, out, n);
-}
-#if defined(__x86_64__)
-template <bool kRec>
-__attribute__((target("avx2,fma"))) void lanesAvx2(const double* x, double* out, size_t n) {
-  gammaLanes<kRec, 4>(x, out, n);
-}
-template <bool kRec>
-__attribute__((target("avx512f,avx2,fma"))) void lanesAvx512(const double* x, double* out, size_t n) {
-  gammaLanes<kRec, 8>(x, out, n);
-}
-#endif
-
-template <bool kRec>
 void mapLanes(const double* x, double* out, size_t n) {
-#if defined(__x86_64__)
-  switch (vecPath()) {
-    case VecPath::Avx512: return lanesAvx512<kRec>(x, out, n);
-    case VecPath::Avx2: return lanesAvx2<kRec>(x, out, n);
-    default: break;
-  }
-#endif
-  lanesBase<kRec>(x, out, n);
+  path_width::onPathWidth([=](auto w) __attribute__((always_inline)) { gammaLanes<kRec, decltype(w)::value>(x, out, n); });
 }
 
 // The range of the element-by-element form beyond the lanes': past it Γ overflows or 1/Γ is

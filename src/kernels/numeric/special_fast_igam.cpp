@@ -11,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include "kernels/elements/path_width.h"
 #include "kernels/elements/vector_math.h"
 #include "kernels/special/cephes.h"
 #include "kernels/special/cephes_large.h"
@@ -523,28 +524,11 @@ IGAM_INLINE void elements(const Setup& s, const double* x, double* out, size_t n
     for (size_t k = 0; k < n; k += kIgamChunk) lanesChunk<kFma, W>(s, x + k, out + k, std::min(kIgamChunk, n - k), upper);
   }
 }
-void elementsBase(const Setup& s, const double* x, double* out, size_t n, bool upper, bool inverse) {
-  elements<false, 2>(s, x, out, n, upper, inverse);
-}
-#if defined(__x86_64__)
-__attribute__((target("avx2,fma"))) void elementsAvx2(const Setup& s, const double* x, double* out, size_t n,
-                                                      bool upper, bool inverse) {
-  elements<true, 4>(s, x, out, n, upper, inverse);
-}
-__attribute__((target("avx512f,avx2,fma"))) void elementsAvx512(const Setup& s, const double* x, double* out,
-                                                                size_t n, bool upper, bool inverse) {
-  elements<true, 8>(s, x, out, n, upper, inverse);
-}
-#endif
 void mapElements(const Setup& s, const double* x, double* out, size_t n, bool upper, bool inverse) {
-#if defined(__x86_64__)
-  switch (vecPath()) {
-    case VecPath::Avx512: return elementsAvx512(s, x, out, n, upper, inverse);
-    case VecPath::Avx2: return elementsAvx2(s, x, out, n, upper, inverse);
-    default: break;
-  }
-#endif
-  elementsBase(s, x, out, n, upper, inverse);
+  // The baseline has no fused multiply-add: its width takes Dekker's product.
+  path_width::onPathWidth([&](auto w) __attribute__((always_inline)) {
+    elements<(decltype(w)::value > 2), decltype(w)::value>(s, x, out, n, upper, inverse);
+  });
 }
 
 // The fast form takes these a (it is set up once a block of thousands of elements: some
