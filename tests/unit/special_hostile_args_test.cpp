@@ -384,6 +384,11 @@ TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
       // to far below the least subnormal.
       {"hyp2f1(1000, 1000, 1.5, -10)", 0},
       {"hyp2f1(1e6, 1e9, 10.5, -1e6)", 0},
+      // a and b large and positive, c beyond one of them: Euler's integral, the mean of (1 - x T)^-a
+      // over a beta law, bounds the function below the least subnormal, either parameter the law's.
+      {"hyp2f1(1000, 1e6, 1e9, -1e6)", 0},
+      {"hyp2f1(1e9, 1e6, 2147483648, -1e6)", 0},
+      {"hyp2f1(1000, 2147483648, 1e9, -1)", 0},
       // a - b whole far out with c large: Pfaff's transformation in its logarithmic case about
       // 1 / (1 - x), its finite sum leading where a - b is large (the second), its digamma series
       // alone where a = b, cancelling to some 3e4 times the sum in the fourth.

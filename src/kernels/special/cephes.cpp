@@ -1660,7 +1660,8 @@ double hyp2f1PastTheRoutes(double a, double b, double c, double x) {
   if (double pfaff = large::hyp2f1PfaffSeries(a, b, c, x); !std::isnan(pfaff)) return pfaff;
   if (double logarithmic = large::hyp2f1LogarithmicReciprocal(a, b, c, x); !std::isnan(logarithmic))
     return logarithmic;
-  return large::hyp2f1LongSeries(a, b, c, x);
+  if (double longSeries = large::hyp2f1LongSeries(a, b, c, x); !std::isnan(longSeries)) return longSeries;
+  return large::hyp2f1EulerBelowTheDoubles(a, b, c, x) ? 0.0 : kNaN;
 }
 }  // namespace
 

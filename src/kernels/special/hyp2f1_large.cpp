@@ -558,4 +558,51 @@ double hyp2f1LargeC(double a, double b, double c, double x) {
   return kHypNaN;
 }
 
+bool hyp2f1EulerBelowTheDoubles(double a, double b, double c, double x) {
+  // With the smaller parameter b >= 1 as the shape, c - b - 1 >= 0 and a > 0 (either way round),
+  // Euler's integral makes 2F1 the mean of (1 + y T)^-a over the beta law of T with parameters b
+  // and c - b, y = -x: F = (1 / B) int_0^1 e^g(t) (1 + y t)^-a dt, g(t) = (b - 1) log t + (c - b - 1)
+  // log(1 - t), B = B(b, c - b). g is concave, so below its mode, where g'(s) > 0, the mass up to s,
+  // int_0^s e^g, is at most e^g(s) / g'(s) (the tangent at s lies above g). Split [0, 1] at s_1 <
+  // ... < s_N (the last the mode) and take (1 + y t)^-a, falling in t, at each piece's left end:
+  //   F <= sum_(i<N) (1 + y s_i)^-a min(1, e^g(s_(i+1)) / (g'(s_(i+1)) B)) + (1 + y s_N)^-a,
+  // s_0 = 0. The s_i run geometrically over 32 e-folds below the mode; wherever the largest piece
+  // times N + 1 lies below e^-800 (its logarithm's roundings, at most 2^-56 of its parts' sizes,
+  // taken off the margin), so does F. hyp2f1(1e3, 1e6, 1e9, -1e6), some e^-6600, and
+  // hyp2f1(1e3, 2147483648, 1e9, -1) were NaN.
+  if (!(x < 0 && x > -HUGE_VAL && a > 0 && b > 0 && std::isfinite(a + b + c))) return false;
+  constexpr int kPieces = 128;
+  constexpr long double kSpan = 32;
+  const long double y = -static_cast<long double>(x);
+  for (int i = 0; i < 2; ++i) {
+    const long double shape = i == 0 ? b : a, power = i == 0 ? a : b, lc = c;
+    if (!(shape >= 1 && lc - shape - 1 >= 0 && lc > 2)) continue;
+    const long double rest = lc - shape - 1, mode = (shape - 1) / (lc - 2);
+    if (!(mode > 0)) continue;
+    const long double lgParts[] = {std::lgamma(shape), std::lgamma(lc - shape), -std::lgamma(lc)};
+    long double logBeta = 0, partsSize = 0, pieceSize = 0;
+    for (long double part : lgParts) logBeta += part, partsSize += std::fabs(part);
+    long double largest = -HUGE_VALL, left = 0;
+    for (int k = 1; k <= kPieces; ++k) {
+      const long double s = k == kPieces ? mode : mode * std::exp(-kSpan * (kPieces - k) / kPieces);
+      long double mass = 0;  // log of the mass up to s, at most 0
+      if (k < kPieces) {
+        const long double g = (shape - 1) * std::log(s) + rest * std::log1p(-s);
+        const long double slope = (shape - 1) / s - rest / (1 - s);
+        if (!(slope > 0)) break;
+        mass = std::fmin(0.0L, g - std::log(slope) - logBeta);
+        pieceSize = std::fmax(pieceSize, std::fabs(g) + std::fabs(std::log(slope)));
+      }
+      const long double fall = -power * std::log1p(y * left);
+      pieceSize = std::fmax(pieceSize, std::fabs(fall));
+      largest = std::fmax(largest, fall + mass);
+      left = s;
+    }
+    const long double last = -power * std::log1p(y * left);
+    largest = std::fmax(largest, last) + std::log(kPieces + 1.0L);
+    if (largest + (partsSize + 2 * pieceSize + std::fabs(last)) * 0x1p-56L < -800) return true;
+  }
+  return false;
+}
+
 }  // namespace cephes::large
