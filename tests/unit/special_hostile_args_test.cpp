@@ -411,6 +411,10 @@ TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
       // and inside the unit circle the series itself, its terms near (-5)^n / n!.
       {"hyp2f1(1e9, -10.5, 2147483648, -10)", 79770591.43296915},
       {"hyp2f1(1e9, 1e9, 1e17, -0.5)", 0.006737947167534142},
+      // The same in multiple precision where the terms rise to some e^500 and fall to a sum near
+      // e^-500 (the first), or cancel past a long double's digits beside a c of 1e17.
+      {"hyp2f1(1e6, 1e6, 1e9, -0.5)", 9.145093736686426e-218},
+      {"hyp2f1(2147483648, 2147483648, 1e17, -0.5)", 9.679460617327841e-11},
       // c far beyond a b x: the series up to its smallest term, an expansion in 1 / c.
       {"hyp2f1(1e6, 0.5, 1e9, -0.5)", 0.9997500937110482},
       {"hyp2f1(10.5, -0.5, 1000, -10)", 1.0510789922311436},

@@ -1661,6 +1661,7 @@ double hyp2f1PastTheRoutes(double a, double b, double c, double x) {
   if (double logarithmic = large::hyp2f1LogarithmicReciprocal(a, b, c, x); !std::isnan(logarithmic))
     return logarithmic;
   if (double longSeries = large::hyp2f1LongSeries(a, b, c, x); !std::isnan(longSeries)) return longSeries;
+  if (double inPrecision = large::hyp2f1SeriesInPrecision(a, b, c, x); !std::isnan(inPrecision)) return inPrecision;
   return large::hyp2f1EulerBelowTheDoubles(a, b, c, x) ? 0.0 : kNaN;
 }
 }  // namespace

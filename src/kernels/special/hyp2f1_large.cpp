@@ -6,9 +6,12 @@
 #include "kernels/special/cephes_large.h"
 #include "kernels/special/cephes.h"
 #include "core/exits.h"
+#include <gmp.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <utility>
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/cos_pi.hpp>
@@ -556,6 +559,77 @@ double hyp2f1LargeC(double a, double b, double c, double x) {
     if (term == 0 || std::fabs(term) <= kHypEps * 0.25 * std::fabs(sum)) return sum;
   }
   return kHypNaN;
+}
+
+double hyp2f1SeriesInPrecision(double a, double b, double c, double x) {
+  // The ratio of a term to the one before, f(j) x with f(j) = (a + j) (b + j) / ((c + j) (j + 1)),
+  // has f(j) - 1 = ((a + b - c - 1) j + a b - c) / ((c + j) (j + 1)): with c + 1 > a + b its numerator
+  // falls with j, so from J = (a b - c) / (c + 1 - a - b) on f is at most 1, the terms fall, and past
+  // a term k >= J the rest is at most its size times |x| / (1 - |x|). A first pass in long double
+  // finds the largest term's logarithm L (the terms rise to some e^L and the sum may be as small
+  // as e^-L: hyp2f1(1e6, 1e6, 1e9, -0.5), mpmath's 9.145093736686426e-218, was NaN, its terms near
+  // 500^k / k!); the sum then runs in 2 L / log 2 + 192 bits until that rest is below 2^-100 of
+  // it. Each term carries at most five roundings per step before it and each addition one, some
+  // 2^31 units at most over 2^14 terms: where the sum keeps 100 bits above the largest term's last
+  // ones, they are far below half a unit of a double.
+  constexpr long kMostTerms = 1L << 14;
+  if (!(x < 0 && x > -1 && a > 0 && b > 0 && c > 0 && std::isfinite(a + b + c))) return kHypNaN;
+  const long double la = a, lb = b, lc = c, lx = x, gap = lc + 1 - la - lb;
+  if (!(gap > 0)) return kHypNaN;
+  const long double from = std::fmax(0.0L, (la * lb - lc) / gap) * (1 + 0x1p-50L) + 1;
+  long double logTerm = 0, peak = 0;
+  bool falling = false;
+  for (long k = 0; k < kMostTerms && !falling; ++k) {
+    if (k % kPollPeriod == kPollPeriod - 1) pollInterrupt();
+    const long double kd = k;
+    logTerm += std::log((la + kd) * (lb + kd) * -lx / ((lc + kd) * (kd + 1)));
+    peak = std::fmax(peak, logTerm);
+    falling = kd + 1 >= from && logTerm < peak;
+  }
+  if (!falling) return kHypNaN;
+  const mp_bitcnt_t bits = static_cast<mp_bitcnt_t>(2 * peak / std::numbers::ln2_v<long double> + 192);
+  struct Number {
+    mpf_t v;
+    explicit Number(mp_bitcnt_t n) { mpf_init2(v, n); }
+    Number(const Number&) = delete;
+    Number& operator=(const Number&) = delete;
+    ~Number() { mpf_clear(v); }
+  } sum(bits), term(bits), factor(bits);
+  mpf_set_ui(sum.v, 1);
+  mpf_set_ui(term.v, 1);
+  long largest = 0;  // the largest term's binary exponent
+  const long restBits = static_cast<long>(std::ceil(std::log2(-lx / (1 + lx))));
+  bool settled = false;
+  for (long k = 0; k < kMostTerms && !settled; ++k) {
+    if (k % kPollPeriod == kPollPeriod - 1) pollInterrupt();
+    const unsigned long uk = static_cast<unsigned long>(k);
+    mpf_set_d(factor.v, a);
+    mpf_add_ui(factor.v, factor.v, uk);
+    mpf_mul(term.v, term.v, factor.v);
+    mpf_set_d(factor.v, b);
+    mpf_add_ui(factor.v, factor.v, uk);
+    mpf_mul(term.v, term.v, factor.v);
+    mpf_set_d(factor.v, x);
+    mpf_mul(term.v, term.v, factor.v);
+    mpf_set_d(factor.v, c);
+    mpf_add_ui(factor.v, factor.v, uk);
+    mpf_div(term.v, term.v, factor.v);
+    mpf_div_ui(term.v, term.v, uk + 1);
+    mpf_add(sum.v, sum.v, term.v);
+    long termExponent, sumExponent;
+    mpf_get_d_2exp(&termExponent, term.v);
+    mpf_get_d_2exp(&sumExponent, sum.v);
+    largest = std::max(largest, termExponent);
+    settled = k + 1 >= from && termExponent + restBits < sumExponent - 101;
+  }
+  long sumExponent;
+  mpf_get_d_2exp(&sumExponent, sum.v);
+  if (!settled || mpf_sgn(sum.v) == 0 || sumExponent <= largest - static_cast<long>(bits) + 100) return kHypNaN;
+  if (!(sumExponent > -1000 && sumExponent < 1000)) return kHypNaN;  // two doubles hold it
+  const double hi = mpf_get_d(sum.v);
+  mpf_set_d(factor.v, hi);
+  mpf_sub(sum.v, sum.v, factor.v);
+  return hi + mpf_get_d(sum.v);
 }
 
 bool hyp2f1EulerBelowTheDoubles(double a, double b, double c, double x) {
