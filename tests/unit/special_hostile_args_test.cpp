@@ -245,6 +245,9 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(-1e-300, 1e9, -2^53)", "1"},
       {"hyperg(1e-300, 0.5, -1e17)", "1"},
       {"hyperg(-1e-300, 0.5, -1e300)", "1"},
+      // For -3/4 <= b < 0 from b + 1 and b + 2 by the recurrence in b, each within those bounds.
+      {"hyperg(1e-300, -0.5, -1e17)", "1"},
+      {"hyperg(-1e-300, -0.5, -2^53)", "1"},
       // b so small that (a x / b) 1F1(a + 1; 2; x) is the function but for a rest of some e^(x/2):
       // that 1F1 waves as e^(x/2) cos(Phi) for a < 0 < x (and as e^(-|x|/2) for a > 0 > x, by
       // Kummer's mirror); where a x > 0 every term past the first has the sign of b.
@@ -254,6 +257,11 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(2.1e9, -1e-300, 2.1e9)", "-inf"},
       {"hyperg(-2147483647.5, 1e-300, 2147483647.5)", "inf"},
       {"hyperg(-2147483648, 1e-300, 2147483647.5)", "-inf"},
+      // The same sign past the first term for b = -1/2, a x > 0 or (by Kummer's mirror) b - a > 0 > x:
+      // the sum is 1 less a term past the doubles.
+      {"hyperg(1e9, -0.5, 1e17)", "-inf"},
+      {"hyperg(-1e9, -0.5, -1e9)", "-inf"},
+      {"hyperg(1e300, -0.5, 1e300)", "-inf"},
       // |a| huge beside b and x, x of the sign of b/2 - a: about Gamma(b) e^(x/2) s^(1-b)
       // J_(b-1)(2s), s = sqrt((b/2 - a) x), whose phase 2s runs to 1e150 (mpmath: hyp1f1 up to a
       // of 1e5, the convergent series of such Bessel functions in its own precision beyond; the

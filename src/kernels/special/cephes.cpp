@@ -1576,6 +1576,37 @@ bool hypergSumInPrecision(double a, double b, double x, long double peak, double
   return settled;
 }
 
+// Whether 1F1(a; b; x) is -inf for -1 < b < 0 by the series of positive terms of
+// hypergLogPositiveTerm: every term after the first has the sign of b there, so the sum is at most 1
+// less the peak term (e^x times that for Kummer's form), which lies past the doubles. Boost's
+// routine gave NaN at hyperg(1e9, -0.5, 1e17), some -1.5e(4.3e16).
+bool hypergNegativeTermPastTheDoubles(double a, double b, double x) {
+  return b > -1 && b < 0 && hypergLogPositiveTerm(a, b, x) > 712;
+}
+
+// Whether 1F1(a; b; x) rounds to 1 for 0 < |a| <= 2^-80, -3/4 <= b < 0 and x <= -1, from b' = b + 1
+// and b' + 1 (both at least 1/4, where hypergBetaNearOne's bounds hold) by the recurrence in b,
+//   b' (b' - 1) M(a, b' - 1, x) + b' (1 - b' - x) M(a, b', x) + x (b' - a) M(a, b' + 1, x) = 0:
+// with M(a, beta, x) = 1 + e each, M(a, b, x) = 1 + a x / D - (b' (1 - b' - x) e0 + x (b' - a) e1) / D,
+// D = b' (b' - 1). For a > 0, 0 <= -e <= |x| d + (2 log(1/d) + 2 / (beta - a)) 1.14 a (the chance
+// that the beta law passes d), with d = 2^-70 |D| / (|x| (1 + |x|)); for a < 0, 0 <= e <= (|a| /
+// beta) (2.3 (beta + 1) (2 + log|x|) + 2). Where the whole lies within 2^-56 of 1 it rounds to 1.
+// Boost's routine gave NaN at hyperg(1e-300, -0.5, -1e17), mpmath's 1.
+bool hypergNearOneByRecurrence(double a, double b, double x) {
+  if (!(a != 0 && std::fabs(a) <= 0x1p-80 && b >= -0.75 && b < 0 && x <= -1 && x > -kInf)) return false;
+  const long double la = a, lb = b, y = -static_cast<long double>(x), near = lb + 1;
+  if (near - 1 != lb) return false;  // b + 1 held exactly
+  const long double d = near * (1 - near);  // |D|
+  const auto deviation = [&](long double beta) {
+    if (la < 0) return -la / beta * (2.3L * (beta + 1) * (2 + std::log(y)) + 2);
+    const long double spread = 0x1p-70L * d / (y * (1 + y));
+    return y * spread + (2 * -std::log(spread) + 2 / (beta - la)) * 1.14L * la;
+  };
+  const long double e = std::fmax(deviation(near), deviation(near + 1));
+  const long double bound = std::fabs(la) * y / d + (near * (1 - near + y) + y * (near + std::fabs(la))) * e / d;
+  return bound * (1 + 0x1p-50L) < 0x1p-56L;
+}
+
 // Boost's series for large |x| keeps its prefix's scale - x itself, (a - b) ln x, ln Gamma(b)
 // and ln Gamma(a), each cut to an int - as a sum in one int, to which its caller adds x cut to
 // an int after Kummer's transformation; where a partial sum leaves the int's range it overflows
@@ -1641,7 +1672,8 @@ double hyperg(double a, double b, double x) {
                              : guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
   if (!std::isnan(byBoost)) return byBoost;
   if (double bySeries; hypergBySeriesWhereBoostFails(a, b, x, &bySeries)) return bySeries;
-  if (hypergBetaNearOne(a, b, x)) return 1.0;
+  if (hypergBetaNearOne(a, b, x) || hypergNearOneByRecurrence(a, b, x)) return 1.0;
+  if (hypergNegativeTermPastTheDoubles(a, b, x)) return -kInf;
   if (double farOut; hypergFarOutWhereBoostFails(a, b, x, &farOut)) return farOut;
   if (double farOut; hypergFarOutByWatson(a, b, x, &farOut)) return farOut;
   return byBoost;
