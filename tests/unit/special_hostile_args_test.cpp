@@ -423,6 +423,11 @@ TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
       // e^-500 (the first), or cancel past a long double's digits beside a c of 1e17.
       {"hyp2f1(1e6, 1e6, 1e9, -0.5)", 9.145093736686426e-218},
       {"hyp2f1(2147483648, 2147483648, 1e17, -0.5)", 9.679460617327841e-11},
+      // Pfaff's series so in multiple precision, its x / (x - 1) formed there too (rounded to a
+      // double it would move the first some 17 units in the last place, its terms cancelling to
+      // 1e-14 of their sizes).
+      {"hyp2f1(-10.5, -10.5, 1000, -10)", 0.29045686230860857},
+      {"hyp2f1(1e9, -10.5, 2147483648, -1e6)", 3.271494659371448e+59},
       // c far beyond a b x: the series up to its smallest term, an expansion in 1 / c.
       {"hyp2f1(1e6, 0.5, 1e9, -0.5)", 0.9997500937110482},
       {"hyp2f1(10.5, -0.5, 1000, -10)", 1.0510789922311436},

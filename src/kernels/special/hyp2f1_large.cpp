@@ -275,6 +275,93 @@ long double hypPsiLessLog(long double z) {
          r2 * (1.0L / 12 - r2 * (1.0L / 120 - r2 * (1.0L / 252 - r2 * (1.0L / 240 - r2 * (1.0L / 132 - r2 * 691.0L / 32760)))));
 }
 
+// F(p, q; r; w) by its series in multiple precision, for w = x or Pfaff's x / (x - 1) (formed in
+// that precision: a rounded one would move a sum that cancels), 0 < |w| < 1 and r > 0, where its
+// terms cancel past a long double's digits; NaN where it does not settle within 2^14 terms, its
+// terms pass e^1024 or the sum loses its digits. The ratio of a term to the one before, f(j) w with
+// f(j) = (p + j) (q + j) / ((r + j) (j + 1)), has f(j) - 1 = ((p + q - r - 1) j + p q - r) / ((r + j)
+// (j + 1)): with r + 1 > p + q its numerator falls with j, so from J = (p q - r) / (r + 1 - p - q)
+// on, and past -p and -q (where the factors turn positive), |f| is at most 1, the terms fall, and
+// past a term k >= J the rest is at most its size times |w| / (1 - |w|). A first pass in long
+// double finds the largest term's logarithm L (the terms rise to some e^L and the sum may be as
+// small as e^-L: hyp2f1(1e6, 1e6, 1e9, -0.5), mpmath's 9.145093736686426e-218, was NaN, its terms
+// near 500^k / k!); the sum then runs in 2 L / log 2 + 192 bits until that rest is below 2^-100 of
+// it. Each term carries at most six roundings per step before it (w's two among them) and each
+// addition one, some 2^31 units at most over 2^14 terms: where the sum keeps 100 bits above the
+// largest term's last ones, they are far below half a unit of a double.
+double hypSeriesInPrecision(double p, double q, double r, double x, bool pfaff) {
+  constexpr long kMostTerms = 1L << 14;
+  constexpr long double kMostPeak = 1024;  // some 3,200 bits, a few milliseconds over 2^14 terms
+  const long double lw = pfaff ? x / (x - 1.0L) : x;
+  if (!(lw != 0 && std::fabs(lw) < 1 && r > 0 && std::isfinite(p + q + r))) return kHypNaN;
+  const long double lp = p, lq = q, lr = r, gap = lr + 1 - lp - lq;
+  if (!(gap > 0)) return kHypNaN;
+  const long double from = std::max({0.0L, -lp, -lq, (lp * lq - lr) / gap}) * (1 + 0x1p-50L) + 1;
+  long double logTerm = 0, peak = 0;
+  bool falling = false;
+  for (long k = 0; k < kMostTerms && !falling; ++k) {
+    if (k % kPollPeriod == kPollPeriod - 1) pollInterrupt();
+    const long double kd = k, size = std::fabs((lp + kd) * (lq + kd) * lw / ((lr + kd) * (kd + 1)));
+    falling = size == 0;  // the series ends: a polynomial
+    if (falling) break;
+    logTerm += std::log(size);
+    peak = std::fmax(peak, logTerm);
+    falling = kd + 1 >= from && logTerm < peak;
+  }
+  if (!falling || !(peak <= kMostPeak)) return kHypNaN;
+  const mp_bitcnt_t bits = static_cast<mp_bitcnt_t>(2 * peak / std::numbers::ln2_v<long double> + 192);
+  struct Number {
+    mpf_t v;
+    explicit Number(mp_bitcnt_t n) { mpf_init2(v, n); }
+    Number(const Number&) = delete;
+    Number& operator=(const Number&) = delete;
+    ~Number() { mpf_clear(v); }
+  } sum(bits), term(bits), factor(bits), ratio(bits);
+  mpf_set_d(ratio.v, x);
+  if (pfaff) {
+    mpf_sub_ui(factor.v, ratio.v, 1);
+    mpf_div(ratio.v, ratio.v, factor.v);
+  }
+  mpf_set_ui(sum.v, 1);
+  mpf_set_ui(term.v, 1);
+  long largest = 0;  // the largest term's binary exponent
+  const long restBits = static_cast<long>(std::ceil(std::log2(std::fabs(lw) / (1 - std::fabs(lw)))));
+  bool settled = false;
+  for (long k = 0; k < kMostTerms && !settled; ++k) {
+    if (k % kPollPeriod == kPollPeriod - 1) pollInterrupt();
+    const unsigned long uk = static_cast<unsigned long>(k);
+    mpf_set_d(factor.v, p);
+    mpf_add_ui(factor.v, factor.v, uk);
+    mpf_mul(term.v, term.v, factor.v);
+    mpf_set_d(factor.v, q);
+    mpf_add_ui(factor.v, factor.v, uk);
+    mpf_mul(term.v, term.v, factor.v);
+    mpf_mul(term.v, term.v, ratio.v);
+    mpf_set_d(factor.v, r);
+    mpf_add_ui(factor.v, factor.v, uk);
+    mpf_div(term.v, term.v, factor.v);
+    mpf_div_ui(term.v, term.v, uk + 1);
+    if (mpf_sgn(term.v) == 0) {
+      settled = true;
+      break;
+    }
+    mpf_add(sum.v, sum.v, term.v);
+    long termExponent, sumExponent;
+    mpf_get_d_2exp(&termExponent, term.v);
+    mpf_get_d_2exp(&sumExponent, sum.v);
+    largest = std::max(largest, termExponent);
+    settled = k + 1 >= from && termExponent + restBits < sumExponent - 101;
+  }
+  long sumExponent;
+  mpf_get_d_2exp(&sumExponent, sum.v);
+  if (!settled || mpf_sgn(sum.v) == 0 || sumExponent <= largest - static_cast<long>(bits) + 100) return kHypNaN;
+  if (!(sumExponent > -1000 && sumExponent < 1000)) return kHypNaN;  // two doubles hold it
+  const double hi = mpf_get_d(sum.v);
+  mpf_set_d(factor.v, hi);
+  mpf_sub(sum.v, sum.v, factor.v);
+  return hi + mpf_get_d(sum.v);
+}
+
 }  // namespace
 
 namespace cephes::large {
@@ -562,74 +649,24 @@ double hyp2f1LargeC(double a, double b, double c, double x) {
 }
 
 double hyp2f1SeriesInPrecision(double a, double b, double c, double x) {
-  // The ratio of a term to the one before, f(j) x with f(j) = (a + j) (b + j) / ((c + j) (j + 1)),
-  // has f(j) - 1 = ((a + b - c - 1) j + a b - c) / ((c + j) (j + 1)): with c + 1 > a + b its numerator
-  // falls with j, so from J = (a b - c) / (c + 1 - a - b) on f is at most 1, the terms fall, and past
-  // a term k >= J the rest is at most its size times |x| / (1 - |x|). A first pass in long double
-  // finds the largest term's logarithm L (the terms rise to some e^L and the sum may be as small
-  // as e^-L: hyp2f1(1e6, 1e6, 1e9, -0.5), mpmath's 9.145093736686426e-218, was NaN, its terms near
-  // 500^k / k!); the sum then runs in 2 L / log 2 + 192 bits until that rest is below 2^-100 of
-  // it. Each term carries at most five roundings per step before it and each addition one, some
-  // 2^31 units at most over 2^14 terms: where the sum keeps 100 bits above the largest term's last
-  // ones, they are far below half a unit of a double.
-  constexpr long kMostTerms = 1L << 14;
-  if (!(x < 0 && x > -1 && a > 0 && b > 0 && c > 0 && std::isfinite(a + b + c))) return kHypNaN;
-  const long double la = a, lb = b, lc = c, lx = x, gap = lc + 1 - la - lb;
-  if (!(gap > 0)) return kHypNaN;
-  const long double from = std::fmax(0.0L, (la * lb - lc) / gap) * (1 + 0x1p-50L) + 1;
-  long double logTerm = 0, peak = 0;
-  bool falling = false;
-  for (long k = 0; k < kMostTerms && !falling; ++k) {
-    if (k % kPollPeriod == kPollPeriod - 1) pollInterrupt();
-    const long double kd = k;
-    logTerm += std::log((la + kd) * (lb + kd) * -lx / ((lc + kd) * (kd + 1)));
-    peak = std::fmax(peak, logTerm);
-    falling = kd + 1 >= from && logTerm < peak;
+  // The series F(p, q; r; w) itself for -1 < x < 0, else (1 - x)^-p F(p, r - q; r; x / (x - 1)),
+  // led by either parameter, with c - q held exactly (Pfaff's).
+  if (!(x < 0 && x > -HUGE_VAL && c > 0 && std::isfinite(a + b + c))) return kHypNaN;
+  if (x > -1)
+    if (const double direct = hypSeriesInPrecision(a, b, c, x, false); !std::isnan(direct)) return direct;
+  const long double lx = x, base = 1 - lx;
+  const bool baseExact = base - 1 == -lx;
+  for (int i = 0; i < 2; ++i) {
+    const double lead = i == 0 ? a : b, other = i == 0 ? b : a, q = c - other;
+    if (static_cast<long double>(q) != static_cast<long double>(c) - other) continue;
+    // A rounded 1 - x moves the power by |lead| units of a long double at most.
+    if (!baseExact && !(std::fabs(lead) <= 0x1p10)) continue;
+    const double series = hypSeriesInPrecision(lead, q, c, x, true);
+    if (std::isnan(series)) continue;
+    const double value = static_cast<double>(std::pow(base, -static_cast<long double>(lead)) * series);
+    if (std::isnormal(value)) return value;
   }
-  if (!falling) return kHypNaN;
-  const mp_bitcnt_t bits = static_cast<mp_bitcnt_t>(2 * peak / std::numbers::ln2_v<long double> + 192);
-  struct Number {
-    mpf_t v;
-    explicit Number(mp_bitcnt_t n) { mpf_init2(v, n); }
-    Number(const Number&) = delete;
-    Number& operator=(const Number&) = delete;
-    ~Number() { mpf_clear(v); }
-  } sum(bits), term(bits), factor(bits);
-  mpf_set_ui(sum.v, 1);
-  mpf_set_ui(term.v, 1);
-  long largest = 0;  // the largest term's binary exponent
-  const long restBits = static_cast<long>(std::ceil(std::log2(-lx / (1 + lx))));
-  bool settled = false;
-  for (long k = 0; k < kMostTerms && !settled; ++k) {
-    if (k % kPollPeriod == kPollPeriod - 1) pollInterrupt();
-    const unsigned long uk = static_cast<unsigned long>(k);
-    mpf_set_d(factor.v, a);
-    mpf_add_ui(factor.v, factor.v, uk);
-    mpf_mul(term.v, term.v, factor.v);
-    mpf_set_d(factor.v, b);
-    mpf_add_ui(factor.v, factor.v, uk);
-    mpf_mul(term.v, term.v, factor.v);
-    mpf_set_d(factor.v, x);
-    mpf_mul(term.v, term.v, factor.v);
-    mpf_set_d(factor.v, c);
-    mpf_add_ui(factor.v, factor.v, uk);
-    mpf_div(term.v, term.v, factor.v);
-    mpf_div_ui(term.v, term.v, uk + 1);
-    mpf_add(sum.v, sum.v, term.v);
-    long termExponent, sumExponent;
-    mpf_get_d_2exp(&termExponent, term.v);
-    mpf_get_d_2exp(&sumExponent, sum.v);
-    largest = std::max(largest, termExponent);
-    settled = k + 1 >= from && termExponent + restBits < sumExponent - 101;
-  }
-  long sumExponent;
-  mpf_get_d_2exp(&sumExponent, sum.v);
-  if (!settled || mpf_sgn(sum.v) == 0 || sumExponent <= largest - static_cast<long>(bits) + 100) return kHypNaN;
-  if (!(sumExponent > -1000 && sumExponent < 1000)) return kHypNaN;  // two doubles hold it
-  const double hi = mpf_get_d(sum.v);
-  mpf_set_d(factor.v, hi);
-  mpf_sub(sum.v, sum.v, factor.v);
-  return hi + mpf_get_d(sum.v);
+  return kHypNaN;
 }
 
 bool hyp2f1EulerBelowTheDoubles(double a, double b, double c, double x) {
