@@ -428,6 +428,9 @@ TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
       // 1e-14 of their sizes).
       {"hyp2f1(-10.5, -10.5, 1000, -10)", 0.29045686230860857},
       {"hyp2f1(1e9, -10.5, 2147483648, -1e6)", 3.271494659371448e+59},
+      // Near x / (x - 1) = 1 with c far beyond a the ratios of its terms stay below |w| (1 - a / 2c)
+      // up to c, which bounds the rest by some 2000 terms' sizes, not 1e6.
+      {"hyp2f1(1e6, -10.5, 1e9, -1e6)", 3.1957986505097232e+31},
       // c far beyond a b x: the series up to its smallest term, an expansion in 1 / c.
       {"hyp2f1(1e6, 0.5, 1e9, -0.5)", 0.9997500937110482},
       {"hyp2f1(10.5, -0.5, 1000, -10)", 1.0510789922311436},

@@ -277,21 +277,21 @@ long double hypPsiLessLog(long double z) {
 
 // F(p, q; r; w) by its series in multiple precision, for w = x or Pfaff's x / (x - 1) (formed in
 // that precision: a rounded one would move a sum that cancels), 0 < |w| < 1 and r > 0, where its
-// terms cancel past a long double's digits; NaN where it does not settle within 2^14 terms, its
-// terms pass e^1024 or the sum loses its digits. The ratio of a term to the one before, f(j) w with
-// f(j) = (p + j) (q + j) / ((r + j) (j + 1)), has f(j) - 1 = ((p + q - r - 1) j + p q - r) / ((r + j)
-// (j + 1)): with r + 1 > p + q its numerator falls with j, so from J = (p q - r) / (r + 1 - p - q)
-// on, and past -p and -q (where the factors turn positive), |f| is at most 1, the terms fall, and
-// past a term k >= J the rest is at most its size times |w| / (1 - |w|). A first pass in long
-// double finds the largest term's logarithm L (the terms rise to some e^L and the sum may be as
-// small as e^-L: hyp2f1(1e6, 1e6, 1e9, -0.5), mpmath's 9.145093736686426e-218, was NaN, its terms
-// near 500^k / k!); the sum then runs in 2 L / log 2 + 192 bits until that rest is below 2^-100 of
-// it. Each term carries at most six roundings per step before it (w's two among them) and each
-// addition one, some 2^31 units at most over 2^14 terms: where the sum keeps 100 bits above the
-// largest term's last ones, they are far below half a unit of a double.
+// terms cancel past a long double's digits; NaN where it does not settle within 2^16 terms (2^14
+// past 1024 bits), its terms pass e^1024 or the sum loses its digits. The ratio of a term to the
+// one before, f(j) w with f(j) = (p + j) (q + j) / ((r + j) (j + 1)), has f(j) - 1 = ((p + q - r - 1)
+// j + p q - r) / ((r + j) (j + 1)): with r + 1 > p + q its numerator falls with j, so from J = (p q -
+// r) / (r + 1 - p - q) on, and past -p and -q (where the factors turn positive), |f| is at most 1,
+// the terms fall, and past a term k >= J the rest is at most its size times |w| / (1 - |w|). A
+// first pass in long double finds the largest term's logarithm L (the terms rise to some e^L and
+// the sum may be far smaller: hyp2f1(1e6, 1e6, 1e9, -0.5), mpmath's 9.145093736686426e-218, was
+// NaN, its terms near 500^k / k!); the sum then runs in (L + max(L, 224)) / log 2 + 192 bits until
+// the rest is below 2^-100 of it. Each term carries at most six roundings per step before it (w's
+// two among them) and each addition one, some 2^35 units at most over 2^16 terms: where the sum
+// keeps 100 bits above the largest term's last ones, they are far below half a unit of a double.
 double hypSeriesInPrecision(double p, double q, double r, double x, bool pfaff) {
-  constexpr long kMostTerms = 1L << 14;
-  constexpr long double kMostPeak = 1024;  // some 3,200 bits, a few milliseconds over 2^14 terms
+  constexpr long kMostTerms = 1L << 16;
+  constexpr long double kMostPeak = 1024;  // some 3,500 bits, a few milliseconds over 2^14 terms
   const long double lw = pfaff ? x / (x - 1.0L) : x;
   if (!(lw != 0 && std::fabs(lw) < 1 && r > 0 && std::isfinite(p + q + r))) return kHypNaN;
   const long double lp = p, lq = q, lr = r, gap = lr + 1 - lp - lq;
@@ -309,7 +309,9 @@ double hypSeriesInPrecision(double p, double q, double r, double x, bool pfaff) 
     falling = kd + 1 >= from && logTerm < peak;
   }
   if (!falling || !(peak <= kMostPeak)) return kHypNaN;
-  const mp_bitcnt_t bits = static_cast<mp_bitcnt_t>(2 * peak / std::numbers::ln2_v<long double> + 192);
+  const mp_bitcnt_t bits = static_cast<mp_bitcnt_t>((peak + std::fmax(peak, 224)) / std::numbers::ln2_v<long double> + 192);
+  // The longer runs only in fewer bits: at most some 2^26 limb steps in all.
+  const long mostTerms = bits <= 1024 ? kMostTerms : kMostTerms / 4;
   struct Number {
     mpf_t v;
     explicit Number(mp_bitcnt_t n) { mpf_init2(v, n); }
@@ -325,9 +327,23 @@ double hypSeriesInPrecision(double p, double q, double r, double x, bool pfaff) 
   mpf_set_ui(sum.v, 1);
   mpf_set_ui(term.v, 1);
   long largest = 0;  // the largest term's binary exponent
-  const long restBits = static_cast<long>(std::ceil(std::log2(std::fabs(lw) / (1 - std::fabs(lw)))));
+  const long double wRest = std::log2(std::fabs(lw) / (1 - std::fabs(lw)));
+  const long restBits = static_cast<long>(std::ceil(wRest));
+  // Where one of p and q is at most 1 and the other, t, below r, past -p and -q f(j) is at most
+  // (t + j) / (r + j), below 1 - (r - t) / (2 r) up to j = r: the ratios are at most rho = |w| times
+  // that there and |w| beyond, and the rest at most rho / (1 - rho) + rho^(r - k) |w| / (1 - |w|)
+  // times the k-th term's size (Pfaff's series near w = 1 with c far beyond a, where |w| / (1 - |w|)
+  // is some 1e6 and this some 2000: hyp2f1(1e6, -10.5, 1e9, -1e6)).
+  const long double positive = std::max({0.0L, -lp, -lq}) * (1 + 0x1p-50L) + 1;
+  long double shrink = 1;
+  if (lp <= 1 && lq < lr) shrink = std::fmin(shrink, 1 - (lr - lq) / (2 * lr));
+  if (lq <= 1 && lp < lr) shrink = std::fmin(shrink, 1 - (lr - lp) / (2 * lr));
+  const long double rho = std::fabs(lw) * shrink * (1 + 0x1p-60L), logRho = std::log2(rho);
+  const auto shrunkRestBits = [&](long k) {
+    return std::log2(rho / (1 - rho) + std::exp2((lr - k) * logRho + wRest));
+  };
   bool settled = false;
-  for (long k = 0; k < kMostTerms && !settled; ++k) {
+  for (long k = 0; k < mostTerms && !settled; ++k) {
     if (k % kPollPeriod == kPollPeriod - 1) pollInterrupt();
     const unsigned long uk = static_cast<unsigned long>(k);
     mpf_set_d(factor.v, p);
@@ -350,7 +366,8 @@ double hypSeriesInPrecision(double p, double q, double r, double x, bool pfaff) 
     mpf_get_d_2exp(&termExponent, term.v);
     mpf_get_d_2exp(&sumExponent, sum.v);
     largest = std::max(largest, termExponent);
-    settled = k + 1 >= from && termExponent + restBits < sumExponent - 101;
+    settled = (k + 1 >= from && termExponent + restBits < sumExponent - 101) ||
+              (shrink < 1 && k + 1 >= positive && k <= lr && termExponent + shrunkRestBits(k) + 1 < sumExponent - 101);
   }
   long sumExponent;
   mpf_get_d_2exp(&sumExponent, sum.v);
