@@ -262,6 +262,11 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(1e9, -0.5, 1e17)", "-inf"},
       {"hyperg(-1e9, -0.5, -1e9)", "-inf"},
       {"hyperg(1e300, -0.5, 1e300)", "-inf"},
+      // For b < -1 the terms past the n-th, n = floor(-b), have the sign of (b)_(n+1) and their peak
+      // outweighs all before it (mpmath's series misses them: 0.8165 for the 1F1(0.5; -2000.5; 1000)
+      // whose terms add to some -1.4e700).
+      {"hyperg(0.5, -2147483647.5, 1e9)", "inf"},
+      {"hyperg(-1e17, -2147483647.5, -1e9)", "inf"},
       // |a| huge beside b and x, x of the sign of b/2 - a: about Gamma(b) e^(x/2) s^(1-b)
       // J_(b-1)(2s), s = sqrt((b/2 - a) x), whose phase 2s runs to 1e150 (mpmath: hyp1f1 up to a
       // of 1e5, the convergent series of such Bessel functions in its own precision beyond; the
