@@ -331,16 +331,16 @@ double hypSeriesInPrecision(double p, double q, double r, double x, bool pfaff) 
   const long restBits = static_cast<long>(std::ceil(wRest));
   // Where one of p and q is at most 1 and the other, t, below r, past -p and -q f(j) is at most
   // (t + j) / (r + j), below 1 - (r - t) / (2 r) up to j = r: the ratios are at most rho = |w| times
-  // that there and |w| beyond, and the rest at most rho / (1 - rho) + rho^(r - k) |w| / (1 - |w|)
-  // times the k-th term's size (Pfaff's series near w = 1 with c far beyond a, where |w| / (1 - |w|)
-  // is some 1e6 and this some 2000: hyp2f1(1e6, -10.5, 1e9, -1e6)).
+  // that there and |w| beyond, and the rest past the term k at most rho / (1 - rho) + rho^(floor(r)
+  // - k) |w| / (1 - |w|) times its size (Pfaff's series near w = 1 with c far beyond a, where |w| /
+  // (1 - |w|) is some 1e6 and this some 2000: hyp2f1(1e6, -10.5, 1e9, -1e6)).
   const long double positive = std::max({0.0L, -lp, -lq}) * (1 + 0x1p-50L) + 1;
   long double shrink = 1;
   if (lp <= 1 && lq < lr) shrink = std::fmin(shrink, 1 - (lr - lq) / (2 * lr));
   if (lq <= 1 && lp < lr) shrink = std::fmin(shrink, 1 - (lr - lp) / (2 * lr));
   const long double rho = std::fabs(lw) * shrink * (1 + 0x1p-60L), logRho = std::log2(rho);
   const auto shrunkRestBits = [&](long k) {
-    return std::log2(rho / (1 - rho) + std::exp2((lr - k) * logRho + wRest));
+    return std::log2(rho / (1 - rho) + std::exp2((std::floor(lr) - k) * logRho + wRest));
   };
   bool settled = false;
   for (long k = 0; k < mostTerms && !settled; ++k) {
