@@ -7,13 +7,14 @@ a point it does not settle in time or within 10^6 terms counts as unknown. For e
 NaNs where mpmath has a value (by region: the sign and size of each parameter and of x), its
 NaNs where mpmath has none or is unknown; for the builds after the first, each answer that
 differs from the first's, towards mpmath or away from it (in units in the last place, or a NaN
-or infinity mended or made), and how many of those mpmath cannot check.
+or infinity mended or made), and how many of those mpmath cannot check. With --list, each NaN
+where mpmath has a value is listed with it.
 
-usage: bench/hyp2f1_accuracy.py [--cpu K] [--jobs N] [--cache FILE] [velmo ...]
+usage: bench/hyp2f1_accuracy.py [--cpu K] [--jobs N] [--cache FILE] [--list] [velmo ...]
 (default build/velmo; --cache keeps mpmath's answers between runs in FILE)
 """
 import collections, math, multiprocessing, os, signal, sys, tempfile, json
-from benchlib import run_script_on, take_option
+from benchlib import run_script_on, take_option, take_flag
 import mpmath as mp
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -76,6 +77,7 @@ def main():
     cpu = int(take_option(args, "--cpu", min(os.sched_getaffinity(0))))
     jobs = int(take_option(args, "--jobs", 3))
     cache_file = take_option(args, "--cache", None)
+    listed = take_flag(args, "--list")
     builds = args or [os.path.join(here, "..", "build", "velmo")]
     got = [answers(v, cpu) for v in builds]
     wanted = [i for i in range(len(POINTS))
@@ -99,6 +101,11 @@ def main():
         print("%s: NaN where mpmath has a value: %d; NaN where it has none: %d, unknown: %d" %
               (v, sum(nan_with_value.values()), nan_without["none"], nan_without["late"]))
         for reg, n in nan_with_value.most_common(12): print("   %5d  %s" % (n, reg))
+        if listed:
+            for i in wanted:
+                r = cache[POINTS[i]]
+                if math.isnan(g[i]) and r is not None and r != "late":
+                    print("   %r: mpmath %r" % (POINTS[i], r))
         if g is got[0]: continue
         moves = collections.Counter(); worse = []
         for i in wanted:

@@ -5,11 +5,13 @@ and ended after LIMIT seconds (environment, default 20), so that a call that doe
 only its own answer. Prints the calls that did not end and the NaN answers, and with --mpmath
 sorts those NaNs by mpmath's 1F1 (30 digits, each within the same limit): no value (b a pole),
 a value, or unknown (not settled in time or within 10^6 terms); the NaNs where mpmath has a value
-are listed with it.
+are listed with it, and with --list the unknown ones too. --cache keeps mpmath's answers between
+runs in FILE.
 
-usage: bench/hyperg_hostile.py [--cpu K] [--jobs N] [--mpmath] [velmo]   (default build/velmo)
+usage: bench/hyperg_hostile.py [--cpu K] [--jobs N] [--mpmath] [--list] [--cache FILE] [velmo]
+(default build/velmo)
 """
-import math, multiprocessing, os, re, select, signal, sys, time
+import json, math, multiprocessing, os, re, select, signal, sys, time
 from benchlib import start_console_on, end_console, take_option, take_flag
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -63,6 +65,8 @@ def main():
     cpu = int(take_option(args, "--cpu", min(os.sched_getaffinity(0))))
     jobs = int(take_option(args, "--jobs", 3))
     with_mpmath = take_flag(args, "--mpmath")
+    listed = take_flag(args, "--list")
+    cache_file = take_option(args, "--cache", None)
     velmo = args[0] if args else os.path.join(here, "..", "build", "velmo")
     got = {p: answer(velmo, cpu, p) for p in POINTS}
     late = [p for p in POINTS if got[p] == "late"]
@@ -70,13 +74,21 @@ def main():
     print("%s: %d calls, %d did not end, %d NaN" % (velmo, len(POINTS), len(late), len(nans)))
     for p in late: print("   did not end:", p)
     if not with_mpmath: return
+    refs = {}
+    if cache_file and os.path.exists(cache_file):
+        refs = {tuple(json.loads(k)): v for k, v in json.load(open(cache_file)).items()}
+    todo = [p for p in nans if p not in refs]
     with multiprocessing.Pool(jobs, maxtasksperchild=1) as pool:
-        refs = dict(zip(nans, pool.map(reference, nans, chunksize=1)))
+        refs.update(zip(todo, pool.map(reference, todo, chunksize=1)))
+    if cache_file:
+        json.dump({json.dumps(k): v for k, v in refs.items()}, open(cache_file, "w"))
     kinds = {k: [p for p in nans if (refs[p] if refs[p] in ("none", "late") else "value") == k]
              for k in ("none", "value", "late")}
     print("NaN where mpmath has no value: %d, a value: %d, unknown: %d" %
           tuple(len(kinds[k]) for k in ("none", "value", "late")))
     for p in kinds["value"]: print("   %r: mpmath %s" % (p, refs[p]))
+    if listed:
+        for p in kinds["late"]: print("   %r: unknown" % (p,))
 
 if __name__ == "__main__":
     main()

@@ -245,6 +245,9 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(-1e-300, 1e9, -2^53)", "1"},
       {"hyperg(1e-300, 0.5, -1e17)", "1"},
       {"hyperg(-1e-300, 0.5, -1e300)", "1"},
+      // For -3/4 <= b < 0 from b + 1 and b + 2 by the recurrence in b, each within those bounds.
+      {"hyperg(1e-300, -0.5, -1e17)", "1"},
+      {"hyperg(-1e-300, -0.5, -2^53)", "1"},
       // b so small that (a x / b) 1F1(a + 1; 2; x) is the function but for a rest of some e^(x/2):
       // that 1F1 waves as e^(x/2) cos(Phi) for a < 0 < x (and as e^(-|x|/2) for a > 0 > x, by
       // Kummer's mirror); where a x > 0 every term past the first has the sign of b.
@@ -254,6 +257,16 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(2.1e9, -1e-300, 2.1e9)", "-inf"},
       {"hyperg(-2147483647.5, 1e-300, 2147483647.5)", "inf"},
       {"hyperg(-2147483648, 1e-300, 2147483647.5)", "-inf"},
+      // The same sign past the first term for b = -1/2, a x > 0 or (by Kummer's mirror) b - a > 0 > x:
+      // the sum is 1 less a term past the doubles.
+      {"hyperg(1e9, -0.5, 1e17)", "-inf"},
+      {"hyperg(-1e9, -0.5, -1e9)", "-inf"},
+      {"hyperg(1e300, -0.5, 1e300)", "-inf"},
+      // For b < -1 the terms past the n-th, n = floor(-b), have the sign of (b)_(n+1) and their peak
+      // outweighs all before it (mpmath's series misses them: 0.8165 for the 1F1(0.5; -2000.5; 1000)
+      // whose terms add to some -1.4e700).
+      {"hyperg(0.5, -2147483647.5, 1e9)", "inf"},
+      {"hyperg(-1e17, -2147483647.5, -1e9)", "inf"},
       // |a| huge beside b and x, x of the sign of b/2 - a: about Gamma(b) e^(x/2) s^(1-b)
       // J_(b-1)(2s), s = sqrt((b/2 - a) x), whose phase 2s runs to 1e150 (mpmath: hyp1f1 up to a
       // of 1e5, the convergent series of such Bessel functions in its own precision beyond; the
@@ -384,6 +397,11 @@ TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
       // to far below the least subnormal.
       {"hyp2f1(1000, 1000, 1.5, -10)", 0},
       {"hyp2f1(1e6, 1e9, 10.5, -1e6)", 0},
+      // a and b large and positive, c beyond one of them: Euler's integral, the mean of (1 - x T)^-a
+      // over a beta law, bounds the function below the least subnormal, either parameter the law's.
+      {"hyp2f1(1000, 1e6, 1e9, -1e6)", 0},
+      {"hyp2f1(1e9, 1e6, 2147483648, -1e6)", 0},
+      {"hyp2f1(1000, 2147483648, 1e9, -1)", 0},
       // a - b whole far out with c large: Pfaff's transformation in its logarithmic case about
       // 1 / (1 - x), its finite sum leading where a - b is large (the second), its digamma series
       // alone where a = b, cancelling to some 3e4 times the sum in the fourth.
@@ -406,6 +424,18 @@ TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
       // and inside the unit circle the series itself, its terms near (-5)^n / n!.
       {"hyp2f1(1e9, -10.5, 2147483648, -10)", 79770591.43296915},
       {"hyp2f1(1e9, 1e9, 1e17, -0.5)", 0.006737947167534142},
+      // The same in multiple precision where the terms rise to some e^500 and fall to a sum near
+      // e^-500 (the first), or cancel past a long double's digits beside a c of 1e17.
+      {"hyp2f1(1e6, 1e6, 1e9, -0.5)", 9.145093736686426e-218},
+      {"hyp2f1(2147483648, 2147483648, 1e17, -0.5)", 9.679460617327841e-11},
+      // Pfaff's series so in multiple precision, its x / (x - 1) formed there too (rounded to a
+      // double it would move the first some 17 units in the last place, its terms cancelling to
+      // 1e-14 of their sizes).
+      {"hyp2f1(-10.5, -10.5, 1000, -10)", 0.29045686230860857},
+      {"hyp2f1(1e9, -10.5, 2147483648, -1e6)", 3.271494659371448e+59},
+      // Near x / (x - 1) = 1 with c far beyond a the ratios of its terms stay below |w| (1 - a / 2c)
+      // up to c, which bounds the rest by some 2000 terms' sizes, not 1e6.
+      {"hyp2f1(1e6, -10.5, 1e9, -1e6)", 3.1957986505097232e+31},
       // c far beyond a b x: the series up to its smallest term, an expansion in 1 / c.
       {"hyp2f1(1e6, 0.5, 1e9, -0.5)", 0.9997500937110482},
       {"hyp2f1(10.5, -0.5, 1000, -10)", 1.0510789922311436},

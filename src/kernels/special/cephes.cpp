@@ -1576,6 +1576,81 @@ bool hypergSumInPrecision(double a, double b, double x, long double peak, double
   return settled;
 }
 
+// Whether 1F1(a; b; x) is -inf for -1 < b < 0 by the series of positive terms of
+// hypergLogPositiveTerm: every term after the first has the sign of b there, so the sum is at most 1
+// less the peak term (e^x times that for Kummer's form), which lies past the doubles. Boost's
+// routine gave NaN at hyperg(1e9, -0.5, 1e17), some -1.5e(4.3e16).
+bool hypergNegativeTermPastTheDoubles(double a, double b, double x) {
+  return b > -1 && b < 0 && hypergLogPositiveTerm(a, b, x) > 712;
+}
+
+// 1F1(a; b; x) past the doubles for b < -1 off the poles, b = -n - f with n whole and 0 < f < 1, by
+// its series where a, x > 0 (else e^x times that of Kummer's 1F1(b - a; b; -x) where b - a > 0 >
+// x). Past the n-th its terms t_k = (a)_k x^k / ((b)_k k!) all have the sign of (b)_(n+1), (-1)^(n+1),
+// |(b)_k| = Gamma(n + 1 + f) Gamma(k - n - f) / (Gamma(f) Gamma(1 - f)) there, so that part is at
+// least its term at the peak, where the next ratio falls to 1. Before it |(b)_k| is at least n! /
+// (n - k)!, and |t_k| at most (a)_k / k! (at most 1 for a <= 1, else at most (a)_n / n!) times x^k
+// (n - k)! / n!, whose logarithm is convex in k (the factors x / (n - j) grow), so at most 1 or
+// x^n / n!: the n + 1 terms there add to at most n + 1 times those. Where the peak term passes the
+// doubles and the rest lies below e^-1 of it, the whole is infinite of that sign. mpmath's series
+// gives 0.8165 at 1F1(0.5; -2000.5; 1000), whose terms past the 2000th, of one sign, add to some
+// -1.4e700; so hyperg(0.5, -2147483647.5, 1e9), where Boost's routine gave NaN, is -inf.
+bool hypergSignedTailPastTheDoubles(double a, double b, double x, double* out) {
+  if (!(b < -1 && b > -0x1p52 && !isPoleOfGamma(b) && std::isfinite(a) && std::isfinite(x) && x != 0)) return false;
+  long double top, point, shift;
+  if (a > 0 && x > 0) {
+    top = a, point = x, shift = 0;
+  } else if (x < 0 && b - static_cast<long double>(a) > 0) {
+    top = b - static_cast<long double>(a), point = -static_cast<long double>(x), shift = x;
+  } else {
+    return false;
+  }
+  const long double lb = b, n = std::floor(-lb), f = -lb - n;
+  if (!(f > 0 && f < 1)) return false;
+  const long double half = (point - lb - 1) / 2;
+  const long double k = std::fmax(n + 1, std::floor(half + std::sqrt(half * half + (top * point - lb))));
+  if (!(k < 0x1p62L)) return false;
+  const long double peakParts[] = {std::lgamma(top + k), -std::lgamma(top), k * std::log(point), -std::lgamma(k + 1),
+                                   -std::lgamma(n + 1 + f), std::lgamma(f), -std::lgamma(k - n - f), std::lgamma(1 - f),
+                                   shift};
+  long double peak = 0, peakSize = 0;
+  for (long double part : peakParts) peak += part, peakSize += std::fabs(part);
+  peak -= peakSize * 0x1p-58L;
+  const long double lgN = std::lgamma(n + 1);
+  const long double rising = top > 1 ? std::fmax(0.0L, std::lgamma(top + n) - std::lgamma(top) - lgN) : 0;
+  const long double falling = std::fmax(0.0L, n * std::log(point) - lgN);
+  const long double headParts[] = {rising, falling, std::log(n + 1), shift};
+  long double head = 0, headSize = 0;
+  for (long double part : headParts) head += part, headSize += std::fabs(part);
+  head += (headSize + std::fabs(std::lgamma(top + n)) + std::fabs(std::lgamma(top)) + 2 * std::fabs(lgN)) * 0x1p-58L;
+  if (!(peak > 713 && head < peak - 1)) return false;
+  *out = hypergWholeIsOdd(n) ? kInf : -kInf;
+  return true;
+}
+
+// Whether 1F1(a; b; x) rounds to 1 for 0 < |a| <= 2^-80, -3/4 <= b < 0 and x <= -1, from b' = b + 1
+// and b' + 1 (both at least 1/4, where hypergBetaNearOne's bounds hold) by the recurrence in b,
+//   b' (b' - 1) M(a, b' - 1, x) + b' (1 - b' - x) M(a, b', x) + x (b' - a) M(a, b' + 1, x) = 0:
+// with M(a, beta, x) = 1 + e each, M(a, b, x) = 1 + a x / D - (b' (1 - b' - x) e0 + x (b' - a) e1) / D,
+// D = b' (b' - 1). For a > 0, 0 <= -e <= |x| d + (2 log(1/d) + 2 / (beta - a)) 1.14 a (the chance
+// that the beta law passes d), with d = 2^-70 |D| / (|x| (1 + |x|)); for a < 0, 0 <= e <= (|a| /
+// beta) (2.3 (beta + 1) (2 + log|x|) + 2). Where the whole lies within 2^-56 of 1 it rounds to 1.
+// Boost's routine gave NaN at hyperg(1e-300, -0.5, -1e17), mpmath's 1.
+bool hypergNearOneByRecurrence(double a, double b, double x) {
+  if (!(a != 0 && std::fabs(a) <= 0x1p-80 && b >= -0.75 && b < 0 && x <= -1 && x > -kInf)) return false;
+  const long double la = a, lb = b, y = -static_cast<long double>(x), near = lb + 1;
+  if (near - 1 != lb) return false;  // b + 1 held exactly
+  const long double d = near * (1 - near);  // |D|
+  const auto deviation = [&](long double beta) {
+    if (la < 0) return -la / beta * (2.3L * (beta + 1) * (2 + std::log(y)) + 2);
+    const long double spread = 0x1p-70L * d / (y * (1 + y));
+    return y * spread + (2 * -std::log(spread) + 2 / (beta - la)) * 1.14L * la;
+  };
+  const long double e = std::fmax(deviation(near), deviation(near + 1));
+  const long double bound = std::fabs(la) * y / d + (near * (1 - near + y) + y * (near + std::fabs(la))) * e / d;
+  return bound * (1 + 0x1p-50L) < 0x1p-56L;
+}
+
 // Boost's series for large |x| keeps its prefix's scale - x itself, (a - b) ln x, ln Gamma(b)
 // and ln Gamma(a), each cut to an int - as a sum in one int, to which its caller adds x cut to
 // an int after Kummer's transformation; where a partial sum leaves the int's range it overflows
@@ -1641,7 +1716,9 @@ double hyperg(double a, double b, double x) {
                              : guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
   if (!std::isnan(byBoost)) return byBoost;
   if (double bySeries; hypergBySeriesWhereBoostFails(a, b, x, &bySeries)) return bySeries;
-  if (hypergBetaNearOne(a, b, x)) return 1.0;
+  if (hypergBetaNearOne(a, b, x) || hypergNearOneByRecurrence(a, b, x)) return 1.0;
+  if (hypergNegativeTermPastTheDoubles(a, b, x)) return -kInf;
+  if (double past; hypergSignedTailPastTheDoubles(a, b, x, &past)) return past;
   if (double farOut; hypergFarOutWhereBoostFails(a, b, x, &farOut)) return farOut;
   if (double farOut; hypergFarOutByWatson(a, b, x, &farOut)) return farOut;
   return byBoost;
@@ -1660,7 +1737,9 @@ double hyp2f1PastTheRoutes(double a, double b, double c, double x) {
   if (double pfaff = large::hyp2f1PfaffSeries(a, b, c, x); !std::isnan(pfaff)) return pfaff;
   if (double logarithmic = large::hyp2f1LogarithmicReciprocal(a, b, c, x); !std::isnan(logarithmic))
     return logarithmic;
-  return large::hyp2f1LongSeries(a, b, c, x);
+  if (double longSeries = large::hyp2f1LongSeries(a, b, c, x); !std::isnan(longSeries)) return longSeries;
+  if (double inPrecision = large::hyp2f1SeriesInPrecision(a, b, c, x); !std::isnan(inPrecision)) return inPrecision;
+  return large::hyp2f1EulerBelowTheDoubles(a, b, c, x) ? 0.0 : kNaN;
 }
 }  // namespace
 

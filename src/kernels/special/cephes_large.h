@@ -44,6 +44,13 @@ double hyp2f1LongSeries(double a, double b, double c, double x);
 // For c large and positive beside a b x, the series to its smallest term, which holds there as
 // an expansion in 1/c even where |x| >= 1.
 double hyp2f1LargeC(double a, double b, double c, double x);
+// For x < 0 and c > 0, the series in multiple precision where its terms cancel past a long
+// double's digits, up to some 2^14 of them: for -1 < x < 0 the series itself, else (or where that
+// gives way) Pfaff's (1 - x)^-a F(a, c - b; c; x / (x - 1)), led by either parameter.
+double hyp2f1SeriesInPrecision(double a, double b, double c, double x);
+// For x < 0, a, b > 0 and c at least 1 beyond one of them: whether Euler's integral bounds 2F1
+// below half the least subnormal (it is positive there).
+bool hyp2f1EulerBelowTheDoubles(double a, double b, double c, double x);
 
 // Orders at and beyond this take the asymptotic routes below.
 constexpr double kLargeOrder = 1e7;

@@ -6,9 +6,12 @@
 #include "kernels/special/cephes_large.h"
 #include "kernels/special/cephes.h"
 #include "core/exits.h"
+#include <gmp.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <utility>
 #include <boost/math/policies/policy.hpp>
 #include <boost/math/special_functions/cos_pi.hpp>
@@ -270,6 +273,110 @@ long double hypPsiLessLog(long double z) {
   const long double r2 = 1 / (z * z);
   return -0.5L / z -
          r2 * (1.0L / 12 - r2 * (1.0L / 120 - r2 * (1.0L / 252 - r2 * (1.0L / 240 - r2 * (1.0L / 132 - r2 * 691.0L / 32760)))));
+}
+
+// F(p, q; r; w) by its series in multiple precision, for w = x or Pfaff's x / (x - 1) (formed in
+// that precision: a rounded one would move a sum that cancels), 0 < |w| < 1 and r > 0, where its
+// terms cancel past a long double's digits; NaN where it does not settle within 2^16 terms (2^14
+// past 1024 bits), its terms pass e^1024 or the sum loses its digits. The ratio of a term to the
+// one before, f(j) w with f(j) = (p + j) (q + j) / ((r + j) (j + 1)), has f(j) - 1 = ((p + q - r - 1)
+// j + p q - r) / ((r + j) (j + 1)): with r + 1 > p + q its numerator falls with j, so from J = (p q -
+// r) / (r + 1 - p - q) on, and past -p and -q (where the factors turn positive), |f| is at most 1,
+// the terms fall, and past a term k >= J the rest is at most its size times |w| / (1 - |w|). A
+// first pass in long double finds the largest term's logarithm L (the terms rise to some e^L and
+// the sum may be far smaller: hyp2f1(1e6, 1e6, 1e9, -0.5), mpmath's 9.145093736686426e-218, was
+// NaN, its terms near 500^k / k!); the sum then runs in (L + max(L, 224)) / log 2 + 192 bits until
+// the rest is below 2^-100 of it. Each term carries at most six roundings per step before it (w's
+// two among them) and each addition one, some 2^35 units at most over 2^16 terms: where the sum
+// keeps 100 bits above the largest term's last ones, they are far below half a unit of a double.
+double hypSeriesInPrecision(double p, double q, double r, double x, bool pfaff) {
+  constexpr long kMostTerms = 1L << 16;
+  constexpr long double kMostPeak = 1024;  // some 3,500 bits, a few milliseconds over 2^14 terms
+  const long double lw = pfaff ? x / (x - 1.0L) : x;
+  if (!(lw != 0 && std::fabs(lw) < 1 && r > 0 && std::isfinite(p + q + r))) return kHypNaN;
+  const long double lp = p, lq = q, lr = r, gap = lr + 1 - lp - lq;
+  if (!(gap > 0)) return kHypNaN;
+  const long double from = std::max({0.0L, -lp, -lq, (lp * lq - lr) / gap}) * (1 + 0x1p-50L) + 1;
+  long double logTerm = 0, peak = 0;
+  bool falling = false;
+  for (long k = 0; k < kMostTerms && !falling; ++k) {
+    if (k % kPollPeriod == kPollPeriod - 1) pollInterrupt();
+    const long double kd = k, size = std::fabs((lp + kd) * (lq + kd) * lw / ((lr + kd) * (kd + 1)));
+    falling = size == 0;  // the series ends: a polynomial
+    if (falling) break;
+    logTerm += std::log(size);
+    peak = std::fmax(peak, logTerm);
+    falling = kd + 1 >= from && logTerm < peak;
+  }
+  if (!falling || !(peak <= kMostPeak)) return kHypNaN;
+  const mp_bitcnt_t bits = static_cast<mp_bitcnt_t>((peak + std::fmax(peak, 224)) / std::numbers::ln2_v<long double> + 192);
+  // The longer runs only in fewer bits: at most some 2^26 limb steps in all.
+  const long mostTerms = bits <= 1024 ? kMostTerms : kMostTerms / 4;
+  struct Number {
+    mpf_t v;
+    explicit Number(mp_bitcnt_t n) { mpf_init2(v, n); }
+    Number(const Number&) = delete;
+    Number& operator=(const Number&) = delete;
+    ~Number() { mpf_clear(v); }
+  } sum(bits), term(bits), factor(bits), ratio(bits);
+  mpf_set_d(ratio.v, x);
+  if (pfaff) {
+    mpf_sub_ui(factor.v, ratio.v, 1);
+    mpf_div(ratio.v, ratio.v, factor.v);
+  }
+  mpf_set_ui(sum.v, 1);
+  mpf_set_ui(term.v, 1);
+  long largest = 0;  // the largest term's binary exponent
+  const long double wRest = std::log2(std::fabs(lw) / (1 - std::fabs(lw)));
+  const long restBits = static_cast<long>(std::ceil(wRest));
+  // Where one of p and q is at most 1 and the other, t, below r, past -p and -q f(j) is at most
+  // (t + j) / (r + j), below 1 - (r - t) / (2 r) up to j = r: the ratios are at most rho = |w| times
+  // that there and |w| beyond, and the rest past the term k at most rho / (1 - rho) + rho^(floor(r)
+  // - k) |w| / (1 - |w|) times its size (Pfaff's series near w = 1 with c far beyond a, where |w| /
+  // (1 - |w|) is some 1e6 and this some 2000: hyp2f1(1e6, -10.5, 1e9, -1e6)).
+  const long double positive = std::max({0.0L, -lp, -lq}) * (1 + 0x1p-50L) + 1;
+  long double shrink = 1;
+  if (lp <= 1 && lq < lr) shrink = std::fmin(shrink, 1 - (lr - lq) / (2 * lr));
+  if (lq <= 1 && lp < lr) shrink = std::fmin(shrink, 1 - (lr - lp) / (2 * lr));
+  const long double rho = std::fabs(lw) * shrink * (1 + 0x1p-60L), logRho = std::log2(rho);
+  const auto shrunkRestBits = [&](long k) {
+    return std::log2(rho / (1 - rho) + std::exp2((std::floor(lr) - k) * logRho + wRest));
+  };
+  bool settled = false;
+  for (long k = 0; k < mostTerms && !settled; ++k) {
+    if (k % kPollPeriod == kPollPeriod - 1) pollInterrupt();
+    const unsigned long uk = static_cast<unsigned long>(k);
+    mpf_set_d(factor.v, p);
+    mpf_add_ui(factor.v, factor.v, uk);
+    mpf_mul(term.v, term.v, factor.v);
+    mpf_set_d(factor.v, q);
+    mpf_add_ui(factor.v, factor.v, uk);
+    mpf_mul(term.v, term.v, factor.v);
+    mpf_mul(term.v, term.v, ratio.v);
+    mpf_set_d(factor.v, r);
+    mpf_add_ui(factor.v, factor.v, uk);
+    mpf_div(term.v, term.v, factor.v);
+    mpf_div_ui(term.v, term.v, uk + 1);
+    if (mpf_sgn(term.v) == 0) {
+      settled = true;
+      break;
+    }
+    mpf_add(sum.v, sum.v, term.v);
+    long termExponent, sumExponent;
+    mpf_get_d_2exp(&termExponent, term.v);
+    mpf_get_d_2exp(&sumExponent, sum.v);
+    largest = std::max(largest, termExponent);
+    settled = (k + 1 >= from && termExponent + restBits < sumExponent - 101) ||
+              (shrink < 1 && k + 1 >= positive && k <= lr && termExponent + shrunkRestBits(k) + 1 < sumExponent - 101);
+  }
+  long sumExponent;
+  mpf_get_d_2exp(&sumExponent, sum.v);
+  if (!settled || mpf_sgn(sum.v) == 0 || sumExponent <= largest - static_cast<long>(bits) + 100) return kHypNaN;
+  if (!(sumExponent > -1000 && sumExponent < 1000)) return kHypNaN;  // two doubles hold it
+  const double hi = mpf_get_d(sum.v);
+  mpf_set_d(factor.v, hi);
+  mpf_sub(sum.v, sum.v, factor.v);
+  return hi + mpf_get_d(sum.v);
 }
 
 }  // namespace
@@ -556,6 +663,74 @@ double hyp2f1LargeC(double a, double b, double c, double x) {
     if (term == 0 || std::fabs(term) <= kHypEps * 0.25 * std::fabs(sum)) return sum;
   }
   return kHypNaN;
+}
+
+double hyp2f1SeriesInPrecision(double a, double b, double c, double x) {
+  // The series F(p, q; r; w) itself for -1 < x < 0, else (1 - x)^-p F(p, r - q; r; x / (x - 1)),
+  // led by either parameter, with c - q held exactly (Pfaff's).
+  if (!(x < 0 && x > -HUGE_VAL && c > 0 && std::isfinite(a + b + c))) return kHypNaN;
+  if (x > -1)
+    if (const double direct = hypSeriesInPrecision(a, b, c, x, false); !std::isnan(direct)) return direct;
+  const long double lx = x, base = 1 - lx;
+  const bool baseExact = base - 1 == -lx;
+  for (int i = 0; i < 2; ++i) {
+    const double lead = i == 0 ? a : b, other = i == 0 ? b : a, q = c - other;
+    if (static_cast<long double>(q) != static_cast<long double>(c) - other) continue;
+    // A rounded 1 - x moves the power by |lead| units of a long double at most.
+    if (!baseExact && !(std::fabs(lead) <= 0x1p10)) continue;
+    const double series = hypSeriesInPrecision(lead, q, c, x, true);
+    if (std::isnan(series)) continue;
+    const double value = static_cast<double>(std::pow(base, -static_cast<long double>(lead)) * series);
+    if (std::isnormal(value)) return value;
+  }
+  return kHypNaN;
+}
+
+bool hyp2f1EulerBelowTheDoubles(double a, double b, double c, double x) {
+  // With the smaller parameter b >= 1 as the shape, c - b - 1 >= 0 and a > 0 (either way round),
+  // Euler's integral makes 2F1 the mean of (1 + y T)^-a over the beta law of T with parameters b
+  // and c - b, y = -x: F = (1 / B) int_0^1 e^g(t) (1 + y t)^-a dt, g(t) = (b - 1) log t + (c - b - 1)
+  // log(1 - t), B = B(b, c - b). g is concave, so below its mode, where g'(s) > 0, the mass up to s,
+  // int_0^s e^g, is at most e^g(s) / g'(s) (the tangent at s lies above g). Split [0, 1] at s_1 <
+  // ... < s_N (the last the mode) and take (1 + y t)^-a, falling in t, at each piece's left end:
+  //   F <= sum_(i<N) (1 + y s_i)^-a min(1, e^g(s_(i+1)) / (g'(s_(i+1)) B)) + (1 + y s_N)^-a,
+  // s_0 = 0. The s_i run geometrically over 32 e-folds below the mode; wherever the largest piece
+  // times N + 1 lies below e^-800 (its logarithm's roundings, at most 2^-56 of its parts' sizes,
+  // taken off the margin), so does F. hyp2f1(1e3, 1e6, 1e9, -1e6), some e^-6600, and
+  // hyp2f1(1e3, 2147483648, 1e9, -1) were NaN.
+  if (!(x < 0 && x > -HUGE_VAL && a > 0 && b > 0 && std::isfinite(a + b + c))) return false;
+  constexpr int kPieces = 128;
+  constexpr long double kSpan = 32;
+  const long double y = -static_cast<long double>(x);
+  for (int i = 0; i < 2; ++i) {
+    const long double shape = i == 0 ? b : a, power = i == 0 ? a : b, lc = c;
+    if (!(shape >= 1 && lc - shape - 1 >= 0 && lc > 2)) continue;
+    const long double rest = lc - shape - 1, mode = (shape - 1) / (lc - 2);
+    if (!(mode > 0)) continue;
+    const long double lgParts[] = {std::lgamma(shape), std::lgamma(lc - shape), -std::lgamma(lc)};
+    long double logBeta = 0, partsSize = 0, pieceSize = 0;
+    for (long double part : lgParts) logBeta += part, partsSize += std::fabs(part);
+    long double largest = -HUGE_VALL, left = 0;
+    for (int k = 1; k <= kPieces; ++k) {
+      const long double s = k == kPieces ? mode : mode * std::exp(-kSpan * (kPieces - k) / kPieces);
+      long double mass = 0;  // log of the mass up to s, at most 0
+      if (k < kPieces) {
+        const long double g = (shape - 1) * std::log(s) + rest * std::log1p(-s);
+        const long double slope = (shape - 1) / s - rest / (1 - s);
+        if (!(slope > 0)) break;
+        mass = std::fmin(0.0L, g - std::log(slope) - logBeta);
+        pieceSize = std::fmax(pieceSize, std::fabs(g) + std::fabs(std::log(slope)));
+      }
+      const long double fall = -power * std::log1p(y * left);
+      pieceSize = std::fmax(pieceSize, std::fabs(fall));
+      largest = std::fmax(largest, fall + mass);
+      left = s;
+    }
+    const long double last = -power * std::log1p(y * left);
+    largest = std::fmax(largest, last) + std::log(kPieces + 1.0L);
+    if (largest + (partsSize + 2 * pieceSize + std::fabs(last)) * 0x1p-56L < -800) return true;
+  }
+  return false;
 }
 
 }  // namespace cephes::large
