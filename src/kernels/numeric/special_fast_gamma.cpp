@@ -279,6 +279,7 @@ constexpr size_t kPsiBlock = 256;
 
 // ψ(x) for 1e-300 <= x < 64, NaN elsewhere, over a block of n <= kPsiBlock elements, the
 // polynomials all at once.
+template <int W>
 PIECE_LANES_INLINE void psiBlock(const double* x, double* out, size_t n) {
   const PsiPiece* piece[kPsiBlock];
   double at[kPsiBlock];
@@ -287,7 +288,7 @@ PIECE_LANES_INLINE void psiBlock(const double* x, double* out, size_t n) {
     at[k] = ok ? x[k] : 2.5;
     piece[k] = &kPsiPieces[psiPieceOf(at[k])];
   }
-  piece_lanes::all<PsiRestForm>(piece, at, out, n);
+  piece_lanes::all<PsiRestForm, W>(piece, at, out, n);
   for (size_t k = 0; k < n; ++k) {
     const bool ok = x[k] >= 1e-300 && x[k] < kPsiTop;
     const PsiPiece& p = *piece[k];
@@ -298,8 +299,8 @@ PIECE_LANES_INLINE void psiBlock(const double* x, double* out, size_t n) {
 
 // The blocks, then the library's routine for each element they left (NaN).
 void psiMap(const double* x, double* out, size_t n) {
-  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
-    for (size_t k = 0; k < n; k += kPsiBlock) psiBlock(x + k, out + k, n - k < kPsiBlock ? n - k : kPsiBlock);
+  path_width::onPathWidth([=](auto w) __attribute__((always_inline)) {
+    for (size_t k = 0; k < n; k += kPsiBlock) psiBlock<decltype(w)::value>(x + k, out + k, n - k < kPsiBlock ? n - k : kPsiBlock);
   });
   for (size_t k = 0; k < n; ++k)
     if (out[k] != out[k]) out[k] = cephes::psi(x[k]);
@@ -327,6 +328,7 @@ constexpr size_t kNdtriBlock = 256;
 // (the upper by symmetry, 1 - y exact there): pieces in y itself down to 2^-12, the last before
 // 1/2 as t q(t) with t = y - 1/2 (exact), and in L = -ln(y) below, where the rounding of L moves
 // the result by less than half its own.
+template <int W>
 PIECE_LANES_INLINE void ndtriBlock(const double* y, double* out, size_t n) {
   const NdtriPiece* piece[kNdtriBlock];
   double at[kNdtriBlock], value[kNdtriBlock], factor[kNdtriBlock];
@@ -346,7 +348,7 @@ PIECE_LANES_INLINE void ndtriBlock(const double* y, double* out, size_t n) {
     // The factor t and the sign as products (by 1 where there is none), exact, so no branch.
     factor[k] = (piece[k]->root ? at[k] - piece[k]->centre : 1.0) * (p > 0.5 ? -1.0 : 1.0);
   }
-  piece_lanes::all<NdtriForm>(piece, at, value, n);
+  piece_lanes::all<NdtriForm, W>(piece, at, value, n);
   for (size_t k = 0; k < n; ++k) {
     const bool ok = y[k] > 0 && y[k] < 1 && y[k] != 0.5;
     out[k] = ok ? factor[k] * value[k] : kNaN;
@@ -354,8 +356,8 @@ PIECE_LANES_INLINE void ndtriBlock(const double* y, double* out, size_t n) {
 }
 
 void ndtriMap(const double* y, double* out, size_t n) {
-  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
-    for (size_t k = 0; k < n; k += kNdtriBlock) ndtriBlock(y + k, out + k, n - k < kNdtriBlock ? n - k : kNdtriBlock);
+  path_width::onPathWidth([=](auto w) __attribute__((always_inline)) {
+    for (size_t k = 0; k < n; k += kNdtriBlock) ndtriBlock<decltype(w)::value>(y + k, out + k, n - k < kNdtriBlock ? n - k : kNdtriBlock);
   });
   for (size_t k = 0; k < n; ++k)
     if (out[k] != out[k]) out[k] = cephes::ndtri(y[k]);

@@ -90,6 +90,7 @@ constexpr double kSmallest = 0x1p-20;
 // rest. Below 4 the series' forms in u = a^2 (Ci's with its logarithm), above the slowly varying
 // factors f and g of the waves, in a to 64 and in w = 1/a^2 past it: two polynomials for each
 // element, all of the block at once, then the logarithm or the sine and cosine element by element.
+template <int W>
 PIECE_LANES_INLINE void siciBlock(const double* x, double* si, double* ci, size_t n) {
   const PairPiece* piece[2 * kBlock];
   double at[2 * kBlock], value[2 * kBlock], middle[kBlock];
@@ -107,7 +108,7 @@ PIECE_LANES_INLINE void siciBlock(const double* x, double* si, double* ci, size_
     piece[n + k] = small ? &kCiSmall[0] : tail ? &kSiciGTail[0] : &kSiciG[gPiece[k]];
     at[k] = at[n + k] = small ? a * a : tail ? 1 / a / a : a;
   }
-  piece_lanes::all<PairForm>(piece, at, value, 2 * n);
+  piece_lanes::all<PairForm, W>(piece, at, value, 2 * n);
   // The sine and cosine of the waves through the vector math's, as fresnel's phases, and Ci's
   // logarithms through the lanes that give the C library's own. The elements that need neither
   // take an argument on each one's main path (a zero would go to the C library one at a time).
@@ -165,6 +166,7 @@ inline void fresnelPhase(cephes::TwoDouble theta, double ch, double sh, double* 
 // the rest. To 1 the series' forms in u = a^4, to 2 the functions themselves, past 2 the slowly
 // varying factors f and g of the waves, in a to 32 and in w = 1/a^4 past it: two polynomials for
 // each element, all of the block at once, then the phase element by element.
+template <int W>
 PIECE_LANES_INLINE void fresnelBlock(const double* x, double* s, double* c, size_t n) {
   const PairPiece* piece[2 * kBlock];
   double at[2 * kBlock], value[2 * kBlock], near[kBlock], middle[kBlock];
@@ -186,13 +188,14 @@ PIECE_LANES_INLINE void fresnelBlock(const double* x, double* s, double* c, size
     piece[n + k] = series ? &kFresnelCSmall[0] : direct ? &kFresnelC[cPiece[k]] : tail ? &kFresnelGTail[0] : &kFresnelG[gPiece[k]];
     at[k] = at[n + k] = series ? a2 * a2 : tail ? r * r : a;
   }
-  piece_lanes::all<PairForm>(piece, at, value, 2 * n);
+  piece_lanes::all<PairForm, W>(piece, at, value, 2 * n);
   // The waves' phases through the vector math's sine and cosine, which the C library's take some
-  // five times as long for (within an ulp either way); the other elements take a phase of 0.
+  // five times as long for (within an ulp either way). The other elements take a phase on the
+  // vector math's main path: a zero would go to the C library one element at a time.
   double phase[kBlock], cosine[kBlock], sine[kBlock];
   for (size_t k = 0; k < n; ++k) {
     const double a = std::fabs(x[k]);
-    phase[k] = a > 2 && a <= kFresnelTop ? fresnelTheta(a).hi : 0.0;
+    phase[k] = a > 2 && a <= kFresnelTop ? fresnelTheta(a).hi : 5.0;
   }
   vecMap(VecFn::Cos, phase, cosine, n);
   vecMap(VecFn::Sin, phase, sine, n);
@@ -231,7 +234,7 @@ void pairRest(const double* x, double* first, double* second, size_t n, Slow slo
 // K(1 - p) (kE false) or E(1 - p) of a block of n <= kBlock elements: for p in [2^-1022, 1] the
 // logarithmic forms below 1/4, the plain pieces above, all polynomials of the block at once; the
 // routine for the rest.
-template <bool kE>
+template <bool kE, int W>
 PIECE_LANES_INLINE void ellipticBlock(const double* x, double* out, size_t n) {
   const PairPiece* piece[2 * kBlock];
   double at[2 * kBlock], value[2 * kBlock];
@@ -263,7 +266,7 @@ PIECE_LANES_INLINE void ellipticBlock(const double* x, double* out, size_t n) {
     logged[logs] = static_cast<unsigned short>(k);
     logs += small;
   }
-  piece_lanes::all<PairForm>(piece, at, value, n + logs);
+  piece_lanes::all<PairForm, W>(piece, at, value, n + logs);
   for (size_t j = 0; j < logs; ++j) {
     const size_t k = logged[j];
     const double p = at[k], factor = value[n + j];
@@ -275,8 +278,8 @@ PIECE_LANES_INLINE void ellipticBlock(const double* x, double* out, size_t n) {
 
 template <bool kE>
 void ellipticMap(const double* x, double* out, size_t n) {
-  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
-    for (size_t k = 0; k < n; k += kBlock) ellipticBlock<kE>(x + k, out + k, n - k < kBlock ? n - k : kBlock);
+  path_width::onPathWidth([=](auto w) __attribute__((always_inline)) {
+    for (size_t k = 0; k < n; k += kBlock) ellipticBlock<kE, decltype(w)::value>(x + k, out + k, n - k < kBlock ? n - k : kBlock);
   });
 }
 
@@ -300,17 +303,17 @@ inline void airyForm(double x, double* ai, double* bi) {
 }  // namespace special_pairs
 
 void siciFastMap(const double* x, double* si, double* ci, size_t n) {
-  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
+  path_width::onPathWidth([=](auto w) __attribute__((always_inline)) {
     for (size_t k = 0; k < n; k += special_pairs::kBlock)
-      special_pairs::siciBlock(x + k, si + k, ci + k, n - k < special_pairs::kBlock ? n - k : special_pairs::kBlock);
+      special_pairs::siciBlock<decltype(w)::value>(x + k, si + k, ci + k, n - k < special_pairs::kBlock ? n - k : special_pairs::kBlock);
   });
   special_pairs::pairRest(x, si, ci, n, [](double v, double* s, double* c) { cephes::sici(v, s, c); });
 }
 
 void fresnelFastMap(const double* x, double* s, double* c, size_t n) {
-  piece_lanes::onWidest([=]() __attribute__((always_inline)) {
+  path_width::onPathWidth([=](auto w) __attribute__((always_inline)) {
     for (size_t k = 0; k < n; k += special_pairs::kBlock)
-      special_pairs::fresnelBlock(x + k, s + k, c + k, n - k < special_pairs::kBlock ? n - k : special_pairs::kBlock);
+      special_pairs::fresnelBlock<decltype(w)::value>(x + k, s + k, c + k, n - k < special_pairs::kBlock ? n - k : special_pairs::kBlock);
   });
   special_pairs::pairRest(x, s, c, n, [](double v, double* ss, double* cc) { cephes::fresnl(v, ss, cc); });
 }
