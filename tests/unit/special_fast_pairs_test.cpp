@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 #include "kernels/numeric/gamma_bessel.h"
+#include "kernels/numeric/special_fast_pairs.h"
 #include "kernels/special/cephes.h"
 #include "support/command_fixtures.h"
 #include "support/console_harness.h"
 #include "support/real_elements.h"
+#include "support/vec_paths.h"
 #include "values/vector.h"
 
 namespace {
@@ -177,6 +179,57 @@ TEST_F(SpecialFastPairsTest, ArraysAcrossThePiecesAndBlocks) {
       expectAsRoutine(f, f.pair ? (fresnel ? near : xs) : ps, false);
     }
   }
+}
+
+// The polynomials run eight points at a time in registers of the path's width: every length to
+// 70 (a short last group at each place) over the pieces and their edges gives the same bits on
+// every path. sici and fresnl where no sine or cosine enters (those of the vector math may differ
+// in the last place from path to path).
+TEST_F(SpecialFastPairsTest, PolynomialsTheSameOnEveryPathAtEveryLength) {
+  std::mt19937_64 gen(7);
+  std::uniform_real_distribution<double> unit(-0.1, 1.1), wide(-4, 4);
+  std::vector<double> ps(70), xs(70);
+  for (size_t k = 0; k < 70; ++k) {
+    ps[k] = unit(gen);
+    xs[k] = wide(gen);
+  }
+  const double edges[] = {NAN, -0.0, 4.9406564584124654e-324, 0x1p-1022, 0.25, std::nextafter(0.25, 0), 1.0,
+                          std::nextafter(1.0, 0), 0x1p-20, 2.0, std::nextafter(2.0, 0), 4.0, -HUGE_VAL};
+  for (size_t k = 0; k < std::size(edges); ++k) ps[5 * k + 2] = xs[5 * k + 2] = edges[k];
+  const struct {
+    const char* name;
+    const std::vector<double>& in;
+    void (*map)(const double*, double*, double*, size_t);
+  } kinds[] = {
+      {"ellpk", ps, [](const double* x, double* v, double*, size_t n) { ellpkFastMap(x, v, n); }},
+      {"ellpe", ps, [](const double* x, double* v, double*, size_t n) { ellpeFastMap(x, v, n); }},
+      {"sici", xs, siciFastMap},
+      {"fresnl", xs, [](const double* x, double* s, double* c, size_t n) {
+         std::vector<double> near(x, x + n);
+         for (double& v : near) v /= 2;
+         fresnelFastMap(near.data(), s, c, n);
+       }}};
+  const VecPath before = vecPath();
+  const std::vector<VecPath> paths = availableVecPaths();
+  for (const auto& kind : kinds)
+    for (size_t n = 1; n <= 70; ++n) {
+      std::vector<double> first[2];
+      for (VecPath p : paths) {
+        setVecPath(p);
+        std::vector<double> got[2] = {std::vector<double>(n), std::vector<double>(n)};
+        kind.map(kind.in.data() + (70 - n) / 2, got[0].data(), got[1].data(), n);
+        if (p == paths[0]) {
+          first[0] = got[0];
+          first[1] = got[1];
+          continue;
+        }
+        for (int j = 0; j < 2; ++j)
+          for (size_t k = 0; k < n; ++k)
+            ASSERT_TRUE(::sameBits(got[j][k], first[j][k]) || (std::isnan(got[j][k]) && std::isnan(first[j][k])))
+                << kind.name << " path " << static_cast<int>(p) << " length " << n << " at " << k;
+      }
+    }
+  setVecPath(before);
 }
 
 // yn of the orders the recurrence takes (and one past them, the routine's) in both forms, the list
