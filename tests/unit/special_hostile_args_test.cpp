@@ -49,7 +49,7 @@ const std::vector<SpecialCall>& specialCalls() {
 
 const char* const kHostile[] = {"inf",          "-inf",          "nan",  "1e300",    "-1e300",
                                 "-2147483648",  "2147483647",    "0",    "-0",       "4.9e-324",
-                                "-4.9e-324",    "2147483647.5",  "-1e7 - 0.5"};
+                                "-4.9e-324",    "2147483647.5",  "-1e7 - 0.5", "-2147483647"};
 
 // The interrupt, raised as Ctrl-C raises it, is taken only after more polls than any answer
 // needs (the typing of the commands polls once a key): no call may need it, and none may spin
@@ -496,6 +496,10 @@ TEST_F(SpecialHostileArgs, HugeOrdersAnswerByTheirLimits) {
       // The negative bases of a whole power taken from their positive mirror images: the sum
       // over every half-integer, π².
       {"zeta(-1e15 - 0.5, 2)", "9.8696"},
+      // zeta(1 - 2k) - 1 at the odd negative whole numbers, -B(2k) / 2k: finite to x = -259,
+      // past the doubles with the sign (-1)^k beyond, to 1 - x = 2^31 and on.
+      {"zetac(-259)", "8.76016e+306"},  {"zetac(-261)", "-inf"},         {"zetac(-299)", "inf"},
+      {"zetac(-2147483645)", "-inf"},   {"zetac(-2147483647)", "inf"},   {"zetac(-2147483649)", "-inf"},
       // The incomplete gamma of a parameter past 2^960: the normal limit, 1/2 at the mean and the
       // ends a relative 1e-10 off it (10^140 standard deviations).
       {"igam(1e300, 1e300)", "0.5"},    {"igamc(1e305, 1e305)", "0.5"},  {"igam(1e305, 1.0000000001e305)", "1"},

@@ -1826,6 +1826,9 @@ double zetac(double x) {
   // The negative even integers are zeros of ζ; the library's integer path would negate
   // INT_MIN for the lowest of them.
   if (x < 0 && std::fmod(x, 2.0) == 0) return -1;
+  // At the odd ones, zeta(1 - 2k) = -B(2k) / 2k, past the doubles from k = 131 (x = -261) with the
+  // sign (-1)^k; the library's integer path would overflow forming 1 - x at x = -2^31 + 1.
+  if (x < -261 && isWhole(x)) return std::fmod((1 - x) / 2, 2.0) == 0 ? kInf : -kInf;
   return guarded([&] { return boost::math::zeta(x, kQuiet); }) - 1;
 }
 
