@@ -1,10 +1,12 @@
 // Dense kernels: the system's own loops, and the BLAS for large real products.
 #include "kernels/linalg/dense.h"
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/finite_scan.h"
 #include "kernels/linalg/lapack.h"
+#include "platform/block_transpose.h"
 
 namespace {
 
@@ -126,15 +128,13 @@ void cmatmul_dd(const double* Are, const double* Aim, const double* Bre, const d
   matmul_dd(Are, Bim, Cim, m, n, p);
 }
 
-// In tiles, so that neither side is walked with a stride through the whole array.
+// In tiles of 32 x 32 (8 KiB a side, both in the first-level cache), so that neither side is
+// walked with a stride through the whole array; each tile two by two in registers.
 void transpose(uint32_t m, uint32_t n, const double* S, double* D) {
   constexpr uint32_t T = 32;
   for (uint32_t i0 = 0; i0 < m; i0 += T)
-    for (uint32_t j0 = 0; j0 < n; j0 += T) {
-      uint32_t i1 = m - i0 < T ? m : i0 + T, j1 = n - j0 < T ? n : j0 + T;
-      for (uint32_t i = i0; i < i1; ++i)
-        for (uint32_t j = j0; j < j1; ++j) D[size_t(j) * m + i] = S[size_t(i) * n + j];
-    }
+    for (uint32_t j0 = 0; j0 < n; j0 += T)
+      transposeBlock(S + size_t(i0) * n + j0, n, D + size_t(j0) * m + i0, m, std::min(T, m - i0), std::min(T, n - j0));
 }
 
 double ddot_inc(uint32_t n, const double* x, uint32_t incx, const double* y, uint32_t incy) {
