@@ -151,6 +151,14 @@ TEST(LinalgDense, TransposeDotsAndScaledCopies) {
     transpose(n, m, D.data(), E.data());
     EXPECT_EQ(E, S) << m << " x " << n;
   }
+  // In place, square: the same elements as the copy, diagonal tiles and pairs across them.
+  for (uint32_t n : {1u, 2u, 5u, 32u, 33u, 35u, 66u, 97u}) {
+    auto S = randomArray(size_t(n) * n, 17);
+    std::vector<double> D(S.size()), A = S;
+    transpose(n, n, S.data(), D.data());
+    transposeSquareInPlace(n, A.data());
+    EXPECT_EQ(A, D) << "in place, n " << n;
+  }
 
   double x[] = {1, 2, 3, 4}, y[] = {5, 6, 7, 8};
   EXPECT_EQ(ddot_inc(4, x, 1, y, 1), 70.0);

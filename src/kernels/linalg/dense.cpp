@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
+#include "core/exits.h"
 #include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/finite_scan.h"
 #include "kernels/linalg/lapack.h"
@@ -135,6 +137,27 @@ void transpose(uint32_t m, uint32_t n, const double* S, double* D) {
   for (uint32_t i0 = 0; i0 < m; i0 += T)
     for (uint32_t j0 = 0; j0 < n; j0 += T)
       transposeBlock(S + size_t(i0) * n + j0, n, D + size_t(j0) * m + i0, m, std::min(T, m - i0), std::min(T, n - j0));
+}
+
+// Tile pairs across the diagonal trade places through a tile's worth of buffer (both tiles
+// and the buffer, 24 KiB, stay in the first-level cache); diagonal tiles swap element pairs.
+void transposeSquareInPlace(uint32_t n, double* A) {
+  constexpr uint32_t T = 32;
+  double held[T * T];
+  for (uint32_t i0 = 0; i0 < n; i0 += T) {
+    pollInterrupt();
+    const uint32_t i1 = std::min(n, i0 + T);
+    for (uint32_t i = i0; i < i1; ++i)
+      for (uint32_t j = i + 1; j < i1; ++j) std::swap(A[size_t(i) * n + j], A[size_t(j) * n + i]);
+    for (uint32_t j0 = i1; j0 < n; j0 += T) {
+      const uint32_t j1 = std::min(n, j0 + T), rows = i1 - i0, cols = j1 - j0;
+      double* upper = A + size_t(i0) * n + j0;
+      double* lower = A + size_t(j0) * n + i0;
+      for (uint32_t r = 0; r < rows; ++r) std::memcpy(held + size_t(r) * cols, upper + size_t(r) * n, cols * sizeof(double));
+      transposeBlock(lower, n, upper, n, cols, rows);
+      transposeBlock(held, cols, lower, n, rows, cols);
+    }
+  }
 }
 
 double ddot_inc(uint32_t n, const double* x, uint32_t incx, const double* y, uint32_t incy) {
