@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include "core/exits.h"
+#include "platform/block_transpose.h"
 #include "core/polled_copy.h"
 #include "values/structured_copies.h"
 #include "values/bigint.h"
@@ -221,22 +222,22 @@ namespace {
 
 // The triangle transposes go by square tiles of this many rows and columns: a column read
 // element by element touches a new cache line at every step, while a tile uses the lines it
-// reads and writes whole, and both tiles stay in the first-level cache.
-constexpr uint32_t kTransposeTile = 16;
+// reads and writes whole, and the two tiles (8 KiB each) stay in the first-level cache. Tiles
+// off the diagonal move two by two in registers; on the diagonal, element by element.
+constexpr uint32_t kTriangleTile = 32;
 
 // Row i of the lower triangle, up to column i - 1 or, with the diagonal, i, from column i of
 // the upper; after each band of rows, `afterRows(i0, i1)`. The two triangles never overlap, so
 // src and dst may be one matrix.
 template <typename AfterRows>
 void upperToLowerTiles(const double* src, double* dst, uint32_t n, uint32_t diagonal, AfterRows afterRows) {
-  for (uint32_t i0 = 0; i0 < n; i0 += kTransposeTile) {
+  for (uint32_t i0 = 0; i0 < n; i0 += kTriangleTile) {
     pollInterrupt();
-    const uint32_t i1 = std::min(n, i0 + kTransposeTile);
-    for (uint32_t j0 = 0; j0 <= i0; j0 += kTransposeTile)
-      for (uint32_t i = i0; i < i1; ++i) {
-        const uint32_t j1 = std::min(i + diagonal, j0 + kTransposeTile);
-        for (uint32_t j = j0; j < j1; ++j) dst[size_t(i) * n + j] = src[size_t(j) * n + i];
-      }
+    const uint32_t i1 = std::min(n, i0 + kTriangleTile);
+    for (uint32_t j0 = 0; j0 < i0; j0 += kTriangleTile)
+      transposeBlock(src + size_t(j0) * n + i0, n, dst + size_t(i0) * n + j0, n, kTriangleTile, i1 - i0);
+    for (uint32_t i = i0; i < i1; ++i)
+      for (uint32_t j = i0; j < i + diagonal; ++j) dst[size_t(i) * n + j] = src[size_t(j) * n + i];
     afterRows(i0, i1);
   }
 }
@@ -262,16 +263,18 @@ void lower_to_upper(Value* v) {
   double* a = v->rdata;
   // Each element above the diagonal takes its mirror, which becomes 0: the pairs are apart, so
   // the tiles may take them in any order.
-  for (uint32_t i0 = 0; i0 < n; i0 += kTransposeTile) {
+  for (uint32_t i0 = 0; i0 < n; i0 += kTriangleTile) {
     pollInterrupt();
-    const uint32_t i1 = std::min(n, i0 + kTransposeTile);
-    for (uint32_t j0 = i0; j0 < n; j0 += kTransposeTile) {
-      const uint32_t j1 = std::min(n, j0 + kTransposeTile);
-      for (uint32_t i = i0; i < i1; ++i)
-        for (uint32_t j = std::max(j0, i + 1); j < j1; ++j) {
-          a[size_t(i) * n + j] = a[size_t(j) * n + i];
-          a[size_t(j) * n + i] = 0.0;
-        }
+    const uint32_t i1 = std::min(n, i0 + kTriangleTile);
+    for (uint32_t i = i0; i < i1; ++i)
+      for (uint32_t j = i + 1; j < i1; ++j) {
+        a[size_t(i) * n + j] = a[size_t(j) * n + i];
+        a[size_t(j) * n + i] = 0.0;
+      }
+    for (uint32_t j0 = i1; j0 < n; j0 += kTriangleTile) {
+      const uint32_t j1 = std::min(n, j0 + kTriangleTile);
+      transposeBlock(a + size_t(j0) * n + i0, n, a + size_t(i0) * n + j0, n, j1 - j0, i1 - i0);
+      for (uint32_t j = j0; j < j1; ++j) std::fill(a + size_t(j) * n + i0, a + size_t(j) * n + i1, 0.0);
     }
   }
 }

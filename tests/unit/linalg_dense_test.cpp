@@ -139,14 +139,26 @@ TEST(LinalgDense, ComplexProductFollowsTheFourRealProducts) {
 }
 
 TEST(LinalgDense, TransposeDotsAndScaledCopies) {
-  const uint32_t m = 37, n = 70;  // crosses the tile edges
-  auto S = randomArray(m * n, 31);
-  std::vector<double> D(m * n), E(m * n);
-  transpose(m, n, S.data(), D.data());
-  for (uint32_t i = 0; i < m; ++i)
-    for (uint32_t j = 0; j < n; ++j) ASSERT_EQ(D[j * m + i], S[i * n + j]);
-  transpose(n, m, D.data(), E.data());
-  EXPECT_EQ(E, S);
+  // Tiles of 32 moved four by four or two by two: shapes whose sides end a tile or a block
+  // on each remainder (1, 2 and 3 past a four, none).
+  const struct { uint32_t m, n; } shapes[] = {{1, 1}, {1, 6}, {6, 1}, {2, 3}, {37, 70}, {34, 67}, {35, 32}, {64, 33}};
+  for (auto [m, n] : shapes) {
+    auto S = randomArray(m * n, 31);
+    std::vector<double> D(m * n), E(m * n);
+    transpose(m, n, S.data(), D.data());
+    for (uint32_t i = 0; i < m; ++i)
+      for (uint32_t j = 0; j < n; ++j) ASSERT_EQ(D[j * m + i], S[i * n + j]) << m << " x " << n << " at " << i << ", " << j;
+    transpose(n, m, D.data(), E.data());
+    EXPECT_EQ(E, S) << m << " x " << n;
+  }
+  // In place, square: the same elements as the copy, diagonal tiles and pairs across them.
+  for (uint32_t n : {1u, 2u, 5u, 32u, 33u, 35u, 66u, 97u}) {
+    auto S = randomArray(size_t(n) * n, 17);
+    std::vector<double> D(S.size()), A = S;
+    transpose(n, n, S.data(), D.data());
+    transposeSquareInPlace(n, A.data());
+    EXPECT_EQ(A, D) << "in place, n " << n;
+  }
 
   double x[] = {1, 2, 3, 4}, y[] = {5, 6, 7, 8};
   EXPECT_EQ(ddot_inc(4, x, 1, y, 1), 70.0);

@@ -282,12 +282,24 @@ TEST_F(CloneTest, TriangleCopies) {
   EXPECT_EQ(doubles(sq), (std::vector<double>{1, 4, 7, 0, 5, 8, 0, 0, 9}));
 }
 
-// The copies go by square tiles: sizes below, at and past a tile's side and a few tiles wide,
-// each element against where it comes from.
+// The copies go by square tiles, moved four by four or two by two inside a tile: sides below,
+// at and past a tile's side (32) and a block's (4, 2), a few tiles wide, each element against
+// where it comes from, bit for bit (a NaN with a payload, -0 and an infinity among them).
 TEST_F(CloneTest, TriangleCopiesAcrossTiles) {
-  for (uint32_t n : {2u, 15u, 16u, 17u, 33u, 40u}) {
+  const uint64_t nanBits = 0xfff800000000abcdull;
+  double payloadNaN;
+  std::memcpy(&payloadNaN, &nanBits, sizeof payloadNaN);
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (uint32_t n : {1u, 2u, 3u, 5u, 6u, 7u, 31u, 32u, 33u, 34u, 35u, 63u, 64u, 66u, 67u, 97u}) {
     std::vector<double> v(size_t(n) * n);
     for (size_t k = 0; k < v.size(); ++k) v[k] = double(k) + 0.5;
+    // On the diagonal and above it (read by all three), below it (read by lower_to_upper).
+    v[v.size() - 1] = -INFINITY;
+    if (n > 1) {
+      v[1] = -0.0;
+      v[n] = payloadNaN;
+      v[v.size() - 2] = INFINITY;
+    }
     auto at = [&](const std::vector<double>& m, uint32_t i, uint32_t j) { return m[size_t(i) * n + j]; };
     auto square = [&] {
       Value* m = allocRealMat(n * n, n, n);
@@ -306,9 +318,10 @@ TEST_F(CloneTest, TriangleCopiesAcrossTiles) {
     for (uint32_t i = 0; i < n; ++i)
       for (uint32_t j = 0; j < n; ++j) {
         const std::string where = std::to_string(i) + ", " + std::to_string(j);
-        if (wrong[0].empty() && at(lower, i, j) != (j <= i ? at(v, j, i) : 0.0)) wrong[0] = where;
-        if (wrong[1].empty() && at(both, i, j) != (j < i ? at(v, j, i) : at(v, i, j))) wrong[1] = where;
-        if (wrong[2].empty() && at(upper, i, j) != (j > i ? at(v, j, i) : j == i ? at(v, i, i) : 0.0)) wrong[2] = where;
+        if (wrong[0].empty() && !same(at(lower, i, j), j <= i ? at(v, j, i) : 0.0)) wrong[0] = where;
+        if (wrong[1].empty() && !same(at(both, i, j), j < i ? at(v, j, i) : at(v, i, j))) wrong[1] = where;
+        if (wrong[2].empty() && !same(at(upper, i, j), j > i ? at(v, j, i) : j == i ? at(v, i, i) : 0.0))
+          wrong[2] = where;
       }
     EXPECT_EQ(wrong[0], "") << "copy_rm_upper_to_lower, n " << n;
     EXPECT_EQ(wrong[1], "") << "mirror_upper_to_lower, n " << n;

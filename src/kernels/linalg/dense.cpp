@@ -1,10 +1,14 @@
 // Dense kernels: the system's own loops, and the BLAS for large real products.
 #include "kernels/linalg/dense.h"
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <utility>
+#include "core/exits.h"
 #include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/finite_scan.h"
 #include "kernels/linalg/lapack.h"
+#include "platform/block_transpose.h"
 
 namespace {
 
@@ -126,15 +130,34 @@ void cmatmul_dd(const double* Are, const double* Aim, const double* Bre, const d
   matmul_dd(Are, Bim, Cim, m, n, p);
 }
 
-// In tiles, so that neither side is walked with a stride through the whole array.
+// In tiles of 32 x 32 (8 KiB a side, both in the first-level cache), so that neither side is
+// walked with a stride through the whole array; each tile two by two in registers.
 void transpose(uint32_t m, uint32_t n, const double* S, double* D) {
   constexpr uint32_t T = 32;
   for (uint32_t i0 = 0; i0 < m; i0 += T)
-    for (uint32_t j0 = 0; j0 < n; j0 += T) {
-      uint32_t i1 = m - i0 < T ? m : i0 + T, j1 = n - j0 < T ? n : j0 + T;
-      for (uint32_t i = i0; i < i1; ++i)
-        for (uint32_t j = j0; j < j1; ++j) D[size_t(j) * m + i] = S[size_t(i) * n + j];
+    for (uint32_t j0 = 0; j0 < n; j0 += T)
+      transposeBlock(S + size_t(i0) * n + j0, n, D + size_t(j0) * m + i0, m, std::min(T, m - i0), std::min(T, n - j0));
+}
+
+// Tile pairs across the diagonal trade places through a tile's worth of buffer (both tiles
+// and the buffer, 24 KiB, stay in the first-level cache); diagonal tiles swap element pairs.
+void transposeSquareInPlace(uint32_t n, double* A) {
+  constexpr uint32_t T = 32;
+  double held[T * T];
+  for (uint32_t i0 = 0; i0 < n; i0 += T) {
+    pollInterrupt();
+    const uint32_t i1 = std::min(n, i0 + T);
+    for (uint32_t i = i0; i < i1; ++i)
+      for (uint32_t j = i + 1; j < i1; ++j) std::swap(A[size_t(i) * n + j], A[size_t(j) * n + i]);
+    for (uint32_t j0 = i1; j0 < n; j0 += T) {
+      const uint32_t j1 = std::min(n, j0 + T), rows = i1 - i0, cols = j1 - j0;
+      double* upper = A + size_t(i0) * n + j0;
+      double* lower = A + size_t(j0) * n + i0;
+      for (uint32_t r = 0; r < rows; ++r) std::memcpy(held + size_t(r) * cols, upper + size_t(r) * n, cols * sizeof(double));
+      transposeBlock(lower, n, upper, n, cols, rows);
+      transposeBlock(held, cols, lower, n, rows, cols);
     }
+  }
 }
 
 double ddot_inc(uint32_t n, const double* x, uint32_t incx, const double* y, uint32_t incy) {

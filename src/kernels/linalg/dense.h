@@ -27,6 +27,8 @@ bool blasProductHolds(const double* A, const double* B, double* C, uint32_t m, u
 
 // D (n x m) := the transpose of S (m x n).
 void transpose(uint32_t m, uint32_t n, const double* S, double* D);
+// A (n x n) becomes its transpose where it lies.
+void transposeSquareInPlace(uint32_t n, double* A);
 
 double ddot_inc(uint32_t n, const double* x, uint32_t incx, const double* y, uint32_t incy);
 // Complex sums of x[k] y[k], without conjugation.

@@ -205,18 +205,18 @@ double luDeterminantInPlace(uint32_t n, double* A) {
     croutLoops(n, A, perm.data());
     return signedPivotProduct(n, A, get_permutation_sign(n, perm.data()));
   }
-  // The library's factor of the same copy as croutFromLibrary's, whose diagonal is the Crout
-  // factor's: the product of the same numbers in the same order, without writing the factor
-  // back. Each pivot row other than its own is one transposition.
-  Scratch F(uint64_t(n) * n);
+  // The library's factor of the same transpose as croutFromLibrary's, whose diagonal is the
+  // Crout factor's: the product of the same numbers in the same order, without writing the
+  // factor back. The transpose is made in A's own elements, with no fresh matrix to fill. Each
+  // pivot row other than its own is one transposition.
   IntScratch ipiv(n);
-  transpose(n, n, A, F.data());
+  transposeSquareInPlace(n, A);
   lapack_int N = static_cast<lapack_int>(n), info = 0;
   blasThreadsFor(2 * uint64_t(n) * n * n / 3);
-  dgetrf_(&N, &N, F.data(), &N, ipiv.data(), &info);
+  dgetrf_(&N, &N, A, &N, ipiv.data(), &info);
   bool odd = false;
   for (uint32_t i = 0; i < n; ++i) odd ^= ipiv[i] - 1 != int32_t(i);
-  return signedPivotProduct(n, F.data(), odd ? -1.0 : 1.0);
+  return signedPivotProduct(n, A, odd ? -1.0 : 1.0);
 }
 
 Value* plusolve(Value* lu, Value* pivots, Value* B) {
