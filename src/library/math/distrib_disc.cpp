@@ -57,7 +57,9 @@ double poissonQuantile(double p, DistParams m) {
 // ---- geometric: success probability p; X is the trial of the first success, 1, 2, ... ----
 
 bool geometricSpawnOk(DistParams m) { return m[0] > 0.0 && m[0] < 1.0; }
-bool geometricSetOk(uint32_t, double v, DistParams) { return v > 0.0 && v < 1.0; }
+// Made, p lies strictly between 0 and 1; set, it has no lower bound: p = 0 draws inf and a
+// negative p draws 1, as the generator reads a non-positive or infinite mean.
+bool geometricSetOk(uint32_t, double v, DistParams) { return v < 1.0; }
 void geometricMoments(DistParams m, double* mean, double* var) {
   *mean = 1.0 / m[0];
   *var = (1.0 - m[0]) / m[0] / m[0];
