@@ -17,6 +17,7 @@ SHARE = os.path.join(ROOT, 'share')
 # Builtins whose pages give a call with too many arguments an answer of its own, which stays.
 OWN_ANSWER = {
     'binary': 'a third argument gives the empty value',
+    'objsizes': 'an argument is ignored',
 }
 # The terminal's builtins answer any wrong call with a status (-1, -2) instead of an error.
 OWN_ANSWER_PREFIX = 'screen_'

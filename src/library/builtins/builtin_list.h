@@ -472,7 +472,7 @@ BUILTIN(strcmp, strcmp_bf, bfArgs("str0", "str1"), strcmp_bf_maintainer, BF_ARGS
 BUILTIN(hashcode, hashcode_bf, bfArgs("n"), plain_bf_maintainer, BF_ARGS_AS_LIST)
 BUILTIN(convert, convert_bf, bfArgs("x"), plain_bf_maintainer, BF_STRUCTURE, BF_ARGS(2, 2))
 BUILTIN(_sparse, _sparse_bf, bfArgs("x"), plain_bf_maintainer, BF_PLAIN_FORMS, BF_DOMAIN_BY_BODY)
-BUILTIN(objsizes, objsizes_bf, bfArgs("x"), plain_bf_maintainer, BF_ARGS(0, 0))
+BUILTIN(objsizes, objsizes_bf, bfArgs("x"), plain_bf_maintainer)
 BUILTIN(screen_init, screen_init_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
 BUILTIN(screen_end, screen_end_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
 BUILTIN(screen_getch, screen_getch_bf, bfArgs("n"), plain_bf_maintainer, BF_ACTS_ON_WORLD)
