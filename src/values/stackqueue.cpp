@@ -103,15 +103,7 @@ Queue* newQueue() {
   return q;
 }
 
-Value* queInputNewNode(Queue* queue, Value* value) {
-  XlistNode* node = newXlistNode();
-  node->value = linkMat(value);
-  if (queue->tail) queue->tail->next = node;
-  else queue->head = node;
-  queue->tail = node;
-  ++queue->count;
-  return theTrueMat();
-}
+XlistNode* newQueueNode() { return newXlistNode(); }
 
 Value* queOutputRecycling(Queue* queue) {
   XlistNode* node = queue->head;

@@ -37,16 +37,16 @@ void freeStack(Xstack* stack);
 Xstack* copyStack(Xstack* stack);
 
 Queue* newQueue();
-// The parts of a put and a take that go to the pool: a put with no spare node, and a take whose
-// node the queue cannot keep (it has a spare already).
-Value* queInputNewNode(Queue* queue, Value* value);
+// The parts of a put and a take that go to the pool: a node for a put with no spare one, and a
+// take whose node the queue cannot keep (it has a spare already).
+XlistNode* newQueueNode();
 Value* queOutputRecycling(Queue* queue);
 // A put behind the newest item, in the node the last take left when there is one; true.
 // Inline: an automaton's put and its output each take one at every step.
 inline Value* queInput(Queue* queue, Value* value) {
   XlistNode* node = queue->spare;
-  if (!node) [[unlikely]] return queInputNewNode(queue, value);
-  queue->spare = nullptr;
+  if (node) [[likely]] queue->spare = nullptr;
+  else node = newQueueNode();
   node->next = nullptr;
   node->value = linkMat(value);
   if (queue->tail) queue->tail->next = node;

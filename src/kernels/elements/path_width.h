@@ -3,6 +3,7 @@
 // of that set holds: eight on AVX-512, four on AVX2, two on the baseline. A loop over vectors of
 // that width stays in registers; a vector wider than them is split through memory at every step.
 #pragma once
+#include <cstdint>
 #include <type_traits>
 #include "kernels/elements/vector_math.h"
 
@@ -10,6 +11,17 @@ namespace path_width {
 
 template <int W>
 using Width = std::integral_constant<int, W>;
+
+// The vectors of a width: W doubles (V), the masks their lanes' comparisons give (M), and a pair
+// of them holding each lane's value in two doubles (Pair: hi the value rounded, lo the rest).
+template <int W>
+struct Vectors {
+  typedef double V __attribute__((vector_size(8 * W)));
+  typedef int64_t M __attribute__((vector_size(8 * W)));
+  struct Pair {
+    V hi, lo;
+  };
+};
 
 // work(Width<W>{}): work is a lambda marked always_inline, as is every routine it calls, so that
 // inlined in full its loops are compiled for the set each copy below names. Each copy runs the

@@ -85,17 +85,11 @@ constexpr int kSteps = 10;
 constexpr double kLaneLow = 1.0 - kSteps, kLaneHigh = kSteps + 2.0;
 
 template <int W>
-struct GammaVec {
-  typedef double V __attribute__((vector_size(8 * W)));
-  typedef int64_t M __attribute__((vector_size(8 * W)));
-  struct Two {
-    V hi, lo;
-  };
-};
+using GammaVec = path_width::Vectors<W>;
 #define GAMMA_INLINE inline __attribute__((always_inline))
 
 template <int W>
-GAMMA_INLINE typename GammaVec<W>::Two exactProductV(typename GammaVec<W>::V a, typename GammaVec<W>::V b) {
+GAMMA_INLINE typename GammaVec<W>::Pair exactProductV(typename GammaVec<W>::V a, typename GammaVec<W>::V b) {
   using V = typename GammaVec<W>::V;
   constexpr double kSplit = 134217729.0;  // 2^27 + 1, as cephes::twoProduct
   const V p = a * b;
@@ -104,25 +98,25 @@ GAMMA_INLINE typename GammaVec<W>::Two exactProductV(typename GammaVec<W>::V a, 
   return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
 }
 template <int W>
-GAMMA_INLINE typename GammaVec<W>::Two renormalised(typename GammaVec<W>::V hi, typename GammaVec<W>::V lo) {
+GAMMA_INLINE typename GammaVec<W>::Pair renormalised(typename GammaVec<W>::V hi, typename GammaVec<W>::V lo) {
   const typename GammaVec<W>::V h = hi + lo;
   return {h, lo - (h - hi)};
 }
 template <int W>
-GAMMA_INLINE typename GammaVec<W>::Two timesDoubleV(typename GammaVec<W>::Two a, typename GammaVec<W>::V b) {
-  const typename GammaVec<W>::Two p = exactProductV<W>(a.hi, b);
+GAMMA_INLINE typename GammaVec<W>::Pair timesDoubleV(typename GammaVec<W>::Pair a, typename GammaVec<W>::V b) {
+  const typename GammaVec<W>::Pair p = exactProductV<W>(a.hi, b);
   return renormalised<W>(p.hi, p.lo + a.lo * b);
 }
 template <int W>
-GAMMA_INLINE typename GammaVec<W>::Two productOfV(typename GammaVec<W>::Two a, typename GammaVec<W>::Two b) {
-  const typename GammaVec<W>::Two p = exactProductV<W>(a.hi, b.hi);
+GAMMA_INLINE typename GammaVec<W>::Pair productOfV(typename GammaVec<W>::Pair a, typename GammaVec<W>::Pair b) {
+  const typename GammaVec<W>::Pair p = exactProductV<W>(a.hi, b.hi);
   return renormalised<W>(p.hi, p.lo + (a.hi * b.lo + a.lo * b.hi));
 }
 template <int W>
-GAMMA_INLINE typename GammaVec<W>::V quotientOfV(typename GammaVec<W>::Two a, typename GammaVec<W>::Two b) {
+GAMMA_INLINE typename GammaVec<W>::V quotientOfV(typename GammaVec<W>::Pair a, typename GammaVec<W>::Pair b) {
   using V = typename GammaVec<W>::V;
   const V q = a.hi / b.hi;
-  const typename GammaVec<W>::Two qb = exactProductV<W>(q, b.hi);
+  const typename GammaVec<W>::Pair qb = exactProductV<W>(q, b.hi);
   const V r = ((a.hi - qb.hi) - qb.lo) + (a.lo - q * b.lo);
   return q + r / b.hi;
 }
@@ -131,7 +125,7 @@ template <bool kRec, int W>
 GAMMA_INLINE typename GammaVec<W>::V gammaLanesOf(typename GammaVec<W>::V x) {
   using V = typename GammaVec<W>::V;
   using M = typename GammaVec<W>::M;
-  using Two = typename GammaVec<W>::Two;
+  using Two = typename GammaVec<W>::Pair;
   const V zero = {}, one = zero + 1.0;
   const M inRange = (x >= kLaneLow) & (x < kLaneHigh) & ((x >= 0x1p-1000) | (x <= -0x1p-1000));
   const V a = inRange ? x : zero + 1.5;

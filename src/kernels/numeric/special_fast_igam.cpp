@@ -246,14 +246,7 @@ IGAM_INLINE long double upperFraction(const Setup& s, double x) {
 // one vector register of the instruction set that runs (eight on AVX-512, four on AVX2, two on
 // the baseline): a vector wider than its registers would be split through memory at every step.
 template <int W>
-struct IgamVec {
-  typedef double Lanes __attribute__((vector_size(8 * W)));
-  typedef int64_t Mask __attribute__((vector_size(8 * W)));
-  // Two doubles in lanes, held renormalised: each lane's hi is its value rounded, lo the rest.
-  struct Pair {
-    Lanes hi, lo;
-  };
-};
+using IgamVec = path_width::Vectors<W>;
 
 // The long double as the two doubles nearest it in turn (their sum is it, exactly).
 inline void inverseParts(long double v, double& hi, double& lo) {
@@ -264,7 +257,7 @@ inline void inverseParts(long double v, double& hi, double& lo) {
 // The exact error of the product p = a b lane by lane: a fused multiply-add where the processor
 // has one (inlined in that instruction set's loop it is its vector instruction), else Dekker's
 // product; the same bits either way.
-template <bool kFma, int W, class IgamLanes = typename IgamVec<W>::Lanes>
+template <bool kFma, int W, class IgamLanes = typename IgamVec<W>::V>
 IGAM_INLINE IgamLanes laneProductError(IgamLanes a, IgamLanes b, IgamLanes p) {
   if constexpr (kFma) {
     IgamLanes r;
@@ -282,8 +275,8 @@ IGAM_INLINE IgamLanes laneProductError(IgamLanes a, IgamLanes b, IgamLanes p) {
 // a lane has not settled within kMostTerms terms.
 template <bool kFma, int W>
 IGAM_INLINE void seriesLanes(const Setup& s, const double* xw, double* hi, double* lo) {
-  using IgamLanes = typename IgamVec<W>::Lanes;
-  using IgamLaneMask = typename IgamVec<W>::Mask;
+  using IgamLanes = typename IgamVec<W>::V;
+  using IgamLaneMask = typename IgamVec<W>::M;
   IgamLanes x;
   __builtin_memcpy(&x, xw, sizeof x);
   const IgamLanes zero = x - x;  // no x here is infinite
@@ -322,12 +315,12 @@ IGAM_INLINE void seriesLanes(const Setup& s, const double* xw, double* hi, doubl
 
 template <bool kFma, int W, class IgamPair = typename IgamVec<W>::Pair>
 IGAM_INLINE IgamPair pairProduct(IgamPair a, IgamPair b) {
-  const typename IgamVec<W>::Lanes p = a.hi * b.hi;
+  const typename IgamVec<W>::V p = a.hi * b.hi;
   return {p, laneProductError<kFma, W>(a.hi, b.hi, p) + (a.hi * b.lo + a.lo * b.hi)};
 }
 template <int W, class IgamPair = typename IgamVec<W>::Pair>
 IGAM_INLINE IgamPair pairSum(IgamPair a, IgamPair b) {
-  using IgamLanes = typename IgamVec<W>::Lanes;
+  using IgamLanes = typename IgamVec<W>::V;
   const IgamLanes s = a.hi + b.hi, back = s - a.hi;
   const IgamLanes rest = ((a.hi - (s - back)) + (b.hi - back)) + (a.lo + b.lo);
   const IgamLanes t = s + rest;
@@ -337,7 +330,7 @@ IGAM_INLINE IgamPair pairSum(IgamPair a, IgamPair b) {
 // the low parts' products, divided again.
 template <bool kFma, int W, class IgamPair = typename IgamVec<W>::Pair>
 IGAM_INLINE IgamPair pairQuotient(IgamPair n, IgamPair d) {
-  using IgamLanes = typename IgamVec<W>::Lanes;
+  using IgamLanes = typename IgamVec<W>::V;
   const IgamLanes q = n.hi / d.hi, p = q * d.hi;
   const IgamLanes rest = (((n.hi - p) - laneProductError<kFma, W>(q, d.hi, p)) + n.lo) - q * d.lo;
   return {q, rest / d.hi};
@@ -348,8 +341,8 @@ IGAM_INLINE IgamPair pairQuotient(IgamPair n, IgamPair d) {
 // below 2^64, so that four steps' growth stays far from overflow between the rescalings.
 template <bool kFma, int W>
 IGAM_INLINE void fractionLanes(const Setup& s, const double* xw, double* hi, double* lo) {
-  using IgamLanes = typename IgamVec<W>::Lanes;
-  using IgamLaneMask = typename IgamVec<W>::Mask;
+  using IgamLanes = typename IgamVec<W>::V;
+  using IgamLaneMask = typename IgamVec<W>::M;
   using IgamPair = typename IgamVec<W>::Pair;
   IgamLanes x;
   __builtin_memcpy(&x, xw, sizeof x);
