@@ -107,16 +107,27 @@ inline bool itemPlaceIn(double i, uint32_t n, uint32_t* k) {
 #endif
 }
 
-// x#i of the list v holds, when i is a whole position inside it: the item's record, whatever its
-// kind (the list holds it); false otherwise, for the general route.
-inline bool readListRecord(Variable* v, double i, Value** item) {
-  Value* l = v->value;
+// x#i of a list l (a record of any kind: a variable's value, or one a body holds unlinked in a
+// value register), when i is a whole position inside it: the item's record, whatever its kind
+// (the list holds it); false otherwise, for the general route.
+inline bool readItemRecordOf(Value* l, double i, Value** item) {
   uint32_t k;
-  // A pair variable holds any kind until its first e = T[i].
   if (!isList(l) || !itemPlaceIn(i, l->len, &k)) return false;
   *item = listData(l)[k - 1];
   return true;
 }
+// The same when the item is a real scalar, as the general route reads it: its double.
+inline bool readItemOf(Value* l, double i, double* d) {
+  Value* item;
+  if (!readItemRecordOf(l, i, &item) || item->l2type != L2_REAL_SCALAR) return false;
+  *d = item->rdata[0];
+  return true;
+}
+
+// The same of the list variable v holds (a pair variable holds any kind until its first
+// e = T[i]).
+inline bool readListRecord(Variable* v, double i, Value** item) { return readItemRecordOf(v->value, i, item); }
+inline bool readListItem(Variable* v, double i, double* d) { return readItemOf(v->value, i, d); }
 
 // x#i = d of the list v holds (of no domain), i naming an item: the list made the variable's own
 // first, as the general route's store makes it, and the item's real scalar written where it lies
@@ -136,29 +147,6 @@ inline bool writeListItemInPlace(Variable* v, double i, double d, bool recordsHe
   return true;
 }
 
-// x#i of a list a body holds unlinked in a value register (a record of any kind): the item's
-// record when l is a list and i a whole position inside it; false otherwise.
-inline bool readItemRecordOf(Value* l, double i, Value** item) {
-  uint32_t k;
-  if (!isList(l) || !itemPlaceIn(i, l->len, &k)) return false;
-  *item = listData(l)[k - 1];
-  return true;
-}
-// The same when the item is a real scalar: its double.
-inline bool readItemOf(Value* l, double i, double* d) {
-  Value* item;
-  if (!readItemRecordOf(l, i, &item) || item->l2type != L2_REAL_SCALAR) return false;
-  *d = item->rdata[0];
-  return true;
-}
-
-// The same when the item is a real scalar, as the general route reads it: its double.
-inline bool readListItem(Variable* v, double i, double* d) {
-  Value* item;
-  if (!readListRecord(v, i, &item) || item->l2type != L2_REAL_SCALAR) return false;
-  *d = item->rdata[0];
-  return true;
-}
 
 // (x#i)#j of the list v holds, when item i is a list whose item j is a real scalar: its double.
 inline bool readNestedListItem(Variable* v, double i, double j, double* d) {
