@@ -307,6 +307,13 @@ struct SmallPlanBuilder {
     return static_cast<int>(k);
   }
   uint32_t len(int r) const { return static_cast<uint32_t>(nrows[r]) * ncols[r]; }
+  // The register of an earlier load of the same place (d * d' reads d twice), or -1: nothing is
+  // written before the last step, so the elements the first load found are the second's too.
+  int loadedBefore(uint8_t code, uint32_t slot, uint32_t index) const {
+    for (uint32_t k = 0; k < p->nsteps; ++k)
+      if (p->steps[k].code == code && p->steps[k].slot == slot && p->steps[k].index == index) return static_cast<int>(k);
+    return -1;
+  }
 };
 
 int planOf(const PcNode* n, SmallPlanBuilder& b);
@@ -374,6 +381,12 @@ int planCombine(uint32_t opcode, int a, int b, SmallPlanBuilder& pb) {
     last.a = static_cast<uint8_t>(a);
     return b;
   }
+  // A column that is a row just turned (d * d'): the row's elements, in the same order, with no
+  // step of its own.
+  if (code == kRowColumn && b + 1 == static_cast<int>(pb.p->nsteps) && last.code == kTurn) {
+    b = last.a;
+    --pb.p->nsteps;
+  }
   int k = code == kRowColumn ? pb.add(code, 1, 1, 1)
                              : pb.add(code, static_cast<uint8_t>(pb.len(shape)), pb.nrows[shape], pb.ncols[shape]);
   if (k >= 0) {
@@ -386,7 +399,10 @@ int planCombine(uint32_t opcode, int a, int b, SmallPlanBuilder& pb) {
 // The register of the node's value, planned as evalSmallReal evaluates it; -1 where it would not.
 int planOf(const PcNode* n, SmallPlanBuilder& b) {
   switch (n->opcode) {
-    case OP_VAR: return planLoad(getVarMat(n->value), kLoadVar, n, n->value, b);
+    case OP_VAR: {
+      const int again = b.loadedBefore(kLoadVar, n->value, 0);
+      return again >= 0 ? again : planLoad(getVarMat(n->value), kLoadVar, n, n->value, b);
+    }
     case OP_LITERAL: return planLoad(n->literal, kLoadLiteral, n, 0, b);
     case OP_LIST: return n->noperands == 1 ? planOf(n->operands[0], b) : -1;
     case OP_LIST_ENTRY: {
@@ -395,6 +411,8 @@ int planOf(const PcNode* n, SmallPlanBuilder& b) {
       // L#k of two variables, the commonest, is read by their slots.
       const PcNode* k = n->operands[1];
       if (k->opcode != OP_VAR) return planLoad(*at, kLoadItem, n, 0, b);
+      const int again = b.loadedBefore(kLoadItemAt, n->operands[0]->value, k->value);
+      if (again >= 0) return again;
       const int r = planLoad(*at, kLoadItemAt, n, n->operands[0]->value, b);
       if (r >= 0) b.p->steps[r].index = k->value;
       return r;
