@@ -61,6 +61,9 @@ TEST_F(SmallRealRoutesTest, EveryKindGivesWhatTheGeneralRouteGives) {
       "sr_r = sum(sr_p .* sr_q)",
       "sr_r = sr_p; sr_r -= sr_q; sr_r += sr_q * 2",
       "sr_r = newlist(0); sr_r.append(sr_p + 0); sr_r#1 = sr_r#1 - sr_q; sr_r#1 = sr_r#1 + sr_q * 2; sr_r = sr_r#1",
+      // L#k = e of two variables, e reading that item, once and twice, turned, beside another.
+      "sr_r = newlist(0); sr_r.append(sr_p + 0); sr_r.append(sr_q); sr_k = 1; sr_r#sr_k = sr_r#sr_k - sr_r#2 * (0.5 * "
+      "sr_k); sr_r#sr_k = sr_r#sr_k * (sr_r#sr_k * (sr_r#sr_k)') + sr_r#sr_k; sr_r = sr_r#sr_k",
       // Quotients by a number and by a vector (a system), square roots of negative, NaN and -0
       // elements, sum(x .* y) fused beside a sum of one product.
       "sr_r = sr_p / (sr_q * sr_q') - sqrt(sr_q .* sr_q) / 3 + sqrt(sr_p)",
@@ -192,6 +195,23 @@ TEST_F(SmallRealRoutesTest, CompiledStepsMeetingOtherShapesGiveTheGeneralRoutesV
       with(shown("sr_v"), with(shown("sr_s"), shown("sr_P#1"))))});
 }
 
+// L#k = e of two variables, e reading L#k: the item turning a column, an integer, complex, truth
+// values, the empty value, a number, a longer row, text, held by another name or in a list held
+// twice, and k moving to the other item, between passes; errors caught and the loop run on.
+TEST_F(SmallRealRoutesTest, AnItemStoredIntoTakingOtherKindsMidLoopIsReadAsItStands) {
+  const std::string loop =
+      "sr_L = newlist(0); sr_L.append([1, 2, 3] + 0); sr_L.append([0.5, -1, 2] + 0); sr_j = 1; sr_k = 2; sr_m = 0.25; "
+      "sr_s = \"\"; for i = 1:26\ntry\nsr_d = sr_L#sr_j - sr_L#sr_k; sr_L#sr_j = sr_L#sr_j - sr_d * (sr_m * i); "
+      "sr_L#sr_k = sr_L#sr_k + sr_d * (sr_L#sr_j * (sr_L#sr_j)'); disp(sr_L#sr_j); disp(sr_L#sr_k);\n"
+      "catch anything\nsr_s = [sr_s, \"x\"];\nend\nif i == 2, sr_L#1 = [1; 2; 3] + 0; sr_L#2 = [3; 1; 2] + 0; "
+      "elseif i == 4, sr_L#1 = convert([4, 5, 6], \"Z\"); elseif i == 6, sr_L#1 = [1, 2, 3] + 2i; "
+      "elseif i == 8, sr_L#1 = [1, -2, 3] > 0; elseif i == 10, sr_L#1 = []; sr_L#2 = []; elseif i == 12, "
+      "sr_L#1 = 2.5; sr_L#2 = 0.5; elseif i == 14, sr_L#1 = [1, 2, 3] + 0; sr_L#2 = [1, 1, 1] + 0; sr_M = sr_L; "
+      "elseif i == 16, sr_a = sr_L#1; elseif i == 18, sr_j = 2; sr_k = 1; elseif i == 20, sr_L#2 = \"abc\"; "
+      "elseif i == 22, sr_L#2 = 1:9; elseif i == 24, sr_L#2 = [1, 2, 3] + 0; end\nend; sr_s";
+  expectBothRoutesAlike({with({loop}, with(shown("sr_L#1"), with(shown("sr_L#2"), with(shown("sr_M#1"), shown("sr_a")))))});
+}
+
 // A value held in two places before the store: the other keeps its elements, whether the
 // variable, the list or the item is shared, and a list holding the list as an item.
 TEST_F(SmallRealRoutesTest, AValueSharedBeforeItsStoreIsCopied) {
@@ -205,6 +225,11 @@ TEST_F(SmallRealRoutesTest, AValueSharedBeforeItsStoreIsCopied) {
       with({d + " sr_L = newlist(0); sr_L.append([1, 2, 3] + 0); sr_a = sr_L#1; sr_L#1 = sr_L#1 - sr_d; "
                 "sr_b = sr_L#1; sr_L#1 = sr_L#1 - sr_d; sr_c = sr_L#1;"},
            with(shown("sr_a"), with(shown("sr_b"), shown("sr_c")))),
+      // The same by a position in a variable, the item read in e where the store found it.
+      with({d + " sr_L = newlist(0); sr_L.append([1, 2, 3] + 0); sr_k = 1; sr_M = sr_L; for i = 1:2, sr_L#sr_k = "
+                "sr_L#sr_k - sr_d; end; sr_a = sr_L#sr_k; sr_L#sr_k = sr_L#sr_k - sr_d * 2; sr_b = sr_L#1; "
+                "sr_c = sr_M#1;"},
+           with(shown("sr_a"), with(shown("sr_b"), shown("sr_c")))),
       with({d + " sr_f = function (v) -> w, w = v; for i = 1:3, w = w - sr_d * i; end; end; sr_v = [1, 2, 3] + 0; "
                 "sr_w = sr_f(sr_v);"},
            with(shown("sr_v"), shown("sr_w"))),
@@ -216,12 +241,16 @@ TEST_F(SmallRealRoutesTest, AValueSharedBeforeItsStoreIsCopied) {
 TEST_F(SmallRealRoutesTest, AnInterruptLeavesTheValuesWhole) {
   const uint64_t polls[] = {1, 3, 200};
   const std::string check =
-      "sr_ok = sr_v[1] == sr_v[2] && sr_v[2] == sr_v[3] && (sr_L#1)[1] == (sr_L#1)[3] && sr_v[1] <= 0; sr_ok";
+      "sr_ok = sr_v[1] == sr_v[2] && sr_v[2] == sr_v[3] && (sr_L#1)[1] == (sr_L#1)[3] && (sr_L#1)[2] == (sr_L#1)[3] && "
+      "sr_v[1] <= 0; sr_ok";
   for (const std::string& loop : {std::string("for sr_i = 1:1e12, sr_v = sr_v - sr_d; sr_L#1 = sr_L#1 - sr_d; end;"),
                                   std::string("for sr_i = 1:1e12, sr_v -= sr_d; sr_L#1 = sr_L#1 + -sr_d; end;"),
                                   std::string("for sr_i = 1:1e12, sr_v = sr_v - sr_d / sqrt(sum(sr_d .* sr_d)); "
-                                              "sr_L#1 = sr_L#1 - sr_d / 2; end;")})
-    expectInterruptedBothWays("sr_d = [1, 1, 1]; sr_v = [0, 0, 0] + 0; sr_L = newlist(0); sr_L.append(sr_v + 0);", loop,
+                                              "sr_L#1 = sr_L#1 - sr_d / 2; end;"),
+                                  std::string("for sr_i = 1:1e12, sr_L#sr_j = sr_L#sr_j - sr_d / sqrt(sr_d * sr_d'); "
+                                              "sr_v = sr_v - sr_d; end;")})
+    expectInterruptedBothWays("sr_d = [1, 1, 1]; sr_v = [0, 0, 0] + 0; sr_L = newlist(0); sr_L.append(sr_v + 0); sr_j = 1;",
+                              loop,
                               polls, [&check](const Stopped& stopped) {
                                 EXPECT_EQ(printed({check}, stopped.quick), std::vector<std::string>({"1"}));
                               });

@@ -319,7 +319,7 @@ Value* storeSmallRealItem(PcNode* node) {
   SmallReal r;
   if (!at || isShared(list) || getVar(target->operands[0]->value)->domain) return nullptr;
   Value* item = *at;
-  if (!evalSmallRealOf(node, rhs, &r, item->l2type == L2_REAL_MATRIX && !isShared(item) ? item : nullptr)) return nullptr;
+  if (!evalSmallRealItem(node, rhs, &r, item)) return nullptr;
   // Written where the item lies already, or stored there.
   if (r.x != item->rdata && !storeSmallRealInto(item, r)) return nullptr;
   return const_cast<Value*>(list);

@@ -267,6 +267,7 @@ enum PlanCode : uint8_t {
   // product and the sum lane by lane, as a kMulSV and a kAddVV or kSubVV step give them; index
   // s's register
   kAddScaledVV, kSubScaledVV,
+  kLoadTarget,   // the item L#k the statement L#k = e stores into, as its store found it
   kPlanEnd,      // after the last step
 };
 
@@ -281,6 +282,7 @@ struct SmallPlanStep {
 };
 
 constexpr uint32_t kPlanSteps = 16;
+constexpr uint32_t kNoTargetSlot = UINT32_MAX;
 struct SmallPlan : CompiledBlock {
   // tag: misses since the last hit, or passes since a refusal (no steps).
   uint32_t nsteps;
@@ -295,6 +297,9 @@ constexpr uint32_t kPlanRetry = 64;   // a statement refused is tried again afte
 struct SmallPlanBuilder {
   SmallPlan* p;
   uint16_t nrows[kPlanSteps], ncols[kPlanSteps];
+  // Of a statement L#k = e of two variables L and k, their slots: e's L#k is the item its store
+  // read already. kNoTargetSlot where there is none.
+  uint32_t targetList, targetIndex;
   // Register of the step added, or -1 when the plan is full.
   int add(uint8_t code, uint8_t len, uint16_t r, uint16_t c) {
     if (p->nsteps == kPlanSteps) return -1;
@@ -411,6 +416,10 @@ int planOf(const PcNode* n, SmallPlanBuilder& b) {
       // L#k of two variables, the commonest, is read by their slots.
       const PcNode* k = n->operands[1];
       if (k->opcode != OP_VAR) return planLoad(*at, kLoadItem, n, 0, b);
+      if (n->operands[0]->value == b.targetList && k->value == b.targetIndex) {
+        const int target = b.loadedBefore(kLoadTarget, 0, 0);
+        return target >= 0 ? target : planLoad(*at, kLoadTarget, n, 0, b);
+      }
       const int again = b.loadedBefore(kLoadItemAt, n->operands[0]->value, k->value);
       if (again >= 0) return again;
       const int r = planLoad(*at, kLoadItemAt, n, n->operands[0]->value, b);
@@ -489,7 +498,7 @@ constexpr bool writesLaneByLane(uint8_t code) {
 }
 
 [[gnu::noinline]] bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, uint32_t updateOp, const PcNode* e,
-                                         SmallReal* out, Value* into);
+                                         SmallReal* out, Value* into, const Value* target);
 
 // The plan's value in out (its misses since the last hit cleared); where a load finds another
 // kind or shape, nothing written, what evalSmallRealMissed gives for the statement stmt of the
@@ -499,11 +508,11 @@ constexpr bool writesLaneByLane(uint8_t code) {
 // by then, and the step reads each lane of its operands (which may be those elements) before it
 // writes that lane.
 // Each step jumps to the next one's code from its own end (see runScalarOps).
-bool runSmallPlan(SmallPlan* p, PcNode* stmt, const PcNode* e, SmallReal* out, Value* into) {
+bool runSmallPlan(SmallPlan* p, PcNode* stmt, const PcNode* e, SmallReal* out, Value* into, const Value* target) {
   static void* const kStepCode[] = {
       &&load_var, &&load_item, &&load_item_at, &&load_literal, &&load_number, &&add_vv, &&add_sv, &&add_vs, &&sub_vv,
       &&sub_sv,   &&sub_vs,    &&mul_sv,       &&mul_vv,      &&div_vs, &&row_column, &&neg, &&turn,
-      &&sum,      &&sum_products, &&sqrt_, &&add_scaled_vv, &&sub_scaled_vv, &&end,
+      &&sum,      &&sum_products, &&sqrt_, &&add_scaled_vv, &&sub_scaled_vv, &&load_target, &&end,
   };
   static_assert(std::size(kStepCode) == kPlanEnd + 1);
   double room[kPlanSteps][kSmallRealMax];
@@ -627,6 +636,10 @@ add_scaled_vv:
 sub_scaled_vv:
   LANES(minus(x[k], times(at[t->index][0], y[k])));
   NEXT();
+load_target:
+  if (!target || !fitsSmallPlan(target, *t)) goto miss;
+  r = target->rdata;
+  NEXT();
 #undef LANES
 #undef NEXT
 #undef x
@@ -642,7 +655,7 @@ end:
   p->tag = 0;
   return true;
 miss:
-  return evalSmallRealMissed(stmt, p, p->updateOp, e, out, into);
+  return evalSmallRealMissed(stmt, p, p->updateOp, e, out, into, target);
 }
 
 SmallPlan* planAt(const PcNode* stmt) {
@@ -655,7 +668,13 @@ SmallPlan* planAt(const PcNode* stmt) {
 void replan(SmallPlan* p, const PcNode* stmt, const PcNode* e) {
   p->nsteps = 0;
   p->tag = 0;
-  SmallPlanBuilder b{p, {}, {}};
+  SmallPlanBuilder b{p, {}, {}, kNoTargetSlot, kNoTargetSlot};
+  // L#k = e of two variables: the item in e read as the store found it.
+  if (const PcNode* t = stmt->opcode == OP_LIST_ASGN ? stmt->operands[0] : nullptr;
+      t && t->operands[0]->opcode == OP_VAR && t->operands[1]->opcode == OP_VAR) {
+    b.targetList = t->operands[0]->value;
+    b.targetIndex = t->operands[1]->value;
+  }
   int k;
   if (p->updateOp) {
     // x op e: x loaded first, as the walk reads it before e.
@@ -701,12 +720,12 @@ namespace {
 // keeps missing, where a refusal is old or at its first run, and the walk where it still misses
 // (of x op e for an update op: x read first, as planned).
 bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, uint32_t updateOp, const PcNode* e, SmallReal* out,
-                         Value* into) {
+                         Value* into, const Value* target) {
   if (!p) {
     p = newPlan(stmt, updateOp);
     replan(p, stmt, e);
     // Made from the values of now: only a root of a negative number misses at once.
-    if (p->nsteps) return runSmallPlan(p, stmt, e, out, into);
+    if (p->nsteps) return runSmallPlan(p, stmt, e, out, into, target);
   }
   if (p->nsteps) {
     if (++p->tag == kPlanMisses) replan(p, stmt, e);
@@ -719,17 +738,21 @@ bool evalSmallRealMissed(PcNode* stmt, SmallPlan* p, uint32_t updateOp, const Pc
 }
 
 [[gnu::always_inline]] inline bool runStatementPlan(PcNode* stmt, uint32_t updateOp, const PcNode* e, SmallReal* out,
-                                                   Value* into) {
+                                                   Value* into, const Value* target) {
   SmallPlan* p = planAt(stmt);
-  if (p && p->nsteps) return runSmallPlan(p, stmt, e, out, into);
-  return evalSmallRealMissed(stmt, p, updateOp, e, out, into);
+  if (p && p->nsteps) return runSmallPlan(p, stmt, e, out, into, target);
+  return evalSmallRealMissed(stmt, p, updateOp, e, out, into, target);
 }
 }  // namespace
 
 bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out, Value* into) {
-  return runStatementPlan(stmt, 0, e, out, into);
+  return runStatementPlan(stmt, 0, e, out, into, nullptr);
+}
+
+bool evalSmallRealItem(PcNode* stmt, const PcNode* e, SmallReal* out, Value* item) {
+  return runStatementPlan(stmt, 0, e, out, item->l2type == L2_REAL_MATRIX && !isShared(item) ? item : nullptr, item);
 }
 
 bool evalSmallRealUpdate(PcNode* stmt, uint32_t opcode, const PcNode* e, SmallReal* out, Value* into) {
-  return runStatementPlan(stmt, opcode, e, out, into);
+  return runStatementPlan(stmt, opcode, e, out, into, nullptr);
 }

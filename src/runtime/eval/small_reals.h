@@ -52,6 +52,11 @@ inline bool maySmallRealStatement(const PcNode* stmt, const PcNode* e) {
 // value of its shape may write it there (out->x then points at its elements), as the store would.
 bool evalSmallRealOf(PcNode* stmt, const PcNode* e, SmallReal* out, Value* into);
 
+// The same for the statement stmt, L#k = e, of a list L that nothing else holds, item the record
+// at L#k as its store reads it: e's L#k of the same two variables is read there, not looked up
+// again; into is the item where it is a real matrix nothing else holds.
+bool evalSmallRealItem(PcNode* stmt, const PcNode* e, SmallReal* out, Value* item);
+
 // x op e (op + or -) of the statement's variable x and such a tree e, its operand, as
 // evalSmallReal evaluates the node x op e, by steps kept with stmt as evalSmallRealOf's, x read by
 // the first of them; `into` as there (x's own record, where x alone holds it).
