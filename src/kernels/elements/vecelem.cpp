@@ -623,8 +623,7 @@ void finiteMaskPair(uint32_t n, const double* __restrict re, const double* __res
     });
 }
 
-template <int W>
-ALWAYS_INLINE bool anyNanLanes(uint32_t n, const double* __restrict x) {
+ALWAYS_INLINE bool anyNanByStretches(uint32_t n, const double* __restrict x) {
   for (uint32_t k0 = 0; k0 < n; k0 += kPollPeriod) {
     pollInterrupt();
     const uint32_t k1 = n - k0 < kPollPeriod ? n : k0 + kPollPeriod;
@@ -636,7 +635,7 @@ ALWAYS_INLINE bool anyNanLanes(uint32_t n, const double* __restrict x) {
 }
 bool anyNanIn(uint32_t n, const double* x) {
   bool any;
-  path_width::onPathWidth([&](auto w) __attribute__((always_inline)) { any = anyNanLanes<decltype(w)::value>(n, x); });
+  path_width::onPathWidth([&](auto) __attribute__((always_inline)) { any = anyNanByStretches(n, x); });
   return any;
 }
 
