@@ -10,11 +10,7 @@
 #include <vector>
 #include "core/exits.h"
 #include "kernels/elements/compensated.h"
-#include "platform/cpu_features.h"
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#include <immintrin.h>
-#endif
+#include "kernels/elements/path_width.h"
 
 namespace {
 
@@ -64,76 +60,83 @@ inline double extremeTail(uint32_t i, uint32_t n, const double* x, double r, boo
   return r;
 }
 
-// The largest (smallest) of the elements that are not NaN, from a start of -inf (+inf), and
-// whether any element is NaN: branch-free, so that it runs at the speed of reading.
-template <bool Max>
-double extremeValue(uint32_t n, const double* x, bool* sawNan) {
-  const double start = Max ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-  double r = start;
-  uint32_t i = 0;
-  bool nan = false;
-#if defined(__SSE2__)
-  // max_pd(v, m) keeps m when v is NaN; one unordered test covers two vectors.
-  __m128d m0 = _mm_set1_pd(start), m1 = m0, m2 = m0, m3 = m0, bad = _mm_setzero_pd();
-  for (; i + 8 <= n; i += 8) {
-    __m128d a = _mm_loadu_pd(x + i), b = _mm_loadu_pd(x + i + 2);
-    __m128d c = _mm_loadu_pd(x + i + 4), d = _mm_loadu_pd(x + i + 6);
-    m0 = Max ? _mm_max_pd(a, m0) : _mm_min_pd(a, m0);
-    m1 = Max ? _mm_max_pd(b, m1) : _mm_min_pd(b, m1);
-    m2 = Max ? _mm_max_pd(c, m2) : _mm_min_pd(c, m2);
-    m3 = Max ? _mm_max_pd(d, m3) : _mm_min_pd(d, m3);
-    bad = _mm_or_pd(bad, _mm_or_pd(_mm_cmpunord_pd(a, b), _mm_cmpunord_pd(c, d)));
-  }
-  m0 = Max ? _mm_max_pd(_mm_max_pd(m0, m1), _mm_max_pd(m2, m3)) : _mm_min_pd(_mm_min_pd(m0, m1), _mm_min_pd(m2, m3));
-  double lanes[2];
-  _mm_storeu_pd(lanes, m0);
-  r = bestLane<Max>(lanes, 2, r);
-  nan = _mm_movemask_pd(bad) != 0;
-#endif
-  return extremeTail<Max>(i, n, x, r, nan, sawNan);
+// ---- vectors of the running path's width ----
+
+// The loops below are compiled once for each vector path (path_width.h) and run on the one in
+// use, so that VELMO_SIMD caps them as it caps the vector math and each path can be set against
+// the others. Every helper such a loop calls is inlined into it, to be compiled for its set.
+#define ALWAYS_INLINE [[gnu::always_inline]] inline
+
+template <int W>
+using ElemLanes = typename path_width::Vectors<W>::V;
+
+template <int W>
+ALWAYS_INLINE ElemLanes<W> loadElemLanes(const double* p) {
+  ElemLanes<W> v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+template <int W>
+ALWAYS_INLINE void storeElemLanes(double* p, ElemLanes<W> v) {
+  std::memcpy(p, &v, sizeof v);
+}
+// Every lane d, -0 included (a sum with a zero vector would turn it into +0).
+template <int W>
+ALWAYS_INLINE ElemLanes<W> everyLane(double d) {
+  ElemLanes<W> v;
+  for (int k = 0; k < W; ++k) v[k] = d;
+  return v;
+}
+template <int W>
+ALWAYS_INLINE ElemLanes<W> lanesMagnitude(ElemLanes<W> v) {
+  using M = typename path_width::Vectors<W>::M;
+  return reinterpret_cast<ElemLanes<W>>(reinterpret_cast<M>(v) & (M{} + std::numeric_limits<int64_t>::max()));
 }
 
-#if defined(__x86_64__)
-// The same on eight lanes a vector, for processors that have them: the reading is what it
-// costs, and a wider read costs less. The value is the same whatever the width.
-// GCC 12 reads its own intrinsics' undefined vectors as uninitialized under a target attribute.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-template <bool Max>
-__attribute__((target("avx512f"))) double extremeValue512(uint32_t n, const double* x, bool* sawNan) {
+// The largest (smallest) of the elements that are not NaN, from a start of -inf (+inf), and
+// whether any element is NaN: branch-free, four vectors a step, so that it runs at the speed of
+// reading. The value is the same whatever the width: only a zero's sign could depend on the
+// order, and the caller decides a zero element by element.
+template <bool Max, int W>
+ALWAYS_INLINE double extremeValueLanes(uint32_t n, const double* x, bool* sawNan) {
+  using V = ElemLanes<W>;
+  using M = typename path_width::Vectors<W>::M;
   const double start = Max ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+  // a better than m, a NaN never: the comparison is false and m stays.
+  auto better = [](V a, V m) __attribute__((always_inline)) {
+    if constexpr (Max) return a > m ? a : m;
+    else return a < m ? a : m;
+  };
+  V m0 = everyLane<W>(start), m1 = m0, m2 = m0, m3 = m0;
+  M bad = {};
   uint32_t i = 0;
-  __m512d m0 = _mm512_set1_pd(start), m1 = m0, m2 = m0, m3 = m0;
-  __mmask8 bad = 0;
-  for (; i + 32 <= n; i += 32) {
-    __m512d a = _mm512_loadu_pd(x + i), b = _mm512_loadu_pd(x + i + 8);
-    __m512d c = _mm512_loadu_pd(x + i + 16), d = _mm512_loadu_pd(x + i + 24);
-    m0 = Max ? _mm512_max_pd(a, m0) : _mm512_min_pd(a, m0);
-    m1 = Max ? _mm512_max_pd(b, m1) : _mm512_min_pd(b, m1);
-    m2 = Max ? _mm512_max_pd(c, m2) : _mm512_min_pd(c, m2);
-    m3 = Max ? _mm512_max_pd(d, m3) : _mm512_min_pd(d, m3);
-    bad |= static_cast<__mmask8>(_mm512_cmp_pd_mask(a, b, _CMP_UNORD_Q) | _mm512_cmp_pd_mask(c, d, _CMP_UNORD_Q));
+  for (; i + 4 * W <= n; i += 4 * W) {
+    const V a = loadElemLanes<W>(x + i), b = loadElemLanes<W>(x + i + W);
+    const V c = loadElemLanes<W>(x + i + 2 * W), d = loadElemLanes<W>(x + i + 3 * W);
+    m0 = better(a, m0);
+    m1 = better(b, m1);
+    m2 = better(c, m2);
+    m3 = better(d, m3);
+    bad |= (a != a) | (b != b) | (c != c) | (d != d);
   }
-  m0 = Max ? _mm512_max_pd(_mm512_max_pd(m0, m1), _mm512_max_pd(m2, m3))
-           : _mm512_min_pd(_mm512_min_pd(m0, m1), _mm512_min_pd(m2, m3));
-  double lanes[8];
-  _mm512_storeu_pd(lanes, m0);
-  return extremeTail<Max>(i, n, x, bestLane<Max>(lanes, 8, start), bad != 0, sawNan);
+  m0 = better(better(m0, m1), better(m2, m3));
+  double lanes[W];
+  storeElemLanes<W>(lanes, m0);
+  bool nan = false;
+  for (int k = 0; k < W; ++k) nan |= bad[k] != 0;
+  return extremeTail<Max>(i, n, x, bestLane<Max>(lanes, W, start), nan, sawNan);
 }
-#pragma GCC diagnostic pop
-#endif
 
 // The contiguous case reads the value branch-free first; the element-by-element rule above
 // decides only what the value alone cannot: which NaN, which signed zero, or an array
 // without a number.
 template <bool Max>
 double widestExtremeValue(uint32_t n, const double* x, bool* sawNan) {
-#if defined(__x86_64__)
-  return cpuHasAvx512() ? extremeValue512<Max>(n, x, sawNan) : extremeValue<Max>(n, x, sawNan);
-#else
-  return extremeValue<Max>(n, x, sawNan);
-#endif
+  double r;
+  path_width::onPathWidth([&](auto w) __attribute__((always_inline)) {
+    r = extremeValueLanes<Max, decltype(w)::value>(n, x, sawNan);
+  });
+  return r;
 }
 
 template <bool Max, bool Skip>
@@ -370,21 +373,42 @@ double spread(uint32_t n, const double* x, size_t step, bool skip, bool root) {
   return root ? std::ldexp(std::sqrt(v), k) : std::ldexp(v, 2 * k);
 }
 
+// The variances of every column of an r x c row-major matrix into out, a few columns at a time
+// copied out of the rows into lines of their own, each line then taken as a whole: a column's
+// walks (its NaNs counted, its mean, its squares) read one element a cache line where they run
+// down the matrix, two or three times over, and a line of its own is read at the speed of the
+// vector loops. The terms and their order do not depend on the step between them, so neither
+// do the bits. The lines together stay within the second-level cache.
+constexpr uint32_t kSpreadRoom = 1u << 16;  // doubles
+
+void columnSpreads(uint32_t r, uint32_t c, const double* x, double* out, bool skip, bool root) {
+  const uint32_t lines = std::clamp<uint32_t>(kSpreadRoom / std::max<uint32_t>(r, 1), 1, 16);
+  std::vector<double> copy(size_t(r) * std::min(lines, c));
+  for (uint32_t j0 = 0; j0 < c; j0 += lines) {
+    const uint32_t width = std::min(lines, c - j0);
+    // Eight rows at a time, so that each line takes a cache line's worth at once.
+    uint32_t i = 0;
+    for (; i + 8 <= r; i += 8) {
+      pollEvery(i);
+      const double* top = x + size_t(i) * c + j0;
+      for (uint32_t w = 0; w < width; ++w) {
+        double* line = copy.data() + size_t(w) * r + i;
+        for (uint32_t k = 0; k < 8; ++k) line[k] = top[size_t(k) * c + w];
+      }
+    }
+    for (; i < r; ++i) {
+      const double* row = x + size_t(i) * c + j0;
+      for (uint32_t w = 0; w < width; ++w) copy[size_t(w) * r + i] = row[w];
+    }
+    for (uint32_t w = 0; w < width; ++w) out[j0 + w] = spread(r, copy.data() + size_t(w) * r, 1, skip, root);
+  }
+}
+
 // The column kernels walk the rows as the matrix lies in memory and keep a line of
 // accumulators, one per column: each column sees the element-by-element rule of the strided
-// kernel in the same order, while the inner loop over a row has no dependence between columns.
-// Four rows at a time halve the traffic of the accumulator line; the compiler vectorizes the
-// loops for the width of whichever clone runs.
-#define ALWAYS_INLINE [[gnu::always_inline]] inline
-// The column kernels and the contiguous extrema are compiled for each vector width the
-// processor may have, one chosen when the program loads; every clone gives the same bits.
-// Clang emits clones only under a declaration that carries the attribute too, which the header's
-// does not; its one build here (the fuzzer's) runs the baseline kernel.
-#if defined(__clang__)
-#define WIDE_CLONES
-#else
-#define WIDE_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
+// kernel in the same order, while the step over a row has no dependence between columns, so a
+// vector of the path's width takes that many columns at once and the bits are those of one
+// column at a time. The columns past the last whole vector go one by one.
 
 template <bool Max, bool Skip>
 ALWAYS_INLINE double extremeStep(double o, double v) {
@@ -392,8 +416,33 @@ ALWAYS_INLINE double extremeStep(double o, double v) {
   return (Skip ? (better || isNan(o)) : (better || isNan(v))) ? v : o;
 }
 
-template <bool Max, bool Skip>
-ALWAYS_INLINE void extremeColumns(uint32_t r, uint32_t c, const double* x, double* out) {
+template <bool Max, bool Skip, int W>
+ALWAYS_INLINE ElemLanes<W> extremeStepLanes(ElemLanes<W> o, ElemLanes<W> v) {
+  auto take = Max ? v > o : o > v;
+  if constexpr (Skip) take |= o != o;
+  else take |= v != v;
+  return take ? v : o;
+}
+
+// Rows rows from row into the line out (Rows four or one).
+template <bool Max, bool Skip, int W, int Rows>
+ALWAYS_INLINE void extremeRowsInto(uint32_t c, const double* __restrict row, double* __restrict out) {
+  uint32_t j = 0;
+  for (; j + W <= c; j += W) {
+    ElemLanes<W> o = loadElemLanes<W>(out + j);
+    for (int k = 0; k < Rows; ++k) o = extremeStepLanes<Max, Skip, W>(o, loadElemLanes<W>(row + size_t(k) * c + j));
+    storeElemLanes<W>(out + j, o);
+  }
+  for (; j < c; ++j) {
+    double o = out[j];
+    for (int k = 0; k < Rows; ++k) o = extremeStep<Max, Skip>(o, row[size_t(k) * c + j]);
+    out[j] = o;
+  }
+}
+
+// Four rows at a time halve the traffic of the line.
+template <bool Max, bool Skip, int W>
+ALWAYS_INLINE void extremeColumnLanes(uint32_t r, uint32_t c, const double* x, double* out) {
   if (r == 0) {
     for (uint32_t j = 0; j < c; ++j) out[j] = std::numeric_limits<double>::quiet_NaN();
     return;
@@ -401,19 +450,17 @@ ALWAYS_INLINE void extremeColumns(uint32_t r, uint32_t c, const double* x, doubl
   for (uint32_t j = 0; j < c; ++j) out[j] = x[j];
   uint32_t i = 1;
   for (; i + 4 <= r; i += 4) {
-    const double* r0 = x + size_t(i) * c;
-    const double *r1 = r0 + c, *r2 = r1 + c, *r3 = r2 + c;
-    for (uint32_t j = 0; j < c; ++j) {
-      double o = extremeStep<Max, Skip>(out[j], r0[j]);
-      o = extremeStep<Max, Skip>(o, r1[j]);
-      o = extremeStep<Max, Skip>(o, r2[j]);
-      out[j] = extremeStep<Max, Skip>(o, r3[j]);
-    }
+    pollEvery(i - 1);
+    extremeRowsInto<Max, Skip, W, 4>(c, x + size_t(i) * c, out);
   }
-  for (; i < r; ++i) {
-    const double* row = x + size_t(i) * c;
-    for (uint32_t j = 0; j < c; ++j) out[j] = extremeStep<Max, Skip>(out[j], row[j]);
-  }
+  for (; i < r; ++i) extremeRowsInto<Max, Skip, W, 1>(c, x + size_t(i) * c, out);
+}
+
+template <bool Max, bool Skip>
+void extremeColumns(uint32_t r, uint32_t c, const double* x, double* out) {
+  path_width::onPathWidth([=](auto w) __attribute__((always_inline)) {
+    extremeColumnLanes<Max, Skip, decltype(w)::value>(r, c, x, out);
+  });
 }
 
 // Compensated sums of every column of a block of up to kBlock columns, walking rows: each
@@ -433,151 +480,77 @@ ALWAYS_INLINE void columnStep(double& s, double& e, double& a, double x) {
   a += std::fabs(v);
 }
 
-// Eight rows at a time keep each column's three sums in registers across them; the steps, and
-// so the bits, are those of one row at a time.
-template <bool Skip>
-ALWAYS_INLINE void compensatedColumns(uint32_t r, uint32_t c, const double* __restrict x, uint32_t width,
-                                      double* __restrict s, double* __restrict e, double* __restrict a) {
-  for (uint32_t j = 0; j < width; ++j) s[j] = e[j] = a[j] = 0.0;
-  uint32_t i = 0;
-  for (; i + 8 <= r; i += 8) {
-    pollEvery(i);
-    const double* __restrict r0 = x + size_t(i) * c;
-    const double* __restrict r1 = r0 + c;
-    const double* __restrict r2 = r1 + c;
-    const double* __restrict r3 = r2 + c;
-    const double* __restrict r4 = r3 + c;
-    const double* __restrict r5 = r4 + c;
-    const double* __restrict r6 = r5 + c;
-    const double* __restrict r7 = r6 + c;
-    for (uint32_t j = 0; j < width; ++j) {
-      double sj = s[j], ej = e[j], aj = a[j];
-      columnStep<Skip>(sj, ej, aj, r0[j]);
-      columnStep<Skip>(sj, ej, aj, r1[j]);
-      columnStep<Skip>(sj, ej, aj, r2[j]);
-      columnStep<Skip>(sj, ej, aj, r3[j]);
-      columnStep<Skip>(sj, ej, aj, r4[j]);
-      columnStep<Skip>(sj, ej, aj, r5[j]);
-      columnStep<Skip>(sj, ej, aj, r6[j]);
-      columnStep<Skip>(sj, ej, aj, r7[j]);
-      s[j] = sj;
-      e[j] = ej;
-      a[j] = aj;
-    }
-  }
-  for (; i < r; ++i) {
-    const double* row = x + size_t(i) * c;
-    for (uint32_t j = 0; j < width; ++j) columnStep<Skip>(s[j], e[j], a[j], row[j]);
-  }
-}
-
-WIDE_CLONES void columnSumsBlock(bool skip, uint32_t r, uint32_t c, const double* x, uint32_t width, double* s,
-                                 double* e, double* a) {
-  skip ? compensatedColumns<true>(r, c, x, width, s, e, a) : compensatedColumns<false>(r, c, x, width, s, e, a);
-}
-
-#if defined(__x86_64__) && !defined(__clang__)
-// The same sums eight columns to a vector on processors with 512-bit vectors, where the loop
-// above spends six additions a step on the error of s + v. That error is exact by any route,
-// so the errors' sum and the bits are the same: here by Dekker's three additions, which are
-// exact with the addend of the larger magnitude taken first. A step that overflows or meets a
-// NaN leaves s not finite either way, and such a column is summed again on its own. Vectors
-// start at the first column whose element in the first row lies on a 64-byte boundary (in
-// every row, where the width is a multiple of eight), as a read across two cache lines costs
-// a second; the columns before it and after the last whole vector go as one vector each, masked.
-typedef double ColumnLanes __attribute__((vector_size(64)));
-typedef uint64_t ColumnLaneBits __attribute__((vector_size(64)));
-// Inlined into the one function compiled for 512-bit vectors, which their intrinsics need.
-#define LANES_INLINE [[gnu::always_inline]] inline __attribute__((target("avx512f")))
-
-template <bool Skip>
-LANES_INLINE void columnLanesStep(ColumnLanes& s, ColumnLanes& e, ColumnLanes& a, ColumnLanes x) {
-  const ColumnLaneBits magnitude = ~ColumnLaneBits{} >> 1;
-  const ColumnLanes v = Skip ? (x == x ? x : ColumnLanes{}) : x;
-  const ColumnLanes t = s + v;
-  const ColumnLanes av = reinterpret_cast<ColumnLanes>(reinterpret_cast<ColumnLaneBits>(v) & magnitude);
-  const ColumnLanes as = reinterpret_cast<ColumnLanes>(reinterpret_cast<ColumnLaneBits>(s) & magnitude);
-  const auto sLarger = as >= av;
-  const ColumnLanes larger = sLarger ? s : v, smaller = sLarger ? v : s;
+// The same step on a vector of columns. The error of s + v is exact by any route, so the
+// errors' sum and the bits are the same: here by Dekker's three operations with the addend of
+// the larger magnitude taken first, whose comparison and two choices cost less than the three
+// additions more of the form above (a column sum of a 1000 x 1000 matrix on AVX2 took a quarter
+// less time). A step that overflows or meets a NaN leaves s not finite either way, and such a
+// column is summed again on its own.
+template <bool Skip, int W>
+ALWAYS_INLINE void columnStepLanes(ElemLanes<W>& s, ElemLanes<W>& e, ElemLanes<W>& a, ElemLanes<W> x) {
+  using V = ElemLanes<W>;
+  V v = x;
+  if constexpr (Skip) v = x == x ? x : V{};
+  const V t = s + v, av = lanesMagnitude<W>(v);
+  const auto sLarger = lanesMagnitude<W>(s) >= av;
+  const V larger = sLarger ? s : v, smaller = sLarger ? v : s;
   e += smaller - (t - larger);
   s = t;
   a += av;
 }
 
 // Up to eight rows from top (Rows of them where Rows is not 0, else rows) into the sums of the
-// columns from j, eight of them, or the first count of them under a mask: the lanes past count
-// read zeros and write nothing.
-template <bool Skip, uint32_t Rows, bool Masked>
-LANES_INLINE void columnLanesAt(uint32_t rows, uint32_t c, const double* __restrict top, uint32_t j, uint32_t count,
-                                 double* __restrict s, double* __restrict e, double* __restrict a) {
+// block's columns, each column's three sums held in registers across them. The columns before
+// lead and after the last whole vector go one by one.
+template <bool Skip, int W, uint32_t Rows>
+ALWAYS_INLINE void columnSumRows(uint32_t rows, uint32_t c, const double* __restrict top, uint32_t width,
+                                 uint32_t lead, double* __restrict s, double* __restrict e, double* __restrict a) {
   const uint32_t n = Rows ? Rows : rows;
-  const __mmask8 mask = static_cast<__mmask8>((1u << count) - 1);
-  ColumnLanes sj, ej, aj;
-  if constexpr (Masked) {
-    sj = _mm512_maskz_loadu_pd(mask, s + j);
-    ej = _mm512_maskz_loadu_pd(mask, e + j);
-    aj = _mm512_maskz_loadu_pd(mask, a + j);
-  } else {
-    std::memcpy(&sj, s + j, sizeof sj);
-    std::memcpy(&ej, e + j, sizeof ej);
-    std::memcpy(&aj, a + j, sizeof aj);
+  auto oneColumn = [&](uint32_t j) __attribute__((always_inline)) {
+    double sj = s[j], ej = e[j], aj = a[j];
+    for (uint32_t k = 0; k < n; ++k) columnStep<Skip>(sj, ej, aj, top[size_t(k) * c + j]);
+    s[j] = sj;
+    e[j] = ej;
+    a[j] = aj;
+  };
+  uint32_t j = 0;
+  for (; j < lead; ++j) oneColumn(j);
+  for (; j + W <= width; j += W) {
+    ElemLanes<W> sj = loadElemLanes<W>(s + j), ej = loadElemLanes<W>(e + j), aj = loadElemLanes<W>(a + j);
+    for (uint32_t k = 0; k < n; ++k)
+      columnStepLanes<Skip, W>(sj, ej, aj, loadElemLanes<W>(top + size_t(k) * c + j));
+    storeElemLanes<W>(s + j, sj);
+    storeElemLanes<W>(e + j, ej);
+    storeElemLanes<W>(a + j, aj);
   }
-  for (uint32_t k = 0; k < n; ++k) {
-    const double* row = top + size_t(k) * c + j;
-    ColumnLanes v;
-    if constexpr (Masked) v = _mm512_maskz_loadu_pd(mask, row);
-    else std::memcpy(&v, row, sizeof v);
-    columnLanesStep<Skip>(sj, ej, aj, v);
-  }
-  if constexpr (Masked) {
-    _mm512_mask_storeu_pd(s + j, mask, sj);
-    _mm512_mask_storeu_pd(e + j, mask, ej);
-    _mm512_mask_storeu_pd(a + j, mask, aj);
-  } else {
-    std::memcpy(s + j, &sj, sizeof sj);
-    std::memcpy(e + j, &ej, sizeof ej);
-    std::memcpy(a + j, &aj, sizeof aj);
-  }
+  for (; j < width; ++j) oneColumn(j);
 }
 
-template <bool Skip, uint32_t Rows>
-LANES_INLINE void columnLanesRows(uint32_t rows, uint32_t c, const double* __restrict top, uint32_t width,
-                                   uint32_t lead, uint32_t vectorEnd, double* __restrict s, double* __restrict e,
-                                   double* __restrict a) {
-  if (lead) columnLanesAt<Skip, Rows, true>(rows, c, top, 0, lead, s, e, a);
-  for (uint32_t j = lead; j < vectorEnd; j += 8) columnLanesAt<Skip, Rows, false>(rows, c, top, j, 8, s, e, a);
-  if (vectorEnd < width) columnLanesAt<Skip, Rows, true>(rows, c, top, vectorEnd, width - vectorEnd, s, e, a);
-}
-
-template <bool Skip>
-LANES_INLINE void compensatedColumnLanes(uint32_t r, uint32_t c, const double* __restrict x, uint32_t width,
+// Vectors start at the first column whose element in the first row lies on a boundary of the
+// vector's size (in every row, where the width is a multiple of the lanes), as a read across
+// two cache lines costs a second.
+template <bool Skip, int W>
+ALWAYS_INLINE void compensatedColumnLanes(uint32_t r, uint32_t c, const double* __restrict x, uint32_t width,
                                           double* __restrict s, double* __restrict e, double* __restrict a) {
   for (uint32_t j = 0; j < width; ++j) s[j] = e[j] = a[j] = 0.0;
-  const uint32_t misaligned = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(x) % 64) / sizeof(double);
-  const uint32_t lead = std::min(width, (8 - misaligned) % 8);
-  const uint32_t vectorEnd = lead + (width - lead) / 8 * 8;
+  const uint32_t misaligned = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(x) % (8 * W)) / sizeof(double);
+  const uint32_t lead = std::min<uint32_t>(width, (W - misaligned) % W);
   uint32_t i = 0;
   for (; i + 8 <= r; i += 8) {
     pollEvery(i);
-    columnLanesRows<Skip, 8>(8, c, x + size_t(i) * c, width, lead, vectorEnd, s, e, a);
+    columnSumRows<Skip, W, 8>(8, c, x + size_t(i) * c, width, lead, s, e, a);
   }
-  if (i < r) columnLanesRows<Skip, 0>(r - i, c, x + size_t(i) * c, width, lead, vectorEnd, s, e, a);
+  if (i < r) columnSumRows<Skip, W, 0>(r - i, c, x + size_t(i) * c, width, lead, s, e, a);
 }
 
-__attribute__((target("avx512f"))) void columnSumsBlock512(bool skip, uint32_t r, uint32_t c, const double* x,
-                                                           uint32_t width, double* s, double* e, double* a) {
-  skip ? compensatedColumnLanes<true>(r, c, x, width, s, e, a) : compensatedColumnLanes<false>(r, c, x, width, s, e, a);
-}
-#undef LANES_INLINE
-#endif
-
-// The widest of the two kernels the processor runs.
-void columnSumsWidest(bool skip, uint32_t r, uint32_t c, const double* x, uint32_t width, double* s, double* e,
-                      double* a) {
-#if defined(__x86_64__) && !defined(__clang__)
-  if (cpuHasAvx512()) return columnSumsBlock512(skip, r, c, x, width, s, e, a);
-#endif
-  columnSumsBlock(skip, r, c, x, width, s, e, a);
+// The sums of a block's columns on the running path.
+void columnSumsBlock(bool skip, uint32_t r, uint32_t c, const double* x, uint32_t width, double* s, double* e,
+                     double* a) {
+  path_width::onPathWidth([=](auto w) __attribute__((always_inline)) {
+    constexpr int W = decltype(w)::value;
+    if (skip) compensatedColumnLanes<true, W>(r, c, x, width, s, e, a);
+    else compensatedColumnLanes<false, W>(r, c, x, width, s, e, a);
+  });
 }
 
 // Column sums (mean: over each column's count) of an r x c row-major matrix into out.
@@ -588,7 +561,7 @@ void columnSums(uint32_t r, uint32_t c, const double* x, double* out, bool skip,
   for (uint32_t j0 = 0; j0 < c; j0 += kBlock) {
     pollInterrupt();
     const uint32_t width = c - j0 < kBlock ? c - j0 : kBlock;
-    columnSumsWidest(skip, r, c, x + j0, width, s, e, a);
+    columnSumsBlock(skip, r, c, x + j0, width, s, e, a);
     for (uint32_t w = 0; w < width; ++w) {
       const double* col = x + j0 + w;
       const double hi = s[w] + e[w];
@@ -602,7 +575,7 @@ void columnSums(uint32_t r, uint32_t c, const double* x, double* out, bool skip,
 }
 
 // The masks and the NaN search go through the elements by blocks of the poll period; each
-// test is comparisons only, which the compiler vectorizes for the width of the clone that runs.
+// test is comparisons only, which the compiler vectorizes for the set of the path that runs.
 template <class Test>
 ALWAYS_INLINE void maskBlocks(uint32_t n, int32_t* __restrict out, Test test) {
   for (uint32_t k0 = 0; k0 < n; k0 += kPollPeriod) {
@@ -620,27 +593,37 @@ ALWAYS_INLINE int32_t finiteOf(double v, bool nanFinite) {
   return nanFinite ? m != std::numeric_limits<double>::infinity() : m <= std::numeric_limits<double>::max();
 }
 
-WIDE_CLONES void nanMask(uint32_t n, const double* __restrict x, int32_t* __restrict out) {
-  maskBlocks(n, out, [x](uint32_t k) { return nanOf(x[k]); });
+// The mask test(k) of n elements into out, on the running path.
+template <class Test>
+void maskOnPath(uint32_t n, int32_t* out, Test test) {
+  path_width::onPathWidth([=](auto) __attribute__((always_inline)) { maskBlocks(n, out, test); });
 }
-WIDE_CLONES void finiteMask(uint32_t n, const double* __restrict x, int32_t* __restrict out, bool nanFinite) {
+
+void nanMask(uint32_t n, const double* __restrict x, int32_t* __restrict out) {
+  maskOnPath(n, out, [x](uint32_t k) __attribute__((always_inline)) { return nanOf(x[k]); });
+}
+void finiteMask(uint32_t n, const double* __restrict x, int32_t* __restrict out, bool nanFinite) {
   if (nanFinite)
-    maskBlocks(n, out, [x](uint32_t k) { return finiteOf(x[k], true); });
+    maskOnPath(n, out, [x](uint32_t k) __attribute__((always_inline)) { return finiteOf(x[k], true); });
   else
-    maskBlocks(n, out, [x](uint32_t k) { return finiteOf(x[k], false); });
+    maskOnPath(n, out, [x](uint32_t k) __attribute__((always_inline)) { return finiteOf(x[k], false); });
 }
-WIDE_CLONES void nanMaskPair(uint32_t n, const double* __restrict re, const double* __restrict im,
-                             int32_t* __restrict out) {
-  maskBlocks(n, out, [re, im](uint32_t k) { return nanOf(re[k]) | nanOf(im[k]); });
+void nanMaskPair(uint32_t n, const double* __restrict re, const double* __restrict im, int32_t* __restrict out) {
+  maskOnPath(n, out, [re, im](uint32_t k) __attribute__((always_inline)) { return nanOf(re[k]) | nanOf(im[k]); });
 }
-WIDE_CLONES void finiteMaskPair(uint32_t n, const double* __restrict re, const double* __restrict im,
-                                int32_t* __restrict out, bool nanFinite) {
+void finiteMaskPair(uint32_t n, const double* __restrict re, const double* __restrict im, int32_t* __restrict out,
+                    bool nanFinite) {
   if (nanFinite)
-    maskBlocks(n, out, [re, im](uint32_t k) { return finiteOf(re[k], true) & finiteOf(im[k], true); });
+    maskOnPath(n, out, [re, im](uint32_t k) __attribute__((always_inline)) {
+      return finiteOf(re[k], true) & finiteOf(im[k], true);
+    });
   else
-    maskBlocks(n, out, [re, im](uint32_t k) { return finiteOf(re[k], false) & finiteOf(im[k], false); });
+    maskOnPath(n, out, [re, im](uint32_t k) __attribute__((always_inline)) {
+      return finiteOf(re[k], false) & finiteOf(im[k], false);
+    });
 }
-WIDE_CLONES bool anyNanIn(uint32_t n, const double* __restrict x) {
+
+ALWAYS_INLINE bool anyNanByStretches(uint32_t n, const double* __restrict x) {
   for (uint32_t k0 = 0; k0 < n; k0 += kPollPeriod) {
     pollInterrupt();
     const uint32_t k1 = n - k0 < kPollPeriod ? n : k0 + kPollPeriod;
@@ -649,6 +632,11 @@ WIDE_CLONES bool anyNanIn(uint32_t n, const double* __restrict x) {
     if (any) return true;
   }
   return false;
+}
+bool anyNanIn(uint32_t n, const double* x) {
+  bool any;
+  path_width::onPathWidth([&](auto) __attribute__((always_inline)) { any = anyNanByStretches(n, x); });
+  return any;
 }
 
 template <class T>
@@ -729,10 +717,10 @@ double imean_inc(uint32_t n, uint32_t stride, const int32_t* p) { return meanOf<
 double bmean(uint32_t n, const uint8_t* p) { return byteMean(n, p, Unit{}); }
 double bmean_inc(uint32_t n, uint32_t stride, const uint8_t* p) { return byteMean(n, p, Strided{stride}); }
 
-WIDE_CLONES void dMaxColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+void dMaxColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
   skipnan ? extremeColumns<true, true>(r, c, x, out) : extremeColumns<true, false>(r, c, x, out);
 }
-WIDE_CLONES void dMinColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
+void dMinColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
   skipnan ? extremeColumns<false, true>(r, c, x, out) : extremeColumns<false, false>(r, c, x, out);
 }
 void dsumColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan) {
@@ -747,7 +735,7 @@ void dvarianceRows(uint32_t r, uint32_t c, const double* x, double* out, int ski
   for (uint32_t i = 0; i < r; ++i) out[i] = spread(c, x + size_t(i) * c, 1, skipnan, root);
 }
 void dvarianceColumns(uint32_t r, uint32_t c, const double* x, double* out, int skipnan, bool root) {
-  for (uint32_t j = 0; j < c; ++j) out[j] = spread(r, x + j, c, skipnan, root);
+  columnSpreads(r, c, x, out, skipnan, root);
 }
 
 void rePolyValRe(uint32_t n, const double* c, double* x) {
