@@ -4,6 +4,7 @@
 // the same for the power by one exponent and of two arrays, and the rounding to whole numbers.
 #include <gtest/gtest.h>
 #include "support/real_elements.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -257,9 +258,10 @@ TEST(VectorMathPaths, Atan2WithinOneUlpAndEdgesUnchanged) {
 }
 
 // A value alone, and at every place of arrays of every length up to three vectors and one,
-// gives the same bits: the short arrays and the tails take the kernel of the long ones.
+// gives the same bits: the short arrays and the tails take the kernel of the long ones, as do
+// the loops that map two vectors a step. The least element returned is NaN where one is.
 TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
-  const double probe[] = {0.7, -2.5, 1e-310, 33.3, 0.0, -kVecInf};
+  const double probe[] = {0.7, -2.5, 1e-310, 33.3, 0.0, -0.0, -kVecInf, std::nan("")};
   onEveryPath([&](VecPath p) {
     for (const FnCase& c : kCases)
       for (double v : probe) {
@@ -268,8 +270,10 @@ TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
           for (size_t at = 0; at < n; ++at) {
             std::vector<double> x(n, 1.25), r(n);
             x[at] = v;
-            vecMap(c.fn, x.data(), r.data(), n);
+            const double least = vecMap(c.fn, x.data(), r.data(), n);
             ASSERT_TRUE(sameBits(r[at], alone)) << c.name << "(" << v << ") at " << at << " of " << n << " on " << vecPathName(p);
+            ASSERT_TRUE(std::isnan(v) ? std::isnan(least) : least == (n == 1 ? v : std::min(v, 1.25)))
+                << c.name << "(" << v << ") at " << at << " of " << n << ": least " << least << " on " << vecPathName(p);
           }
         // In place, as a builtin may map a temporary into itself: one element, and a length whose
         // lanes meet every step of the loops, the probe among them.

@@ -148,9 +148,14 @@ constexpr bool vecKernelMayGiveNan(VecFn f) {
          f == VecFn::Log10 || f == VecFn::Log2;
 }
 
-// The kernels that run faster two vectors a step (mapLanes): the arctangent's 5%, tanh's 3%,
-// where others gain nothing or lose a little (measured on AVX-512).
-constexpr bool vecKernelByPairs(VecFn f) { return f == VecFn::Atan || f == VecFn::Tanh; }
+// The kernels that run faster two vectors a step (mapLanes), measured at 10^6 on AVX-512 and
+// AVX2: the arctangent's 5%, cosh's 12% (AVX-512), asinh's 6% and the cube root's 3% (AVX2),
+// tanh's, sinh's and atanh's 1-3%; the logs lose 2-4% so, the tangent, the sine's kernels and
+// the library's gain nothing.
+constexpr bool vecKernelByPairs(VecFn f) {
+  return f == VecFn::Atan || f == VecFn::Tanh || f == VecFn::Cosh || f == VecFn::Sinh || f == VecFn::Asinh ||
+         f == VecFn::Atanh || f == VecFn::Cbrt;
+}
 
 // The kernel F of every element; the lanes with |x| outside [small, big] or a NaN result take
 // libm (the results are read only where the kernel may give NaN). Returns the least element,
