@@ -286,6 +286,21 @@ TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
         vecMap(c.fn, x.data(), x.data(), x.size());
         for (size_t k = 0; k < x.size(); ++k)
           ASSERT_TRUE(sameBits(x[k], r[k])) << c.name << "(" << v << ") in place at " << k << " on " << vecPathName(p);
+        // Past the blocks of eight vectors a library's kernel is mapped by (the widest's 64
+        // elements): the probe alone in the first block, the second, the third or the tail, the
+        // other blocks clean; into a new array and in place.
+        const double plain = mapOne(c.fn, 1.25);
+        for (size_t at : {3, 70, 150, 199}) {
+          std::vector<double> y(201, 1.25), ry(201);
+          y[at] = v;
+          const double least = vecMap(c.fn, y.data(), ry.data(), y.size());
+          EXPECT_TRUE(std::isnan(v) ? std::isnan(least) : least == std::min(v, 1.25))
+              << c.name << "(" << v << ") at " << at << " of 201: least " << least << " on " << vecPathName(p);
+          vecMap(c.fn, y.data(), y.data(), y.size());
+          for (size_t k = 0; k < y.size(); ++k)
+            ASSERT_TRUE(sameBits(ry[k], k == at ? alone : plain) && sameBits(y[k], ry[k]))
+                << c.name << "(" << v << ") at " << at << " of 201, element " << k << " on " << vecPathName(p);
+        }
       }
     for (double e : {2.5, 0.5, -1.0 / 3})
       for (double v : {0.7, 2.5, 1e-310, 33.3, 0.0, kVecInf}) {
