@@ -10,6 +10,8 @@ table holds invc, a short number near 1/z on it, so that r = z * invc - 1 is exa
 fused multiply-add, and -log(invc) as a sum of two doubles, the first a multiple of 2^-42. The interval around 1 has
 invc = 1 exactly, so that near 1 the result is r plus the polynomial, with no cancellation.
 The exponential's table holds 2^(j/EXP_N) as a sum of two doubles.
+Each table is written by columns, which the AVX-512 kernels permute, and again by rows, which the
+AVX2 kernels load one a lane.
 """
 import struct
 from mpmath import mp, mpf, log as mlog, floor as mfloor
@@ -83,6 +85,13 @@ def main():
     out.append("    // expHi, expLo: 2^(j/%d)" % EXP_N)
     out += block([h for h, _ in exps])
     out += block([l for _, l in exps])
+    # The same entries by rows, for a lookup that loads one row per lane.
+    for name, entries in (("logRows: invc, logcHi, logcLo, 0", [list(r) + [0.0] for r in rows]),
+                          ("expRows: expHi, expLo", [list(e) for e in exps])):
+        out.append("    // " + name)
+        out.append("    {")
+        out += ["        {" + ", ".join(float.hex(v) for v in r) + "}," for r in entries]
+        out.append("    },")
     out.append("};")
     print("\n".join(out))
 

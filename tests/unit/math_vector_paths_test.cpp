@@ -4,6 +4,7 @@
 // the same for the power by one exponent and of two arrays, and the rounding to whole numbers.
 #include <gtest/gtest.h>
 #include "support/real_elements.h"
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -257,9 +258,10 @@ TEST(VectorMathPaths, Atan2WithinOneUlpAndEdgesUnchanged) {
 }
 
 // A value alone, and at every place of arrays of every length up to three vectors and one,
-// gives the same bits: the short arrays and the tails take the kernel of the long ones.
+// gives the same bits: the short arrays and the tails take the kernel of the long ones, as do
+// the loops that map two vectors a step. The least element returned is NaN where one is.
 TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
-  const double probe[] = {0.7, -2.5, 1e-310, 33.3, 0.0, -kVecInf};
+  const double probe[] = {0.7, -2.5, 1e-310, 33.3, 0.0, -0.0, -kVecInf, std::nan("")};
   onEveryPath([&](VecPath p) {
     for (const FnCase& c : kCases)
       for (double v : probe) {
@@ -268,8 +270,10 @@ TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
           for (size_t at = 0; at < n; ++at) {
             std::vector<double> x(n, 1.25), r(n);
             x[at] = v;
-            vecMap(c.fn, x.data(), r.data(), n);
+            const double least = vecMap(c.fn, x.data(), r.data(), n);
             ASSERT_TRUE(sameBits(r[at], alone)) << c.name << "(" << v << ") at " << at << " of " << n << " on " << vecPathName(p);
+            ASSERT_TRUE(std::isnan(v) ? std::isnan(least) : least == (n == 1 ? v : std::min(v, 1.25)))
+                << c.name << "(" << v << ") at " << at << " of " << n << ": least " << least << " on " << vecPathName(p);
           }
         // In place, as a builtin may map a temporary into itself: one element, and a length whose
         // lanes meet every step of the loops, the probe among them.
@@ -282,6 +286,21 @@ TEST(VectorMathPaths, ScalarEqualsItsElementAtEveryLengthAndPlace) {
         vecMap(c.fn, x.data(), x.data(), x.size());
         for (size_t k = 0; k < x.size(); ++k)
           ASSERT_TRUE(sameBits(x[k], r[k])) << c.name << "(" << v << ") in place at " << k << " on " << vecPathName(p);
+        // Past the blocks of eight vectors a library's kernel is mapped by (the widest's 64
+        // elements): the probe alone in the first block, the second, the third or the tail, the
+        // other blocks clean; into a new array and in place.
+        const double plain = mapOne(c.fn, 1.25);
+        for (size_t at : {3, 70, 150, 199}) {
+          std::vector<double> y(201, 1.25), ry(201);
+          y[at] = v;
+          const double least = vecMap(c.fn, y.data(), ry.data(), y.size());
+          EXPECT_TRUE(std::isnan(v) ? std::isnan(least) : least == std::min(v, 1.25))
+              << c.name << "(" << v << ") at " << at << " of 201: least " << least << " on " << vecPathName(p);
+          vecMap(c.fn, y.data(), y.data(), y.size());
+          for (size_t k = 0; k < y.size(); ++k)
+            ASSERT_TRUE(sameBits(ry[k], k == at ? alone : plain) && sameBits(y[k], ry[k]))
+                << c.name << "(" << v << ") at " << at << " of 201, element " << k << " on " << vecPathName(p);
+        }
       }
     for (double e : {2.5, 0.5, -1.0 / 3})
       for (double v : {0.7, 2.5, 1e-310, 33.3, 0.0, kVecInf}) {

@@ -13,8 +13,9 @@ namespace powlog {
 
 // S supplies V (doubles) and I (64-bit integers) of one width, and: set, seti, add, sub, mul,
 // fma(a, b, c) = a * b + c rounded once, abs, bits and fromBits (the same bits as the other
-// type), iadd, iand, ior, srl<n> and sll<n> (logical shifts), lookup(table, I): the entries
-// of a table of 16 at the indices in the lanes' low four bits (the rest ignored), and
+// type), iadd, iand, ior, srl<n> and sll<n> (logical shifts), lookupLog(I, invc, logcHi, logcLo)
+// and lookupExp(I, hi, lo): the entries of the log's and the exponential's tables
+// (kPowLogTables) at the indices in the lanes' low four bits (the rest ignored), and
 // nanUnlessLess(v, a, b): v in the lanes where a < b, NaN in the rest (a NaN among them);
 // div, sqrt, fms(a, b, c) = a * b - c and fnma(a, b, c) = c - a * b rounded once, and
 // lessThen(a, b, yes, no): yes in the lanes where a < b, no in the rest.
@@ -81,10 +82,12 @@ inline LogStart<S> logStart(typename S::V x) {
   // k + 1023 in the low bits of 2^52 gives k by one exact subtraction.
   const V k = S::sub(S::fromBits(S::ior(S::template srl<52>(tb), S::seti(0x4330000000000000ull))), S::set(0x1p52 + 1023));
   const I index = S::template srl<52 - kLogBits>(tb);  // the lookups read its low bits alone
-  const V r = S::fma(z, S::lookup(kPowLogTables.invc, index), S::set(-1.0));
+  V invc, logcHi, logcLo;
+  S::lookupLog(index, invc, logcHi, logcLo);
+  const V r = S::fma(z, invc, S::set(-1.0));
   // Both terms are multiples of 2^-42 below 2^10: the sum is exact.
-  const V w = S::fma(k, S::set(kLn2Hi), S::lookup(kPowLogTables.logcHi, index));
-  return {r, k, w, S::fma(k, S::set(kLn2Lo), S::lookup(kPowLogTables.logcLo, index))};
+  const V w = S::fma(k, S::set(kLn2Hi), logcHi);
+  return {r, k, w, S::fma(k, S::set(kLn2Lo), logcLo)};
 }
 
 // log x = w + r + r^2 (-1/2 + ...), the series to r^12 (|r| < 2^-4.8 leaves 2^-67), as t + rest:
@@ -255,8 +258,8 @@ inline ExpStart<S> expStart(typename S::V hi, typename S::V lo) {
   const I n = S::bits(shifted);
   const V nd = S::sub(shifted, S::set(kRoundShift));
   const V r = S::add(S::fma(nd, S::set(-kLn2NHi), hi), S::fma(nd, S::set(-kLn2NLo), lo));
-  const V tHi = S::lookup(kPowLogTables.expHi, n);
-  const V tLo = S::lookup(kPowLogTables.expLo, n);
+  V tHi, tLo;
+  S::lookupExp(n, tHi, tLo);
   // e^r - 1 = r + r^2 (1/2 + r/6 + ...) to r^7: |r| < 2^-5.5 leaves 2^-59.5 of the result.
   static constexpr double kExpSeries[] = {1.0 / 2, 1.0 / 6, 1.0 / 24, 1.0 / 120, 1.0 / 720, 1.0 / 5040};
   const V r2 = S::mul(r, r);

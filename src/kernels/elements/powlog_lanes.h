@@ -3,6 +3,7 @@
 #pragma once
 #include <immintrin.h>
 #include <cstdint>
+#include "kernels/elements/powlog_tables.h"
 #include "kernels/elements/vector_lanes.h"
 
 namespace lanes {
@@ -20,18 +21,32 @@ struct Avx2Ops : Avx2 {
   static I srl(I v) { return _mm256_srli_epi64(v, n); }
   template <int n>
   static I sll(I v) { return _mm256_slli_epi64(v, n); }
-  // Sixteen entries in four registers: a permutation of each by the low two bits of the
-  // index, then two rounds of choice by its next two, moved to the sign bits blendv reads;
-  // a gather is slower on some processors (several times so on the one measured).
-  static V lookup(const double* table, I index) {
-    // The 32-bit halves of entry i are 2i and 2i + 1, modulo the four entries.
-    const I twice = _mm256_shuffle_epi32(_mm256_slli_epi64(index, 1), 0xa0);
-    const I pairs = _mm256_add_epi32(twice, _mm256_set1_epi64x(1ll << 32));
-    auto part = [&](int k) {
-      return _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(_mm256_load_pd(table + 4 * k)), pairs));
-    };
-    const V bit2 = _mm256_castsi256_pd(_mm256_slli_epi64(index, 61)), bit3 = _mm256_castsi256_pd(_mm256_slli_epi64(index, 60));
-    return _mm256_blendv_pd(_mm256_blendv_pd(part(0), part(1), bit2), _mm256_blendv_pd(part(2), part(3), bit2), bit3);
+  // The entries of a lane's index (its low four bits) by rows: one load a lane, at an index
+  // moved to an integer register, and a transposition. Three tables of sixteen took twelve
+  // permutations and nine blends so (the log 2%, the power 10%, the inverse hyperbolic
+  // functions 18% slower); a gather is slower on some processors (several times so on one).
+  static void lookupLog(I index, V& invc, V& logcHi, V& logcLo) {
+    const auto& t = kPowLogTables.logRows;
+    const I i = _mm256_and_si256(index, _mm256_set1_epi64x(powlog::kLogN - 1));
+    const __m128i a = _mm256_castsi256_si128(i), b = _mm256_extracti128_si256(i, 1);
+    const V r0 = _mm256_load_pd(t[_mm_cvtsi128_si64(a)]), r1 = _mm256_load_pd(t[_mm_extract_epi64(a, 1)]);
+    const V r2 = _mm256_load_pd(t[_mm_cvtsi128_si64(b)]), r3 = _mm256_load_pd(t[_mm_extract_epi64(b, 1)]);
+    const V c01 = _mm256_unpacklo_pd(r0, r1), c23 = _mm256_unpacklo_pd(r2, r3);  // invc and logcLo
+    invc = _mm256_permute2f128_pd(c01, c23, 0x20);
+    logcLo = _mm256_permute2f128_pd(c01, c23, 0x31);
+    logcHi = _mm256_permute2f128_pd(_mm256_unpackhi_pd(r0, r1), _mm256_unpackhi_pd(r2, r3), 0x20);
+  }
+  static void lookupExp(I index, V& hi, V& lo) {
+    const auto& t = kPowLogTables.expRows;
+    const I i = _mm256_and_si256(index, _mm256_set1_epi64x(powlog::kExpN - 1));
+    const __m128i a = _mm256_castsi256_si128(i), b = _mm256_extracti128_si256(i, 1);
+    // Lanes 0 and 2 in one register, 1 and 3 in the other: each row's two entries in a half.
+    const V r02 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(t[_mm_cvtsi128_si64(a)])),
+                                       _mm_load_pd(t[_mm_cvtsi128_si64(b)]), 1);
+    const V r13 = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_load_pd(t[_mm_extract_epi64(a, 1)])),
+                                       _mm_load_pd(t[_mm_extract_epi64(b, 1)]), 1);
+    hi = _mm256_unpacklo_pd(r02, r13);
+    lo = _mm256_unpackhi_pd(r02, r13);
   }
   static V div(V a, V b) { return _mm256_div_pd(a, b); }
   static V sqrt(V v) { return _mm256_sqrt_pd(v); }
@@ -58,6 +73,15 @@ struct Avx512Ops : Avx512 {
   // Sixteen entries in two registers, one permutation, which reads the low four bits alone.
   static V lookup(const double* table, I index) {
     return _mm512_permutex2var_pd(_mm512_load_pd(table), index, _mm512_load_pd(table + 8));
+  }
+  static void lookupLog(I index, V& invc, V& logcHi, V& logcLo) {
+    invc = lookup(kPowLogTables.invc, index);
+    logcHi = lookup(kPowLogTables.logcHi, index);
+    logcLo = lookup(kPowLogTables.logcLo, index);
+  }
+  static void lookupExp(I index, V& hi, V& lo) {
+    hi = lookup(kPowLogTables.expHi, index);
+    lo = lookup(kPowLogTables.expLo, index);
   }
   static V div(V a, V b) { return _mm512_div_pd(a, b); }
   static V sqrt(V v) { return _mm512_maskz_sqrt_pd(0xff, v); }

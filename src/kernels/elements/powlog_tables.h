@@ -21,5 +21,9 @@ struct PowLogTables {
   double invc[powlog::kLogN], logcHi[powlog::kLogN], logcLo[powlog::kLogN];
   // 2^(j / kExpN) as expHi + expLo.
   double expHi[powlog::kExpN], expLo[powlog::kExpN];
+  // The same entries by rows, one aligned load a lane: {invc, logcHi, logcLo, 0} and
+  // {expHi, expLo}.
+  alignas(32) double logRows[powlog::kLogN][4];
+  alignas(16) double expRows[powlog::kExpN][2];
 };
 extern const PowLogTables kPowLogTables;

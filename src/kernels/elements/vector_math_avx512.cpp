@@ -26,7 +26,8 @@ struct Avx512 {
   static constexpr unsigned lanes = 8;
   // The tangent, the logs, the hyperbolic functions and their inverses, the cube root, the
   // arctangents and the power are kernels of our own, faster than the library's.
-  static constexpr auto fns = withOwnKernels(std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX512)), {POWLOG_UNARY_KERNELS(OWN_ENTRY_AVX512) {VecFn::Tan, ownTan}});
+  static constexpr auto library = std::to_array<Fn1>(VEC_MATH_KERNELS(SLEEF_AVX512));
+  static constexpr auto fns = withOwnKernels(library, {POWLOG_UNARY_KERNELS(OWN_ENTRY_AVX512) {VecFn::Tan, ownTan}});
   static constexpr Fn2 atan2 = powlogAtan2Avx512, pow = powlogPowAvx512;
   static V load(const double* p) { return _mm512_loadu_pd(p); }
   static V broadcast(double v) { return _mm512_set1_pd(v); }

@@ -148,19 +148,61 @@ constexpr bool vecKernelMayGiveNan(VecFn f) {
          f == VecFn::Log10 || f == VecFn::Log2;
 }
 
-// The kernels that run faster two vectors a step (mapLanes): the arctangent's 5%, tanh's 3%,
-// where others gain nothing or lose a little (measured on AVX-512).
-constexpr bool vecKernelByPairs(VecFn f) { return f == VecFn::Atan || f == VecFn::Tanh; }
+// The kernels that run faster two vectors a step (mapLanes), measured at 10^6 on AVX-512 and
+// AVX2: the arctangent's 5%, cosh's 12% (AVX-512), asinh's 6% and the cube root's 3% (AVX2),
+// tanh's, sinh's and atanh's 1-3%; the logs lose 2-4% so, the tangent, the sine's kernels and
+// the library's gain nothing.
+constexpr bool vecKernelByPairs(VecFn f) {
+  return f == VecFn::Atan || f == VecFn::Tanh || f == VecFn::Cosh || f == VecFn::Sinh || f == VecFn::Asinh ||
+         f == VecFn::Atanh || f == VecFn::Cbrt;
+}
+
+// As mapLanes for a kernel called out of line whose results are not read: a call may change
+// every vector register, so that between calls the running least element and the edges'
+// constants went through memory at each vector (13% of the exponential's time on AVX-512).
+// Here a block of vectors is read for its least element and its edges first, with no call
+// among them, and then mapped by calls alone; a block with a lane for the C library goes
+// through mapLanes. Each element meets the same kernel in the same lanes as in mapLanes.
+template <class T, class Op, class Args, class Edge>
+Least mapCalledLanes(Op op, Args args, Edge edge, const double* x, double* out, size_t n) {
+  using V = typename T::V;
+  constexpr size_t L = T::lanes, kBlock = 8 * L;
+  double bx[L];
+  for (size_t j = 0; j < L; ++j) bx[j] = __builtin_inf();
+  V lo = T::load(bx);
+  bool nan = false;
+  size_t k = 0;
+  for (; k + kBlock <= n; k += kBlock) {
+    unsigned edges = 0;
+    for (size_t j = 0; j < kBlock; j += L) {
+      const V v = T::load(x + k + j);
+      lo = T::min(v, lo);
+      edges |= args(v);
+    }
+    if (edges) [[unlikely]] {
+      nan |= mapLanes<T>(op, args, [](V) { return 0u; }, edge, x + k, out + k, kBlock).nan;
+      continue;
+    }
+    for (size_t j = 0; j < kBlock; j += L) T::store(out + k + j, op(T::load(x + k + j)));
+  }
+  const double least = leastLane<T>(lo);
+  if (k == n) return {least, nan};
+  const Least rest = mapLanes<T>(op, args, [](V) { return 0u; }, edge, x + k, out + k, n - k);
+  return {rest.value < least ? rest.value : least, nan || rest.nan};
+}
 
 // The kernel F of every element; the lanes with |x| outside [small, big] or a NaN result take
 // libm (the results are read only where the kernel may give NaN). Returns the least element,
 // NaN when one is NaN. F is called directly, so a kernel of our own is inlined into the loop
-// (its constants stay in registers) and one of the library's is a plain call.
-template <class T, typename T::Fn1 F, bool MayGiveNan, bool Pairs>
+// (its constants stay in registers) and one of the library's is a plain call (by blocks, where
+// its results are not read).
+template <class T, typename T::Fn1 F, bool MayGiveNan, bool Pairs, bool Library>
 double mapLoop(const double* x, double* out, size_t n, VecScalarFn libm, double small, double big) {
   using V = typename T::V;
-  const Least l = mapLanes<T, Pairs>([](V v) { return F(v); }, [=](V v) { return T::outside(T::abs(v), small, big); },
-                              [](V r) { return MayGiveNan ? T::nan(r) : 0u; }, libm, x, out, n);
+  auto args = [=](V v) { return T::outside(T::abs(v), small, big); };
+  Least l;
+  if constexpr (Library && !MayGiveNan && !Pairs) l = mapCalledLanes<T>([](V v) { return F(v); }, args, libm, x, out, n);
+  else l = mapLanes<T, Pairs>([](V v) { return F(v); }, args, [](V r) { return MayGiveNan ? T::nan(r) : 0u; }, libm, x, out, n);
   return l.nan ? __builtin_nan("") : l.value;
 }
 
@@ -315,7 +357,8 @@ double formMap(VecFn f, const double* x, double* out, size_t n, VecScalarFn libm
 using VecMapLoop = double (*)(const double* x, double* out, size_t n, VecScalarFn libm, double small, double big);
 template <class T, size_t... f>
 constexpr std::array<VecMapLoop, sizeof...(f)> mapLoops(std::index_sequence<f...>) {
-  return {mapLoop<T, T::fns[f], vecKernelMayGiveNan(static_cast<VecFn>(f)), vecKernelByPairs(static_cast<VecFn>(f))>...};
+  return {mapLoop<T, T::fns[f], vecKernelMayGiveNan(static_cast<VecFn>(f)), vecKernelByPairs(static_cast<VecFn>(f)),
+                  T::fns[f] == T::library[f]>...};
 }
 
 template <class T>

@@ -14,6 +14,7 @@ struct Sse2 {
   using Fn2 = decltype(&Sleef_atan2d2_u10sse2);
   static constexpr unsigned lanes = 2;
   static constexpr Fn1 fns[] = VEC_MATH_KERNELS(SLEEF_SSE2);
+  static constexpr auto& library = fns;  // every kernel is the library's
   static constexpr Fn2 atan2 = SLEEF_SSE2(atan2), pow = SLEEF_SSE2(pow);
   static V load(const double* p) { return _mm_loadu_pd(p); }
   static V broadcast(double v) { return _mm_set1_pd(v); }
