@@ -387,8 +387,10 @@ CondStep* emitCondition(PcNode* n, CondStep* at) {
 
 void chooseRuns(CondStep* from, const CondStep* to);
 
-// One block: its header (the node's owner frees it by its size), then the steps.
-const CondStep* conditionCode(PcNode* root) {
+// One block: its header (the node's owner frees it by its size), then the steps. Out of line:
+// made once per condition, and in place it would have conditionValue save registers at every
+// condition it reads.
+[[gnu::noinline]] const CondStep* conditionCode(PcNode* root) {
   if (root->scalarCode)
     return reinterpret_cast<const CondStep*>(static_cast<const char*>(root->scalarCode) + sizeof(CompiledBlock));
   size_t bytes = sizeof(CompiledBlock) + m_size_mul(countSteps(root), sizeof(CondStep));
