@@ -20,6 +20,11 @@ struct FuncCode {
   Vector* ctvars = nullptr;  // CtVar per frame slot; its count is the slot count
   PcNode* code = nullptr;    // first node of the body
   UfCallEntry entry[5] = {}; // by argument count 0, 1, 2, 3, and 4 or more
+  // The entry of a call with nin arguments (1 to 3) standing as a condition, which wants only
+  // the truth of the result: where the body runs in doubles and gives one number, the truth
+  // singleton of that number, no record taken; else the result, as entry[nin] gives it.
+  // Null for other input counts, a body without outputs and one of more than 16 slots.
+  UfCallEntry conditionEntry = nullptr;
   PcNode* single = nullptr;  // the one statement of a body that is nothing else (x -> x + 1)
   // That statement stores a double into the result slot and reads nothing from it, so the
   // slot may hold a real scalar for it to write into.

@@ -141,6 +141,87 @@ TEST_F(ChainWalkRoutesTest, ACallGivingANumberAsACondition) {
     EXPECT_EQ(printed(commands, quick), std::vector<std::string>({"0 0 1 1", "1 1 0 1", "3"})) << quick;
 }
 
+// A condition calling a function of one to three inputs with as many arguments, through a local
+// (in a body) and through a global (at the console): comparisons and arithmetic lines of the
+// inputs, given arguments of every kind (a computed one among them), bodies giving no number,
+// nothing or an error, one of many locals, and calls with fewer or more arguments than inputs.
+// Each mark says what the condition decided, or that it failed; a failure at the console shows
+// its message.
+TEST_F(ChainWalkRoutesTest, ConditionCallsOfEveryShapeAndArgument) {
+  const std::string program =
+      "global.cw_vs = 0;\n"
+      "global.cw_vs = (2, -1, 0, -0, nan, inf, 3Z, 1 + 2i, \"ab\", [1, 2], [], (), (1, 2), x -> x, 2 > 1);\n"
+      "global.cw_marks = 0;\n"
+      "global.cw_marks = function (f, shape) -> s\n"
+      "  s = \"\";\n"
+      "  for k = 1:#cw_vs\n"
+      "    v = cw_vs#k;\n"
+      "    try\n"
+      "      if shape == 1\n"
+      "        if f(v), s = s + \"1\"; else s = s + \"0\"; end\n"
+      "      elseif shape == 2\n"
+      "        if f(v, 1), s = s + \"1\"; else s = s + \"0\"; end\n"
+      "      elseif shape == 3\n"
+      "        if f(3, v, v), s = s + \"1\"; else s = s + \"0\"; end\n"
+      "      elseif shape == 4\n"
+      "        if f(v + 0.5, k), s = s + \"1\"; else s = s + \"0\"; end\n"
+      "      elseif f()\n"
+      "        s = s + \"1\";\n"
+      "      else\n"
+      "        s = s + \"0\";\n"
+      "      end\n"
+      "    catch anything\n"
+      "      s = s + \"e\";\n"
+      "    end\n"
+      "  end\n"
+      "end;\n";
+  const char* functions[] = {"(a, b) -> a < b",       "(a, b) -> b >= a",          "(a, b) -> a == 2",
+                             "(a, b) -> 1 != b",      "(a, b, c) -> c < a",        "a -> a > 0",
+                             "a -> a % 2",            "(a, b) -> a - b",           "(a, b, c) -> a * b + c",
+                             "(a, b) -> [a, b] < 1",  "(a, b) -> \"no\"",          "(a, b) -> []",
+                             "(a, b) -> a * [1, 2]",  "function (a, b) -> r, r = a < b; end",
+                             "function (a, b) -> r, q1 = a; q2 = q1; q3 = q2; q4 = q3; q5 = q4; q6 = q5; q7 = q6; "
+                             "q8 = q7; q9 = q8; q10 = q9; q11 = q10; q12 = q11; q13 = q12; q14 = q13; q15 = q14; "
+                             "q16 = q15; q17 = q16; r = q17 < b; end"};
+  ProgramsCompared done = compareProgramsBothWays(1, [&program] { return program; }, [&functions](const std::string& path) {
+    std::vector<std::string> commands = {"run(\"" + path + "\")"};
+    for (const char* f : functions) {
+      const std::string fn = f;
+      commands.push_back("cw_f = " + fn + "; global.cw_gf = 0; global.cw_gf = " + fn + ";");
+      commands.push_back("[cw_marks(cw_f, 1), \"|\", cw_marks(cw_f, 2), \"|\", cw_marks(cw_f, 3), \"|\", "
+                         "cw_marks(cw_f, 4), \"|\", cw_marks(cw_f, 5)]");
+      commands.push_back("cw_s = \"\"; for k = 1:#cw_vs, if cw_gf(k - 2, 1, k), cw_s = cw_s + \"1\"; "
+                         "else cw_s = cw_s + \"0\"; end; end; cw_s");
+      commands.push_back("cw_c = 0; if cw_gf([1, 2], [1, 2, 3]), cw_c = 1; end; cw_c");
+      commands.push_back("cw_c = 0; if cw_gf(\"ab\", 2, 1), cw_c = 1; end; cw_c");
+    }
+    return commands;
+  });
+  EXPECT_EQ(done.compared, 1);
+  // The marks of a comparison of each value with 1, as the kernels compare them.
+  EXPECT_EQ(printed({"cw_f = (a, b) -> a < b;", "cw_marks(cw_f, 2)"}, true), std::vector<std::string>({"011100000000000"}));
+}
+
+// The comparison a walk's condition calls, a global, redefined by the walk a few levels down,
+// and replaced by an argument of the very call that calls it: each call runs the function it
+// read, and every record goes back once.
+TEST_F(ChainWalkRoutesTest, AConditionsFunctionReplacedMidWalk) {
+  const std::vector<std::string> commands = {
+      "global.cw_less = 0; global.cw_less = (a, b) -> a < b;",
+      "global.cw_walk = 0; global.cw_walk = function (p) -> n, if #p == 0, n = 0; "
+      "elseif cw_less(p#1, 4), if p#1 == 2, global.cw_less = (a, b) -> a > b; end; n = 1 + cw_walk(p#2); "
+      "else n = cw_walk(p#2); end; end;",
+      "cw_swap = function (x) -> y, global.cw_less = (a, b) -> a == b; y = x; end;",
+      "cw_p = (1, (5, (2, (3, (6, (7, ()))))));",
+      "cw_walk(cw_p)", "cw_walk(cw_p)", "global.cw_less = (a, b) -> a < b;",
+      "cw_c = 0; if cw_less(1, cw_swap(2)), cw_c = 1; end; cw_c", "cw_c = 0; if cw_less(3, 3), cw_c = 1; end; cw_c",
+      "cw_walk(cw_p)"};
+  for (bool quick : {true, false}) {
+    EXPECT_EQ(printed(commands, quick), std::vector<std::string>({"4", "3", "1", "1", "0"})) << quick;
+    expectPoolsConsistent("cw_walk");
+  }
+}
+
 // Items read from a variable of every kind by positions of every kind: a list's items, the value
 // itself where it is no list, and the general route's errors for positions naming none.
 TEST_F(ChainWalkRoutesTest, ItemsOfEveryKindAtEveryPosition) {
@@ -186,6 +267,41 @@ TEST_F(ChainWalkRoutesTest, ErrorsDeepInAWalk) {
   int refused = 0;
   for (const std::string& line : quick) refused += line.find("recursion depth is too deep") != std::string::npos;
   EXPECT_EQ(refused, 2);
+}
+
+// A comparison failing deep in an insertion sort (the sizes of two items differ), caught by try,
+// and sorts by the same comparison run again: as on the general route, and every record back.
+TEST_F(ChainWalkRoutesTest, AComparisonFailingDeepInASort) {
+  const std::string program = kCwDefine +
+                              "\ncw_lt = (a, b) -> a < b;\n"
+                              "cw_t = 0;\n"
+                              "for cw_i = 1:3\n"
+                              "  try\n"
+                              "    cw_t = cw_t + cw_count(x -> x > 1, cw_sort(cw_lt, (3, ([1, 2], ([4, 5, 6], (2, ()))))));\n"
+                              "  catch anything\n"
+                              "    cw_t = cw_t + 1000 + cw_count(x -> x > 1, cw_sort(cw_lt, cw_upto(1, 9)));\n"
+                              "  end\n"
+                              "end\n";
+  ProgramsCompared done = compareProgramsBothWays(1, [&program] { return program; }, [](const std::string& path) {
+    return std::vector<std::string>{"run(\"" + path + "\")", "cw_t", "cw_show(cw_sort(cw_lt, cw_xs))",
+                                    "cw_sort(cw_lt, ([1, 2], ([4, 5, 6], ())))"};
+  });
+  EXPECT_EQ(done.compared, 1);
+  EXPECT_EQ(printed({"cw_t"}, true), std::vector<std::string>({"3024"}));
+}
+
+// Stopped by the interrupt deep in an insertion sort whose condition calls the comparison: the
+// total holds whole counts alone and the chain is as it was.
+TEST_F(ChainWalkRoutesTest, AnInterruptMidSortLeavesWholeCounts) {
+  const uint64_t polls[] = {1, 7, 2000};
+  expectInterruptedBothWays(kCwDefine + " cw_t = 0;",
+                            "for cw_i = 1:1e12, cw_t = cw_t + cw_count(x -> x > 0, cw_sort((a, b) -> a < b, cw_xs)); end;",
+                            polls, [](const Stopped& stopped) {
+                              std::vector<std::string> after = printed(
+                                  {"[cw_t % 17, cw_count(x -> x > 0, cw_sort((a, b) -> a > b, cw_xs)), #cw_xs, cw_xs#2#1]"},
+                                  stopped.quick);
+                              EXPECT_EQ(after, std::vector<std::string>({"0 17 2 -6"})) << stopped.polls;
+                            });
 }
 
 // Stopped by the interrupt deep in a walk or between walks: the total holds whole counts alone and

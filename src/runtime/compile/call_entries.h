@@ -11,6 +11,9 @@ struct PcNode;
 void setFuncExe(FuncCode* code);
 // Runs entry min(k, 4) of the function for the node's k arguments.
 Value* callUfEntry(FuncRec* f, PcNode* call, Value* parent);
+// The entries of a call standing as a condition with as many arguments as the function has
+// inputs, by that count (1 to 3), for a body with an output whose frame needs no growing.
+extern const UfCallEntry kConditionEntries[3];
 
 // Node operation of a function literal: parameters and declared defaults, then the entries.
 Value* setFuncParms(PcNode* node);

@@ -5,6 +5,7 @@
 #include "runtime/eval/scalar_expr.h"
 #include "runtime/eval/scalar_leaf.h"
 #include "runtime/frames/errors.h"
+#include "runtime/frames/funcrec.h"
 #include "runtime/frames/funcstack.h"
 #include "core/opcodes.h"
 #include "frontend/globals.h"
@@ -168,6 +169,24 @@ Value* testPcOr(PcNode* node) {
 static int getPcLogVal(PcNode* node) { return conditionHolds(node); }
 
 namespace {
+// A call standing as a condition, of a local or a global holding a user function with as many
+// inputs as the call has arguments (1 to 3), runs the function's entry for conditions, which
+// gives a truth singleton where the body runs in doubles; any other node runs its own routine,
+// and so does every node on the route the route tests compare (g_doublesOff).
+Value* conditionCallValue(PcNode* node) {
+  const uint32_t op = node->opcode;
+  Value* callee;
+  if (op - OP_VAR_CALL_1 <= OP_VAR_CALL_3 - OP_VAR_CALL_1) callee = getVarMat(node->value);
+  else if (op - OP_GV_CALL_1 <= OP_GV_CALL_3 - OP_GV_CALL_1) callee = getGv(static_cast<int>(node->value));
+  else return node->fn(node);
+  if (callee->l2type != L2_UFUNC || node->fn != pcOprn[op] || frameState().g_doublesOff) return node->fn(node);
+  FuncRec* f = static_cast<FuncRec*>(callee->xdata);
+  UfCallEntry e = f->code->conditionEntry;
+  if (!e || node->noperands != static_cast<uint32_t>(f->code->nin)) return node->fn(node);
+  CalleeHold hold(callee);
+  return hold.done(e(f, node, nullptr));
+}
+
 // A condition node the way the tests that compare routes send it (g_doublesOff): each node
 // by its own routine, every operand through the general readers.
 int generalCondition(PcNode* node) {
@@ -192,11 +211,11 @@ int generalCondition(PcNode* node) {
       return r;
     }
     default: {
-      // Mostly a call of a function value (keep(x), lt(a, b)): its real-scalar result is kept
-      // by the idle frame above, where the next such call takes it back instead of a new record.
-      // A real scalar, what such calls give, is true where it is not 0 (NaN included), as the
-      // general truth reads it.
-      Value* v = node->fn(node);
+      // Mostly a call of a function value (keep(x), lt(a, b)): a truth singleton where its body
+      // ran in doubles; a real-scalar result from its frame is kept by the idle frame above,
+      // where the next such call takes it back instead of a new record. A real scalar, what
+      // such calls give, is true where it is not 0 (NaN included), as the general truth reads it.
+      Value* v = conditionCallValue(node);
       int t = v->l2type == L2_REAL_SCALAR ? v->rdata[0] != 0 : getMatLogVal(v);
       releaseTemp(v);
       return t;
@@ -368,8 +387,10 @@ CondStep* emitCondition(PcNode* n, CondStep* at) {
 
 void chooseRuns(CondStep* from, const CondStep* to);
 
-// One block: its header (the node's owner frees it by its size), then the steps.
-const CondStep* conditionCode(PcNode* root) {
+// One block: its header (the node's owner frees it by its size), then the steps. Out of line:
+// made once per condition, and in place it would have conditionValue save registers at every
+// condition it reads.
+[[gnu::noinline]] const CondStep* conditionCode(PcNode* root) {
   if (root->scalarCode)
     return reinterpret_cast<const CondStep*>(static_cast<const char*>(root->scalarCode) + sizeof(CompiledBlock));
   size_t bytes = sizeof(CompiledBlock) + m_size_mul(countSteps(root), sizeof(CondStep));
