@@ -282,6 +282,7 @@ Value* scanf_from_file(FileRec* rec, Value* format, PcNode* node) {
       // Ctrl-C while the blanks before the word were awaited: nothing of the word is taken.
       if (used < 0 && interruptDue() && !sc.stopped) takeInterrupt();
       const char* word = used >= 0 ? get_string(stream) : nullptr;
+      if (word && *word) sc.tookAny = true;
       if (word && *word && s.assign) v = newStrMatCopy(word);
     } else if (s.cls == ScanClass::Set && s.width < 0) {
       error_scanf_format(node, s.piece.c_str());
