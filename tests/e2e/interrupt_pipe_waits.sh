@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Ctrl-C while velmo waits on a pipe. A readline waiting for the rest of a line (the writer sent
 # "hel" and waits) takes nothing: the variable keeps its value and the next read gets the whole
-# line. A scanf that took a number and waits for the next one (inside the number or in the blanks
-# after it) stops too, answering what it took, and the next read starts after it. An fprintf of a megabyte into a pipe whose reader reads
+# line. A scanf that took a number or a word and waits for the next one (inside the number or in
+# the blanks after it) stops too, answering what it took, and the next read starts after it. An fprintf of a megabyte into a pipe whose reader reads
 # nothing stops at once, after the part the pipe took.
 source "$(dirname "$0")/common.bash"
 
@@ -22,7 +22,9 @@ writer=$!
   while [ ! -e "$E2E_DIR/go-nums" ]; do sleep 0.1; done
   printf ' 34\n56 ' >&3
   while [ ! -e "$E2E_DIR/go-nums2" ]; do sleep 0.1; done
-  printf '78\n' >&3
+  printf '78\nab ' >&3
+  while [ ! -e "$E2E_DIR/go-nums3" ]; do sleep 0.1; done
+  printf '90\n' >&3
   while [ ! -e "$E2E_DIR/done" ]; do sleep 0.1; done
 ) &
 numbers=$!
@@ -77,6 +79,15 @@ keys 'pn_w = 7800 + pn_v' Enter
 wait_for_line '^ +7856$' "the scanf answering the number before the blanks"
 keys 'pn_f.readline()' Enter
 wait_for_line '^ +78$' "the next read after the blanks"
+keys 'pn_v = pn_f.scanf("%s %d")' Enter
+await_wait pipe_read "for the number after a word"
+keys C-c
+wait_for_count '^>> ?$' 1 "the prompt after Ctrl-C in the scanf after a word"
+touch "$E2E_DIR/go-nums3"
+keys 'pn_w = "word " + pn_v' Enter
+wait_for_line '^ +word ab$' "the scanf answering the word it took"
+keys 'pn_f.readline()' Enter
+wait_for_line '^ +90$' "the next read after the word"
 touch "$E2E_DIR/done"
 
 keys "pw_p = fopen(\"$slow\", \"w\"); fprintf(pw_p, \"%s\\n\", 1000000 * \"x\")" Enter
