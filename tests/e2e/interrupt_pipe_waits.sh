@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Ctrl-C while velmo waits on a pipe. A readline waiting for the rest of a line (the writer sent
 # "hel" and waits) takes nothing: the variable keeps its value and the next read gets the whole
-# line. An fprintf of a megabyte into a pipe whose reader reads nothing stops at once, after the
-# part the pipe took.
+# line. A scanf that took a number or a word and waits for the next one (inside the number or in
+# the blanks after it) stops too, answering what it took, and the next read starts after it. An fprintf of a megabyte into a pipe whose reader reads
+# nothing stops at once, after the part the pipe took.
 source "$(dirname "$0")/common.bash"
 
-half="$E2E_DIR/half" slow="$E2E_DIR/slow"
-mkfifo "$half" "$slow"
+half="$E2E_DIR/half" slow="$E2E_DIR/slow" nums="$E2E_DIR/nums"
+mkfifo "$half" "$slow" "$nums"
 (
   exec 3>"$half"
   printf 'hel' >&3
@@ -16,12 +17,24 @@ mkfifo "$half" "$slow"
 ) &
 writer=$!
 (
+  exec 3>"$nums"
+  printf '12' >&3
+  while [ ! -e "$E2E_DIR/go-nums" ]; do sleep 0.1; done
+  printf ' 34\n56 ' >&3
+  while [ ! -e "$E2E_DIR/go-nums2" ]; do sleep 0.1; done
+  printf '78\nab ' >&3
+  while [ ! -e "$E2E_DIR/go-nums3" ]; do sleep 0.1; done
+  printf '90\n' >&3
+  while [ ! -e "$E2E_DIR/done" ]; do sleep 0.1; done
+) &
+numbers=$!
+(
   exec 3<"$slow"
   while [ ! -e "$E2E_DIR/go-read" ]; do sleep 0.1; done
   cat <&3 >"$E2E_DIR/slow.out"
 ) &
 reader=$!
-trap 'kill "$writer" "$reader" 2>/dev/null; e2e_cleanup' EXIT  # a failed run leaves no process waiting
+trap 'kill "$writer" "$numbers" "$reader" 2>/dev/null; e2e_cleanup' EXIT  # a failed run leaves no process waiting
 
 start_velmo
 pid=$(velmo_pid)
@@ -45,6 +58,36 @@ keys 'ph_s' Enter
 wait_for_line '^ +old$' "the variable keeping its value"
 keys 'ph_t = ph_f.readline()' Enter
 wait_for_line '^ +hello world$' "the next read getting the whole line"
+
+keys "pn_v = 0; pn_f = fopen(\"$nums\")\\;" Enter
+keys 'pn_v = pn_f.scanf("%d %d")' Enter
+await_wait pipe_read "for the number after 12"
+keys C-c
+wait_for_count '^>> ?$' 1 "the prompt after Ctrl-C in the scanf"
+touch "$E2E_DIR/go-nums"
+keys 'pn_w = 7800 + pn_v' Enter
+wait_for_line '^ +7812$' "the scanf answering the number it took"
+keys 'pn_f.readline()' Enter
+wait_for_line '^ +34$' "the next read starting after it"
+# The same where the wait falls in the blanks before the second number.
+keys 'pn_v = pn_f.scanf("%d %d")' Enter
+await_wait pipe_read "for the number after 56"
+keys C-c
+wait_for_count '^>> ?$' 1 "the prompt after Ctrl-C in the scanf between numbers"
+touch "$E2E_DIR/go-nums2"
+keys 'pn_w = 7800 + pn_v' Enter
+wait_for_line '^ +7856$' "the scanf answering the number before the blanks"
+keys 'pn_f.readline()' Enter
+wait_for_line '^ +78$' "the next read after the blanks"
+keys 'pn_v = pn_f.scanf("%s %d")' Enter
+await_wait pipe_read "for the number after a word"
+keys C-c
+wait_for_count '^>> ?$' 1 "the prompt after Ctrl-C in the scanf after a word"
+touch "$E2E_DIR/go-nums3"
+keys 'pn_w = "word " + pn_v' Enter
+wait_for_line '^ +word ab$' "the scanf answering the word it took"
+keys 'pn_f.readline()' Enter
+wait_for_line '^ +90$' "the next read after the word"
 touch "$E2E_DIR/done"
 
 keys "pw_p = fopen(\"$slow\", \"w\"); fprintf(pw_p, \"%s\\n\", 1000000 * \"x\")" Enter

@@ -100,8 +100,15 @@ std::vector<std::string> runScriptTest(const std::string& path, bool errorNumber
     std::string keys;
     for (const std::string& l : step.command) keys += l + "\n";
     std::vector<std::string> lines = runConsole(keys);
-    // The echo of the command's own lines comes first and the next prompt last.
-    size_t first = std::min(lines.size(), step.command.size());
+    // The echo of the command's own lines comes first and the next prompt last. A command a
+    // parse error ends early echoes only its lines up to there: what follows is printed output
+    // (the message, then the rest of the lines read as commands of their own), never skipped.
+    size_t first = 0;
+    while (first < lines.size() && first < step.command.size()) {
+      const std::string echo = rtrim(lines[first]);
+      if (echo.substr(std::min<size_t>(3, echo.size())) != rtrim(step.command[first])) break;
+      ++first;
+    }
     size_t last = lines.size();
     if (last > first && rtrim(lines[last - 1]) == ">>") --last;
     std::vector<std::string> got;

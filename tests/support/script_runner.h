@@ -18,6 +18,8 @@ struct ScriptStep {
 //   a blank line is ignored when no command is open, else it is an expected empty line
 //   (trailing empty expected lines are dropped);
 //   any other line: an expected output line, "*" in it standing for any run of characters.
+// A command's echo is not expected, but for the lines a parse error leaves unread: the console
+// reads those as commands of their own, and their echo (">> ...") follows the message.
 // "#% lapack-ulps N" (a comment to any other reader) lets the numbers printed by a command that
 // divides by a matrix (`/` or `\` in it) differ from the expected ones by N units in the last
 // place of the largest magnitude on their line: LAPACK's kernels are chosen for the processor at

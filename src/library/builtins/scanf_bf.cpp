@@ -137,15 +137,25 @@ struct TextScanner {
 struct FileScanner {
   FILE* stream;
   static constexpr int64_t left = INT64_MAX;  // a stream's end is not known in advance
-  // A wait for text (a pipe, a FIFO) that a signal broke off before the piece took anything is
-  // no end of the file: Ctrl-C stops the read there, any other signal (a window resized) lets
-  // it wait on. The caller sets *used to -1 first.
-  int operator()(const char* piece, int* used, void* dest) const {
+  // Ctrl-C came while the read waited for more, after it had taken something: the read answers
+  // what it has, and no later piece waits again (the signal is spent, so a wait would outlast it).
+  bool stopped = false;
+  bool tookAny = false;
+  // A wait for text (a pipe, a FIFO) that a signal broke off is no end of the file: Ctrl-C
+  // stops the read there, the command too where nothing was taken yet; any other signal (a
+  // window resized) lets it wait on. The caller sets *used to -1 first.
+  int operator()(const char* piece, int* used, void* dest) {
+    if (stopped) return EOF;
     for (;;) {
       int r = dest ? fscanf(stream, piece, dest, used) : fscanf(stream, piece, used);
-      if (*used >= 0 || !ferror(stream) || errno != EINTR) return r;
-      pollInterrupt();
+      if (*used > 0) tookAny = true;
+      if (!ferror(stream) || errno != EINTR) return r;
       clearerr(stream);
+      if (*used >= 0 || tookAny) {
+        stopped = interruptDue();
+        if (*used >= 0 || stopped) return r;
+      }
+      pollInterrupt();
     }
   }
   void advance(int) {}
@@ -257,7 +267,7 @@ Value* scanf_from_file(FileRec* rec, Value* format, PcNode* node) {
   Collected out(n);
   ScanSlot s;
   FileScanner sc{stream};
-  for (int k = 0; k < n; ++k) {
+  for (int k = 0; k < n && !sc.stopped; ++k) {
     pollEvery(static_cast<uint64_t>(k));
     if (retrieve_i_fmt(p, &s, INT_MAX) < 0) error_print_format(node, "fscanf", p);
     const char* next = s.next;
@@ -270,8 +280,9 @@ Value* scanf_from_file(FileRec* rec, Value* format, PcNode* node) {
       used = -1;
       sc(lead.c_str(), &used, nullptr);
       // Ctrl-C while the blanks before the word were awaited: nothing of the word is taken.
-      if (used < 0 && interruptDue()) takeInterrupt();
+      if (used < 0 && interruptDue() && !sc.stopped) takeInterrupt();
       const char* word = used >= 0 ? get_string(stream) : nullptr;
+      if (word && *word) sc.tookAny = true;
       if (word && *word && s.assign) v = newStrMatCopy(word);
     } else if (s.cls == ScanClass::Set && s.width < 0) {
       error_scanf_format(node, s.piece.c_str());
@@ -284,7 +295,7 @@ Value* scanf_from_file(FileRec* rec, Value* format, PcNode* node) {
   // The text after the last slot is matched too, a blank there taking any run of white space,
   // so that the next read starts past it, as a text read by sscanf goes on past the blanks
   // between its slots. It holds no conversion: every "%" of the format was a slot.
-  if (*p) {
+  if (*p && !sc.stopped) {
     std::string tail = std::string(p) + "%n";
     int used = -1;
     fscanf(stream, tail.c_str(), &used);
