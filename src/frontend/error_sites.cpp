@@ -22,7 +22,7 @@ std::string operandText(PcNode* node, unsigned k) {
 
 void locate(PcNode* node, std::string* file, long* line) {
   if (node->file && node->file->l2type == L2_STRING) *file = strData(node->file);
-  *line = static_cast<long>(node->line);
+  *line = static_cast<long>(node->line) + (treeTextHooks.lineShift ? treeTextHooks.lineShift(node) : 0);
 }
 
 int opcodeOf(PcNode* node) { return static_cast<int>(node->opcode); }

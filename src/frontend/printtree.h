@@ -15,5 +15,8 @@ struct TreeTextHooks {
   const char* (*builtinName)(uint32_t index);  // a builtin-table entry
   const char* (*variableName)(uint32_t slot);  // a variable of the frame compiled or run
   int (*parameterSymbol)(uint32_t k);          // the running frame's parameter; -1 for none
+  // How far the line a running node was read from lies from the line the node keeps (code one
+  // automaton shares with others read elsewhere).
+  long (*lineShift)(const PcNode* node);
 };
 extern TreeTextHooks treeTextHooks;

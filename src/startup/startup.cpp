@@ -24,6 +24,7 @@
 #include "library/builtins/shell.h"
 #include "runtime/eval/memberaccess.h"
 #include "runtime/automata/automaton.h"
+#include "runtime/automata/proc_code.h"
 #include "runtime/frames/calls.h"
 #include "runtime/exec/classdef.h"
 #include "runtime/calls/member_call_dispatch.h"
@@ -99,7 +100,7 @@ void installLayerHooks() {
   treeTextHooks = {builtinEntryName, getVarName, [](uint32_t k) {
                      Sfield* f = getParameter(k);
                      return f ? f->symbol : -1;
-                   }};
+                   }, procCodeLineShift};
 }
 }  // namespace
 

@@ -225,3 +225,53 @@ TEST_F(AutomatonStepRoutesTest, RunAndOutputOfAVariableHoldingOtherKindsFindWhat
   ASSERT_FALSE(sums.empty());
   EXPECT_EQ(sums.back(), "9020");
 }
+
+// Automata written from one text, which share its code: states public, private and with a
+// domain, holding values of each kind a step adds; one automaton run inside another's run and
+// one yielded to from another; one failing, one replaced in the list by an object of a class
+// with methods named run and output, and one whose header gives a state no domain.
+TEST_F(AutomatonStepRoutesTest, AutomataOfOneTextStepAsOnesOfTextsApart) {
+  const auto oneText = [](const std::string& target, const std::string& step) {
+    return " asr_sh = automaton [asr_st = " + step +
+           ", private asr_sp = 1, asr_sd = 0 in 0:3, asr_sq = 0]\n  asr_k = 0;\n  while 1 == 1\n"
+           "    asr_k = asr_k + asr_st + this.asr_sp;\n"
+           "    if asr_sd == 1, asr_o = asr_sq; asr_o.run(); asr_k = asr_k + asr_o.output(); end\n"
+           "    if asr_sd == 2, yield asr_sq; end\n    this.put(asr_k);\n    stop\n  end\nend; " +
+           target + " = asr_sh;";
+  };
+  const std::string steps[] = {"0.5", "convert(3, \"Z\")", "2 - 1i", "\"ab\"", "[1, 2; 3, 4]", "1 == 1"};
+  std::string defs = "asr_SL = newlist(0);";
+  for (const std::string& s : steps) defs += oneText("asr_nx", s) + " asr_SL.append(asr_nx);";
+  // The same body under a header whose state has no domain.
+  defs += " asr_ap = automaton [asr_st = 7, private asr_sp = 1, asr_sd = 0, asr_sq = 0]\n  asr_k = 0;\n"
+          "  while 1 == 1\n    asr_k = asr_k + asr_st + this.asr_sp;\n"
+          "    if asr_sd == 1, asr_o = asr_sq; asr_o.run(); asr_k = asr_k + asr_o.output(); end\n"
+          "    if asr_sd == 2, yield asr_sq; end\n    this.put(asr_k);\n    stop\n  end\nend; asr_SL.append(asr_ap);";
+  const std::string loop =
+      "asr_res = newlist(0); for asr_r = 1:3\nfor asr_j = 1:length(asr_SL)\ntry\nasr_a = asr_SL#asr_j; asr_a.run(); "
+      "asr_res.append(asr_a.output());\ncatch anything\nasr_res.append(-asr_j);\nend\nend\nend; asr_res";
+  const std::string classK =
+      "asr_SK = class\n  n = 0\n  common run = function () -> y, parent.n = parent.n + 1; y = parent.n; end\n"
+      "  common output = function () -> y, y = parent.n * 10; end\nend;";
+  expectBothRoutesAlike({{defs, loop,
+                          "asr_u = asr_SL#1; asr_u.asr_sd = 1; asr_u.asr_sq = asr_SL#5; asr_v = asr_SL#3; "
+                          "asr_v.asr_sd = 2; asr_v.asr_sq = asr_SL#7;",
+                          loop, "asr_w = asr_SL#2; asr_w.asr_st = [1, 2, 3]; asr_w.asr_sd = 4", loop,
+                          classK + " asr_SL#4 = asr_SK.new(); asr_SL#6 = 5;", loop,
+                          "asr_w.asr_st = newlist(1);", loop, "[asr_u.asr_sd, asr_v.asr_sd, asr_w.asr_sd]"}});
+  // Ctrl-C in a run of one of two spinners written from one text: both run on afterwards.
+  std::string spinners;
+  for (const char* d : {"1", "2"})
+    spinners += std::string(" asr_sn = automaton [asr_d = ") + d +
+                "]\n  asr_z = 0;\n  while asr_z >= 0\n    asr_z += asr_d;\n"
+                "    if asr_z > 1e6, this.put(asr_z); stop; end\n  end\nend; asr_s" + d + " = asr_sn;";
+  for (uint64_t polls : {1u, 3u})
+    expectInterruptedBothWays(spinners, "asr_s2.run()", polls, [](const Stopped& s) {
+      std::vector<std::string> after = printed(
+          {"asr_s1.asr_d = 1e6; asr_s2.asr_d = 1e6; asr_s1.run(); asr_s2.run(); "
+           "[asr_s1.output() > 1e6, asr_s2.output() > 1e6]"},
+          s.quick);
+      ASSERT_FALSE(after.empty());
+      EXPECT_EQ(after.back(), "1 1");
+    });
+}

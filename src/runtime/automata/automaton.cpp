@@ -1,5 +1,6 @@
 // Automata: their state record, runs as coroutines on the function stack, stop, yield and ports.
 #include "runtime/automata/automaton.h"
+#include "runtime/automata/proc_code.h"
 #include <vector>
 #include "runtime/frames/frame_state.h"
 #include "core/errors.h"
@@ -34,9 +35,7 @@ void freeXportEntry(void* p) { freeXport(static_cast<Xport*>(p)); }
 void freeXproc(Xproc* xp) {
   if (xp->params) freeVector(xp->params, freeSfieldEntry);
   freeVector(xp->ports, freeXportEntry);
-  recyclePcLib(xp->nodes);
-  recycleSMPcLib(xp->literals);
-  persistent().free_mem_pod = mergeMemPods(persistent().free_mem_pod, xp->pods);
+  releaseProcCode(xp->code);
   recycleBlockOf(xp);
 }
 

@@ -5,7 +5,7 @@
 
 struct PcNode;
 struct Vector;
-struct MemPod;
+struct ProcCode;
 struct CallFrame;
 struct Xport;
 struct Sfield;
@@ -17,9 +17,8 @@ struct Xproc {
   Xport* port1;      // port 1 again, reached without the vector by every put and get of one
   Vector* params;    // its states (Sfield*), in the order written; none without a state block
   Vector* ports;     // Xport*, port k at position k-1; port 1 exists from the start
-  PcNode* nodes;     // the code's node list, literal list and pods, freed with the record
-  PcNode* literals;
-  MemPod* pods;
+  ProcCode* code;    // its body, shared with the automata read from texts that parse alike
+  int32_t lineShift; // how far its text lies from the one the shared code was read from
 };
 
 inline CallFrame* procFrameOf(Value* automaton) { return static_cast<CallFrame*>(automaton->xdata); }

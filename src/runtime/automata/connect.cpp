@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/output.h"
 #include "runtime/automata/automaton.h"
+#include "runtime/automata/proc_code.h"
 #include "runtime/frames/errors.h"
 #include "frontend/tree.h"
 #include "values/clone.h"
@@ -33,7 +34,7 @@ PortCase resolvePort(Value* v, Value* a, Value* b, PcNode* node, Xport** port) {
   int k;
   if (!extract_integer(listData(v)[1], &k) || k < 1) {
     // Not a run-time error: the message is shown and no connection is made with this side.
-    xMesg("Error: line %d, invalid index", static_cast<int>(node->line));
+    xMesg("Error: line %ld, invalid index", static_cast<long>(node->line) + procCodeLineShift(node));
     return PortCase::BadNumber;
   }
   *port = getProcPort(procOf(automaton), static_cast<uint32_t>(k));

@@ -3,6 +3,7 @@
 #include "frontend/parser_state.h"
 #include "runtime/eval/field_lookup.h"
 #include "runtime/automata/automaton.h"
+#include "runtime/automata/proc_code.h"
 #include "runtime/frames/funcstack.h"
 #include "runtime/frames/variables.h"
 #include "frontend/input.h"
@@ -67,9 +68,8 @@ CallFrame* makeProcFrame(PcNode* code, Vector* table) {
   xp->ports = newVector(3);
   xp->port1 = newXport();
   addElement(xp->ports, xp->port1);
-  xp->nodes = pf->nodes;
-  xp->literals = pf->literals;
-  xp->pods = pf->pods;
+  xp->code = shareProcCode(code, pf->variables, table, pf->nodes, pf->literals, pf->pods, &xp->lineShift);
+  code = xp->code->code;
   pf->nodes = pf->literals = nullptr;
   pf->pods = nullptr;
   pf->parameters = nullptr;

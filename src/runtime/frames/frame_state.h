@@ -18,6 +18,9 @@ struct FrameState {
   // Links held on the automata whose frames are running: the one each run started and those
   // it yielded to (automata/automaton.cpp).
   std::vector<Value*> runHolds;
+  // The bodies of the automata alive, each kept once for every automaton whose text parses to
+  // it (automata/proc_code.cpp).
+  std::vector<struct ProcCode*> procCodes;
   // Receivers held by running methods that change them, innermost last (assign/lvalue.cpp).
   std::vector<Value*> heldReceivers;
   // Set by tests only: every tree, element and loop then takes the general route, and so do the
