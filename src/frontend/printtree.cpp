@@ -80,7 +80,8 @@ const char* variableName(uint32_t slot) {
 }
 
 const char* parameterName(uint32_t k) {
-  return treeTextHooks.parameterSymbol ? symbolText(treeTextHooks.parameterSymbol(k)) : "";
+  const int field = treeTextHooks.parameterField ? treeTextHooks.parameterField(k) : -1;
+  return field >= 0 ? fieldText(static_cast<uint32_t>(field)) : "";
 }
 
 // The digits a big-integer or multiprecision literal is shown with, at most.

@@ -14,7 +14,10 @@ Value* pcnode2str(PcNode* node);
 struct TreeTextHooks {
   const char* (*builtinName)(uint32_t index);  // a builtin-table entry
   const char* (*variableName)(uint32_t slot);  // a variable of the frame compiled or run
-  int (*parameterSymbol)(uint32_t k);          // the running frame's parameter; -1 for none
+  // The field a parameter (or an automaton's state) of the running frame is named by: a
+  // parameter is read and set from outside as a field (g.p = 1), so its name lies among the
+  // fields, not the symbols; -1 for none.
+  int (*parameterField)(uint32_t k);
   // How far the line a running node was read from lies from the line the node keeps (code one
   // automaton shares with others read elsewhere).
   long (*lineShift)(const PcNode* node);

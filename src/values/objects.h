@@ -13,7 +13,7 @@ struct VLField;
 // A static field (parameter) of a user function or automaton; value and domain linked.
 struct Sfield {
   int access;  // access code
-  int symbol;  // symbol index of its name
+  int symbol;  // the field index of its name: a parameter is read and set as a field (g.p)
   Value* value;
   Value* domain;
 };
