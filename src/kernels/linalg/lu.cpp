@@ -1,6 +1,5 @@
 // Crout LU with partial pivoting; forward and back substitution with one refinement step.
 #include "kernels/linalg/lu.h"
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -9,7 +8,6 @@
 #include "kernels/linalg/gauss.h"
 #include "kernels/linalg/lapack.h"
 #include "kernels/linalg/scratch.h"
-#include "platform/block_transpose.h"
 #include "values/pools.h"
 
 namespace {
@@ -50,73 +48,38 @@ uint32_t croutLoops(uint32_t n, double* A, int32_t* perm) {
   return result;
 }
 
-// The side of the square tiles the library's factor is turned back into row order by: a tile
-// pair and the buffer between them (24 KiB) stay in the first-level cache while they are
-// scaled.
-constexpr uint32_t kCroutTile = 32;
-
-// A (n x n) holds the library's factor read column-major: the unit L and U with the diagonal d.
-// Each element moves to its mirror and is scaled there, tile pair by tile pair, into the Crout
-// form: L times the diagonal (below it, column j times d[j]) and unit U (above it, row i times
-// r[i] = 1 / d[i]). The same products as element by element, with every tile read and written
-// whole.
-void croutOrderInPlace(uint32_t n, double* A, const double* d, const double* r) {
-  constexpr uint32_t T = kCroutTile;
-  double held[T * T];
-  for (uint32_t i0 = 0; i0 < n; i0 += T) {
-    const uint32_t i1 = std::min(n, i0 + T);
-    for (uint32_t i = i0; i < i1; ++i) {
-      double* row = A + size_t(i) * n;
-      for (uint32_t j = i0; j < i; ++j) {
-        double* mirror = A + size_t(j) * n + i;
-        const double own = row[j], mirrored = *mirror;
-        row[j] = mirrored * d[j];
-        *mirror = own * r[j];
-      }
-    }
-    for (uint32_t j0 = i1; j0 < n; j0 += T) {
-      const uint32_t j1 = std::min(n, j0 + T), rows = i1 - i0, cols = j1 - j0;
-      double* upper = A + size_t(i0) * n + j0;
-      double* lower = A + size_t(j0) * n + i0;
-      for (uint32_t k = 0; k < rows; ++k) std::memcpy(held + size_t(k) * cols, upper + size_t(k) * n, cols * sizeof(double));
-      transposeBlock(lower, n, upper, n, cols, rows);
-      transposeBlock(held, cols, lower, n, rows, cols);
-      for (uint32_t k = 0; k < rows; ++k) {
-        double* u = upper + size_t(k) * n;
-        const double ri = r[i0 + k];
-        for (uint32_t c = 0; c < cols; ++c) u[c] = u[c] * ri;
-      }
-      const double* dTile = d + i0;
-      for (uint32_t k = 0; k < cols; ++k) {
-        double* l = lower + size_t(k) * n;
-        for (uint32_t c = 0; c < rows; ++c) l[c] = l[c] * dTile[c];
-      }
-    }
-  }
-}
-
-// The library's unit L and U with its diagonal, made in dst itself (src's transpose is what the
-// library factors) and turned into the Crout form where it lies: no second matrix.
+// The library's unit L and U with its diagonal, read back row by row in one tiled pass as L
+// times the diagonal and unit U.
 uint32_t croutFromLibrary(uint32_t n, const double* src, double* dst, int32_t* perm) {
+  Scratch F(uint64_t(n) * n), d(n);
   IntScratch ipiv(n);
-  if (dst == src) transposeSquareInPlace(n, dst);
-  else transpose(n, n, src, dst);
+  transpose(n, n, src, F.data());
   lapack_int N = static_cast<lapack_int>(n), info = 0;
   blasThreadsFor(2 * uint64_t(n) * n * n / 3);
-  dgetrf_(&N, &N, dst, &N, ipiv.data(), &info);
+  dgetrf_(&N, &N, F.data(), &N, ipiv.data(), &info);
   for (uint32_t i = 0; i < n; ++i) {
     int32_t p = ipiv[i] - 1;
     if (p != int32_t(i)) std::swap(perm[i], perm[p]);
   }
   // r[i] = 1 / d[i]: a product per element where a quotient would cost several times more.
-  Scratch d(n), r(n);
+  Scratch r(n);
   uint32_t result = n;
   for (uint32_t i = 0; i < n; ++i) {
-    d[i] = dst[size_t(i) * n + i];
+    d[i] = F[size_t(i) * n + i];
     r[i] = 1.0 / d[i];
     if (d[i] == 0.0) result = i;
   }
-  croutOrderInPlace(n, dst, d.data(), r.data());
+  constexpr uint32_t T = 32;
+  const double* f = F.data();
+  for (uint32_t i0 = 0; i0 < n; i0 += T)
+    for (uint32_t j0 = 0; j0 < n; j0 += T) {
+      uint32_t i1 = n - i0 < T ? n : i0 + T, j1 = n - j0 < T ? n : j0 + T;
+      for (uint32_t i = i0; i < i1; ++i)
+        for (uint32_t j = j0; j < j1; ++j) {
+          double v = f[size_t(j) * n + i];
+          dst[size_t(i) * n + j] = j < i ? v * d[j] : j > i ? v * r[i] : v;
+        }
+    }
   return result;
 }
 
