@@ -8,3 +8,7 @@
 // dst[c * dstRow + r] = src[r * srcRow + c] for r < rows, c < cols. The two rectangles must not
 // overlap; the doubles move as they are (NaN payloads, -0).
 void transposeBlock(const double* src, size_t srcRow, double* dst, size_t dstRow, uint32_t rows, uint32_t cols);
+// The same with each sign changed, as negation changes it (a NaN's sign too): the conjugate
+// transpose's imaginary parts.
+void transposeBlockNegated(const double* src, size_t srcRow, double* dst, size_t dstRow, uint32_t rows,
+                           uint32_t cols);

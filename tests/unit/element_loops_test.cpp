@@ -84,9 +84,10 @@ const char* const kShapes[] = {"0, 0", "1, 1", "1, 9", "9, 1", "3, 5", "4, 9", "
 // for the real kind): r rows of c, element k is sin(k) scaled.
 std::string filled(const char* shape, const char* kind) {
   std::string s = std::string("el_m = zeros(") + shape + "); for el_k = 1:nrows(el_m)*ncols(el_m), el_m[el_k] = round(sin(el_k) * 1000) / 8; end;";
-  if (std::string(kind) == "real") s += " if nrows(el_m)*ncols(el_m) > 3, el_m[2] = nan; el_m[3] = -0.0; end;";
-  if (std::string(kind) == "integer") s += " el_m = convert(el_m, \"Z\");";
-  if (std::string(kind) == "complex") s += " el_m = el_m + 1i * (el_m + 0.5);";
+  const std::string k = kind;
+  if (k == "real" || k == "complex, NaN") s += " if nrows(el_m)*ncols(el_m) > 3, el_m[2] = nan; el_m[3] = -0.0; end;";
+  if (k == "integer") s += " el_m = convert(el_m, \"Z\");";
+  if (k == "complex" || k == "complex, NaN") s += " el_m = el_m + 1i * (el_m + 0.5);";
   return s + "\n";
 }
 
@@ -378,11 +379,12 @@ TEST_F(ElementLoopsTest, StrcmpIsItsFirstUnequalBytes) {
 }
 
 // The transpose by tiles and blocks of four by four (or two by two) doubles, of shapes whose
-// sides are odd, even, of no multiple of four and past a tile: element (i, j) of x' is element
-// (j, i) of x, conjugated for the complex kind.
+// sides are odd, even, of no multiple of four and past a tile (in one side or both): element
+// (i, j) of x' is element (j, i) of x, conjugated for the complex kind, whose NaN parts change
+// their sign as negation changes it.
 TEST_F(ElementLoopsTest, TransposeIsItsElementFormula) {
-  for (const char* kind : {"real", "integer", "complex"})
-    for (const char* shape : {"1, 1", "3, 5", "33, 35", "2, 65", "64, 3", "1, 9", "130, 7", "6, 259"}) {
+  for (const char* kind : {"real", "integer", "complex", "complex, NaN"})
+    for (const char* shape : {"1, 1", "3, 5", "33, 35", "2, 65", "64, 3", "1, 9", "130, 7", "6, 259", "129, 131"}) {
       runConsole(filled(shape, kind) + "el_t = el_m';\n");
       const Value* m = topValue("el_m");
       ASSERT_TRUE(m) << kind << " " << shape;

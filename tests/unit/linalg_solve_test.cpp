@@ -3,13 +3,17 @@
 // least squares), with singular, ill-conditioned and non-finite systems and sizes 1 and 0.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <utility>
 #include <vector>
 #include "core/exits.h"
+#include "kernels/linalg/blas_threads.h"
 #include "kernels/linalg/dense.h"
 #include "kernels/linalg/dense_divide.h"
 #include "kernels/linalg/factor_cache.h"
 #include "kernels/linalg/gauss.h"
+#include "kernels/linalg/lapack.h"
 #include "kernels/linalg/lu.h"
 #include "support/values_builders.h"
 #include "values/construct.h"
@@ -196,6 +200,51 @@ TEST_F(LinalgSolve, LibraryFactorHasTheCroutForm) {
       for (uint32_t k = 0; k <= std::min(i, j); ++k)
         s += f[i * n + k] * (k == j ? 1.0 : f[k * n + j]);
       EXPECT_NEAR(s, A->rdata[size_t(p[i]) * n + j], 1e-12);
+    }
+}
+
+// From the library's order on, the Crout factor, made in place or into another array, is the
+// library's own factor of the transpose read back element by element: L times the diagonal
+// below it, U divided by it (as a product by 1 / d) above it, the same bits (NaN included);
+// the pivots are the library's row exchanges. Orders at and past a tile of the read-back, none
+// a multiple of four but the first; a NaN, a zero pivot and a matrix of two equal rows.
+TEST_F(LinalgSolve, LibraryFactorIsReadBackElementByElement) {
+  SingleBlasThread oneThread;  // small factors: workers woken for each cost more than they save
+  for (uint32_t n : {128u, 129u, 131u, 162u, 197u})
+    for (int kind = 0; kind < 4; ++kind) {
+      Value* A = dominant(n, 7 + n);
+      double* a = A->rdata;
+      if (kind == 1) a[size_t(n / 3) * n + n / 2] = NAN;
+      if (kind == 2)
+        for (uint32_t i = 0; i < n; ++i) a[size_t(i) * n + n - 2] = 0.0;  // a column of zeros
+      if (kind == 3)
+        for (uint32_t j = 0; j < n; ++j) a[size_t(n - 1) * n + j] = a[size_t(n / 2) * n + j];
+      std::vector<double> F(A->len);
+      transpose(n, n, a, F.data());
+      std::vector<lapack_int> ipiv(n);
+      lapack_int N = lapack_int(n), info = 0;
+      dgetrf_(&N, &N, F.data(), &N, ipiv.data(), &info);
+      std::vector<double> want(A->len);
+      std::vector<int32_t> wantPerm(n);
+      uint32_t wantResult = n;
+      for (uint32_t i = 0; i < n; ++i) wantPerm[i] = int32_t(i);
+      for (uint32_t i = 0; i < n; ++i) {
+        std::swap(wantPerm[i], wantPerm[ipiv[i] - 1]);
+        if (F[size_t(i) * n + i] == 0.0) wantResult = i;
+        for (uint32_t j = 0; j < n; ++j) {
+          const double v = F[size_t(j) * n + i];
+          want[size_t(i) * n + j] = j < i ? v * F[size_t(j) * n + j] : j > i ? v * (1.0 / F[size_t(i) * n + i]) : v;
+        }
+      }
+      std::vector<double> inPlace(a, a + A->len), into(A->len);
+      std::vector<int32_t> p1(n), p2(n);
+      EXPECT_EQ(ludcmp(n, inPlace.data(), p1.data()), wantResult) << n << " kind " << kind;
+      EXPECT_EQ(ludcmpFrom(n, a, into.data(), p2.data()), wantResult) << n << " kind " << kind;
+      EXPECT_EQ(p1, wantPerm) << n << " kind " << kind;
+      EXPECT_EQ(p2, wantPerm) << n << " kind " << kind;
+      EXPECT_EQ(std::memcmp(inPlace.data(), want.data(), want.size() * sizeof(double)), 0) << n << " kind " << kind;
+      EXPECT_EQ(std::memcmp(into.data(), want.data(), want.size() * sizeof(double)), 0) << n << " kind " << kind;
+      ucReleaseMat(A);
     }
 }
 

@@ -329,29 +329,33 @@ Value* eigGeneral(Value* a) {
 
 // Real symmetric: ascending real eigenvalues and orthonormal eigenvectors as columns. The
 // divide-and-conquer driver is several times faster for the vectors of a large matrix; its
-// workspace grows as 2n^2, so past a 32-bit count the QR iteration (66n) does the work.
+// workspace grows as 2n^2, so past a 32-bit count the QR iteration (66n) does the work. A real
+// matrix nobody holds (as eig(A + A') gets it) is worked on where it lies, as cholesky's is:
+// the library overwrites what it is given, and a copy would cost a pass of fresh memory.
 Value* eigSymmetric(Value* a) {
   const uint32_t n = a->nrows;
-  Scratch b(a->len);
-  dcopy(a->len, a->rdata, b.data());
+  const bool inPlace = a->l2type == L2_REAL_MATRIX && a->status == MAT_TEMP;
+  Scratch copy(inPlace ? 1 : a->len);
+  double* b = inPlace ? a->rdata : copy.data();
+  if (!inPlace) dcopy(a->len, a->rdata, b);
   Value* W = allocRealMat(n, n, 1);
   lapack_int N = lapack_int(n), lwork = -1, liwork = -1, iquery = 0, info = 0;
   double query = 0.0;
-  dsyevd_("V", "U", &N, b.data(), &N, W->rdata, &query, &lwork, &iquery, &liwork, &info, 1, 1);
+  dsyevd_("V", "U", &N, b, &N, W->rdata, &query, &lwork, &iquery, &liwork, &info, 1, 1);
   blasThreadsFor(9ull * n * n * n);
   if (info == 0 && workFits(query)) {
     lwork = askedWork(query, 1);
     liwork = iquery > 1 ? iquery : 1;
     Scratch work{uint64_t(lwork)};
     IntScratch iwork{uint64_t(liwork)};
-    dsyevd_("V", "U", &N, b.data(), &N, W->rdata, work.data(), &lwork, iwork.data(), &liwork, &info, 1, 1);
+    dsyevd_("V", "U", &N, b, &N, W->rdata, work.data(), &lwork, iwork.data(), &liwork, &info, 1, 1);
   } else {
     Scratch work(66ull * n);
     lwork = lapack_int(66 * n);
-    dsyev_("V", "U", &N, b.data(), &N, W->rdata, work.data(), &lwork, &info, 1, 1);
+    dsyev_("V", "U", &N, b, &N, W->rdata, work.data(), &lwork, &info, 1, 1);
   }
   Value* V = allocRealMat(a->len, n, n);
-  transpose(n, n, b.data(), V->rdata);
+  transpose(n, n, b, V->rdata);
   return makeBiMatVec(W, V);
 }
 
