@@ -353,6 +353,27 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(-0.5, 1e9, -1e300)", "3.162277660563664e+145"},
       {"hyperg(0.5, 1e9, -2147483647.5)", "0.56366135290021779"},
       {"hyperg(-0.5, 1e9, -2147483647.5)", "1.7741148913941001"},
+      // a = -b vanishing: each term's (a)_k / (b)_k is -1 to within some |b| log k, so the sum is 2 -
+      // e^x (mpmath: 2 to the bit).
+      {"hyperg(1e-300, -1e-300, -1e17)", "2"},
+      {"hyperg(-1e-300, 1e-300, -1e300)", "2"},
+      {"hyperg(1e-300, -1e-300, -2^53)", "2"},
+      // A vanishing a far towards -inf for b below 1/4: Gamma(b) / Gamma(b - a) (-x)^-a, 1 to within
+      // some a (psi(b) + log(-x)) (mpmath: 1).
+      {"hyperg(1e-300, -0.5, -1e300)", "1"},
+      {"hyperg(-1e-300, -0.5, -1e300)", "1"},
+      // -1 < a < 0 with b and x above 0: every term past the first is negative, the sum 1 less a term
+      // past the doubles (mpmath: -1.8e(3.0e16) at the first).
+      {"hyperg(-0.5, 2^53, 1e17)", "-inf"},
+      {"hyperg(-1e-300, 2^53, 1e17)", "-inf"},
+      {"hyperg(-0.5, 1e9, 2147483647.5)", "-inf"},
+      // a huge, b small and -x past 64 times a: Gamma(b) / Gamma(b - a) (-x)^-a times a series at
+      // most e^(4 a^2 / -x), some (2a / -x)^a in all (mpmath: 3.9e(-8.4e9) at the first).
+      {"hyperg(1e9, 0.5, -1e17)", "0"},
+      {"hyperg(1e9, -0.5, -1e17)", "0"},
+      {"hyperg(2147483647.5, 1e-300, -1e300)", "0"},
+      // a of 1e-300 exactly with b from -1e6 to -1.07 answers (mpmath: 1), where it ended the program.
+      {"hyperg(1e-300, -146.47969409929087, 3.240397515029243)", "1"},
       // 2F1(a, b; b; x) = (1 - x)^-a, whatever the size of b.
       {"hyp2f1(0.5, 1e17, 1e17, -1e17)", "3.1622776601683795e-09"},
       {"hyp2f1(1e9, 0.5, 1e9, -1e9)", "3.1622776585872407e-05"},
