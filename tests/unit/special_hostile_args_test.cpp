@@ -423,6 +423,12 @@ TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
       {"hyp2f1(1000, 1e6, 1e9, -1e6)", 0},
       {"hyp2f1(1e9, 1e6, 2147483648, -1e6)", 0},
       {"hyp2f1(1000, 2147483648, 1e9, -1)", 0},
+      // a = b large, c small and off the whole numbers: the continuation to 1 / x, its two gamma
+      // factors merged, (-x)^-a times a digamma series of at most e^(2 (a + K) / sqrt(-x)) (mpmath:
+      // -0 at the first, some e^-1.4e7).
+      {"hyp2f1(1e6, 1e6, 0.5, -1e6)", 0},
+      {"hyp2f1(1e6, 1e6, -10.5, -1e6)", 0},
+      {"hyp2f1(1e6, 1e6, 1.5, -1e6)", 0},
       // a - b whole far out with c large: Pfaff's transformation in its logarithmic case about
       // 1 / (1 - x), its finite sum leading where a - b is large (the second), its digamma series
       // alone where a = b, cancelling to some 3e4 times the sum in the fourth.

@@ -1854,7 +1854,8 @@ double hyp2f1PastTheRoutes(double a, double b, double c, double x) {
     return logarithmic;
   if (double longSeries = large::hyp2f1LongSeries(a, b, c, x); !std::isnan(longSeries)) return longSeries;
   if (double inPrecision = large::hyp2f1SeriesInPrecision(a, b, c, x); !std::isnan(inPrecision)) return inPrecision;
-  return large::hyp2f1EulerBelowTheDoubles(a, b, c, x) ? 0.0 : kNaN;
+  return large::hyp2f1EulerBelowTheDoubles(a, b, c, x) || large::hyp2f1EqualParametersBelowTheDoubles(a, b, c, x) ? 0.0
+                                                                                                           : kNaN;
 }
 }  // namespace
 
