@@ -372,6 +372,11 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(1e9, 0.5, -1e17)", "0"},
       {"hyperg(1e9, -0.5, -1e17)", "0"},
       {"hyperg(2147483647.5, 1e-300, -1e300)", "0"},
+      // a huge below 0, b small and x past 64 |a|: Gamma(b) / Gamma(a) e^x x^(a - b) times a series
+      // of positive terms leads (mpmath: 3.3e(4.3e16) at the first).
+      {"hyperg(-2147483647.5, 1e-300, 1e17)", "inf"},
+      {"hyperg(-2147483647.5, -1e-300, 1e17)", "-inf"},
+      {"hyperg(-2147483647.5, -0.5, 2^53)", "-inf"},
       // a of 1e-300 exactly with b from -1e6 to -1.07 answers (mpmath: 1), where it ended the program.
       {"hyperg(1e-300, -146.47969409929087, 3.240397515029243)", "1"},
       // 2F1(a, b; b; x) = (1 - x)^-a, whatever the size of b.

@@ -1787,6 +1787,35 @@ bool hypergAlgebraicBelowTheDoubles(double a, double b, double x) {
   return below(algebraic) && below(exponential);
 }
 
+// Whether 1F1(a; b; x) is past the doubles far out on the positive axis for a below 0 off its poles,
+// |b| at most 1 off its poles and x at least 64 (K + 1), K the larger of 1 - a and b - a: there 1F1
+// is Gamma(b) / Gamma(a) e^x x^(a - b) times the series of (1 - a)_k (b - a)_k / (k! x^k), every
+// term positive, so at least 1; plus Gamma(b) / Gamma(b - a) (-x)^-a times the series of (a)_k (1
+// + a - b)_k / (k! (-x)^k), at most e^(c + 1) in size with c as in hypergAlgebraicBelowTheDoubles.
+// Where the first passes the doubles and the second lies below it, the whole is infinite of the
+// first's sign. Boost's routine gave NaN at hyperg(-2147483647.5, 1e-300, 1e17), mpmath's
+// 3.3e(4.3e16).
+bool hypergExponentialPastTheDoubles(double a, double b, double x, double* out) {
+  if (!(a < 0 && a > -kInf && !isPoleOfGamma(a) && std::fabs(b) <= 1 && !isPoleOfGamma(b) && x > 0 && x < kInf))
+    return false;
+  const long double la = a, lb = b, lx = x, lift = 1 - la, gap = lb - la, second = 1 + la - lb;
+  const long double most = std::max(lift, gap);
+  if (!(gap > 0 && lx >= 64 * (most + 1))) return false;
+  const long double logX = std::log(lx), lgB = std::lgamma(lb);
+  const long double algebraicMost = std::max(-la, std::fabs(second));
+  const long double c = (-la + algebraicMost) * (std::fabs(second) + algebraicMost) / lx;
+  const long double leadParts[] = {lgB, -std::lgamma(la), lx, (la - lb) * logX};
+  const long double otherParts[] = {lgB, -std::lgamma(gap), -la * logX, c + 1};
+  long double lead = 0, leadSize = 0, other = 0, otherSize = 0;
+  for (long double part : leadParts) lead += part, leadSize += std::fabs(part);
+  for (long double part : otherParts) other += part, otherSize += std::fabs(part);
+  lead -= leadSize * 0x1p-58L;
+  other += otherSize * 0x1p-58L;
+  if (!(lead > 712 && other < lead - 1)) return false;
+  *out = gammaSign(b) * gammaSign(a) * kInf;
+  return true;
+}
+
 // Boost's map of where the recurrences for b < 0 are stable indexes before its first row where a is
 // that row's own a, 1e-300, and b lies within the map's range of b (the read far outside its table
 // ended the program at hyperg(1e-300, -47.8, 2.2e292)). The next double up, some 2e-316 away,
@@ -1836,6 +1865,7 @@ double hyperg(double a, double b, double x) {
   if (hypergNearOneFarOut(a, b, x)) return 1.0;
   if (hypergNegativeTopPastTheDoubles(a, b, x)) return -kInf;
   if (hypergAlgebraicBelowTheDoubles(a, b, x)) return 0.0;
+  if (double past; hypergExponentialPastTheDoubles(a, b, x, &past)) return past;
   return byBoost;
 }
 
