@@ -267,6 +267,10 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       // whose terms add to some -1.4e700).
       {"hyperg(0.5, -2147483647.5, 1e9)", "inf"},
       {"hyperg(-1e17, -2147483647.5, -1e9)", "inf"},
+      // The same for -1 < a < 0, every term past the first of a's sign too (the series in 2500
+      // digits: 2.3e696 at 1F1(-0.5; -2000.5; 1000), where mpmath's hyp1f1 gives 1.22).
+      {"hyperg(-0.5, -2147483647.5, 1e9)", "-inf"},
+      {"hyperg(-1e-300, -2147483647.5, 2147483647.5)", "-inf"},
       // |a| huge beside b and x, x of the sign of b/2 - a: about Gamma(b) e^(x/2) s^(1-b)
       // J_(b-1)(2s), s = sqrt((b/2 - a) x), whose phase 2s runs to 1e150 (mpmath: hyp1f1 up to a
       // of 1e5, the convergent series of such Bessel functions in its own precision beyond; the

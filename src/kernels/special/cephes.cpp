@@ -1585,8 +1585,9 @@ bool hypergNegativeTermPastTheDoubles(double a, double b, double x) {
 }
 
 // 1F1(a; b; x) past the doubles for b < -1 off the poles, b = -n - f with n whole and 0 < f < 1, by
-// its series where a, x > 0 (else e^x times that of Kummer's 1F1(b - a; b; -x) where b - a > 0 >
-// x). Past the n-th its terms t_k = (a)_k x^k / ((b)_k k!) all have the sign of (b)_(n+1), (-1)^(n+1),
+// its series where a, x > 0 or -1 < a < 0 < x (else e^x times that of Kummer's 1F1(b - a; b; -x)
+// where x < 0 and b - a is so). Past the n-th its terms t_k = (a)_k x^k / ((b)_k k!) all have the
+// sign of (b)_(n+1), (-1)^(n+1), times that of a,
 // |(b)_k| = Gamma(n + 1 + f) Gamma(k - n - f) / (Gamma(f) Gamma(1 - f)) there, so that part is at
 // least its term at the peak, where the next ratio falls to 1. Before it |(b)_k| is at least n! /
 // (n - k)!, and |t_k| at most (a)_k / k! (at most 1 for a <= 1, else at most (a)_n / n!) times x^k
@@ -1594,13 +1595,18 @@ bool hypergNegativeTermPastTheDoubles(double a, double b, double x) {
 // x^n / n!: the n + 1 terms there add to at most n + 1 times those. Where the peak term passes the
 // doubles and the rest lies below e^-1 of it, the whole is infinite of that sign. mpmath's series
 // gives 0.8165 at 1F1(0.5; -2000.5; 1000), whose terms past the 2000th, of one sign, add to some
-// -1.4e700; so hyperg(0.5, -2147483647.5, 1e9), where Boost's routine gave NaN, is -inf.
+// -1.4e700 (the series in 2500 digits; and 2.3e696 at 1F1(-0.5; -2000.5; 1000), where mpmath gives
+// 1.22); so hyperg(0.5, -2147483647.5, 1e9), where Boost's routine gave NaN, is inf, and
+// hyperg(-0.5, -2147483647.5, 1e9) -inf.
 bool hypergSignedTailPastTheDoubles(double a, double b, double x, double* out) {
   if (!(b < -1 && b > -0x1p52 && !isPoleOfGamma(b) && std::isfinite(a) && std::isfinite(x) && x != 0)) return false;
   long double top, point, shift;
-  if (a > 0 && x > 0) {
+  // For -1 < top < 0, |(top)_k| / k! is at most 1 as for 0 < top <= 1, and every term past the
+  // first has the sign of top.
+  const auto takes = [](long double t) { return t > 0 || (t > -1 && t < 0); };
+  if (takes(a) && x > 0) {
     top = a, point = x, shift = 0;
-  } else if (x < 0 && b - static_cast<long double>(a) > 0) {
+  } else if (x < 0 && takes(b - static_cast<long double>(a))) {
     top = b - static_cast<long double>(a), point = -static_cast<long double>(x), shift = x;
   } else {
     return false;
@@ -1624,7 +1630,7 @@ bool hypergSignedTailPastTheDoubles(double a, double b, double x, double* out) {
   for (long double part : headParts) head += part, headSize += std::fabs(part);
   head += (headSize + std::fabs(std::lgamma(top + n)) + std::fabs(std::lgamma(top)) + 2 * std::fabs(lgN)) * 0x1p-58L;
   if (!(peak > 713 && head < peak - 1)) return false;
-  *out = hypergWholeIsOdd(n) ? kInf : -kInf;
+  *out = (hypergWholeIsOdd(n) == (top > 0)) ? kInf : -kInf;
   return true;
 }
 
