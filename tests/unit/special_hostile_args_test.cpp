@@ -267,6 +267,10 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       // whose terms add to some -1.4e700).
       {"hyperg(0.5, -2147483647.5, 1e9)", "inf"},
       {"hyperg(-1e17, -2147483647.5, -1e9)", "inf"},
+      // The same for -1 < a < 0, every term past the first of a's sign too (the series in 2500
+      // digits: 2.3e696 at 1F1(-0.5; -2000.5; 1000), where mpmath's hyp1f1 gives 1.22).
+      {"hyperg(-0.5, -2147483647.5, 1e9)", "-inf"},
+      {"hyperg(-1e-300, -2147483647.5, 2147483647.5)", "-inf"},
       // |a| huge beside b and x, x of the sign of b/2 - a: about Gamma(b) e^(x/2) s^(1-b)
       // J_(b-1)(2s), s = sqrt((b/2 - a) x), whose phase 2s runs to 1e150 (mpmath: hyp1f1 up to a
       // of 1e5, the convergent series of such Bessel functions in its own precision beyond; the
@@ -353,6 +357,32 @@ TEST_F(SpecialHostileArgs, HugeParametersTogetherAnswerByTheLaw) {
       {"hyperg(-0.5, 1e9, -1e300)", "3.162277660563664e+145"},
       {"hyperg(0.5, 1e9, -2147483647.5)", "0.56366135290021779"},
       {"hyperg(-0.5, 1e9, -2147483647.5)", "1.7741148913941001"},
+      // a = -b vanishing: each term's (a)_k / (b)_k is -1 to within some |b| log k, so the sum is 2 -
+      // e^x (mpmath: 2 to the bit).
+      {"hyperg(1e-300, -1e-300, -1e17)", "2"},
+      {"hyperg(-1e-300, 1e-300, -1e300)", "2"},
+      {"hyperg(1e-300, -1e-300, -2^53)", "2"},
+      // A vanishing a far towards -inf for b below 1/4: Gamma(b) / Gamma(b - a) (-x)^-a, 1 to within
+      // some a (psi(b) + log(-x)) (mpmath: 1).
+      {"hyperg(1e-300, -0.5, -1e300)", "1"},
+      {"hyperg(-1e-300, -0.5, -1e300)", "1"},
+      // -1 < a < 0 with b and x above 0: every term past the first is negative, the sum 1 less a term
+      // past the doubles (mpmath: -1.8e(3.0e16) at the first).
+      {"hyperg(-0.5, 2^53, 1e17)", "-inf"},
+      {"hyperg(-1e-300, 2^53, 1e17)", "-inf"},
+      {"hyperg(-0.5, 1e9, 2147483647.5)", "-inf"},
+      // a huge, b small and -x past 64 times a: Gamma(b) / Gamma(b - a) (-x)^-a times a series at
+      // most e^(4 a^2 / -x), some (2a / -x)^a in all (mpmath: 3.9e(-8.4e9) at the first).
+      {"hyperg(1e9, 0.5, -1e17)", "0"},
+      {"hyperg(1e9, -0.5, -1e17)", "0"},
+      {"hyperg(2147483647.5, 1e-300, -1e300)", "0"},
+      // a huge below 0, b small and x past 64 |a|: Gamma(b) / Gamma(a) e^x x^(a - b) times a series
+      // of positive terms leads (mpmath: 3.3e(4.3e16) at the first).
+      {"hyperg(-2147483647.5, 1e-300, 1e17)", "inf"},
+      {"hyperg(-2147483647.5, -1e-300, 1e17)", "-inf"},
+      {"hyperg(-2147483647.5, -0.5, 2^53)", "-inf"},
+      // a of 1e-300 exactly with b from -1e6 to -1.07 answers (mpmath: 1), where it ended the program.
+      {"hyperg(1e-300, -146.47969409929087, 3.240397515029243)", "1"},
       // 2F1(a, b; b; x) = (1 - x)^-a, whatever the size of b.
       {"hyp2f1(0.5, 1e17, 1e17, -1e17)", "3.1622776601683795e-09"},
       {"hyp2f1(1e9, 0.5, 1e9, -1e9)", "3.1622776585872407e-05"},
@@ -402,6 +432,12 @@ TEST_F(SpecialHostileArgs, HugeParametersOf2F1AnswerMpmathsValue) {
       {"hyp2f1(1000, 1e6, 1e9, -1e6)", 0},
       {"hyp2f1(1e9, 1e6, 2147483648, -1e6)", 0},
       {"hyp2f1(1000, 2147483648, 1e9, -1)", 0},
+      // a = b large, c small and off the whole numbers: the continuation to 1 / x, its two gamma
+      // factors merged, (-x)^-a times a digamma series of at most e^(2 (a + K) / sqrt(-x)) (mpmath:
+      // -0 at the first, some e^-1.4e7).
+      {"hyp2f1(1e6, 1e6, 0.5, -1e6)", 0},
+      {"hyp2f1(1e6, 1e6, -10.5, -1e6)", 0},
+      {"hyp2f1(1e6, 1e6, 1.5, -1e6)", 0},
       // a - b whole far out with c large: Pfaff's transformation in its logarithmic case about
       // 1 / (1 - x), its finite sum leading where a - b is large (the second), its digamma series
       // alone where a = b, cancelling to some 3e4 times the sum in the fourth.

@@ -1585,8 +1585,9 @@ bool hypergNegativeTermPastTheDoubles(double a, double b, double x) {
 }
 
 // 1F1(a; b; x) past the doubles for b < -1 off the poles, b = -n - f with n whole and 0 < f < 1, by
-// its series where a, x > 0 (else e^x times that of Kummer's 1F1(b - a; b; -x) where b - a > 0 >
-// x). Past the n-th its terms t_k = (a)_k x^k / ((b)_k k!) all have the sign of (b)_(n+1), (-1)^(n+1),
+// its series where a, x > 0 or -1 < a < 0 < x (else e^x times that of Kummer's 1F1(b - a; b; -x)
+// where x < 0 and b - a is so). Past the n-th its terms t_k = (a)_k x^k / ((b)_k k!) all have the
+// sign of (b)_(n+1), (-1)^(n+1), times that of a,
 // |(b)_k| = Gamma(n + 1 + f) Gamma(k - n - f) / (Gamma(f) Gamma(1 - f)) there, so that part is at
 // least its term at the peak, where the next ratio falls to 1. Before it |(b)_k| is at least n! /
 // (n - k)!, and |t_k| at most (a)_k / k! (at most 1 for a <= 1, else at most (a)_n / n!) times x^k
@@ -1594,13 +1595,18 @@ bool hypergNegativeTermPastTheDoubles(double a, double b, double x) {
 // x^n / n!: the n + 1 terms there add to at most n + 1 times those. Where the peak term passes the
 // doubles and the rest lies below e^-1 of it, the whole is infinite of that sign. mpmath's series
 // gives 0.8165 at 1F1(0.5; -2000.5; 1000), whose terms past the 2000th, of one sign, add to some
-// -1.4e700; so hyperg(0.5, -2147483647.5, 1e9), where Boost's routine gave NaN, is -inf.
+// -1.4e700 (the series in 2500 digits; and 2.3e696 at 1F1(-0.5; -2000.5; 1000), where mpmath gives
+// 1.22); so hyperg(0.5, -2147483647.5, 1e9), where Boost's routine gave NaN, is inf, and
+// hyperg(-0.5, -2147483647.5, 1e9) -inf.
 bool hypergSignedTailPastTheDoubles(double a, double b, double x, double* out) {
   if (!(b < -1 && b > -0x1p52 && !isPoleOfGamma(b) && std::isfinite(a) && std::isfinite(x) && x != 0)) return false;
   long double top, point, shift;
-  if (a > 0 && x > 0) {
+  // For -1 < top < 0, |(top)_k| / k! is at most 1 as for 0 < top <= 1, and every term past the
+  // first has the sign of top.
+  const auto takes = [](long double t) { return t > 0 || (t > -1 && t < 0); };
+  if (takes(a) && x > 0) {
     top = a, point = x, shift = 0;
-  } else if (x < 0 && b - static_cast<long double>(a) > 0) {
+  } else if (x < 0 && takes(b - static_cast<long double>(a))) {
     top = b - static_cast<long double>(a), point = -static_cast<long double>(x), shift = x;
   } else {
     return false;
@@ -1624,7 +1630,7 @@ bool hypergSignedTailPastTheDoubles(double a, double b, double x, double* out) {
   for (long double part : headParts) head += part, headSize += std::fabs(part);
   head += (headSize + std::fabs(std::lgamma(top + n)) + std::fabs(std::lgamma(top)) + 2 * std::fabs(lgN)) * 0x1p-58L;
   if (!(peak > 713 && head < peak - 1)) return false;
-  *out = hypergWholeIsOdd(n) ? kInf : -kInf;
+  *out = (hypergWholeIsOdd(n) == (top > 0)) ? kInf : -kInf;
   return true;
 }
 
@@ -1689,6 +1695,144 @@ bool hypergBoostScaleOverflows(double a, double b, double x) {
          (over || outside(scale + cut(x)));
 }
 
+// 1F1(a; b; x) for a = -b with 0 < |b| <= 2^-200: the ratio (a)_k / (b)_k of each term after the
+// first is -(1 - b) (2 - b) ... (k - 1 - b) / ((1 + b) ... (k - 1 + b)), -1 to within some 2 |b| (1 +
+// log k), so the series is 1 - (e^x - 1) to that part of its terms; for x < 0 Kummer's e^x 1F1(2b;
+// b; -x) = e^x (1 + 2 (e^-x - 1)) to the like part, whose terms have all one sign. Either way 2 -
+// e^x, within some 2^-190 of itself (at least 2^-56 of 2 where x lies next to log 2). Boost's
+// routine gave NaN at hyperg(1e-300, -1e-300, -1e17), mpmath's 2. Next to log 2 the difference
+// is -2 expm1(x - log 2), with log 2 in two parts so that x - log 2 keeps its digits.
+bool hypergOppositeTinyPair(double a, double b, double x, double* out) {
+  if (!(b != 0 && a == -b && std::fabs(b) <= 0x1p-200 && std::isfinite(x))) return false;
+  constexpr double kLog2High = 0x1.62e42fefa39efp-1, kLog2Low = 0x1.abc9e3b39803fp-56;
+  if (x >= 0.375 && x <= 1.375) {
+    // x - kLog2High is exact there (the two within a factor of 2).
+    const long double near = static_cast<long double>(x - kLog2High) - kLog2Low;
+    *out = static_cast<double>(-2 * std::expm1(near));
+  } else {
+    *out = static_cast<double>(2 - std::exp(static_cast<long double>(x)));
+  }
+  return true;
+}
+
+// Whether 1F1(a; b; x) rounds to 1 for a vanishing a (0 < |a| <= 2^-80), b below 1/4 and at least
+// 2^-20 from every pole, |b| at most 2^30, and x far out on the negative axis: there 1F1 is Gamma(b)
+// / Gamma(b - a) (-x)^-a times its series in 1/x, each term after the first of which carries a
+// factor a, plus Gamma(b) / Gamma(a) e^x (-x)^(a - b), which e^x puts below e^-800. The first
+// differs from 1 by about a (psi(b) + log(-x)), below 2^-56 here. Boost's routine gave NaN at
+// hyperg(1e-300, -0.5, -1e300), mpmath's 1 (hypergBetaNearOne takes b >= 1/4, and
+// hypergNearOneByRecurrence x whose size does not swamp a's smallness in its bound).
+bool hypergNearOneFarOut(double a, double b, double x) {
+  if (!(a != 0 && std::fabs(a) <= 0x1p-80 && b < 0.25 && b >= -0x1p30 && x < 0 && x > -kInf)) return false;
+  const long double la = a, lb = b, y = -static_cast<long double>(x);
+  // The distance from the nearest pole, the whole number nearest b (0 for 0 < b < 1/4).
+  const long double distance = std::fabs(lb - std::nearbyint(lb));
+  if (!(distance >= 0x1p-20L)) return false;
+  // The series in 1/x within a quarter of its first term, and e^x past the exponential form.
+  if (!(16 * (std::fabs(la) + 1) * (std::fabs(1 + la - lb) + 1) <= y)) return false;
+  const long double lgB = std::lgamma(lb);
+  const long double exponential = lgB + std::log(1.2L * std::fabs(la)) - y + (std::fabs(la) + std::fabs(lb)) * std::log(y);
+  if (!(exponential + (std::fabs(lgB) + y) * 0x1p-58L < -800)) return false;
+  // Gamma(b) / Gamma(b - a) = 1 + a psi(b - t a) for some 0 <= t <= 1, |psi| there at most |psi(b)|
+  // + 2 / distance^2 |a|; (-x)^-a within 2 |a| log y of 1; the series' rest within 2 |a| (|1 + a -
+  // b| + 1) / y.
+  const long double psi = std::fabs(boost::math::digamma(lb, kQuiet)) + 2 * std::fabs(la) / (distance * distance);
+  const long double deviation = std::fabs(la) * (psi + 2 * std::log(y) + 2 * (std::fabs(1 + la - lb) + 1) / y);
+  return deviation * 4 < 0x1p-56L;
+}
+
+// 1F1(a; b; x) past the doubles for -1 < a < 0, b > 0 and x > 0, where every term of the series
+// after the first, (a)_k x^k / ((b)_k k!), is negative (a the only negative factor), so the whole is
+// at most 1 less the term at the peak, where the ratio (a + k) x / ((b + k) (k + 1)) falls to 1; the
+// same for e^x 1F1(b - a; b; -x) (Kummer's transformation) where -1 < b - a < 0 and x < 0. Boost's
+// routine gave NaN at hyperg(-0.5, 2^53, 1e17), some -e^(7e16).
+bool hypergNegativeTopPastTheDoubles(double a, double b, double x) {
+  if (!(b > 0 && b < kInf && std::isfinite(a) && std::isfinite(x))) return false;
+  long double top, point, shift;
+  if (a > -1 && a < 0 && x > 0) {
+    top = a, point = x, shift = 0;
+  } else if (x < 0 && b - static_cast<long double>(a) > -1 && b - static_cast<long double>(a) < 0) {
+    top = b - static_cast<long double>(a), point = -static_cast<long double>(x), shift = x;
+  } else {
+    return false;
+  }
+  const long double lb = b, half = (point - lb - 1) / 2;
+  // Any term bounds the sum; the one nearest the peak bounds it best.
+  const long double k = std::max(1.0L, std::floor(half + std::sqrt(std::max(0.0L, half * half + top * point - lb))));
+  if (!(k < 0x1p62L)) return false;
+  const long double parts[] = {shift, std::lgamma(top + k), -std::lgamma(top), k * std::log(point),
+                               -std::lgamma(lb + k), std::lgamma(lb), -std::lgamma(k + 1)};
+  long double sum = 0, size = 0;
+  for (long double part : parts) sum += part, size += std::fabs(part);
+  return sum - size * 0x1p-58L > 712;
+}
+
+// Whether 1F1(a; b; x) is below the least subnormal for a past 2^20, |b| at most 1 off its poles
+// and x far out on the negative axis, -x at least 64 (K + 1), K the larger of a and 1 + a - b:
+// there 1F1 is Gamma(b) / Gamma(b - a) (-x)^-a times the series of (a)_k (1 + a - b)_k / (k!
+// (-x)^k), whose terms up to the K-th are at most c^k / k!, c = (a + K) (1 + a - b + K) / -x, and
+// past it fall by 4 (k + 1) / -x a step at most, so that it is at most e^(c + 1); plus Gamma(b) /
+// Gamma(a) e^x (-x)^(a - b). With |1 / Gamma(b - a)| at most Gamma(1 + a - b) / pi (reflection) the
+// first is some (2a / -x)^a in size, the second smaller still. Boost's routine gave NaN at
+// hyperg(1e9, 0.5, -1e17), mpmath's 3.9e(-8.4e9), and with b of -0.5 or +-1e-300.
+bool hypergAlgebraicBelowTheDoubles(double a, double b, double x) {
+  if (!(a >= 0x1p20 && a < kInf && std::fabs(b) <= 1 && !isPoleOfGamma(b) && x < 0 && x > -kInf)) return false;
+  const long double la = a, lb = b, y = -static_cast<long double>(x), second = 1 + la - lb;
+  const long double most = std::max(la, second);
+  if (!(y >= 64 * (most + 1))) return false;
+  const long double c = (la + most) * (second + most) / y;
+  const long double logY = std::log(y), lgB = std::lgamma(lb);
+  const long double algebraic[] = {lgB, std::lgamma(second), -std::log(std::numbers::pi_v<long double>), -la * logY,
+                                   c + 1};
+  const long double exponential[] = {lgB, -std::lgamma(la), -y, (la - lb) * logY};
+  const auto below = [](const auto& parts) {
+    long double sum = 0, size = 0;
+    for (long double part : parts) sum += part, size += std::fabs(part);
+    return sum + size * 0x1p-58L < -801;
+  };
+  return below(algebraic) && below(exponential);
+}
+
+// Whether 1F1(a; b; x) is past the doubles far out on the positive axis for a below 0 off its poles,
+// |b| at most 1 off its poles and x at least 64 (K + 1), K the larger of 1 - a and b - a: there 1F1
+// is Gamma(b) / Gamma(a) e^x x^(a - b) times the series of (1 - a)_k (b - a)_k / (k! x^k), every
+// term positive, so at least 1; plus Gamma(b) / Gamma(b - a) (-x)^-a times the series of (a)_k (1
+// + a - b)_k / (k! (-x)^k), at most e^(c + 1) in size with c as in hypergAlgebraicBelowTheDoubles.
+// Where the first passes the doubles and the second lies below it, the whole is infinite of the
+// first's sign. Boost's routine gave NaN at hyperg(-2147483647.5, 1e-300, 1e17), mpmath's
+// 3.3e(4.3e16).
+bool hypergExponentialPastTheDoubles(double a, double b, double x, double* out) {
+  if (!(a < 0 && a > -kInf && !isPoleOfGamma(a) && std::fabs(b) <= 1 && !isPoleOfGamma(b) && x > 0 && x < kInf))
+    return false;
+  const long double la = a, lb = b, lx = x, lift = 1 - la, gap = lb - la, second = 1 + la - lb;
+  const long double most = std::max(lift, gap);
+  if (!(gap > 0 && lx >= 64 * (most + 1))) return false;
+  const long double logX = std::log(lx), lgB = std::lgamma(lb);
+  const long double algebraicMost = std::max(-la, std::fabs(second));
+  const long double c = (-la + algebraicMost) * (std::fabs(second) + algebraicMost) / lx;
+  const long double leadParts[] = {lgB, -std::lgamma(la), lx, (la - lb) * logX};
+  const long double otherParts[] = {lgB, -std::lgamma(gap), -la * logX, c + 1};
+  long double lead = 0, leadSize = 0, other = 0, otherSize = 0;
+  for (long double part : leadParts) lead += part, leadSize += std::fabs(part);
+  for (long double part : otherParts) other += part, otherSize += std::fabs(part);
+  lead -= leadSize * 0x1p-58L;
+  other += otherSize * 0x1p-58L;
+  if (!(lead > 712 && other < lead - 1)) return false;
+  *out = gammaSign(b) * gammaSign(a) * kInf;
+  return true;
+}
+
+// Boost's map of where the recurrences for b < 0 are stable indexes before its first row where a is
+// that row's own a, 1e-300, and b lies within the map's range of b (the read far outside its table
+// ended the program at hyperg(1e-300, -47.8, 2.2e292)). The next double up, some 2e-316 away,
+// steps past that row and moves the function by that part of a: nothing a double shows where 1F1 -
+// 1 is of a's own size.
+double hypergBoostArgumentA(double a, double b) {
+  constexpr double kLeastMappedA = 1e-300, kLeastMappedB = -1000000.1, kMostMappedB = -1.0737419313741825;
+  if (a == kLeastMappedA && b >= kLeastMappedB && b <= kMostMappedB) return std::nextafter(a, kInf);
+  return a;
+}
+
 }  // namespace
 
 double hyperg(double a, double b, double x) {
@@ -1713,7 +1857,9 @@ double hyperg(double a, double b, double x) {
   if (double bySeries; hypergBySeriesInPrecision(a, b, x, &bySeries)) return bySeries;
   const double byBoost = hypergBoostScaleOverflows(a, b, x)
                              ? kNaN
-                             : guarded([&] { return boost::math::hypergeometric_1F1(a, b, x, kQuiet); });
+                             : guarded([&] {
+                                 return boost::math::hypergeometric_1F1(hypergBoostArgumentA(a, b), b, x, kQuiet);
+                               });
   if (!std::isnan(byBoost)) return byBoost;
   if (double bySeries; hypergBySeriesWhereBoostFails(a, b, x, &bySeries)) return bySeries;
   if (hypergBetaNearOne(a, b, x) || hypergNearOneByRecurrence(a, b, x)) return 1.0;
@@ -1721,6 +1867,11 @@ double hyperg(double a, double b, double x) {
   if (double past; hypergSignedTailPastTheDoubles(a, b, x, &past)) return past;
   if (double farOut; hypergFarOutWhereBoostFails(a, b, x, &farOut)) return farOut;
   if (double farOut; hypergFarOutByWatson(a, b, x, &farOut)) return farOut;
+  if (double pair; hypergOppositeTinyPair(a, b, x, &pair)) return pair;
+  if (hypergNearOneFarOut(a, b, x)) return 1.0;
+  if (hypergNegativeTopPastTheDoubles(a, b, x)) return -kInf;
+  if (hypergAlgebraicBelowTheDoubles(a, b, x)) return 0.0;
+  if (double past; hypergExponentialPastTheDoubles(a, b, x, &past)) return past;
   return byBoost;
 }
 
@@ -1739,7 +1890,8 @@ double hyp2f1PastTheRoutes(double a, double b, double c, double x) {
     return logarithmic;
   if (double longSeries = large::hyp2f1LongSeries(a, b, c, x); !std::isnan(longSeries)) return longSeries;
   if (double inPrecision = large::hyp2f1SeriesInPrecision(a, b, c, x); !std::isnan(inPrecision)) return inPrecision;
-  return large::hyp2f1EulerBelowTheDoubles(a, b, c, x) ? 0.0 : kNaN;
+  return large::hyp2f1EulerBelowTheDoubles(a, b, c, x) || large::hyp2f1EqualParametersBelowTheDoubles(a, b, c, x) ? 0.0
+                                                                                                           : kNaN;
 }
 }  // namespace
 

@@ -51,6 +51,9 @@ double hyp2f1SeriesInPrecision(double a, double b, double c, double x);
 // For x < 0, a, b > 0 and c at least 1 beyond one of them: whether Euler's integral bounds 2F1
 // below half the least subnormal (it is positive there).
 bool hyp2f1EulerBelowTheDoubles(double a, double b, double c, double x);
+// For a = b > 0, c off the whole numbers below a + 1 and x <= -8: whether the continuation to 1/x
+// bounds 2F1 below half the least subnormal.
+bool hyp2f1EqualParametersBelowTheDoubles(double a, double b, double c, double x);
 
 // Orders at and beyond this take the asymptotic routes below.
 constexpr double kLargeOrder = 1e7;

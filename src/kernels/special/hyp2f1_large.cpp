@@ -733,4 +733,34 @@ bool hyp2f1EulerBelowTheDoubles(double a, double b, double c, double x) {
   return false;
 }
 
+bool hyp2f1EqualParametersBelowTheDoubles(double a, double b, double c, double x) {
+  // a = b > 0, c off the whole numbers and below a + 1 (c - a not whole), y = -x at least 8: with
+  // the two gamma factors of the continuation to 1/x merged (b - a = 0), 2F1 is
+  //   Gamma(c) / (Gamma(a) Gamma(c - a)) y^-a sum_k T_k (log y + 2 psi(k + 1) - psi(a + k) - psi(c - a - k)),
+  // T_k = (a)_k (a')_k / (k!^2 y^k), a' = 1 + a - c > 0. With A the larger of a and a', T_k is at
+  // most ((A + K) / sqrt y)^(2k) / k!^2 up to any K, so their sum at most e^(2 (A + K) / sqrt y); from
+  // K = (A - s) / (s - 1), s = sqrt(y / 2), each ratio of terms is at most 1/2. |psi(c - a - k)| is
+  // at most psi(a' + k) plus pi |cot(pi c)| (reflection), below 1 / d, d c's distance from the
+  // nearest whole number; so each factor in brackets is at most W = log y + 2 log(k + 2) + 2 log(a +
+  // k + 2) + 2 log(a' + k + 2) + 1 / d + 6 (mpmath's 2F1 lies some 3 or more below the whole
+  // bound's logarithm at a up to 200), and |1 / Gamma(c - a)| is at most Gamma(a') / pi. Where the
+  // logarithm of all that lies below e^-800, so does 2F1: hyp2f1(1e6, 1e6, 0.5, -1e6), some
+  // e^-1.4e7, was NaN.
+  if (!(a == b && a > 0 && c < a + 1.0L && x <= -8 && x > -HUGE_VAL && std::isfinite(a + c))) return false;
+  const long double la = a, lc = c, y = -static_cast<long double>(x), distance = std::fabs(lc - std::nearbyint(lc));
+  if (!(distance > 0x1p-20L)) return false;
+  const long double difference = lc - la;  // c - a must not be whole: held exactly and off them
+  if (difference + la != lc || difference == std::floor(difference)) return false;
+  const long double second = 1 + la - lc, most = std::max(la, second), s = std::sqrt(y / 2);
+  const long double steps = std::ceil(std::max(0.0L, (most - s) / (s - 1)));
+  if (!(steps < 0x1p62L)) return false;
+  const long double weight = std::log(y) + 2 * std::log(steps + 2) + 2 * std::log(la + steps + 2) +
+                             2 * std::log(second + steps + 2) + 1 / distance + 6;
+  const long double parts[] = {std::lgamma(lc), -std::lgamma(la), std::lgamma(second), -std::log(std::numbers::pi_v<long double>),
+                               -la * std::log(y), std::log(5.0L), std::log(weight), 2 * (most + steps) / std::sqrt(y)};
+  long double sum = 0, size = 0;
+  for (long double part : parts) sum += part, size += std::fabs(part);
+  return sum + size * 0x1p-56L < -800;
+}
+
 }  // namespace cephes::large
