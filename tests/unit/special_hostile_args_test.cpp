@@ -137,6 +137,20 @@ TEST_F(SpecialHostileArgs, EveryBuiltinAnswersHostileValuesTogether) {
   }
 }
 
+// Points where the confluent function's recurrence would count its steps past an int: the count
+// wrapped, the recurrence ran on for good and Ctrl-C could not reach it. A whole a stays the
+// polynomial it is.
+TEST_F(SpecialHostileArgs, ConfluentRecurrencesPastAnIntAnswer) {
+  runConsole(
+      "sh_r = hyperg(-2147483647.5, 8.08e-28, 2147483647.5);\n"
+      "sh_r = hyperg(-2147483649.5, 0.5, 3);\n"
+      "sh_r = hyperg(-5.5, 0.5, 2147483650);\n"
+      "sh_r = hyperg(-1.5, -3.5, 3e9);\n"
+      "hyperg(-2, 0.5, 3e9)\n");
+  ASSERT_TRUE(recentLinesContain("   1.2e+19", 3)) << recentLines(3).back();
+  ASSERT_TRUE(interruptWaiting()) << "a call ran until the interrupt";
+}
+
 // What huge parameters together give, to the last digit: limits, symmetry, the normal law where
 // it is narrower than a double's spacing, and Cornish and Fisher's expansion of the beta law's
 // quantile about the normal one to its second order (in mpmath at 400 digits), whose dropped

@@ -1695,6 +1695,18 @@ bool hypergBoostScaleOverflows(double a, double b, double x) {
          (over || outside(scale + cut(x)));
 }
 
+// Boost's recurrences for a below -1 count their steps in an int: -a, and x - b, each cut to an
+// int and 2 added. Past the int's range the count wraps, its own check against the series' limit
+// of steps passes, and the recurrence ran on for good: hyperg(-2147483647.5, 8.08e-28,
+// 2147483647.5) never came back and Ctrl-C could not reach it. Such points go to the routes after
+// it, as if it had answered NaN.
+bool hypergBoostStepsOverflow(double a, double b, double x) {
+  constexpr long double kMost = std::numeric_limits<int>::max() - 2;
+  // A whole a is a polynomial, which Boost sums before any recurrence.
+  return a < -1 && a != std::floor(a) &&
+         (-static_cast<long double>(a) >= kMost || static_cast<long double>(x) - b >= kMost);
+}
+
 // 1F1(a; b; x) for a = -b with 0 < |b| <= 2^-200: the ratio (a)_k / (b)_k of each term after the
 // first is -(1 - b) (2 - b) ... (k - 1 - b) / ((1 + b) ... (k - 1 + b)), -1 to within some 2 |b| (1 +
 // log k), so the series is 1 - (e^x - 1) to that part of its terms; for x < 0 Kummer's e^x 1F1(2b;
@@ -1855,7 +1867,7 @@ double hyperg(double a, double b, double x) {
   if (hypergEnvelopeBelowTheDoubles(a, b, x)) return 0.0;
   if (hypergDebyeBelowTheDoubles(a, b, x)) return 0.0;
   if (double bySeries; hypergBySeriesInPrecision(a, b, x, &bySeries)) return bySeries;
-  const double byBoost = hypergBoostScaleOverflows(a, b, x)
+  const double byBoost = hypergBoostScaleOverflows(a, b, x) || hypergBoostStepsOverflow(a, b, x)
                              ? kNaN
                              : guarded([&] {
                                  return boost::math::hypergeometric_1F1(hypergBoostArgumentA(a, b), b, x, kQuiet);
