@@ -462,12 +462,24 @@ void clearReadError(FILE* stream) {
   if (!feof(stream)) clearerr(stream);
 }
 
-char* get_string(FILE* stream) {
+namespace {
+// Ctrl-C inside a run: its part goes back to the stream, as a line's does.
+char* giveBackWordRun(FILE* stream, size_t taken, bool* stopped) {
+  clearerr(stream);
+  streamGiveBack(stream, persistent().lineBuff, taken, kMostPushedBack);
+  *stopped = true;
+  return nullptr;
+}
+}  // namespace
+
+char* get_string(FILE* stream, bool* stopped) {
+  *stopped = false;
   size_t pos = 0;
   for (;;) {
-    if (pos % kPollPeriod == 0 && interruptDue()) stopReading(stream, pos);
+    if (pos % kPollPeriod == 0 && interruptDue()) return giveBackWordRun(stream, pos, stopped);
     int c = fgetc(stream);
     if (c == EOF) {
+      if (ferror(stream) && errno == EINTR && interruptDue()) return giveBackWordRun(stream, pos, stopped);
       if (!endOfStream(stream, pos)) continue;
       if (pos == 0) return nullptr;
       break;

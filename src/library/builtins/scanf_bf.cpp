@@ -277,11 +277,18 @@ Value* scanf_from_file(FileRec* rec, Value* format, PcNode* node) {
       // A word of any length: the literal text and blanks before it are matched first, as the
       // scanner itself would, then the word is taken up to the next white space.
       std::string lead = s.literal + " %n";
+      const bool tookBefore = sc.tookAny;
       used = -1;
       sc(lead.c_str(), &used, nullptr);
       // Ctrl-C while the blanks before the word were awaited: nothing of the word is taken.
       if (used < 0 && interruptDue() && !sc.stopped) takeInterrupt();
-      const char* word = used >= 0 ? get_string(stream) : nullptr;
+      bool cut = false;
+      const char* word = used >= 0 ? get_string(stream, &cut) : nullptr;
+      // Ctrl-C inside the word: its part went back, and the read answers the slots before it as
+      // a wait inside a number does; the command stops where they took nothing (blanks alone
+      // are no value).
+      if (cut && !tookBefore) takeInterrupt();
+      sc.stopped = sc.stopped || cut;
       if (word && *word) sc.tookAny = true;
       if (word && *word && s.assign) v = newStrMatCopy(word);
     } else if (s.cls == ScanClass::Set && s.width < 0) {
