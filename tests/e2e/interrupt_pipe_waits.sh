@@ -28,7 +28,9 @@ writer=$!
   while [ ! -e "$E2E_DIR/go-nums3" ]; do sleep 0.1; done
   printf '90\n11 wo' >&3
   while [ ! -e "$E2E_DIR/go-nums4" ]; do sleep 0.1; done
-  printf 'rd\n' >&3
+  printf 'rd\n33 wi' >&3
+  while [ ! -e "$E2E_DIR/go-nums5" ]; do sleep 0.1; done
+  printf 'de\n' >&3
   while [ ! -e "$E2E_DIR/done" ]; do sleep 0.1; done
 ) &
 numbers=$!
@@ -102,6 +104,16 @@ keys 'pn_w = 7800 + pn_v' Enter
 wait_for_line '^ +7811$' "the scanf answering the number before the word"
 keys 'pn_f.readline()' Enter
 wait_for_line '^ +word$' "the next read getting the whole word"
+# The same with a word of a width, read a part at a time.
+keys 'pn_v = 0; pn_v = pn_f.scanf("%d %8s")' Enter
+await_wait pipe_read "for the rest of the word of a width"
+keys C-c
+wait_for_count '^>> ?$' 1 "the prompt after Ctrl-C in the scanf inside a word of a width"
+touch "$E2E_DIR/go-nums5"
+keys 'pn_w = 7800 + pn_v' Enter
+wait_for_line '^ +7833$' "the scanf answering the number before the word of a width"
+keys 'pn_f.readline()' Enter
+wait_for_line '^ +wide$' "the next read getting the whole word of a width"
 touch "$E2E_DIR/done"
 
 keys "pw_p = fopen(\"$slow\", \"w\"); fprintf(pw_p, \"%s\\n\", 1000000 * \"x\")" Enter
