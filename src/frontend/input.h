@@ -58,9 +58,9 @@ void giveBackTaken(FILE* stream, const char* bytes, size_t n);
 // an end of file met before is kept (the C library then answers every read at once).
 void clearReadError(FILE* stream);
 // The next run of characters up to a white-space character (consumed), in the same buffer.
-// Stopped by Ctrl-C, also while it waits for more of a pipe, it takes nothing of the run (up to
-// 32 MB of it go back) and answers none with *stopped set: the caller says whether what it took
-// before the run is answered or the command stops.
+// Stopped by Ctrl-C, also while it waits for more of a pipe, it takes nothing of the run (as
+// giveBackTaken gives it back) and answers none with *stopped set: the caller says whether what
+// it took before the run is answered or the command stops.
 char* get_string(FILE* stream, bool* stopped);
 // A new string value with the mode string of the bits, or the empty value.
 Value* getFileMode(unsigned bits);

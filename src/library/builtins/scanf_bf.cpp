@@ -172,11 +172,11 @@ constexpr int64_t kFileChunk = 4096;
 
 // A text slot of at most width characters: the literal (and for a word the blanks) first,
 // then the characters in pieces of at most chunk. Counting what each piece took gives the
-// exact length, which a character slot that meets the end early needs.
-// Ctrl-C inside a file's text slot (also while it waits for the rest of a pipe's text) gives
-// what the slot took of it back, as the word read gives its part back: the read answers the
-// slots before it, or stops the command where they took nothing. The slot then
-// keeps its characters even where it assigns nothing, up to what can be given back.
+// exact length, which a character slot that meets the end early needs. Ctrl-C inside a
+// file's text slot (also while it waits for the rest of a pipe's text) gives what the slot took
+// back, as the word read gives its part back: the read answers the slots before it, or stops
+// the command where they took nothing. The slot so keeps its characters even where it assigns
+// nothing, up to what can be given back.
 template <class Scanner>
 Value* readText(const ScanSlot& s, int64_t width, int64_t chunk, Scanner& sc, int* used) {
   bool tookBefore = true;
