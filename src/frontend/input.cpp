@@ -377,13 +377,10 @@ class LineText {
 };
 
 // Ctrl-C inside a line or word: what was taken of it goes back to the stream, so that the next
-// read gets it whole. A stream that cannot seek back takes the bytes one at a time, about as
-// long as reading them took: past kMostPushedBack (an endless line of /dev/zero or of a pipe)
-// they are dropped, so that Ctrl-C answers at once. Up to there they are all in the line buffer.
-constexpr size_t kMostPushedBack = size_t{32} << 20;
+// read gets it whole. Up to kMostPushedBack the bytes are all in the line buffer.
 static_assert(kMostPushedBack <= kFirstPart);
 [[noreturn]] void stopReading(FILE* f, size_t taken) {
-  streamGiveBack(f, persistent().lineBuff, taken, kMostPushedBack);
+  giveBackTaken(f, persistent().lineBuff, taken);
   takeInterrupt();
 }
 
@@ -458,16 +455,32 @@ Value* get_line(FileRec* rec) {
   return line.value();
 }
 
+void giveBackTaken(FILE* stream, const char* bytes, size_t n) {
+  streamGiveBack(stream, bytes, n, kMostPushedBack);
+}
+
 void clearReadError(FILE* stream) {
   if (!feof(stream)) clearerr(stream);
 }
 
-char* get_string(FILE* stream) {
+namespace {
+// Ctrl-C inside a run: its part goes back to the stream, as a line's does.
+char* giveBackWordRun(FILE* stream, size_t taken, bool* stopped) {
+  clearerr(stream);
+  giveBackTaken(stream, persistent().lineBuff, taken);
+  *stopped = true;
+  return nullptr;
+}
+}  // namespace
+
+char* get_string(FILE* stream, bool* stopped) {
+  *stopped = false;
   size_t pos = 0;
   for (;;) {
-    if (pos % kPollPeriod == 0 && interruptDue()) stopReading(stream, pos);
+    if (pos % kPollPeriod == 0 && interruptDue()) return giveBackWordRun(stream, pos, stopped);
     int c = fgetc(stream);
     if (c == EOF) {
+      if (ferror(stream) && errno == EINTR && interruptDue()) return giveBackWordRun(stream, pos, stopped);
       if (!endOfStream(stream, pos)) continue;
       if (pos == 0) return nullptr;
       break;

@@ -48,12 +48,20 @@ int close_file(FileRec* rec, int* reason = nullptr);
 // it back; a longer part, of an endless line of /dev/zero or a pipe, is dropped, so that Ctrl-C
 // answers at once).
 Value* get_line(FileRec* rec);
+// Ctrl-C inside a line or a text read gives what it took back to the stream, so that the next
+// read gets it whole. A stream that cannot seek back takes the bytes one at a time, about as
+// long as reading them took: past kMostPushedBack (an endless line of /dev/zero or of a pipe)
+// they are dropped, so that Ctrl-C answers at once.
+constexpr size_t kMostPushedBack = size_t{32} << 20;
+void giveBackTaken(FILE* stream, const char* bytes, size_t n);
 // Clears the stream's error indicator so that a refusal seen after a read is that read's own;
 // an end of file met before is kept (the C library then answers every read at once).
 void clearReadError(FILE* stream);
-// The next run of characters up to a white-space character (consumed), in the same buffer;
-// stopped by Ctrl-C, it takes nothing of the run either.
-char* get_string(FILE* stream);
+// The next run of characters up to a white-space character (consumed), in the same buffer.
+// Stopped by Ctrl-C, also while it waits for more of a pipe, it takes nothing of the run (as
+// giveBackTaken gives it back) and answers none with *stopped set: the caller says whether what
+// it took before the run is answered or the command stops.
+char* get_string(FILE* stream, bool* stopped);
 // A new string value with the mode string of the bits, or the empty value.
 Value* getFileMode(unsigned bits);
 int changeDir(const char* path);

@@ -2,8 +2,10 @@
 # Ctrl-C while velmo waits on a pipe. A readline waiting for the rest of a line (the writer sent
 # "hel" and waits) takes nothing: the variable keeps its value and the next read gets the whole
 # line. A scanf that took a number or a word and waits for the next one (inside the number or in
-# the blanks after it) stops too, answering what it took, and the next read starts after it. An fprintf of a megabyte into a pipe whose reader reads
-# nothing stops at once, after the part the pipe took.
+# the blanks after it) stops too, answering what it took, and the next read starts after it; one
+# that waits inside a word answers what it took before the word and gives the word's part back.
+# An fprintf of a megabyte into a pipe whose reader reads nothing stops at once, after the part
+# the pipe took.
 source "$(dirname "$0")/common.bash"
 
 half="$E2E_DIR/half" slow="$E2E_DIR/slow" nums="$E2E_DIR/nums"
@@ -24,7 +26,11 @@ writer=$!
   while [ ! -e "$E2E_DIR/go-nums2" ]; do sleep 0.1; done
   printf '78\nab ' >&3
   while [ ! -e "$E2E_DIR/go-nums3" ]; do sleep 0.1; done
-  printf '90\n' >&3
+  printf '90\n11 wo' >&3
+  while [ ! -e "$E2E_DIR/go-nums4" ]; do sleep 0.1; done
+  printf 'rd\n33 wi' >&3
+  while [ ! -e "$E2E_DIR/go-nums5" ]; do sleep 0.1; done
+  printf 'de\n' >&3
   while [ ! -e "$E2E_DIR/done" ]; do sleep 0.1; done
 ) &
 numbers=$!
@@ -88,6 +94,26 @@ keys 'pn_w = "word " + pn_v' Enter
 wait_for_line '^ +word ab$' "the scanf answering the word it took"
 keys 'pn_f.readline()' Enter
 wait_for_line '^ +90$' "the next read after the word"
+# A wait inside a word: the number before it is answered, the word's part goes back.
+keys 'pn_v = 0; pn_v = pn_f.scanf("%d %s")' Enter
+await_wait pipe_read "for the rest of the word"
+keys C-c
+wait_for_count '^>> ?$' 1 "the prompt after Ctrl-C in the scanf inside a word"
+touch "$E2E_DIR/go-nums4"
+keys 'pn_w = 7800 + pn_v' Enter
+wait_for_line '^ +7811$' "the scanf answering the number before the word"
+keys 'pn_f.readline()' Enter
+wait_for_line '^ +word$' "the next read getting the whole word"
+# The same with a word of a width, read a part at a time.
+keys 'pn_v = 0; pn_v = pn_f.scanf("%d %8s")' Enter
+await_wait pipe_read "for the rest of the word of a width"
+keys C-c
+wait_for_count '^>> ?$' 1 "the prompt after Ctrl-C in the scanf inside a word of a width"
+touch "$E2E_DIR/go-nums5"
+keys 'pn_w = 7800 + pn_v' Enter
+wait_for_line '^ +7833$' "the scanf answering the number before the word of a width"
+keys 'pn_f.readline()' Enter
+wait_for_line '^ +wide$' "the next read getting the whole word of a width"
 touch "$E2E_DIR/done"
 
 keys "pw_p = fopen(\"$slow\", \"w\"); fprintf(pw_p, \"%s\\n\", 1000000 * \"x\")" Enter

@@ -138,18 +138,20 @@ TEST_F(InputTest, LinesOfFileValues) {
 }
 
 TEST_F(InputTest, WordsOfStreams) {
+  bool cut = false;  // no Ctrl-C comes: every run is read whole
   FILE* f = memStream(" abc");
-  EXPECT_STREQ(get_string(f), "");
-  EXPECT_STREQ(get_string(f), "abc");
-  EXPECT_EQ(get_string(f), nullptr);
+  EXPECT_STREQ(get_string(f, &cut), "");
+  EXPECT_STREQ(get_string(f, &cut), "abc");
+  EXPECT_EQ(get_string(f, &cut), nullptr);
   fclose(f);
   f = memStream("one\ttwo\vthree\r\nfour");
-  EXPECT_STREQ(get_string(f), "one");
-  EXPECT_STREQ(get_string(f), "two");
-  EXPECT_STREQ(get_string(f), "three");
-  EXPECT_STREQ(get_string(f), "");
-  EXPECT_STREQ(get_string(f), "four");
-  EXPECT_EQ(get_string(f), nullptr);
+  EXPECT_STREQ(get_string(f, &cut), "one");
+  EXPECT_STREQ(get_string(f, &cut), "two");
+  EXPECT_STREQ(get_string(f, &cut), "three");
+  EXPECT_STREQ(get_string(f, &cut), "");
+  EXPECT_STREQ(get_string(f, &cut), "four");
+  EXPECT_EQ(get_string(f, &cut), nullptr);
+  EXPECT_FALSE(cut);
   fclose(f);
 }
 

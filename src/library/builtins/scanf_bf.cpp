@@ -75,6 +75,7 @@ struct TextScanner {
     return r;
   }
   void advance(int n) { left -= n; }
+  static constexpr bool kWaits = false;  // a text in memory is all there
 
   // A %d, or a %e, %f or %g of plain decimal digits, after nothing but blanks and without a
   // width, read in place by the conversion the scanner itself ends in (strtol, strtod, which
@@ -137,6 +138,7 @@ struct TextScanner {
 struct FileScanner {
   FILE* stream;
   static constexpr int64_t left = INT64_MAX;  // a stream's end is not known in advance
+  static constexpr bool kWaits = true;        // a pipe's reader waits for its writer
   // Ctrl-C came while the read waited for more, after it had taken something: the read answers
   // what it has, and no later piece waits again (the signal is spent, so a wait would outlast it).
   bool stopped = false;
@@ -170,9 +172,15 @@ constexpr int64_t kFileChunk = 4096;
 
 // A text slot of at most width characters: the literal (and for a word the blanks) first,
 // then the characters in pieces of at most chunk. Counting what each piece took gives the
-// exact length, which a character slot that meets the end early needs.
+// exact length, which a character slot that meets the end early needs. Ctrl-C inside a
+// file's text slot (also while it waits for the rest of a pipe's text) gives what the slot took
+// back, as the word read gives its part back: the read answers the slots before it, or stops
+// the command where they took nothing. The slot so keeps its characters even where it assigns
+// nothing, up to what can be given back.
 template <class Scanner>
 Value* readText(const ScanSlot& s, int64_t width, int64_t chunk, Scanner& sc, int* used) {
+  bool tookBefore = true;
+  if constexpr (Scanner::kWaits) tookBefore = sc.tookAny;
   std::string lead = s.literal + (s.cls == ScanClass::Word ? " %n" : "%n");
   int n = -1;
   sc(lead.c_str(), &n, nullptr);
@@ -180,22 +188,40 @@ Value* readText(const ScanSlot& s, int64_t width, int64_t chunk, Scanner& sc, in
   if (n < 0) return nullptr;
   sc.advance(n);
   std::string got, room;
+  size_t taken = 0;
   bool matched = false;
   for (int64_t want = width; want > 0;) {
-    pollInterrupt();  // a file's long word comes a chunk at a time
+    // A file's long word comes a chunk at a time.
+    if constexpr (Scanner::kWaits) {
+      if (interruptDue()) {
+        sc.stopped = true;
+        break;
+      }
+    }
+    pollInterrupt();
     int64_t k = std::min({want, chunk, sc.left});
     if (k <= 0) break;
-    std::string piece = (s.assign ? "%" : "%*") + std::to_string(k) + s.text + "%n";
+    // Past what can be given back the bytes are not needed: a stream that cannot seek keeps none.
+    const bool keep = s.assign || (Scanner::kWaits && taken < kMostPushedBack);
+    std::string piece = (keep ? "%" : "%*") + std::to_string(k) + s.text + "%n";
     room.resize(static_cast<size_t>(k) + 1);
     int took = -1;
-    sc(piece.c_str(), &took, s.assign ? room.data() : nullptr);
+    sc(piece.c_str(), &took, keep ? room.data() : nullptr);
     if (took <= 0) break;
     matched = true;
     sc.advance(took);
     *used += took;
-    if (s.assign) got.append(room.data(), static_cast<size_t>(took));
+    taken += static_cast<size_t>(took);
+    if (keep) got.append(room.data(), static_cast<size_t>(took));
     if (took < k) break;
     want -= took;
+  }
+  if constexpr (Scanner::kWaits) {
+    if (sc.stopped) {
+      giveBackTaken(sc.stream, got.data(), taken);
+      if (!tookBefore) takeInterrupt();
+      return nullptr;
+    }
   }
   if (!matched || !s.assign) return nullptr;
   return newStrMatOf(got.data(), got.size());
@@ -277,11 +303,18 @@ Value* scanf_from_file(FileRec* rec, Value* format, PcNode* node) {
       // A word of any length: the literal text and blanks before it are matched first, as the
       // scanner itself would, then the word is taken up to the next white space.
       std::string lead = s.literal + " %n";
+      const bool tookBefore = sc.tookAny;
       used = -1;
       sc(lead.c_str(), &used, nullptr);
       // Ctrl-C while the blanks before the word were awaited: nothing of the word is taken.
       if (used < 0 && interruptDue() && !sc.stopped) takeInterrupt();
-      const char* word = used >= 0 ? get_string(stream) : nullptr;
+      bool cut = false;
+      const char* word = used >= 0 ? get_string(stream, &cut) : nullptr;
+      // Ctrl-C inside the word: its part went back, and the read answers the slots before it as
+      // a wait inside a number does; the command stops where they took nothing (blanks alone
+      // are no value).
+      if (cut && !tookBefore) takeInterrupt();
+      sc.stopped = sc.stopped || cut;
       if (word && *word) sc.tookAny = true;
       if (word && *word && s.assign) v = newStrMatCopy(word);
     } else if (s.cls == ScanClass::Set && s.width < 0) {
