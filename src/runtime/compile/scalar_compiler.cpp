@@ -2015,6 +2015,7 @@ ScalarProgram* layOut(const Compiler& k, uint32_t kind, bool usable) {
   p->nitemFields = ni;
   p->emptiesAns = k.emptiesAns;
   p->refusedAgain = 0;
+  p->columnLook = 0;
   p->refusal = k.refusal;
   p->startRefusal = kRefusedNone;
   p->refusedAt = k.refusedAt;

@@ -293,7 +293,12 @@ struct ScalarProgram : CompiledBlock {
   // Where each part after the header starts, in bytes from the header, set once the counts are
   // (setPartOffsets): a call reads its callee's literals, operations and containers, and each
   // found by adding the counts before it cost a dozen loads and adds per call.
-  uint32_t callsAt, matsAt, stopsAt, fieldsAt, builtinsAt, containersAt, itemFieldsAt, constsAt, opsAt, pad;
+  uint32_t callsAt, matsAt, stopsAt, fieldsAt, builtinsAt, containersAt, itemFieldsAt, constsAt, opsAt;
+  // A loop's: whether its body may store a matrix by columns (storesByColumns), 0 until asked,
+  // else 1 + the answer. The answer depends on the body's nodes and links alone, which no run
+  // changes, and a new definition makes new nodes with programs of their own: a loop started
+  // again and again walks its body once.
+  uint32_t columnLook;
   ScalarVar* vars() { return reinterpret_cast<ScalarVar*>(this + 1); }
   ScalarCall* calls() { return partAt<ScalarCall>(callsAt); }
   ScalarMatrix* mats() { return partAt<ScalarMatrix>(matsAt); }
@@ -320,7 +325,6 @@ struct ScalarProgram : CompiledBlock {
     next(&itemFieldsAt, nitemFields * sizeof(ScalarItemField));
     next(&constsAt, nconsts * sizeof(double));
     next(&opsAt, 0);
-    pad = 0;
   }
 
  private:

@@ -333,6 +333,16 @@ void runBranchingPassesWithRoom(PcNode* node, More& more, uint32_t grown, const 
   persistent().top->pc = exit;
 }
 
+// The look for stores by columns in the body of the loop headed by `node`, kept with the loop's
+// program in doubles where it has one (an inner loop, started at every pass of the outer, walked
+// its body at each start); asked afresh where the doubles are off and no program is made.
+bool loopStoresByColumns(PcNode* node) {
+  ScalarProgram* plan = programAt(node, kProgramLoop);
+  if (!plan) return storesByColumns(node->operands[1], node);
+  if (plan->columnLook == 0) plan->columnLook = 1 + storesByColumns(node->operands[1], node);
+  return plan->columnLook == 2;
+}
+
 // The loop's passes with room after the rows of a matrix its body grows by columns, where the
 // body is one that keeps it; false, with nothing run, for any other. A counting loop names its
 // counter and bound slots, and a loop of a condition its test; other loops keep no room.
@@ -340,7 +350,7 @@ template <typename More>
 bool runPassesWithRoom(PcNode* node, More& more, uint32_t counter, uint32_t bound, const PcNode* condition) {
   // The cheap look first: a do loop the doubles run part of asks at every pass, and a loop
   // inside another at every start.
-  if ((counter == kNoGrownSlot && !condition) || !storesByColumns(node->operands[1], node)) return false;
+  if ((counter == kNoGrownSlot && !condition) || !loopStoresByColumns(node)) return false;
   if (runNestedPassesWithRoom(node, more, counter, bound, condition)) return true;
   PcNode* body = node->operands[1];
   RoomGuards guards;
@@ -605,7 +615,7 @@ Value* execDoTest(PcNode* node) {
   // The test comes here at every pass: the room is asked for where the doubles refused the
   // loop or stopped before a store into a matrix, with the look first.
   if ((d == InDoubles::Refused || (stoppedAt && stoppedAt->opcode == OP_REF2_ASGN)) &&
-      storesByColumns(node->operands[1], node) && runDoPassesWithRoom<While>(node))
+      loopStoresByColumns(node) && runDoPassesWithRoom<While>(node))
     return theEmptyMat();
   bool holds = conditionHolds(node->operands[0]);
   persistent().top->pc = holds == While ? node->operands[1] : node->next;
