@@ -93,6 +93,12 @@ ALWAYS_INLINE ElemLanes<W> lanesMagnitude(ElemLanes<W> v) {
   return reinterpret_cast<ElemLanes<W>>(reinterpret_cast<M>(v) & (M{} + std::numeric_limits<int64_t>::max()));
 }
 
+// The extrema take four lanes a vector on AVX-512 too: their loops OR the masks of comparisons
+// together, which GCC builds lane by lane in general registers at eight lanes (where a mask
+// lives in a mask register), five times slower than reading; at four lanes the same code stays
+// in vector registers. The answer does not depend on the width.
+constexpr int extremaWidth(int w) { return w > 4 ? 4 : w; }
+
 // The largest (smallest) of the elements that are not NaN, from a start of -inf (+inf), and
 // whether any element is NaN: branch-free, four vectors a step, so that it runs at the speed of
 // reading. The value is the same whatever the width: only a zero's sign could depend on the
@@ -134,7 +140,7 @@ template <bool Max>
 double widestExtremeValue(uint32_t n, const double* x, bool* sawNan) {
   double r;
   path_width::onPathWidth([&](auto w) __attribute__((always_inline)) {
-    r = extremeValueLanes<Max, decltype(w)::value>(n, x, sawNan);
+    r = extremeValueLanes<Max, extremaWidth(decltype(w)::value)>(n, x, sawNan);
   });
   return r;
 }
@@ -459,7 +465,7 @@ ALWAYS_INLINE void extremeColumnLanes(uint32_t r, uint32_t c, const double* x, d
 template <bool Max, bool Skip>
 void extremeColumns(uint32_t r, uint32_t c, const double* x, double* out) {
   path_width::onPathWidth([=](auto w) __attribute__((always_inline)) {
-    extremeColumnLanes<Max, Skip, decltype(w)::value>(r, c, x, out);
+    extremeColumnLanes<Max, Skip, extremaWidth(decltype(w)::value)>(r, c, x, out);
   });
 }
 
