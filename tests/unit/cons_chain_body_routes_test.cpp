@@ -61,6 +61,30 @@ TEST_F(ConsChainBodyRoutesTest, ACalleeReplacedAndAListChanged) {
                           "cc_grow((), 0)"}});
 }
 
+// A level reads its own list again after the call below it has run on lists of its own, and a
+// body walks two chains at once: the same chain twice, chains of unequal length (the shorter's
+// end read for an item), a chain holding the list a lower level appends to, and an input that is
+// no list at some depth.
+TEST_F(ConsChainBodyRoutesTest, ListsReadAgainAfterTheCallBelow) {
+  const std::string define =
+      kCcDefine + " global.cc_after = 0; global.cc_after = function (p) -> s, if #p == 0, s = 0; "
+                  "else s = cc_after(p#2) * 0.5 + p#1 * #p; end; end; "
+                  "global.cc_zip = 0; global.cc_zip = function (p, q) -> s, if #p == 0, s = #q; "
+                  "else s = p#1 * q#1 + cc_zip(p#2, q#2) - #q * p#1; end; end; "
+                  "global.cc_add = 0; global.cc_add = function (p, q) -> s, if #p == 0, q.append(1); s = #q; "
+                  "else s = cc_add(p#2, q) + #q * 10 + p#1; end; end; "
+                  "cc_r = (); for k = 1:25, cc_r = (k * 3, cc_r); end;";
+  expectAlikeInDoubles({"sprintf(\"%.17g\", cc_after(cc_q))", "sprintf(\"%.17g\", cc_zip(cc_q, cc_q))",
+                        "cc_t = 0; for cc_i = 1:3, cc_t = cc_t + cc_zip(cc_r, cc_q) + cc_after(cc_r); end; cc_t",
+                        "[cc_after(cc_q#2#2), cc_zip((), cc_q), cc_zip(cc_q#2, cc_r#2)]"},
+                       true, define);
+  expectBothRoutesAlike({{define, "cc_zip(cc_q, cc_r)", "cc_zip(cc_q, (1, (2, ())))"},
+                         {define, "cc_zip((1, (2, [5, 6])), cc_q)", "cc_zip(cc_q, (1, (2, 7)))",
+                          "cc_after((1, (2, {v = 1})))", "cc_after((1, (2, \"ab\")))"},
+                         {define, "cc_l = newlist(0); cc_m = (1, (2, cc_l)); cc_add(cc_m, cc_l)", "cc_l",
+                          "cc_add(cc_m#2, cc_l)", "#cc_l", "cc_add(cc_r, newlist(0))"}});
+}
+
 // A fold given its function as an input, the body run in doubles once per call from the console
 // or a loop: two functions in turn, a function value rebound between calls, functions the doubles
 // cannot run (a builtin, a partial application, one giving a text, one redefining the fold

@@ -1626,7 +1626,7 @@ struct Compiler : ScalarOperands<ScalarCode> {
     // Inputs and locals that hold no number.
     const uint64_t opaque = funcInputs | valInputs | matInputs | listInputs | recordLocals;
     // The views of a body's matrices are its run's: a call (itself again, most of all) would read
-    // the caller's. A callee reading lists has stand-ins of its own (enterBodyWithViews).
+    // the caller's. A callee reading lists has stand-ins of its own, made at its call.
     if (body && matInputs && !calls.empty()) {
       refuse(kRefusedCall, nullptr);
       return;

@@ -574,30 +574,26 @@ inline bool listStandIn(const ScalarContainer& c, const Value* l) {
   return isList(l) || (l == theEmptyMat() && c.table == kContainerList && !c.changed && !c.itemsWritten);
 }
 
-// The same for a callee reading lists alone, at most two: stand-ins of its own, small, since a
-// recursion over nested lists keeps one per level on the stack.
-[[gnu::noinline]] bool enterBodyWithLists(ScalarProgram* q, double* regs, const double* in, double* result,
-                                          ScalarRun& run) {
-  Variable lists[2];
-  Variable* containers[2];
+// Whether a callee reads lists alone, at most two: its stand-ins then lie in its caller's
+// runner frame, small, since a recursion over nested lists keeps one per level on the stack.
+// They are not made by a call of their own that runs the body: a recursion would take two
+// machine frames a level, and once deeper than the processor's record of returns each return
+// costs a misprediction (40,000 sums down a chain of 500 pairs: 0.70 s to 0.43 s).
+[[gnu::always_inline]] inline bool readsListsAlone(const ScalarProgram* q) {
+  return q->nmats == 0 && q->ncontainers <= 2;
+}
+
+// The stand-ins of such a callee's lists, made in `lists` and pointed at by `own`; false where
+// an input holds another kind.
+[[gnu::always_inline]] inline bool makeListStandIns(ScalarProgram* q, const double* in, Variable* lists,
+                                              Variable** own) {
   for (uint32_t i = 0; i < q->ncontainers; ++i) {
     Value* l = inputObject(in[q->containers()[i].slot - 1]);
     if (!listStandIn(q->containers()[i], l)) return false;
     lists[i] = Variable{0, l, nullptr, nullptr};
-    containers[i] = &lists[i];
+    own[i] = &lists[i];
   }
-  Variable* const* callerContainers = run.containers;
-  run.containers = containers;
-  bool done = enterBody(q, regs, in[0], in[1], in[2], result, run);
-  run.containers = callerContainers;
-  return done;
-}
-
-// A callee's own views: of lists alone where it reads no matrix.
-[[gnu::always_inline]] inline bool enterBodyWithOwnViews(ScalarProgram* q, double* regs, const double* in,
-                                                         double* result, ScalarRun& run) {
-  if (q->nmats == 0 && q->ncontainers <= 2) return enterBodyWithLists(q, regs, in, result, run);
-  return enterBodyWithViews(q, regs, in, result, run);
+  return true;
 }
 
 // A partial application's inputs: the bound ones, and the arguments in its holes.
@@ -1057,8 +1053,19 @@ call: {
     run.receiver = run.callees[o->x].receiver;
   }
   double* const window = calleeWindow(p, regs);
-  bool done = (q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, window, in, r, run)
-                                                   : enterBody(q, window, in[0], in[1], in[2], r, run));
+  Variable lists[2];
+  Variable* own[2];
+  Variable* const* callerContainers = run.containers;
+  bool done;
+  if ((q->nmats | q->ncontainers) && !readsListsAlone(q)) {
+    done = enterBodyWithViews(q, window, in, r, run);
+  } else if (q->ncontainers && !makeListStandIns(q, in, lists, own)) {
+    done = false;
+  } else {
+    if (q->ncontainers) run.containers = own;
+    done = enterBody(q, window, in[0], in[1], in[2], r, run);
+    run.containers = callerContainers;
+  }
   run.fields = caller;
   if (!done) [[unlikely]] return o;
   SET(r[0]);
@@ -1081,8 +1088,19 @@ callm: {
     run.receiver = run.callees[o->x].receiver;
   }
   double* const window = calleeWindow(p, regs);
-  bool done = (q->nmats | q->ncontainers ? enterBodyWithOwnViews(q, window, in, regs + o->dst, run)
-                                                   : enterBody(q, window, in[0], in[1], in[2], regs + o->dst, run));
+  Variable lists[2];
+  Variable* own[2];
+  Variable* const* callerContainers = run.containers;
+  bool done;
+  if ((q->nmats | q->ncontainers) && !readsListsAlone(q)) {
+    done = enterBodyWithViews(q, window, in, regs + o->dst, run);
+  } else if (q->ncontainers && !makeListStandIns(q, in, lists, own)) {
+    done = false;
+  } else {
+    if (q->ncontainers) run.containers = own;
+    done = enterBody(q, window, in[0], in[1], in[2], regs + o->dst, run);
+    run.containers = callerContainers;
+  }
   run.fields = caller;
   if (!done) [[unlikely]] return o;
   last = regs[o->dst];
