@@ -58,6 +58,8 @@ GENERATED = [
     (["tests/unit/special_reference_rows.inc"], ["tools/special_reference.py"], "stamp", ["mpmath"]),
     (["tests/unit/reduction_reference_rows.inc"], ["tools/reduction_reference.py"], "stamp", ["mpmath"]),
     (["src/kernels/special/temme_gamma_coefficients.inc"], ["tools/temme_gamma_coefficients.py"], "stamp", []),
+    # Derived with sympy, which the test command does not install.
+    (["src/kernels/numeric/rk45_dense_coefficients.inc"], [">", "tools/rk_dense_output.py"], "stamp", []),
     (["src/kernels/elements/powlog_tables.cpp"], [">", "tools/powlog_tables.py"], "stamp", ["mpmath"]),
     # Read from the system's libm by gdb with the C library's debugging symbols.
     (["src/platform/libm_tables.inc"], [">", "tools/libm_tables.py"], "stamp", []),

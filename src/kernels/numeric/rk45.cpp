@@ -24,33 +24,25 @@ constexpr double kErrWeight[kStages] = {
     37.0 / 378 - 2825.0 / 27648, 0.0,           250.0 / 621 - 18575.0 / 48384,
     125.0 / 594 - 13525.0 / 55296, -277.0 / 14336, 512.0 / 1771 - 1.0 / 4};
 
-// The continuous extension: y(t + theta h) = y + h sum_s b_s(theta) k_s over the six stages and
-// k_6 = f(t + h, y_new), with b_s(theta) = sum_j kDense[s][j - 1] theta^j. Its weights meet
-// every order condition up to the fourth at each theta and give the fifth-order solution at
-// theta = 1; of the three free parameters left, the ones taken make the fifth-order
-// conditions' residuals smallest in the mean square over the step (tools/rk_dense_output.py
-// derives them).
-constexpr int kDenseDegree = 4;
-constexpr double kDense[kStages + 1][kDenseDegree] = {
-    {26279.0 / 27279, -24755.0 / 9093, 244121.0 / 81837, -61435.0 / 54558},
-    {0, 0, 0, 0},
-    {100000.0 / 627417, 743500.0 / 209139, -11552000.0 / 1882251, 253250.0 / 89631},
-    {-12500.0 / 42867, 2375.0 / 19052, 41125.0 / 23382, -236875.0 / 171468},
-    {-500.0 / 3031, 855.0 / 12124, 3145.0 / 6062, -735.0 / 1732},
-    {256000.0 / 766843, -1938432.0 / 766843, 339968.0 / 69713, -1835520.0 / 766843},
-    {0, 3.0 / 2, -4.0, 5.0 / 2},
-};
+// The continuous extension: y(t + theta h) = y + h sum_s b_s(theta) k_s over the six stages,
+// k_6 = f(t + h, y_new) and two extra stages inside the step, a quintic of fifth order
+// throughout the step (tools/rk_dense_output.py derives it). A fourth-order one from the
+// first seven stages alone would be off between the steps by a few times the tolerance.
+#include "kernels/numeric/rk45_dense_coefficients.inc"
+constexpr int kRkDenseStages = kStages + 1 + kRkExtraStages;
 
 // Work arrays of one solve: the six stages, the stage argument, the new solution and the
-// error estimate.
+// error estimate; with the continuous extension, its two extra stages after them.
 struct RkWork {
   uint32_t n;
   WorkBuf<double> buf;
-  explicit RkWork(uint32_t size) : n(size), buf(uint64_t(kStages + 3) * size) {}
+  RkWork(uint32_t size, bool dense)
+      : n(size), buf(uint64_t(kStages + 3 + (dense ? kRkExtraStages : 0)) * size) {}
   double* k(int s) { return buf.data() + uint64_t(s) * n; }
   double* arg() { return k(kStages); }
   double* ynew() { return k(kStages + 1); }
   double* err() { return k(kStages + 2); }
+  double* extra(int e) { return k(kStages + 3 + e); }
 };
 
 // One attempt from (t, y) with step h; false when the estimate or the solution is not
@@ -95,21 +87,33 @@ bool attempt(RkWork& w, const OdeRhs& f, double t, const double* y, double h, do
 }
 
 // The accepted step from (t, y) to (tNew, w.ynew()) as a piece of the interpolant: the
-// polynomial in theta = (t' - t) / h, f at the step's end taken into the error array, which
-// the step no longer needs.
+// polynomial in theta = (t' - t) / h. f at the step's end goes into the error array and the
+// extra stages' arguments into the stage argument, which the step no longer needs.
 void recordPiece(OdeDense& dense, RkWork& w, const OdeRhs& f, double t, double tNew, double h,
                  const double* y) {
   uint32_t n = w.n;
+  const double* stage[kRkDenseStages];
+  for (int s = 0; s < kStages; ++s) stage[s] = w.k(s);
   double* kEnd = w.err();
   f.eval(f.ctx, tNew, w.ynew(), kEnd);
-  double* a = dense.addPiece(tNew, t, h, kDenseDegree);
+  stage[kStages] = kEnd;
+  for (int e = 0; e < kRkExtraStages; ++e) {
+    double* a = w.arg();
+    for (uint32_t i = 0; i < n; ++i) {
+      double acc = 0;
+      for (int s = 0; s <= kStages; ++s) acc += kRkExtraStage[e][s] * stage[s][i];
+      a[i] = y[i] + h * acc;
+    }
+    f.eval(f.ctx, t + kRkExtraNode[e] * h, a, w.extra(e));
+    stage[kStages + 1 + e] = w.extra(e);
+  }
+  double* a = dense.addPiece(tNew, t, h, kRkDenseDegree);
   std::memcpy(a, y, n * sizeof(double));
-  for (int j = 1; j <= kDenseDegree; ++j) {
+  for (int j = 1; j <= kRkDenseDegree; ++j) {
     double* aj = a + size_t(j) * n;
     for (uint32_t i = 0; i < n; ++i) {
       double acc = 0;
-      for (int st = 0; st < kStages; ++st) acc += kDense[st][j - 1] * w.k(st)[i];
-      acc += kDense[kStages][j - 1] * kEnd[i];
+      for (int s = 0; s < kRkDenseStages; ++s) acc += kRkDense[s][j - 1] * stage[s][i];
       aj[i] = h * acc;
     }
   }
@@ -122,7 +126,7 @@ Value* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mod
   double dir = t0 > t1 ? -1.0 : 1.0;
   double h = 0.05 * dir;
   double t = t0;
-  RkWork w(n);
+  RkWork w(n, dense != nullptr);
   WorkBuf<double> y(n);
   std::memcpy(y.data(), y0, n * sizeof(double));
   OdeTable table(n, mode != ODE_FINAL);

@@ -9,8 +9,9 @@
 // is retried with a tenth of the step. The integration ends early, the rows so far kept,
 // when the error test asks for a step below 10 units in the last place of t or after
 // 500000 steps. Returns the final or all-steps form. With `dense`, each step's continuous
-// extension goes there too: a quartic in the step's fraction from its stages and f at its end
-// (one more evaluation per step), of fourth order throughout the step.
+// extension goes there too: a quintic in the step's fraction from its stages, f at its end and
+// f at two points inside it (three more evaluations per accepted step), of fifth order
+// throughout the step like the solution at its end; the steps are the same with or without it.
 Value* rkf_solve(uint32_t n, double t0, double t1, const double* y0, OdeMode mode, double reltol,
                   double abstol, const OdeRhs& f, OdeEnd* end, OdeDense* dense = nullptr);
 
