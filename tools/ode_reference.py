@@ -6,11 +6,14 @@ form, each solved by dsolve with both methods over a grid of tolerances, and the
 the end of the span as mpmath evaluates the closed form at 100 digits; long spans among them.
 
 tests/unit/ode_interior_rows.inc: dsolve's "interp" function at points between the steps.
-The closed-form problems take their reference from mpmath as above; the standard stiff
-problems (Robertson, Van der Pol, HIRES, Oregonator, a linear system with eigenvalues -1 and
--1e6) from SciPy's Radau at rtol 1e-13. Each row also holds the error of SciPy's own dense
-output at the same points and tolerances (LSODA for the default method, RK45 for
-"nonstiff"), in units of the tolerance, which the test holds dsolve to a small multiple of.
+The closed-form problems take their reference from mpmath as above; problems of fast and slow
+phases and oscillations for the Runge-Kutta method from SciPy's DOP853 at rtol 1e-13; the
+standard stiff problems (Robertson, Van der Pol, HIRES, Oregonator, a linear system with
+eigenvalues -1 and -1e6) from SciPy's Radau at rtol 1e-13. Each row also holds the error of
+SciPy's own dense output at the same points and tolerances (LSODA for the default method, RK45
+for "nonstiff"), in units of the tolerance, which the test holds dsolve to a small multiple
+of; a Runge-Kutta row also the command giving dsolve's final values at the same points, so
+that the test holds the interpolant as close as the ends of the steps.
 
     /usr/bin/python3 tools/ode_reference.py       (needs mpmath, NumPy and SciPy)
 
@@ -147,7 +150,14 @@ def interior_row(rhs, span, y0, rtol, atol, method, points, reference, python_rh
     pts = "[" + ", ".join(num(p) for p in points) + "]"
     command = (f'ode_s = dsolve({rhs}, [{num(span[0])}, {num(span[1])}], {vector_text(y0)}, {num(rtol)}, '
                f'{num(atol)}, "{method}", "interp"); ode_v = ode_s({pts});')
-    INTERIOR.append((command, len(y0), len(points), rtol, atol, units(theirs, reference, rtol, atol),
+    # The Runge-Kutta method's extension is of the order of its steps: the same points as the
+    # ends of spans, where the final form gives the value at a step, are as close as those.
+    at_steps = ""
+    if method == "nonstiff":
+        at_steps = "ode_w = [" + "; ".join(
+            f'dsolve({rhs}, [{num(span[0])}, {num(p)}], {vector_text(y0)}, {num(rtol)}, {num(atol)}, "nonstiff", '
+            f'"final")' for p in points) + "];"
+    INTERIOR.append((command, at_steps, len(y0), len(points), rtol, atol, units(theirs, reference, rtol, atol),
                      [float(x) for row in reference for x in row]))
 
 
@@ -164,7 +174,7 @@ CLOSED_PYTHON = [
 ]
 # y' = -y/(1 + t) is left to the default method: the Runge-Kutta pair's error estimate
 # vanishes on it, its steps grow fivefold each time while the values at their ends stay right,
-# and between those ends its fourth-order extension is off by up to 16%.
+# and between those ends no extension of the step is within 10%.
 BOTH = ("nonstiff", "stiff")
 CLOSED_INTERIOR = [
     (0, (0, 20), [1.0], BOTH),
@@ -239,14 +249,45 @@ for rhs, python_rhs, span, y0, rtol, atol, points in STIFF:
     assert truth.status == 0, truth.message
     interior_row(rhs, span, [float(v) for v in y0], rtol, atol, "stiff", points, truth.y.T, python_rhs)
 
+# Problems without a closed form for the Runge-Kutta method, against DOP853 at rtol 1e-13, at
+# three tolerances: fast and slow phases in turn (Van der Pol at mu = 5, an orbit of
+# eccentricity 0.8 with its quick passage near the centre), an oscillation (Lotka-Volterra)
+# and a mildly stiff decay onto a slow solution, whose steps the stability of the method
+# bounds rather than its error.
+def lotka(t, y):
+    return [1.5 * y[0] - y[0] * y[1], y[0] * y[1] - 3 * y[1]]
+
+
+def kepler(t, y):
+    r3 = (y[0] ** 2 + y[1] ** 2) ** 1.5
+    return [y[2], y[3], -y[0] / r3, -y[1] / r3]
+
+
+NONSTIFF = [
+    ("(t, y) -> [y[2]; 5*((1 - y[1]^2)*y[2]) - y[1]]", van_der_pol(5), (0, 12), [2.0, 0.0]),
+    ("(t, y) -> [y[3]; y[4]; -y[1]/(y[1]^2 + y[2]^2)^1.5; -y[2]/(y[1]^2 + y[2]^2)^1.5]", kepler, (0, 2 * math.pi),
+     [0.2, 0.0, 0.0, 3.0]),
+    ("(t, y) -> [1.5*y[1] - y[1]*y[2]; y[1]*y[2] - 3*y[2]]", lotka, (0, 10), [10.0, 5.0]),
+    ("(t, y) -> -50*(y - cos(t))", lambda t, y: -50 * (y - np.cos(t)), (0, 5), [0.0]),
+]
+for rhs, python_rhs, span, y0 in NONSTIFF:
+    points = [span[0] + (span[1] - span[0]) * f for f in np.sqrt([0.0013, 0.021, 0.11, 0.29, 0.47, 0.63, 0.81, 0.97])]
+    for rtol, atol in [(1e-5, 1e-8), (1e-7, 1e-10), (1e-9, 1e-12)]:
+        truth = solve_ivp(python_rhs, span, y0, method="DOP853", rtol=1e-13, atol=atol * 1e-6, t_eval=points)
+        assert truth.status == 0, truth.message
+        interior_row(rhs, span, y0, rtol, atol, "nonstiff", points, truth.y.T, python_rhs)
+
+
 out = pathlib.Path(__file__).resolve().parent.parent / "tests/unit/ode_interior_rows.inc"
 with open(out, "w") as fh:
     fh.write("// Written by tools/ode_reference.py: dsolve's interpolant between its steps against the closed forms\n")
-    fh.write("// (mpmath) and SciPy's Radau at rtol 1e-13; command (it sets ode_v, points by components), components,\n")
-    fh.write("// points, reltol, abstol, SciPy's own dense-output error in tolerance units, reference values.\n")
+    fh.write("// (mpmath) and SciPy's DOP853 and Radau at rtol 1e-13; command (it sets ode_v, points by components),\n")
+    fh.write("// for the Runge-Kutta method the command setting ode_w to the final values at the same points,\n")
+    fh.write("// components, points, reltol, abstol, SciPy's own dense-output error in tolerance units, reference values.\n")
     fh.write(peers_note("//", "scipy", "numpy", "mpmath") + "\n")
-    for command, n, p, rtol, atol, scipy_units, ref in INTERIOR:
+    for command, at_steps, n, p, rtol, atol, scipy_units, ref in INTERIOR:
         cmd = command.replace('"', '\\"')
+        steps = at_steps.replace('"', '\\"')
         refs = ", ".join(num(v) for v in ref)
-        fh.write(f'{{"{cmd}", {n}, {p}, {num(rtol)}, {num(atol)}, {scipy_units:.3g}, {{{refs}}}}},\n')
+        fh.write(f'{{"{cmd}", "{steps}", {n}, {p}, {num(rtol)}, {num(atol)}, {scipy_units:.3g}, {{{refs}}}}},\n')
 print(f"wrote {len(INTERIOR)} rows to {out}")

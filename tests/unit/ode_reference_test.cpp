@@ -1,8 +1,10 @@
 // dsolve against closed-form solutions (tools/ode_reference.py, mpmath): both methods, values
 // far from 1 in both directions, long spans and tolerances from loose to tight, each final
 // value held within a multiple of the tolerance the call asked for; and the "interp" function
-// between the steps, of the closed forms and of the standard stiff problems (SciPy's Radau at
-// rtol 1e-13), held to a small multiple of SciPy's own dense output's error.
+// between the steps, of the closed forms, of problems of fast and slow phases (SciPy's DOP853
+// at rtol 1e-13) and of the standard stiff problems (SciPy's Radau at rtol 1e-13), held to a
+// small multiple of SciPy's own dense output's error, and the Runge-Kutta method's as close
+// as its final values at the same points.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
@@ -49,6 +51,7 @@ TEST_F(OdeReference, FinalValuesWithinTheirTolerance) {
 
 struct OdeInteriorRow {
   const char* command;  // sets ode_v, a row of components per point
+  const char* atSteps;  // the Runge-Kutta method's: sets ode_w to the final values at the points
   int components, points;
   double reltol, abstol;
   double scipyUnits;  // the largest error of SciPy's dense output at the same points and tolerances
@@ -65,21 +68,47 @@ const OdeInteriorRow kOdeInteriorRows[] = {
 // through the steps reached over long steps.
 constexpr double kScipyFactor = 4;
 constexpr double kUnitsFloor = 50;
+// The Runge-Kutta method's extension is of the order of the solution it carries: between the
+// steps it errs no more than a final value at the same points does, within a factor for the
+// steps the two take apart (their errors differ in sign and size from point to point), and a
+// unit where the final values happen to fall near the reference. The fourth-order extension
+// it replaced was off by 2.5 to 100 times that.
+constexpr double kStepsFactor = 2;
+constexpr double kStepsFloor = 1;
+
+// The largest error of the named result against the row's reference, in units of
+// abstol + reltol |y|.
+double worstUnits(const char* name, const OdeInteriorRow& row) {
+  const Value* v = topValue(name);
+  EXPECT_TRUE(v && v->l2type == L2_REAL_MATRIX && v->len == static_cast<uint32_t>(row.components * row.points))
+      << row.command << ": " << name;
+  if (!v || v->l2type != L2_REAL_MATRIX || v->len != static_cast<uint32_t>(row.components * row.points)) return HUGE_VAL;
+  double worst = 0;
+  for (uint32_t k = 0; k < v->len; ++k) {
+    double ref = row.reference[k];
+    worst = std::fmax(worst, std::fabs(v->rdata[k] - ref) / (row.abstol + row.reltol * std::fabs(ref)));
+  }
+  return worst;
+}
 
 TEST_F(OdeReference, InterpolantBetweenTheStepsAsSciPysDenseOutput) {
   for (const OdeInteriorRow& row : kOdeInteriorRows) {
     std::string error = statementsError(row.command);
     ASSERT_EQ(error, "") << row.command;
-    const Value* v = topValue("ode_v");
-    ASSERT_TRUE(v && v->l2type == L2_REAL_MATRIX) << row.command;
-    ASSERT_EQ(v->len, static_cast<uint32_t>(row.components * row.points)) << row.command;
-    double worst = 0;
-    for (uint32_t k = 0; k < v->len; ++k) {
-      double ref = row.reference[k];
-      worst = std::fmax(worst, std::fabs(v->rdata[k] - ref) / (row.abstol + row.reltol * std::fabs(ref)));
+    double worst = worstUnits("ode_v", row);
+    double allowed = std::fmax(kScipyFactor * row.scipyUnits, kUnitsFloor);
+    if (*row.atSteps != 0) {
+      error = statementsError(row.atSteps);
+      ASSERT_EQ(error, "") << row.atSteps;
+      double atSteps = worstUnits("ode_w", row);
+      EXPECT_LE(worst, kStepsFactor * std::fmax(atSteps, kStepsFloor))
+          << row.command << ": " << worst << " tolerance units between the steps, " << atSteps << " at them";
+      // Where the final values are already further off than SciPy's dense output, the method's
+      // steps set the error there, and the test above holds the interpolant to them.
+      allowed = std::fmax(allowed, kStepsFactor * atSteps);
     }
-    EXPECT_LE(worst, std::fmax(kScipyFactor * row.scipyUnits, kUnitsFloor))
-        << row.command << ": " << worst << " tolerance units between the steps, SciPy's dense output " << row.scipyUnits;
+    EXPECT_LE(worst, allowed) << row.command << ": " << worst << " tolerance units between the steps, SciPy's dense output "
+                              << row.scipyUnits;
   }
 }
 
