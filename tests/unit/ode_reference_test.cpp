@@ -63,16 +63,15 @@ const OdeInteriorRow kOdeInteriorRows[] = {
 };
 
 // Between the steps the error is the interpolant's and the steps' before it: it may reach a
-// few times SciPy's, whose steps differ (and the Runge-Kutta's extension is an order below the
-// solution it carries from step to step), but not the hundreds to millions of units a cubic
+// few times SciPy's, whose steps differ, but not the hundreds to millions of units a cubic
 // through the steps reached over long steps.
 constexpr double kScipyFactor = 4;
 constexpr double kUnitsFloor = 50;
 // The Runge-Kutta method's extension is of the order of the solution it carries: between the
 // steps it errs no more than a final value at the same points does, within a factor for the
 // steps the two take apart (their errors differ in sign and size from point to point), and a
-// unit where the final values happen to fall near the reference. The fourth-order extension
-// it replaced was off by 2.5 to 100 times that.
+// unit where the final values happen to fall near the reference. An extension of fourth
+// order, whose error is of the size of the step's estimate, is off by up to 35 times that here.
 constexpr double kStepsFactor = 2;
 constexpr double kStepsFloor = 1;
 
