@@ -22,8 +22,8 @@ derivatives f at both ends and at the two nodes, of fifth order throughout the s
 solution it carries from step to step.
 
 The nodes 1/5 and 1/2: of the pairs of tenths, they make the residuals of the twenty
-sixth-order conditions smallest in the mean square over the step (the pairs differ by no more
-than a factor of four there).
+sixth-order conditions smallest in the mean square over the step (1.8e-6; most pairs give 2e-6
+to 7e-6, a few up to 6e-5).
 """
 import itertools
 from fractions import Fraction
