@@ -4,9 +4,11 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "core/output.h"
 #include "core/exits.h"
 #include "frontend/atoms.h"
+#include "frontend/block_parts.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
 #include "frontend/lexer.h"
@@ -20,6 +22,13 @@
 #include "values/pools.h"
 
 namespace {
+
+// Notes a part of a block statement while an automaton's body is built (nothing elsewhere).
+void noteBlockPart(BlockPartKind kind, PcNode* statement, PcNode* body, PcNode* bound, uint32_t arms = 0) {
+  auto& ps = parserState();
+  if (ps.topProgramFrame->kind != 'P') return;
+  ps.procBlockParts.push_back(BlockPart{statement, body, bound, kind, arms});
+}
 
 Value* currentSourceName() {
   SourceNameCache& sourceName = parserState().sourceName;
@@ -145,11 +154,13 @@ int exceptionId(const Token* name) { return findXexId(name->value.symbol); }
 // if / elseif arms: each arm's jump node follows the previous one; the last goes on to tail.
 void buildArms(InstNode* const* arms, int count, PcNode* node, PcNode* tail, PcNode* next,
                PcNode* cont, PcNode* brk) {
+  PcNode* first = node;
   for (int i = 0; i < count; ++i) {
     pollEvery(static_cast<uint64_t>(i));
     InstNode* arm = arms[i];
     PcNode* body = buildPcList(arm->parts[1], nullptr, next, cont, brk);
     conditionalJump(node, OP_TGOTO, condition(arm->parts[0]), body);
+    noteBlockPart(BlockPartKind::IfArm, first, body, next, static_cast<uint32_t>(count));
     PcNode* follower = i + 1 < count ? newPcNode(OP_ASGN, NO_VALUE, 0, currLine()) : tail;
     node->next = follower;
     node = follower;
@@ -168,9 +179,11 @@ void buildSwitch(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
     head->operands[0] = condition(c->parts[0]);
     head->operands[1] = buildPcList(c->parts[1], nullptr, next, cont, brk);
     cases->operands[i] = head;
+    noteBlockPart(BlockPartKind::SwitchCase, node, head->operands[1], next);
   }
   node2(node, OP_SWITCH, NO_VALUE, condition(s->parts[0]), cases);
   node->next = withDefault ? buildPcList(list->parts[ncases], nullptr, next, cont, brk) : next;
+  if (withDefault) noteBlockPart(BlockPartKind::SwitchCase, node, node->next, next);
 }
 
 // do ... until / while: the body runs first and ends in the test, which jumps back.
@@ -362,6 +375,50 @@ void recycleSMPcLib(PcNode* list) {
   persistent().freepclibhead = list;
 }
 
+// ---- parts of an automaton's block statements ----
+
+void collectBlockRegion(PcNode* start, PcNode* after, std::unordered_set<PcNode*>* region) {
+  std::vector<PcNode*> todo{start};
+  auto visit = [&](PcNode* n) {
+    if (n && n != after && !region->count(n)) todo.push_back(n);
+  };
+  while (!todo.empty()) {
+    PcNode* n = todo.back();
+    todo.pop_back();
+    if (!n || n == after || !region->insert(n).second) continue;
+    switch (n->opcode) {
+      case OP_UGOTO:
+        break;
+      case OP_TGOTO: case OP_FGOTO: case OP_FOR_1A: case OP_FOR_1B:
+        visit(n->operands[1]);
+        visit(n->next);
+        break;
+      case OP_FOR_3:
+        visit(n->operands[0]);
+        visit(n->next);
+        break;
+      case OP_SWITCH:
+        for (uint32_t i = 0; i < n->operands[1]->noperands; ++i) visit(n->operands[1]->operands[i]->operands[1]);
+        visit(n->next);
+        break;
+      case OP_TRY:
+        visit(n->operands[0]);
+        visit(n->operands[1]);
+        visit(n->next);
+        break;
+      case OP_YIELD:
+        visit(n->operands[1]);
+        break;
+      case OP_STOP:
+        visit(n->operands[0]);
+        break;
+      default:
+        visit(n->next);
+        break;
+    }
+  }
+}
+
 // ---- statement code ----
 
 PcNode* buildPcTree() {
@@ -412,26 +469,32 @@ void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
       conditionalJump(node, s->id == ST_IF_ARM ? OP_TGOTO : OP_FGOTO, condition(s->parts[0]),
                       buildPcList(s->parts[1], nullptr, next, cont, brk));
       node->next = next;
+      noteBlockPart(BlockPartKind::IfArm, node, node->operands[1], next, 1);
       return;
     case ST_IF_ELSE: {
       InstNode* arm = s->parts[0];
       conditionalJump(node, OP_TGOTO, condition(arm->parts[0]),
                       buildPcList(arm->parts[1], nullptr, next, cont, brk));
       node->next = buildPcList(s->parts[1], nullptr, next, cont, brk);
+      noteBlockPart(BlockPartKind::IfArm, node, node->operands[1], next, 1);
+      noteBlockPart(BlockPartKind::IfArm, node, node->next, next, 1);
       return;
     }
     case ST_ARMS:
       buildArms(s->parts, s->nparts, node, next, next, cont, brk);
       return;
-    case ST_ARMS_ELSE:
-      buildArms(s->parts, s->nparts - 1, node,
-                buildPcList(s->parts[s->nparts - 1], nullptr, next, cont, brk), next, cont, brk);
+    case ST_ARMS_ELSE: {
+      PcNode* otherwise = buildPcList(s->parts[s->nparts - 1], nullptr, next, cont, brk);
+      buildArms(s->parts, s->nparts - 1, node, otherwise, next, cont, brk);
+      noteBlockPart(BlockPartKind::IfArm, node, otherwise, next, static_cast<uint32_t>(s->nparts - 1));
       return;
+    }
     case ST_WHILE:
     case ST_UNTIL:
       node2(node, s->id == ST_WHILE ? OP_TGOTO : OP_FGOTO, NO_VALUE, condition(s->parts[0]),
             buildPcList(s->parts[1], nullptr, node, node, next));
       node->next = next;
+      noteBlockPart(BlockPartKind::Loop, node, node->operands[1], node);
       // A jump that heads a loop runs the loop's passes itself.
       node->fn = pcVariantOprn[s->id == ST_WHILE ? VR_execWhileLoop : VR_execUntilLoop];
       return;
@@ -467,6 +530,7 @@ void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
             buildPcList(s->parts[1], nullptr, next, cont, brk),
             buildPcList(s->parts[2], nullptr, next, cont, brk));
       node->next = next;
+      noteBlockPart(BlockPartKind::TryBody, node, node->operands[0], next);
       return;
     case ST_THROW:
       setPcNode(node, OP_THROW, static_cast<uint32_t>(exceptionId(s->tokens)), 1);
