@@ -135,6 +135,22 @@ TEST_F(AutomatonStepRoutesTest, ARunAfterAFailureTakesTheTestsAgainOnBothRoutes)
         fails, passes, passes, "asr_ff.asr_g = 1;", passes, passes, drain},
        "40 99 5.25 5.5 6.25 6.5"},
   };
+  // Failures inside a pass of a counting loop: an index past the end (where the doubles ran the
+  // group's first statement and stopped before it), one the state k moves back, and a function's
+  // error; the next run starts the failed group again, in the same pass, which fails again until
+  // k lets it pass.
+  const std::string inPass[] = {"asr_t = asr_v[asr_i];", "asr_t = asr_v[asr_i - asr_k];",
+                                "asr_t = asr_fn(asr_i - asr_k);"};
+  for (const std::string& failing : inPass) {
+    const std::string def =
+        "asr_ff = automaton [asr_k = 0, asr_n = 5]\n  asr_v = 1:asr_n;\n  asr_s = 0;\n  for asr_i = 1:8\n    asr_s = asr_s + asr_i;\n    " +
+        failing + "\n    asr_s = asr_s + asr_t;\n  end\n  this.put(asr_s);\nend;";
+    expectBothRoutesAlike({{"global.asr_lim = 5;",
+                            "global.asr_fn = function (x) -> y\n  if x > global.asr_lim, y = [1, 2] * [3, 4]; "
+                            "else y = x; end\nend;",
+                            def, "asr_ff.run()", "asr_ff.run()", "asr_ff.output()",
+                            "asr_ff.asr_k = 3; asr_ff.run(); asr_ff.output()"}});
+  }
   for (const auto& row : rows) {
     expectBothRoutesAlike({row.commands});
     std::vector<std::string> quick = printed(row.commands, true);

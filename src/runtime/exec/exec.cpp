@@ -413,6 +413,9 @@ namespace {
 bool finishPass(PcNode* node, const ScalarStop& stop) {
   PcNode* p = stop.node;
   if (stop.statement > 0) {
+    // The group is where a failure leaves the frame, as on the general route: an automaton's
+    // next run starts it again, not the loop's next pass.
+    persistent().top->pc = p;
     for (uint32_t i = stop.statement; i < p->noperands; ++i) p->operands[i]->fn(p->operands[i]);
     persistent().top->pc = p->next;
     pollInterrupt();
