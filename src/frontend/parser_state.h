@@ -65,7 +65,7 @@ struct ParserState {
   // The texts of token messages, kept until the next one (parser.cpp, keywords.cpp); a vector
   // rather than a string, as every compiler of the project makes an empty one at compile time.
   std::vector<char> tokenListText;
-  // The parts of block statements noted while an automaton's body is built (tree.cpp), handed
+  // The try bodies noted while an automaton's body is built (tree.cpp), handed
   // to its code when the body is done (automata/procdef.cpp).
   std::vector<BlockPart> procBlockParts;
   char tokenSpelling[512] = {};

@@ -23,11 +23,11 @@
 
 namespace {
 
-// Notes a part of a block statement while an automaton's body is built (nothing elsewhere).
-void noteBlockPart(BlockPartKind kind, PcNode* statement, PcNode* body, PcNode* bound, uint32_t arms = 0) {
+// Notes a try body while an automaton's body is built (nothing elsewhere).
+void noteTryBody(PcNode* statement, PcNode* body, PcNode* bound) {
   auto& ps = parserState();
   if (ps.topProgramFrame->kind != 'P') return;
-  ps.procBlockParts.push_back(BlockPart{statement, body, bound, kind, arms});
+  ps.procBlockParts.push_back(BlockPart{statement, body, bound});
 }
 
 Value* currentSourceName() {
@@ -154,13 +154,11 @@ int exceptionId(const Token* name) { return findXexId(name->value.symbol); }
 // if / elseif arms: each arm's jump node follows the previous one; the last goes on to tail.
 void buildArms(InstNode* const* arms, int count, PcNode* node, PcNode* tail, PcNode* next,
                PcNode* cont, PcNode* brk) {
-  PcNode* first = node;
   for (int i = 0; i < count; ++i) {
     pollEvery(static_cast<uint64_t>(i));
     InstNode* arm = arms[i];
     PcNode* body = buildPcList(arm->parts[1], nullptr, next, cont, brk);
     conditionalJump(node, OP_TGOTO, condition(arm->parts[0]), body);
-    noteBlockPart(BlockPartKind::IfArm, first, body, next, static_cast<uint32_t>(count));
     PcNode* follower = i + 1 < count ? newPcNode(OP_ASGN, NO_VALUE, 0, currLine()) : tail;
     node->next = follower;
     node = follower;
@@ -179,11 +177,9 @@ void buildSwitch(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
     head->operands[0] = condition(c->parts[0]);
     head->operands[1] = buildPcList(c->parts[1], nullptr, next, cont, brk);
     cases->operands[i] = head;
-    noteBlockPart(BlockPartKind::SwitchCase, node, head->operands[1], next);
   }
   node2(node, OP_SWITCH, NO_VALUE, condition(s->parts[0]), cases);
   node->next = withDefault ? buildPcList(list->parts[ncases], nullptr, next, cont, brk) : next;
-  if (withDefault) noteBlockPart(BlockPartKind::SwitchCase, node, node->next, next);
 }
 
 // do ... until / while: the body runs first and ends in the test, which jumps back.
@@ -375,7 +371,7 @@ void recycleSMPcLib(PcNode* list) {
   persistent().freepclibhead = list;
 }
 
-// ---- parts of an automaton's block statements ----
+// ---- the nodes of a try body ----
 
 void collectBlockRegion(PcNode* start, PcNode* after, std::unordered_set<PcNode*>* region) {
   std::vector<PcNode*> todo{start};
@@ -469,32 +465,26 @@ void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
       conditionalJump(node, s->id == ST_IF_ARM ? OP_TGOTO : OP_FGOTO, condition(s->parts[0]),
                       buildPcList(s->parts[1], nullptr, next, cont, brk));
       node->next = next;
-      noteBlockPart(BlockPartKind::IfArm, node, node->operands[1], next, 1);
       return;
     case ST_IF_ELSE: {
       InstNode* arm = s->parts[0];
       conditionalJump(node, OP_TGOTO, condition(arm->parts[0]),
                       buildPcList(arm->parts[1], nullptr, next, cont, brk));
       node->next = buildPcList(s->parts[1], nullptr, next, cont, brk);
-      noteBlockPart(BlockPartKind::IfArm, node, node->operands[1], next, 1);
-      noteBlockPart(BlockPartKind::IfArm, node, node->next, next, 1);
       return;
     }
     case ST_ARMS:
       buildArms(s->parts, s->nparts, node, next, next, cont, brk);
       return;
-    case ST_ARMS_ELSE: {
-      PcNode* otherwise = buildPcList(s->parts[s->nparts - 1], nullptr, next, cont, brk);
-      buildArms(s->parts, s->nparts - 1, node, otherwise, next, cont, brk);
-      noteBlockPart(BlockPartKind::IfArm, node, otherwise, next, static_cast<uint32_t>(s->nparts - 1));
+    case ST_ARMS_ELSE:
+      buildArms(s->parts, s->nparts - 1, node,
+                buildPcList(s->parts[s->nparts - 1], nullptr, next, cont, brk), next, cont, brk);
       return;
-    }
     case ST_WHILE:
     case ST_UNTIL:
       node2(node, s->id == ST_WHILE ? OP_TGOTO : OP_FGOTO, NO_VALUE, condition(s->parts[0]),
             buildPcList(s->parts[1], nullptr, node, node, next));
       node->next = next;
-      noteBlockPart(BlockPartKind::Loop, node, node->operands[1], node);
       // A jump that heads a loop runs the loop's passes itself.
       node->fn = pcVariantOprn[s->id == ST_WHILE ? VR_execWhileLoop : VR_execUntilLoop];
       return;
@@ -530,7 +520,7 @@ void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
             buildPcList(s->parts[1], nullptr, next, cont, brk),
             buildPcList(s->parts[2], nullptr, next, cont, brk));
       node->next = next;
-      noteBlockPart(BlockPartKind::TryBody, node, node->operands[0], next);
+      noteTryBody(node, node->operands[0], next);
       return;
     case ST_THROW:
       setPcNode(node, OP_THROW, static_cast<uint32_t>(exceptionId(s->tokens)), 1);

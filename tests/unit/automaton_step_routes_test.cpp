@@ -96,20 +96,21 @@ TEST_F(AutomatonStepRoutesTest, PortsYieldsErrorsAndInterruptsLeaveTheSameValues
     });
 }
 
-// A run after one that failed inside a block statement takes the tests that led there again: in
-// loops the doubles may run (a counting loop and a while loop over numbers, the failing statement
-// in an if), and in an if with arms, a switch, a loop inside a try and nested blocks, the states
-// changed between runs so that a test leads the same way or elsewhere.
-TEST_F(AutomatonStepRoutesTest, ARunAfterAFailureTakesTheTestsAgainOnBothRoutes) {
+// A run after one that failed inside a block statement starts the failed group again, whatever
+// the tests that led there would decide now, and goes on from there: in loops the doubles may run
+// (a counting loop and a while loop over numbers, the failing statement in an if), and in an if
+// with arms, a switch, a loop inside a try and nested blocks, the states changed between runs so
+// that a test would lead the same way or elsewhere.
+TEST_F(AutomatonStepRoutesTest, ARunAfterAFailureStartsTheFailedGroupOnBothRoutes) {
   const std::string fails = "asr_ff.asr_f = [1, 2]; asr_ff.run()";
   const std::string passes = "asr_ff.asr_f = 1; asr_ff.run(); printf(\"%.17g %.17g\\n\", asr_ff.output(), asr_ff.output())";
-  // Fails in the pass of i = 500 * g (the sum of 1..500 so far); the rest adds i * g and, at
-  // i = 500 * g, 3.
+  // Fails in the pass of i = 500 (the sum of 1..500 so far); the next run adds the 3 it failed
+  // to add, though g = 1.5 no longer leads there, and then i * g for the rest.
   const std::string counting =
       "asr_ff = automaton [asr_g = 1, asr_f = 1]\n  asr_s = 0;\n  for asr_i = 1:1000\n"
       "    asr_s = asr_s + asr_i * asr_g;\n    if asr_i == 500 * asr_g, asr_s = asr_s + sum(asr_f * [1, 2]); end\n"
       "  end\n  this.put(asr_s);\n  this.put(asr_i);\nend;";
-  // Fails in the pass of i = 600; the loop goes on while i < lim.
+  // Fails in the pass of i = 600; the next run adds its 3 and the loop goes on while i < lim.
   const std::string whileLoop =
       "asr_ff = automaton [asr_lim = 1000, asr_f = 1]\n  asr_s = 0; asr_i = 0;\n  while asr_i < asr_lim\n"
       "    asr_i += 1;\n    asr_s = asr_s + 1 / asr_i;\n    if asr_i == 600, asr_s = asr_s + sum(asr_f * [1, 2]); end\n"
@@ -128,9 +129,9 @@ TEST_F(AutomatonStepRoutesTest, ARunAfterAFailureTakesTheTestsAgainOnBothRoutes)
     const char* last;  // what the quick route prints last
   } rows[] = {
       {{counting, fails, passes}, "500503 1001\n"},
-      {{counting, fails, "asr_ff.asr_g = 1.5;", passes}, "688128 1001\n"},
+      {{counting, fails, "asr_ff.asr_g = 1.5;", passes}, "688131 1001\n"},
       {{whileLoop, fails, "asr_ff.asr_lim = 2000;", passes}, "11.17836810361031 2000\n"},
-      {{whileLoop, fails, "asr_ff.asr_lim = 500;", passes}, "6.9749784219695972 600\n"},
+      {{whileLoop, fails, "asr_ff.asr_lim = 500;", passes}, "9.9749784219695972 600\n"},
       {{blocks, fails, "asr_ff.asr_g = 2;", fails, "asr_ff.asr_g = 3;", fails, passes, "asr_ff.asr_g = 2;", fails,
         fails, passes, passes, "asr_ff.asr_g = 1;", passes, passes, drain},
        "40 99 5.25 5.5 6.25 6.5"},

@@ -9,10 +9,8 @@
 #include "core/exits.h"
 #include "core/opcodes.h"
 #include "frontend/block_parts.h"
-#include "frontend/keywords.h"
 #include "core/output.h"
 #include "frontend/parser_state.h"
-#include "runtime/eval/conditions.h"
 #include "runtime/eval/index_eval.h"
 #include "runtime/frames/errors.h"
 #include "runtime/frames/dispatch.h"
@@ -23,7 +21,6 @@
 #include "frontend/scopes.h"
 #include "frontend/tree.h"
 #include "values/construct.h"
-#include "values/equality.h"
 #include "values/memory.h"
 #include "values/objects.h"
 #include "values/pools.h"
@@ -97,9 +94,9 @@ Xport* getMoreProcPorts(Xproc* proc, uint32_t k) {
 }
 
 namespace {
-// The parts of the code's block statements that hold `node`, outermost first: an outer part's
-// region holds an inner one's statement besides its own nodes.
-std::vector<const BlockPart*> procPartsHolding(ProcCode* code, const PcNode* node) {
+// The try bodies of the code that hold `node`, outermost first: an outer body's region holds an
+// inner try besides its own nodes.
+std::vector<const BlockPart*> procTriesHolding(ProcCode* code, const PcNode* node) {
   if (code->regions.size() != code->parts.size()) {
     code->regions.assign(code->parts.size(), {});
     for (size_t i = 0; i < code->parts.size(); ++i)
@@ -115,65 +112,6 @@ std::vector<const BlockPart*> procPartsHolding(ProcCode* code, const PcNode* nod
   return parts;
 }
 
-// Where the part's statement leads when its tests are taken now, as running it would go: the
-// first node of the arm, body or case it enters, or the node after it.
-PcNode* procPartWayNow(const BlockPart& part) {
-  PcNode* s = part.statement;
-  switch (part.kind) {
-    case BlockPartKind::IfArm:
-      for (uint32_t k = 0;; ++k) {
-        if ((conditionHolds(s->operands[0]) != 0) == (s->opcode == OP_TGOTO)) return s->operands[1];
-        if (k + 1 >= part.arms) return s->next;
-        s = s->next;
-      }
-    case BlockPartKind::Loop:
-      return (conditionHolds(s->operands[0]) != 0) == (s->opcode == OP_TGOTO) ? s->operands[1] : s->next;
-    case BlockPartKind::SwitchCase: {
-      PcNode* subjectNode = s->operands[0];
-      Value* subject = subjectNode->fn(subjectNode);
-      PcNode* cases = s->operands[1];
-      PcNode* to = s->next;
-      for (uint32_t i = 0; i < cases->noperands; ++i) {
-        PcNode* c = cases->operands[i];
-        Value* value = c->operands[0]->fn(c->operands[0]);
-        bool match = c->value == static_cast<uint32_t>(KW_CASES) ? memberOfSet(subject, value, c)
-                                                                 : are_equal(subject, value);
-        if (value != subject) releaseMat(value);
-        if (match) {
-          to = c->operands[1];
-          break;
-        }
-      }
-      releaseMat(subject);
-      return to;
-    }
-    case BlockPartKind::TryBody:
-      break;
-  }
-  return part.body;
-}
-
-// Where an automaton goes on whose last run ended inside its code by an error or Ctrl-C, at
-// `pc`: the tests that led there are taken again, outermost first, and the run goes on at `pc`
-// when each leads the same way, else where the first that leads elsewhere goes. A test of an
-// elseif is taken again with the tests of the arms before it. A test that fails leaves the run
-// at its statement.
-PcNode* procWayBackAfterFailure(ProcCode* code, PcNode* pc) {
-  for (const BlockPart& part : code->parts) {
-    if (part.kind != BlockPartKind::IfArm) continue;
-    PcNode* arm = part.statement;
-    for (uint32_t k = 1; k < part.arms; ++k)
-      if ((arm = arm->next) == pc) pc = part.statement;
-  }
-  for (const BlockPart* part : procPartsHolding(code, pc)) {
-    if (part->kind == BlockPartKind::TryBody) continue;
-    persistent().top->pc = part->statement;
-    PcNode* to = procPartWayNow(*part);
-    if (to != part->body) return to;
-  }
-  return pc;
-}
-
 // A run going on at `from` inside try bodies enters each try on the way, so that its body is
 // protected as a run from the try's start would have it: the first try's node, with the way to
 // `from` left for the tries to take; `from` itself anywhere else.
@@ -181,8 +119,7 @@ PcNode* procEnterTriesOnTheWay(ProcCode* code, PcNode* from) {
   frameState().tryResumePath.clear();
   if (!from) return from;
   std::vector<PcNode*> path;
-  for (const BlockPart* part : procPartsHolding(code, from))
-    if (part->kind == BlockPartKind::TryBody) path.push_back(part->statement);
+  for (const BlockPart* part : procTriesHolding(code, from)) path.push_back(part->statement);
   if (path.empty()) return from;
   path.push_back(from);
   frameState().tryResumePath = std::move(path);
@@ -190,7 +127,8 @@ PcNode* procEnterTriesOnTheWay(ProcCode* code, PcNode* from) {
 }
 
 // Sets where the automaton's frame, now on top of the stack, goes on: after its stop or yield,
-// else, when its last run failed inside its code, where procWayBackAfterFailure says.
+// else where its pc stands (the statement group that failed, when its last run failed), by way
+// of the tries around that place.
 void procSetGoOn(CallFrame* frame) {
   Xproc* xp = frame->xproc;
   ProcCode* code = xp->code;
@@ -198,12 +136,10 @@ void procSetGoOn(CallFrame* frame) {
   if (xp->resume) {
     from = xp->resume;
     xp->resume = nullptr;
-  } else if (!from || from == code->code || code->parts.empty()) {
+  } else if (!from || from == code->code) {
     return;  // not started yet, or at its end
-  } else {
-    from = procWayBackAfterFailure(code, from);
   }
-  frame->pc = code->hasTry ? procEnterTriesOnTheWay(code, from) : from;
+  frame->pc = code->parts.empty() ? from : procEnterTriesOnTheWay(code, from);
 }
 
 // One run of the automaton's frame, its holder's link kept by the caller for the whole run:

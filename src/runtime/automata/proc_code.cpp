@@ -132,7 +132,6 @@ ProcCode* shareProcCode(PcNode* code, Vector* ctvars, Vector* states, PcNode* no
   made->pods = pods;
   made->names = std::move(names);
   made->parts = std::move(parts);
-  for (const BlockPart& part : made->parts) made->hasTry |= part.kind == BlockPartKind::TryBody;
   frameState().procCodes.push_back(made);
   return made;
 }

@@ -20,16 +20,15 @@ struct ProcCode {
   // What the body's parse depended on beside its tree: the symbols and kinds of the frame's
   // slots, and the symbols and access codes of the states.
   std::vector<int> names;
-  // The parts of its block statements, and the nodes of each, found the first time a run goes
-  // on from inside one after a failure (automaton.cpp).
+  // Its try bodies, and the nodes of each, found the first time a run goes on after a failure
+  // or a stop (automaton.cpp).
   std::vector<BlockPart> parts;
   std::vector<std::unordered_set<PcNode*>> regions;
-  bool hasTry = false;  // a try body among the parts: a run going on may have to enter it
 };
 
 // The code the parser made for a new automaton, given up to the record: the one of an automaton
 // alive whose tree is the same, but for its lines, which lie *lineShift away; else a new record.
-// `parts` are the parts of its block statements the parser noted, kept with a new record.
+// `parts` are the try bodies the parser noted, kept with a new record.
 ProcCode* shareProcCode(PcNode* code, Vector* ctvars, Vector* states, PcNode* nodes, PcNode* literals,
                         MemPod* pods, std::vector<BlockPart>&& parts, int32_t* lineShift);
 // Lets go of an automaton's hold of its code, freeing it with the last one.

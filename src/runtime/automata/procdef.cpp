@@ -88,8 +88,8 @@ Value* readproc(InstNode* definition, PcNode** parameters) {
   *parameters = readStateBlock(definition->parts[0], &table);
   // From here the compile-time frame owns the table, and an error frees it with the frame.
   pushProgramFrame(15, table, 'P');
-  // The parts of the body's block statements are noted apart from those of an automaton whose
-  // body this one stands in, which are the outer one's again however this reading ends.
+  // The body's try bodies are noted apart from those of an automaton whose body this one
+  // stands in, which are the outer one's again however this reading ends.
   struct OwnParts {
     std::vector<BlockPart> outer = std::exchange(parserState().procBlockParts, {});
     ~OwnParts() { parserState().procBlockParts = std::move(outer); }
