@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 #include "core/persistent.h"
+#include "frontend/block_parts.h"
 
 // Depth of the reference stack that "$" reads; index lists nest at most this deep.
 constexpr int REFSTACK_DEPTH = 128;
@@ -64,6 +65,9 @@ struct ParserState {
   // The texts of token messages, kept until the next one (parser.cpp, keywords.cpp); a vector
   // rather than a string, as every compiler of the project makes an empty one at compile time.
   std::vector<char> tokenListText;
+  // The try bodies noted while an automaton's body is built (tree.cpp), handed
+  // to its code when the body is done (automata/procdef.cpp).
+  std::vector<BlockPart> procBlockParts;
   char tokenSpelling[512] = {};
 };
 

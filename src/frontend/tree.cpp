@@ -4,9 +4,11 @@
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "core/output.h"
 #include "core/exits.h"
 #include "frontend/atoms.h"
+#include "frontend/block_parts.h"
 #include "frontend/input.h"
 #include "frontend/keywords.h"
 #include "frontend/lexer.h"
@@ -20,6 +22,13 @@
 #include "values/pools.h"
 
 namespace {
+
+// Notes a try body while an automaton's body is built (nothing elsewhere).
+void noteTryBody(PcNode* statement, PcNode* body, PcNode* bound) {
+  auto& ps = parserState();
+  if (ps.topProgramFrame->kind != 'P') return;
+  ps.procBlockParts.push_back(BlockPart{statement, body, bound});
+}
 
 Value* currentSourceName() {
   SourceNameCache& sourceName = parserState().sourceName;
@@ -362,6 +371,50 @@ void recycleSMPcLib(PcNode* list) {
   persistent().freepclibhead = list;
 }
 
+// ---- the nodes of a try body ----
+
+void collectBlockRegion(PcNode* start, PcNode* after, std::unordered_set<PcNode*>* region) {
+  std::vector<PcNode*> todo{start};
+  auto visit = [&](PcNode* n) {
+    if (n && n != after && !region->count(n)) todo.push_back(n);
+  };
+  while (!todo.empty()) {
+    PcNode* n = todo.back();
+    todo.pop_back();
+    if (!n || n == after || !region->insert(n).second) continue;
+    switch (n->opcode) {
+      case OP_UGOTO:
+        break;
+      case OP_TGOTO: case OP_FGOTO: case OP_FOR_1A: case OP_FOR_1B:
+        visit(n->operands[1]);
+        visit(n->next);
+        break;
+      case OP_FOR_3:
+        visit(n->operands[0]);
+        visit(n->next);
+        break;
+      case OP_SWITCH:
+        for (uint32_t i = 0; i < n->operands[1]->noperands; ++i) visit(n->operands[1]->operands[i]->operands[1]);
+        visit(n->next);
+        break;
+      case OP_TRY:
+        visit(n->operands[0]);
+        visit(n->operands[1]);
+        visit(n->next);
+        break;
+      case OP_YIELD:
+        visit(n->operands[1]);
+        break;
+      case OP_STOP:
+        visit(n->operands[0]);
+        break;
+      default:
+        visit(n->next);
+        break;
+    }
+  }
+}
+
 // ---- statement code ----
 
 PcNode* buildPcTree() {
@@ -467,6 +520,7 @@ void buildPcNode(InstNode* s, PcNode* node, PcNode* next, PcNode* cont, PcNode* 
             buildPcList(s->parts[1], nullptr, next, cont, brk),
             buildPcList(s->parts[2], nullptr, next, cont, brk));
       node->next = next;
+      noteTryBody(node, node->operands[0], next);
       return;
     case ST_THROW:
       setPcNode(node, OP_THROW, static_cast<uint32_t>(exceptionId(s->tokens)), 1);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 #include "library/builtins/screen_bf.h"
 #include "console/direct_screen.h"
 #include "console/modes.h"
@@ -177,6 +178,34 @@ TEST_F(DirectScreen, BoxesTextColoursAndTheCursor) {
   Value* size = screen_size_bf(theEmptyMat(), nullptr, nullptr);
   EXPECT_EQ(size->nrows, 2u);
   EXPECT_EQ(ints(size), (std::vector<int32_t>{24, 80}));
+}
+
+// Text that reaches the window's end, exactly or cut there, leaves the cursor on the window's
+// last cell (nothing scrolls); text ending before it leaves the cursor after it. The cursor is
+// moved elsewhere first, so that one left where it was shows.
+TEST_F(DirectScreen, TextReachingTheWindowsEndLeavesTheCursorOnItsLastCell) {
+  statusOf(screen_init_bf, theEmptyMat());
+  const struct {
+    int row, col;
+    std::string text;
+    std::vector<int32_t> cursor;
+    const char* lastRow;  // the window's last row after the call, its trailing blanks dropped
+  } cases[] = {
+      {23, 79, "xyz", {23, 79}, "x"},
+      {23, 77, "abc", {23, 79}, "abc"},
+      {22, 78, "abcd", {23, 2}, "cd"},
+      {0, 0, std::string(24 * 80 + 5, 'q'), {23, 79}, "q"},
+      {23, 0, std::string(80, 'r'), {23, 79}, "r"},
+  };
+  for (const auto& c : cases) {
+    term().erase();
+    ASSERT_EQ(statusOf(screen_moveto_bf, vlist({num(5), num(5)})), 0);
+    EXPECT_EQ(statusOf(screen_drawtext_bf, vlist({num(c.row), num(c.col), str(c.text.c_str())})), 0) << c.text;
+    EXPECT_EQ(ints(screen_getyx_bf(theEmptyMat(), nullptr, nullptr)), c.cursor) << c.row << " " << c.col;
+    std::string last = term().rowText(23);
+    last.erase(0, last.find_first_not_of(' '));
+    EXPECT_EQ(last.substr(0, std::strlen(c.lastRow)), c.lastRow) << c.row << " " << c.col;
+  }
 }
 
 TEST_F(DirectScreen, KeysAreReadWithoutWaiting) {

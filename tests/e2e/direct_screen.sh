@@ -14,6 +14,10 @@ screen_text | grep -Eq '^         (lq*k|┌(─)*┐)$' || fail "no box top draw
 screen_text | grep -Eq '^         (x|│)  velmo screen *(x|│)$' || fail "the text is not inside the box"
 screen_text | grep -Eq '^>>' && fail "the console is drawn in screen mode"
 e2e_tmux capture-pane -p -e -t velmo | grep -q $'\e\[32mvelmo screen' || fail "the text is not in colour pair 4 (green)"
+# Text reaching the window's last cell scrolls nothing, and the cursor stays on that cell.
+keys 'screen_drawtext(23, 77, "end"); sq_yx = screen_getyx()' Enter
+wait_for_line '^ {77}end$' "the text at the window's last cell"
+screen_text | sed -n 5p | grep -Eq '^         (x|│)  velmo screen' || fail "the window scrolled"
 # Keys typed now go to the console unseen; screen_end gives the console back.
 keys "screen_end()" Enter
 wait_for_line '^>> sq = 41;$' "the console drawn again after screen_end"
@@ -22,5 +26,7 @@ screen_text | grep -Eq '^         (x|│)  velmo screen' && fail "the drawing is
 [ "$(last_line)" = ">>" ] || fail "no prompt after screen_end (last line: '$(last_line)')"
 keys "sq + 1" Enter
 wait_for_line '^ +42$' "a command run after screen mode"
+keys "sq_yx'" Enter
+wait_for_line '^ +23 +79 *$' "the cursor on the window's last cell"
 exit_velmo
 echo "PASS [$E2E_NAME]"

@@ -96,6 +96,70 @@ TEST_F(AutomatonStepRoutesTest, PortsYieldsErrorsAndInterruptsLeaveTheSameValues
     });
 }
 
+// A run after one that failed inside a block statement starts the failed group again, whatever
+// the tests that led there would decide now, and goes on from there: in loops the doubles may run
+// (a counting loop and a while loop over numbers, the failing statement in an if), and in an if
+// with arms, a switch, a loop inside a try and nested blocks, the states changed between runs so
+// that a test would lead the same way or elsewhere.
+TEST_F(AutomatonStepRoutesTest, ARunAfterAFailureStartsTheFailedGroupOnBothRoutes) {
+  const std::string fails = "asr_ff.asr_f = [1, 2]; asr_ff.run()";
+  const std::string passes = "asr_ff.asr_f = 1; asr_ff.run(); printf(\"%.17g %.17g\\n\", asr_ff.output(), asr_ff.output())";
+  // Fails in the pass of i = 500 (the sum of 1..500 so far); the next run adds the 3 it failed
+  // to add, though g = 1.5 no longer leads there, and then i * g for the rest.
+  const std::string counting =
+      "asr_ff = automaton [asr_g = 1, asr_f = 1]\n  asr_s = 0;\n  for asr_i = 1:1000\n"
+      "    asr_s = asr_s + asr_i * asr_g;\n    if asr_i == 500 * asr_g, asr_s = asr_s + sum(asr_f * [1, 2]); end\n"
+      "  end\n  this.put(asr_s);\n  this.put(asr_i);\nend;";
+  // Fails in the pass of i = 600; the next run adds its 3 and the loop goes on while i < lim.
+  const std::string whileLoop =
+      "asr_ff = automaton [asr_lim = 1000, asr_f = 1]\n  asr_s = 0; asr_i = 0;\n  while asr_i < asr_lim\n"
+      "    asr_i += 1;\n    asr_s = asr_s + 1 / asr_i;\n    if asr_i == 600, asr_s = asr_s + sum(asr_f * [1, 2]); end\n"
+      "  end\n  this.put(asr_s);\n  this.put(asr_i);\nend;";
+  const std::string blocks =
+      "asr_ff = automaton [asr_g = 1, asr_f = 1]\n  asr_k = 0;\n  while asr_k < 6\n    asr_k += 1;\n"
+      "    try\n      for asr_j = 1:2\n        if asr_g == 1\n          this.put(asr_k + asr_j / 4); asr_y = asr_f * [1, 2];\n"
+      "        elseif asr_g == 2\n          switch asr_k\n          cases (1, 3, 5)\n            this.put(-asr_k); "
+      "asr_y = asr_f * [1, 2];\n          default\n            this.put(asr_k * 10); throw asr_odd\n          end\n"
+      "        else\n          this.put(0.5); asr_y = asr_f * [1, 2];\n        end\n      end\n    catch asr_odd\n"
+      "      this.put(99);\n    end\n    stop\n  end\nend;";
+  const std::string drain = "asr_o = \"\"; asr_v = asr_ff.output(); while length(asr_v) > 0, "
+                            "asr_o = [asr_o, sprintf(\"%g \", asr_v)]; asr_v = asr_ff.output(); end; asr_o";
+  const struct {
+    std::vector<std::string> commands;
+    const char* last;  // what the quick route prints last
+  } rows[] = {
+      {{counting, fails, passes}, "500503 1001\n"},
+      {{counting, fails, "asr_ff.asr_g = 1.5;", passes}, "688131 1001\n"},
+      {{whileLoop, fails, "asr_ff.asr_lim = 2000;", passes}, "11.17836810361031 2000\n"},
+      {{whileLoop, fails, "asr_ff.asr_lim = 500;", passes}, "9.9749784219695972 600\n"},
+      {{blocks, fails, "asr_ff.asr_g = 2;", fails, "asr_ff.asr_g = 3;", fails, passes, "asr_ff.asr_g = 2;", fails,
+        fails, passes, passes, "asr_ff.asr_g = 1;", passes, passes, drain},
+       "40 99 5.25 5.5 6.25 6.5"},
+  };
+  // Failures inside a pass of a counting loop: an index past the end (where the doubles ran the
+  // group's first statement and stopped before it), one the state k moves back, and a function's
+  // error; the next run starts the failed group again, in the same pass, which fails again until
+  // k lets it pass.
+  const std::string inPass[] = {"asr_t = asr_v[asr_i];", "asr_t = asr_v[asr_i - asr_k];",
+                                "asr_t = asr_fn(asr_i - asr_k);"};
+  for (const std::string& failing : inPass) {
+    const std::string def =
+        "asr_ff = automaton [asr_k = 0, asr_n = 5]\n  asr_v = 1:asr_n;\n  asr_s = 0;\n  for asr_i = 1:8\n    asr_s = asr_s + asr_i;\n    " +
+        failing + "\n    asr_s = asr_s + asr_t;\n  end\n  this.put(asr_s);\nend;";
+    expectBothRoutesAlike({{"global.asr_lim = 5;",
+                            "global.asr_fn = function (x) -> y\n  if x > global.asr_lim, y = [1, 2] * [3, 4]; "
+                            "else y = x; end\nend;",
+                            def, "asr_ff.run()", "asr_ff.run()", "asr_ff.output()",
+                            "asr_ff.asr_k = 3; asr_ff.run(); asr_ff.output()"}});
+  }
+  for (const auto& row : rows) {
+    expectBothRoutesAlike({row.commands});
+    std::vector<std::string> quick = printed(row.commands, true);
+    ASSERT_FALSE(quick.empty());
+    EXPECT_EQ(quick.back(), row.last) << row.commands[0];
+  }
+}
+
 // A total taking each step's output, t = t + a.output() and t -= a.output(), over automata in a
 // list whose outputs are numbers, an integer, a complex number, a text, a 1 x 9 row, a 3 x 1
 // column and the empty value; the total turning a row and a text mid-loop and held by another

@@ -271,8 +271,10 @@ Value* screen_drawtext_bf(Value* args, Vector*, PcNode*) {
     if (col >= width) nextRow();
   }
   if (row < t->rows()) flush();
-  // The cursor ends after the text, as writing leaves it.
+  // The cursor ends after the text, as writing leaves it; text that reached the window's end
+  // (filling it to its last cell, or cut there) leaves it on the last cell, as nothing scrolls.
   if (row < t->rows()) t->moveCursor(row, col);
+  else t->moveCursor(t->rows() - 1, width - 1);
   return status(ST_DONE);
 }
 

@@ -1,11 +1,14 @@
 // Automata: their state record, runs as coroutines on the function stack, stop, yield and ports.
 #include "runtime/automata/automaton.h"
 #include "runtime/automata/proc_code.h"
+#include <algorithm>
+#include <unordered_set>
 #include <vector>
 #include "runtime/frames/frame_state.h"
 #include "core/errors.h"
 #include "core/exits.h"
 #include "core/opcodes.h"
+#include "frontend/block_parts.h"
 #include "core/output.h"
 #include "frontend/parser_state.h"
 #include "runtime/eval/index_eval.h"
@@ -91,18 +94,62 @@ Xport* getMoreProcPorts(Xproc* proc, uint32_t k) {
 }
 
 namespace {
+// The try bodies of the code that hold `node`, outermost first: an outer body's region holds an
+// inner try besides its own nodes.
+std::vector<const BlockPart*> procTriesHolding(ProcCode* code, const PcNode* node) {
+  if (code->regions.size() != code->parts.size()) {
+    code->regions.assign(code->parts.size(), {});
+    for (size_t i = 0; i < code->parts.size(); ++i)
+      collectBlockRegion(code->parts[i].body, code->parts[i].bound, &code->regions[i]);
+  }
+  std::vector<size_t> holding;
+  for (size_t i = 0; i < code->parts.size(); ++i)
+    if (code->regions[i].count(const_cast<PcNode*>(node))) holding.push_back(i);
+  std::sort(holding.begin(), holding.end(),
+            [code](size_t a, size_t b) { return code->regions[a].size() > code->regions[b].size(); });
+  std::vector<const BlockPart*> parts;
+  for (size_t i : holding) parts.push_back(&code->parts[i]);
+  return parts;
+}
+
+// A run going on at `from` inside try bodies enters each try on the way, so that its body is
+// protected as a run from the try's start would have it: the first try's node, with the way to
+// `from` left for the tries to take; `from` itself anywhere else.
+PcNode* procEnterTriesOnTheWay(ProcCode* code, PcNode* from) {
+  frameState().tryResumePath.clear();
+  if (!from) return from;
+  std::vector<PcNode*> path;
+  for (const BlockPart* part : procTriesHolding(code, from)) path.push_back(part->statement);
+  if (path.empty()) return from;
+  path.push_back(from);
+  frameState().tryResumePath = std::move(path);
+  return frameState().tryResumePath.front();
+}
+
+// Sets where the automaton's frame, now on top of the stack, goes on: after its stop or yield,
+// else where its pc stands (the statement group that failed, when its last run failed), by way
+// of the tries around that place.
+void procSetGoOn(CallFrame* frame) {
+  Xproc* xp = frame->xproc;
+  ProcCode* code = xp->code;
+  PcNode* from = frame->pc;
+  if (xp->resume) {
+    from = xp->resume;
+    xp->resume = nullptr;
+  } else if (!from || from == code->code) {
+    return;  // not started yet, or at its end
+  }
+  frame->pc = code->parts.empty() ? from : procEnterTriesOnTheWay(code, from);
+}
+
 // One run of the automaton's frame, its holder's link kept by the caller for the whole run:
 // what it yields to is held on runHolds above mark and let go when the run ends.
 inline void runHeldProcFrame(Value* automaton, size_t mark) {
   CallFrame* af = procFrameOf(automaton);
-  Xproc* xp = af->xproc;
   parkSpareFrame(af, getNextFunc());  // the recursion error comes before anything changes
   pushFrame(af);
-  if (xp->resume) {
-    af->pc = xp->resume;
-    xp->resume = nullptr;
-  }
   try {
+    procSetGoOn(af);
     runDispatchLoop();
   } catch (...) {
     letGoAbove(mark, true);
@@ -143,11 +190,7 @@ Value* procYield(PcNode* node) {
   persistent().funcvec[getStackDepth()] = of;
   persistent().top = of;
   refreshTopVarVec();
-  Xproc* oxp = of->xproc;
-  if (oxp->resume) {
-    of->pc = oxp->resume;
-    oxp->resume = nullptr;
-  }
+  procSetGoOn(of);
   return theNullMat();
 }
 

@@ -109,7 +109,7 @@ bool procCodeHolds(const ProcCode* c, const PcNode* node) {
 }  // namespace
 
 ProcCode* shareProcCode(PcNode* code, Vector* ctvars, Vector* states, PcNode* nodes, PcNode* literals,
-                        MemPod* pods, int32_t* lineShift) {
+                        MemPod* pods, std::vector<BlockPart>&& parts, int32_t* lineShift) {
   *lineShift = 0;
   const uint64_t shape = procTreeShape(code);
   std::vector<int> names = procParseNames(ctvars, states);
@@ -131,6 +131,7 @@ ProcCode* shareProcCode(PcNode* code, Vector* ctvars, Vector* states, PcNode* no
   made->literals = literals;
   made->pods = pods;
   made->names = std::move(names);
+  made->parts = std::move(parts);
   frameState().procCodes.push_back(made);
   return made;
 }

@@ -17,6 +17,8 @@
 #include "values/pools.h"
 #include "values/stackqueue.h"
 #include "values/vector.h"
+#include <utility>
+#include <vector>
 
 namespace {
 void freeCtVarEntry(void* v) { freeCtVar(static_cast<CtVar*>(v)); }
@@ -55,7 +57,7 @@ PcNode* readStateBlock(InstNode* head, Vector** table) {
 }
 
 // The automaton's own frame: one slot per variable of its code, each named and empty.
-CallFrame* makeProcFrame(PcNode* code, Vector* table) {
+CallFrame* makeProcFrame(PcNode* code, Vector* table, std::vector<BlockPart>&& parts) {
   ProgramFrame* pf = parserState().topProgramFrame;
   uint32_t n = pf->variables->count;
   CallFrame* frame = newFunction(static_cast<int>(n));
@@ -68,7 +70,8 @@ CallFrame* makeProcFrame(PcNode* code, Vector* table) {
   xp->ports = newVector(3);
   xp->port1 = newXport();
   addElement(xp->ports, xp->port1);
-  xp->code = shareProcCode(code, pf->variables, table, pf->nodes, pf->literals, pf->pods, &xp->lineShift);
+  xp->code = shareProcCode(code, pf->variables, table, pf->nodes, pf->literals, pf->pods, std::move(parts),
+                           &xp->lineShift);
   code = xp->code->code;
   pf->nodes = pf->literals = nullptr;
   pf->pods = nullptr;
@@ -85,9 +88,15 @@ Value* readproc(InstNode* definition, PcNode** parameters) {
   *parameters = readStateBlock(definition->parts[0], &table);
   // From here the compile-time frame owns the table, and an error frees it with the frame.
   pushProgramFrame(15, table, 'P');
+  // The body's try bodies are noted apart from those of an automaton whose body this one
+  // stands in, which are the outer one's again however this reading ends.
+  struct OwnParts {
+    std::vector<BlockPart> outer = std::exchange(parserState().procBlockParts, {});
+    ~OwnParts() { parserState().procBlockParts = std::move(outer); }
+  } own;
   InstNode* body = definition->parts[1];
   PcNode* code = body ? buildFuncCodeTree(transformInstructList(body)) : nullptr;
-  CallFrame* frame = makeProcFrame(code, table);
+  CallFrame* frame = makeProcFrame(code, table, std::exchange(parserState().procBlockParts, {}));
   // The frame keeps the names of its slots; the compile-time records are no longer needed.
   freeVector(parserState().topProgramFrame->variables, freeCtVarEntry);
   parserState().topProgramFrame->variables = nullptr;

@@ -19,6 +19,7 @@
 #include "runtime/assign/store_linear.h"
 #include "runtime/compile/scalar_loop.h"
 #include "runtime/frames/variables.h"
+#include "frontend/block_parts.h"
 #include "frontend/keywords.h"
 #include "frontend/scopes.h"
 #include "frontend/tree.h"
@@ -412,6 +413,9 @@ namespace {
 bool finishPass(PcNode* node, const ScalarStop& stop) {
   PcNode* p = stop.node;
   if (stop.statement > 0) {
+    // The group is where a failure leaves the frame, as on the general route: an automaton's
+    // next run starts it again, not the loop's next pass.
+    persistent().top->pc = p;
     for (uint32_t i = stop.statement; i < p->noperands; ++i) p->operands[i]->fn(p->operands[i]);
     persistent().top->pc = p->next;
     pollInterrupt();
@@ -526,13 +530,11 @@ void keepToPasses(PcNode* node, PcOprn passes) {
   if (scalarLoopRefusedForGood(node)) node->fn = passes;
 }
 
-void collectBody(PcNode* start, PcNode* after, std::unordered_set<PcNode*>* body);
-
 // A stop that goes on at the head of such a loop when its automaton runs again goes on at the
 // loop's body instead, where the head would send it without reading anything.
 void resumeStopsAtBody(PcNode* head) {
   std::unordered_set<PcNode*> region;
-  collectBody(head->operands[1], head, &region);
+  collectBlockRegion(head->operands[1], head, &region);
   for (PcNode* n : region)
     if (n->opcode == OP_STOP && n->operands[0] == head) n->operands[0] = head->operands[1];
 }
@@ -739,56 +741,12 @@ struct TryProtection {
   TryProtection& operator=(const TryProtection&) = delete;
 };
 
-// The nodes of a try body: everything reachable from its first node without passing the
-// statement after the try, and without following the jumps of break, continue and return,
-// which are the only ways out other than that statement.
-void collectBody(PcNode* start, PcNode* after, std::unordered_set<PcNode*>* body) {
-  std::vector<PcNode*> todo{start};
-  auto visit = [&](PcNode* n) {
-    if (n && n != after && !body->count(n)) todo.push_back(n);
-  };
-  while (!todo.empty()) {
-    PcNode* n = todo.back();
-    todo.pop_back();
-    if (!n || n == after || !body->insert(n).second) continue;
-    switch (n->opcode) {
-      case OP_UGOTO:
-        break;
-      case OP_TGOTO: case OP_FGOTO: case OP_FOR_1A: case OP_FOR_1B:
-        visit(n->operands[1]);
-        visit(n->next);
-        break;
-      case OP_FOR_3:
-        visit(n->operands[0]);
-        visit(n->next);
-        break;
-      case OP_SWITCH:
-        for (uint32_t i = 0; i < n->operands[1]->noperands; ++i) visit(n->operands[1]->operands[i]->operands[1]);
-        visit(n->next);
-        break;
-      case OP_TRY:
-        visit(n->operands[0]);
-        visit(n->operands[1]);
-        visit(n->next);
-        break;
-      case OP_YIELD:
-        visit(n->operands[1]);
-        break;
-      case OP_STOP:
-        visit(n->operands[0]);
-        break;
-      default:
-        visit(n->next);
-        break;
-    }
-  }
-}
-
-// Runs a try body until control reaches the statement after the try or leaves the body by
-// a jump; the frame's next node is then where execution goes on.
-void runTryBody(PcNode* start, PcNode* after) {
+// Runs a try body from `from` (its first node, or where an automaton's run goes on inside it)
+// until control reaches the statement after the try or leaves the body by a jump; the frame's
+// next node is then where execution goes on.
+void runTryBody(PcNode* start, PcNode* after, PcNode* from) {
   std::unordered_set<PcNode*> body;  // filled on the first jump that may leave
-  persistent().top->pc = start;
+  persistent().top->pc = from;
   for (;;) {
     pollInterrupt();
     PcNode* p = persistent().top->pc;
@@ -797,9 +755,22 @@ void runTryBody(PcNode* start, PcNode* after) {
     if (p->opcode != OP_UGOTO && p->opcode != OP_TRY) continue;
     PcNode* to = persistent().top->pc;
     if (!to || to == after) return;
-    if (body.empty()) collectBody(start, after, &body);
+    if (body.empty()) collectBlockRegion(start, after, &body);
     if (!body.count(to)) return;
   }
+}
+}  // namespace
+
+namespace {
+// Where the try's body starts: its first node, or the next step of an automaton's run going on
+// inside it (the next try on the way, or the node it goes on from).
+PcNode* tryBodyStart(PcNode* node) {
+  std::vector<PcNode*>& path = frameState().tryResumePath;
+  if (path.empty() || path.front() != node) return node->operands[0];
+  path.erase(path.begin());
+  PcNode* from = path.front();
+  if (path.size() == 1) path.clear();
+  return from;
 }
 }  // namespace
 
@@ -823,7 +794,7 @@ Value* execTryBlock(PcNode* node) {
   try {
     TryProtection protect(kind);
     try {
-      runTryBody(node->operands[0], node->next);
+      runTryBody(node->operands[0], node->next, tryBodyStart(node));
     } catch (const std::bad_alloc&) {
       allocFailed(kAllocSizeUnknown);  // raised while protected, so a try of any error takes it
     } catch (const std::length_error&) {

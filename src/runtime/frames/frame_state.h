@@ -21,6 +21,10 @@ struct FrameState {
   // The bodies of the automata alive, each kept once for every automaton whose text parses to
   // it (automata/proc_code.cpp).
   std::vector<struct ProcCode*> procCodes;
+  // A run of an automaton going on inside try bodies: the try statements to enter, outermost
+  // first, and last the node to go on from in the innermost body; each try takes its own
+  // node off the front as it starts (automata/automaton.cpp, exec/exec.cpp).
+  std::vector<PcNode*> tryResumePath;
   // Receivers held by running methods that change them, innermost last (assign/lvalue.cpp).
   std::vector<Value*> heldReceivers;
   // Set by tests only: every tree, element and loop then takes the general route, and so do the
