@@ -28,10 +28,12 @@ rows on small data, to try the expressions (its times mean nothing).
 The table runs in bounded time: its rows go in groups of --group rows (default 25) to a console
 and then to a Python of their own (so that both sides meet about the same load), each ended
 once a row has run for --row-limit seconds (default 30) without finishing; that row is written
-as "timeout" and the group goes on from the next row in a new one. Each row is timed once alone first; where
-that took over a quarter of a second it is timed once more (the first call of a large result may
-meet the system clearing fresh pages, on either side) and the lesser is the row's time, and a run of repetitions that took
-as long is not repeated, so no row of the sizes above takes more than a few seconds. Each
+as "timeout" and the group goes on from the next row in a new one. Each row is timed once alone
+first; where that took over a quarter of a second it is timed once more (the first call of a
+large result may meet the system clearing fresh pages, on either side, and on a virtual machine
+that can take ten times the work) and the lesser is the row's time, repeated as any row's where
+it is under a quarter of a second; a run of repetitions that took as long is not repeated (past
+the first two), so no row of the sizes above takes more than a few seconds. Each
 side's time of each row is appended to the --out file as it is measured (default a file in a
 scratch directory); given the file of an unfinished run, the table runs only the rows it lacks.
 The header gives the machine's load before and after.
@@ -248,7 +250,11 @@ def workloads():
         if not wanted or name in wanted:
             yield name, int(reps), vm, np_
 
-# A run (of all repetitions) longer than this many seconds is not repeated.
+# A run (of all repetitions) longer than this many seconds is not repeated, but for the first:
+# its first calls may be those whose results first need fresh memory (a kept result is handed
+# back from the second or third on), which on a virtual machine took ten times the work, so
+# that one slow run made the row's time (ceil of 10^7 at 50-60 ms against 8 in one table of
+# three).
 REPEAT_BELOW = 0.25
 # Runs go on past --runs until the row's repetitions have taken this many seconds, at most
 # MAX_RUNS of them: the same time on either side. A small row's run of a few milliseconds met
@@ -266,14 +272,14 @@ def velmo_script(out, rows):
         # One call first, which is the time where it took longer than a run may.
         timed = ("lb_t0 = clock(); lb_s = %s; lb_best = clock() - lb_t0; lb_go = lb_best < %g; "
                  "if !lb_go, lb_s = 0; lb_t0 = clock(); lb_s = %s; lb_d = clock() - lb_t0; "
-                 "if lb_d < lb_best, lb_best = lb_d; end; end; "
+                 "if lb_d < lb_best, lb_best = lb_d; end; lb_go = lb_best < %g; end; "
                  "lb_r = 0; lb_spent = 0; "
                  "while lb_go && (lb_r < %d || lb_spent < %g) && lb_r < %d, lb_r = lb_r + 1; lb_t0 = clock(); "
                  "for lb_k = 1:%d, lb_s = %s; end; lb_d = clock() - lb_t0; lb_spent = lb_spent + lb_d; "
-                 "lb_go = lb_d < %g; lb_d = lb_d / %d; if lb_d < lb_best, lb_best = lb_d; end; end; "
+                 "lb_go = lb_r < 2 || lb_d < %g; lb_d = lb_d / %d; if lb_d < lb_best, lb_best = lb_d; end; end; "
                  'fprintf(lb_f, "%s %%.6f\\n", lb_best * 0.001); lb_s = 0;'
-                 % (expr, REPEAT_BELOW * 1e6, expr, runs, RUNS_FOR_SECONDS * 1e6, MAX_RUNS, reps, expr,
-                    REPEAT_BELOW * 1e6, reps, ("velmo " if table else "") + name))
+                 % (expr, REPEAT_BELOW * 1e6, expr, REPEAT_BELOW * 1e6, runs, RUNS_FOR_SECONDS * 1e6, MAX_RUNS,
+                    reps, expr, REPEAT_BELOW * 1e6, reps, ("velmo " if table else "") + name))
         if table:
             # Each row is appended as it ends, so that a console ended on a row keeps the rows
             # before it; a row the table's Velmo cannot run is written as NaN rather than ending
@@ -377,7 +383,7 @@ def numpy_group(out, rows):
             "        for _k in range(%d): s = %s\n"
             "        d = time.process_time() - t0\n"
             "        spent += d\n"
-            "        go = d < %g\n"
+            "        go = done < 2 or d < %g\n"
             "        best = min(best, d / %d)\n"
             "    s = None\n"
             "    out.write('numpy %%s %%f\\n' %% (%r, best * 1000))\n"
