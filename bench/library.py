@@ -12,8 +12,11 @@ path (the widest the processor has, capped by VELMO_SIMD) and the BLAS core of e
 Velmo runs every workload inside one console, timed by its own processor clock (clock()) in
 a script that bench/library.py writes and runs; NumPy runs the same workloads in a Python of
 its own, timed by time.process_time. Each side takes the best of 3 runs of each workload
-(small ones repeat inside a run). Both are held to one processor with one BLAS thread. NumPy
-is a peer to measure against only (tools/setup.sh bench installs it); Velmo never uses it.
+(small ones repeat inside a run), and of more runs where those took under a tenth of a second:
+a small workload's runs go on, on either side, until its repetitions have taken that long (at
+most 100 runs), so that its best is not one run's luck on a loaded machine. Both are held to
+one processor with one BLAS thread. NumPy is a peer to measure against only (tools/setup.sh
+bench installs it); Velmo never uses it.
 
 With --table it times instead every builtin that has a NumPy, SciPy or Python equivalent
 (bench/builtin_peers.py, read against the builtin list, which names the reason of each builtin
@@ -25,10 +28,12 @@ rows on small data, to try the expressions (its times mean nothing).
 The table runs in bounded time: its rows go in groups of --group rows (default 25) to a console
 and then to a Python of their own (so that both sides meet about the same load), each ended
 once a row has run for --row-limit seconds (default 30) without finishing; that row is written
-as "timeout" and the group goes on from the next row in a new one. Each row is timed once alone first; where
-that took over a quarter of a second it is timed once more (the first call of a large result may
-meet the system clearing fresh pages, on either side) and the lesser is the row's time, and a run of repetitions that took
-as long is not repeated, so no row of the sizes above takes more than a few seconds. Each
+as "timeout" and the group goes on from the next row in a new one. Each row is timed once alone
+first; where that took over a quarter of a second it is timed once more (the first call of a
+large result may meet the system clearing fresh pages, on either side, and on a virtual machine
+that can take ten times the work) and the lesser is the row's time, repeated as any row's where
+it is under a quarter of a second; a run of repetitions that took as long is not repeated (past
+the first two), so no row of the sizes above takes more than a few seconds. Each
 side's time of each row is appended to the --out file as it is measured (default a file in a
 scratch directory); given the file of an unfinished run, the table runs only the rows it lacks.
 The header gives the machine's load before and after.
@@ -236,7 +241,8 @@ def check_coverage():
 def workloads():
     if table:
         for row in table_rows():
-            if not wanted or row[0].split()[0] in wanted:
+            # A builtin's name takes all its rows; a row's whole name ("abs 1e6") that row alone.
+            if not wanted or row[0].split()[0] in wanted or row[0] in wanted:
                 yield row
         return
     for line in WORKLOADS.strip().splitlines():
@@ -244,8 +250,18 @@ def workloads():
         if not wanted or name in wanted:
             yield name, int(reps), vm, np_
 
-# A run (of all repetitions) longer than this many seconds is not repeated.
+# A run (of all repetitions) longer than this many seconds is not repeated, but for the first:
+# its first calls may be those whose results first need fresh memory (a kept result is handed
+# back from the second or third on), which on a virtual machine took ten times the work, so
+# that one slow run made the row's time (ceil of 10^7 at 50-60 ms against 8 in one table of
+# three).
 REPEAT_BELOW = 0.25
+# Runs go on past --runs until the row's repetitions have taken this many seconds, at most
+# MAX_RUNS of them: the same time on either side. A small row's run of a few milliseconds met
+# another process's time on the processor or its caches often enough that the best of a few
+# runs swung by a fifth from one table to the next.
+RUNS_FOR_SECONDS = 0.1
+MAX_RUNS = 100
 
 def velmo_script(out, rows):
     setup = TABLE_SETUP_VM.format(**SIZES) if table else SETUP_VM
@@ -256,13 +272,14 @@ def velmo_script(out, rows):
         # One call first, which is the time where it took longer than a run may.
         timed = ("lb_t0 = clock(); lb_s = %s; lb_best = clock() - lb_t0; lb_go = lb_best < %g; "
                  "if !lb_go, lb_s = 0; lb_t0 = clock(); lb_s = %s; lb_d = clock() - lb_t0; "
-                 "if lb_d < lb_best, lb_best = lb_d; end; end; "
-                 "for lb_r = 1:%d, if lb_go, lb_t0 = clock(); "
-                 "for lb_k = 1:%d, lb_s = %s; end; lb_d = clock() - lb_t0; lb_go = lb_d < %g; "
-                 "lb_d = lb_d / %d; if lb_d < lb_best, lb_best = lb_d; end; end; end; "
+                 "if lb_d < lb_best, lb_best = lb_d; end; lb_go = lb_best < %g; end; "
+                 "lb_r = 0; lb_spent = 0; "
+                 "while lb_go && (lb_r < %d || lb_spent < %g) && lb_r < %d, lb_r = lb_r + 1; lb_t0 = clock(); "
+                 "for lb_k = 1:%d, lb_s = %s; end; lb_d = clock() - lb_t0; lb_spent = lb_spent + lb_d; "
+                 "lb_go = lb_r < 2 || lb_d < %g; lb_d = lb_d / %d; if lb_d < lb_best, lb_best = lb_d; end; end; "
                  'fprintf(lb_f, "%s %%.6f\\n", lb_best * 0.001); lb_s = 0;'
-                 % (expr, REPEAT_BELOW * 1e6, expr, runs, reps, expr, REPEAT_BELOW * 1e6, reps,
-                    ("velmo " if table else "") + name))
+                 % (expr, REPEAT_BELOW * 1e6, expr, REPEAT_BELOW * 1e6, runs, RUNS_FOR_SECONDS * 1e6, MAX_RUNS,
+                    reps, expr, REPEAT_BELOW * 1e6, reps, ("velmo " if table else "") + name))
         if table:
             # Each row is appended as it ends, so that a console ended on a row keeps the rows
             # before it; a row the table's Velmo cannot run is written as NaN rather than ending
@@ -359,17 +376,20 @@ def numpy_group(out, rows):
             "        t0 = time.process_time()\n"
             "        s = %s\n"
             "        best = min(best, time.process_time() - t0)\n"
-            "    for _r in range(%d if best < %g else 0):\n"
+            "    go, done, spent = best < %g, 0, 0.0\n"
+            "    while go and (done < %d or spent < %g) and done < %d:\n"
+            "        done += 1\n"
             "        t0 = time.process_time()\n"
             "        for _k in range(%d): s = %s\n"
             "        d = time.process_time() - t0\n"
+            "        spent += d\n"
+            "        go = done < 2 or d < %g\n"
             "        best = min(best, d / %d)\n"
-            "        if d > %g: break\n"
             "    s = None\n"
             "    out.write('numpy %%s %%f\\n' %% (%r, best * 1000))\n"
             "except Exception:\n"
-            "    out.write('numpy %%s nan\\n' %% %r)" % (expr, REPEAT_BELOW, expr, runs, REPEAT_BELOW, reps, expr,
-                                                        reps, REPEAT_BELOW, name, name))
+            "    out.write('numpy %%s nan\\n' %% %r)" % (expr, REPEAT_BELOW, expr, REPEAT_BELOW, runs, RUNS_FOR_SECONDS,
+                                                        MAX_RUNS, reps, expr, REPEAT_BELOW, reps, name, name))
     def start():
         proc = subprocess.Popen(["taskset", "-c", str(cpu), python, "-c", "\n".join(body)], env=numpy_env(),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -419,16 +439,18 @@ def time_numpy():
     for name, reps, _, expr in workloads():
         body.append(
             "try:\n"
-            "    best = None\n"
-            "    for _r in range(0 if %s else %d):\n"
+            "    best, done, spent = None, 0, 0.0\n"
+            "    while not (%s) and (done < %d or spent < %g) and done < %d:\n"
+            "        done += 1\n"
             "        t0 = time.process_time()\n"
             "        for _k in range(%d): s = %s\n"
-            "        d = (time.process_time() - t0) / %d\n"
-            "        best = d if best is None else min(best, d)\n"
+            "        d = time.process_time() - t0\n"
+            "        spent += d\n"
+            "        best = d / %d if best is None else min(best, d / %d)\n"
             "    s = None\n"
             "    if best is not None: print(%r, best * 1000)\n"
             "except Exception:\n"
-            "    print(%r, 'nan')" % (skip % name, runs, reps, expr, reps, name, name))
+            "    print(%r, 'nan')" % (skip % name, runs, RUNS_FOR_SECONDS, MAX_RUNS, reps, expr, reps, reps, name, name))
     out = subprocess.run(["taskset", "-c", str(cpu), python, "-c", "\n".join(body)],
                          env=numpy_env(), check=True, capture_output=True, text=True).stdout
     return {k: float(v) for k, v in (l.rsplit(" ", 1) for l in out.splitlines())}

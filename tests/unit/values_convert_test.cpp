@@ -117,6 +117,19 @@ TEST_F(ConvertTest, ToIntTruncatesAndWraps) {
   Value* copy = convToIntMat(newIntScalarMat(4));
   EXPECT_EQ(intData(copy)[0], 4);
   EXPECT_EQ(intData(convToIntMat(newStrMatCopy("42")))[0], 42);
+  // A real matrix is converted by vectors and a tail: every place of a vector and of the tail
+  // meets each hostile element, and each element is its scalar rule's.
+  const double hostile[] = {NAN, -NAN, INFINITY, -INFINITY, 0.0, -0.0, 0x1p-1074, -0x1p-1074, -0.99, 0.5,
+                            2147483647.9, 2147483648.0, -2147483648.9, -2147483649.0, 1e300, -7.5, 12345.75};
+  const uint32_t kinds = sizeof hostile / sizeof hostile[0];
+  for (uint32_t n : {1u, 2u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 25u, 4096u + 19u}) {
+    for (uint32_t shift = 0; shift < kinds; ++shift) {
+      Value* x = allocRealMat(n, 1, n);
+      for (uint32_t k = 0; k < n; ++k) x->rdata[k] = hostile[(k + shift) % kinds];
+      const std::vector<int32_t> got = ints(convToIntMat(x));
+      for (uint32_t k = 0; k < n; ++k) ASSERT_EQ(got[k], dbl_to_int32(x->rdata[k])) << "n " << n << " at " << k;
+    }
+  }
   expectConvertError(convToIntMat, newUpperMat(2), "failed to convert real matrix to integer matrix");
   expectConvertError(convToIntMat, newCompScalarMat(1, 2),
                      "failed to convert complex scalar to integer matrix");
