@@ -4,14 +4,16 @@
 source "$(dirname "$0")/common.bash"
 
 # The script's first statement shows a line, so the test knows it runs without waiting a while.
-{ echo '"script running"'; yes 'ee_z = ee_z + 1;' | head -n 1000000; } >"$E2E_DIR/long.vm"
+# Its lines take seconds of processor time, so that on a loaded machine the script is still
+# running when the test's Ctrl-C comes (one of a second's work could end first there).
+{ echo '"script running"'; yes 'ee_z = ee_z + 1; ee_w = sort(rand(1, 300));' | head -n 400000; } >"$E2E_DIR/long.vm"
 start_velmo
 keys "ee_z = 0; run(\"$E2E_DIR/long.vm\")" Enter
 wait_for_line '^ +script running$' "the script's first line"
 screen_text | grep -Eqx '>> ?' && fail "a prompt is drawn while the script runs"
 keys C-c
 wait_for_line '^>> ?$' "the prompt after Ctrl-C"
-keys "[ee_z > 0, ee_z < 1000000]" Enter
+keys "[ee_z > 0, ee_z < 400000]" Enter
 wait_for_line '^ +1 +1$' "the count of the statements that ran"
 exit_velmo
 echo "PASS [$E2E_NAME]"
