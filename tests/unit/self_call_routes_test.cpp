@@ -9,32 +9,36 @@
 
 namespace {
 
-// A sum down a chain of pairs, and a walk of three numbers taking its depth from its first.
+// A sum down a chain of pairs, a walk of three numbers taking its depth from its first, and a
+// recursion of the general route (a text joined refuses the doubles there) running both at its
+// bottom.
 const std::string kScDefine =
     "global.sc_sum = 0; global.sc_sum = function (p) -> s, if #p == 0, s = 0; else s = p#1 + sc_sum(p#2); end; end; "
     "global.sc_walk = 0; global.sc_walk = function (n, a, b) -> r, if n <= 0, r = a - b; "
     "else r = sc_walk(n - 1, b * 0.5, a + n / 3); end; end; "
-    "global.sc_in = function (t, q) -> s, s = sc_sum(q) + #t; end;";
+    "global.sc_down = 0; global.sc_down = function (t, n, q, w) -> s, u = [t, \"x\"]; "
+    "if n == 0, s = sc_sum(q) + sc_walk(w, 1, 2); else s = sc_down(t, n - 1, q, w); end; end;";
 
 class SelfCallRoutesTest : public RouteComparisonTest {};
 
-// Chains and walks one level short of the depth limit, at it and past it, from the console and
-// from a frame of the general route (a text given refuses the doubles there): the answer, or
-// the message of a recursion too deep, the same both ways.
+// Chains and walks at the depth limit and one level past it, from the console and from the
+// bottom of a recursion of the general route, whose frames count towards the limit: the
+// answer, or the message of a recursion too deep, the same both ways.
 TEST_F(SelfCallRoutesTest, TheDepthLimitIsMetAtTheSameLevel) {
-  std::vector<std::string> commands = {kScDefine, "sc_q = (); for sc_k = 1:2044, sc_q = (sc_k / 8, sc_q); end;"};
-  for (int n = 2045; n <= 2047; ++n) {
-    const std::string depth = std::to_string(n);
-    commands.push_back("sc_q = (" + depth + ", sc_q); sprintf(\"%.17g\", sc_sum(sc_q))");
-    commands.push_back("sc_in(\"ab\", sc_q)");
-    commands.push_back("sprintf(\"%.17g\", sc_walk(" + depth + ", 1, 2))");
+  std::vector<std::string> commands = {kScDefine, "sc_q = (); for sc_k = 1:2045, sc_q = (sc_k / 8, sc_q); end;"};
+  for (const char* depth : {"2046", "2047"})
+    commands.push_back(std::string("sc_q = (") + depth + ", sc_q); sprintf(\"%.17g\", sc_sum(sc_q))");
+  commands.push_back("sc_q = (); for sc_k = 1:44, sc_q = (sc_k / 8, sc_q); end;");
+  for (const char* depth : {"45", "46"}) {
+    commands.push_back(std::string("sc_q = (") + depth + ", sc_q); sc_down(\"ab\", 2000, sc_q, 0)");
+    commands.push_back(std::string("sc_down(\"ab\", 2000, (), ") + depth + ")");
   }
   std::vector<std::string> quick = printed(commands, true);
   EXPECT_EQ(quick, printed(commands, false));
   std::string all;
   for (const std::string& line : quick) all += line + "\n";
   EXPECT_NE(all.find("recursion depth is too deep"), std::string::npos) << all;
-  EXPECT_NE(all.find("265339.75"), std::string::npos) << all;  // 2045 + 2046 + 2044 * 2045 / 16
+  EXPECT_NE(all.find("263550.375"), std::string::npos) << all;  // 2046 + 2045 * 2046 / 16
   expectAlikeInDoubles({"sc_q = (); for sc_k = 1:2000, sc_q = (sc_k, sc_q); end; [sc_sum(sc_q), sc_walk(2000, 3, 4)]"},
                        true, kScDefine);
 }
@@ -54,9 +58,9 @@ TEST_F(SelfCallRoutesTest, LevelsStartingRecursionsOfTheirOwn) {
                         "sc_t = 0; for sc_i = 1:3, sc_t = sc_t + sc_outer(sc_n#2) - sc_sum(sc_c); end; sprintf(\"%.17g\", sc_t)"},
                        true, kScNested);
   expectBothRoutesAlike(
-      {{kScNested, "sc_l = (); for sc_k = 1:1890, sc_l = (sc_k, sc_l); end;",
-        "sc_m = (sc_l, ()); for sc_k = 1:150, sc_m = (sc_c, sc_m); end; sc_outer(sc_m)",
-        "sc_m = (sc_l, ()); for sc_k = 1:160, sc_m = (sc_c, sc_m); end; sc_outer(sc_m)",
+      {{kScNested, "sc_l = (); for sc_k = 1:2030, sc_l = (sc_k, sc_l); end;",
+        "sc_m = (sc_l, ()); for sc_k = 1:10, sc_m = (sc_c, sc_m); end; sc_outer(sc_m)",
+        "sc_m = (sc_l, ()); for sc_k = 1:20, sc_m = (sc_c, sc_m); end; sc_outer(sc_m)",
         "sc_m = (); for sc_k = 1:10, sc_m = (sc_c, sc_m); end; sc_outer((sc_c, (sc_l, sc_m)))"},
        {kScNested, "sc_outer((sc_c, (sc_c, ((1, (2, [3, 4])), sc_n))))", "sc_outer((sc_c, (sc_c, (7, sc_n))))",
         "sc_outer((sc_c, (sc_c, (\"ab\", sc_n))))", "sprintf(\"%.17g\", sc_outer(sc_n))"}});
@@ -85,7 +89,7 @@ TEST_F(SelfCallRoutesTest, AReplacementAndACaughtErrorMidRecursion) {
                               "\nsc_q = (); for sc_k = 1:300, sc_q = (sc_k, sc_q); end;\n"
                               "sc_bad = sc_q; for sc_k = 1:150, sc_bad = sc_bad#2; end;\n"
                               "sc_bad = (1, (2, ({v = 1}, sc_bad)));\n"
-                              "sc_deep = sc_q; for sc_k = 1:1800, sc_deep = (sc_k, sc_deep); end;\n"
+
                               "sc_t = 0;\n"
                               "for sc_i = 1:3\n"
                               "  try\n"
@@ -94,7 +98,7 @@ TEST_F(SelfCallRoutesTest, AReplacementAndACaughtErrorMidRecursion) {
                               "    sc_t = sc_t + 1000 + sc_sum(sc_q);\n"
                               "  end\n"
                               "  try\n"
-                              "    sc_t = sc_t + sc_sum(sc_deep);\n"
+                              "    sc_t = sc_t + sc_down(\"ab\", 1990, sc_q, 0);\n"
                               "  catch anything\n"
                               "    sc_t = sc_t + sc_walk(sc_i * 100, sc_t, 1);\n"
                               "  end\n"
