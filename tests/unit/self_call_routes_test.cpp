@@ -21,13 +21,14 @@ const std::string kScDefine =
 
 class SelfCallRoutesTest : public RouteComparisonTest {};
 
-// Chains and walks at the depth limit and one level past it, from the console and from the
-// bottom of a recursion of the general route, whose frames count towards the limit: the
-// answer, or the message of a recursion too deep, the same both ways.
+// Chains and walks at the depth limit, and one level past it, from the bottom of a recursion of
+// the general route, whose frames count towards the limit: the answer, or the message of a
+// recursion too deep, the same both ways.
 TEST_F(SelfCallRoutesTest, TheDepthLimitIsMetAtTheSameLevel) {
-  std::vector<std::string> commands = {kScDefine, "sc_q = (); for sc_k = 1:2045, sc_q = (sc_k / 8, sc_q); end;"};
-  for (const char* depth : {"2046", "2047"})
-    commands.push_back(std::string("sc_q = (") + depth + ", sc_q); sprintf(\"%.17g\", sc_sum(sc_q))");
+  // The deepest chain a sum from the console goes down: one more pair passes the limit (given up
+  // in doubles then at every level the general route takes, it is met below past a recursion).
+  std::vector<std::string> commands = {kScDefine, "sc_q = (2046, ()); for sc_k = 2045:-1:1, sc_q = (sc_k / 8, sc_q); end; "
+                                                  "sprintf(\"%.17g\", sc_sum(sc_q))"};
   commands.push_back("sc_q = (); for sc_k = 1:44, sc_q = (sc_k / 8, sc_q); end;");
   for (const char* depth : {"45", "46"}) {
     commands.push_back(std::string("sc_q = (") + depth + ", sc_q); sc_down(\"ab\", 2000, sc_q, 0)");
@@ -45,8 +46,9 @@ TEST_F(SelfCallRoutesTest, TheDepthLimitIsMetAtTheSameLevel) {
 
 // A recursion down a chain of chains, each level summing its item's chain by a recursion of its
 // own (whose levels lie past the outer one's): lengths whose levels together fit the depth limit
-// and pass it, an item at some depth that is no chain, and a stop by the interrupt at several
-// depths, after which the same sums run again.
+// and pass it, an item at some depth that is no chain (from a loop too, whose statement the
+// general route then runs), and a stop by the interrupt at several depths, after which the same
+// sums run again.
 const std::string kScNested =
     kScDefine + " global.sc_outer = 0; global.sc_outer = function (p) -> s, if #p == 0, s = 0; "
                 "else s = sc_sum(p#1) * 0.5 + sc_outer(p#2) - #p; end; end; "
@@ -63,7 +65,8 @@ TEST_F(SelfCallRoutesTest, LevelsStartingRecursionsOfTheirOwn) {
         "sc_m = (sc_l, ()); for sc_k = 1:20, sc_m = (sc_c, sc_m); end; sc_outer(sc_m)",
         "sc_m = (); for sc_k = 1:10, sc_m = (sc_c, sc_m); end; sc_outer((sc_c, (sc_l, sc_m)))"},
        {kScNested, "sc_outer((sc_c, (sc_c, ((1, (2, [3, 4])), sc_n))))", "sc_outer((sc_c, (sc_c, (7, sc_n))))",
-        "sc_outer((sc_c, (sc_c, (\"ab\", sc_n))))", "sprintf(\"%.17g\", sc_outer(sc_n))"}});
+        "sc_outer((sc_c, (sc_c, (\"ab\", sc_n))))", "sprintf(\"%.17g\", sc_outer(sc_n))",
+        "sc_t = 0; for sc_i = 1:4, sc_t = sc_t * 2 + sc_sum((sc_i, (2, (3, \"\")))) + sc_outer(sc_n); end; sc_t"}});
   const uint64_t polls[] = {2, 40, 700};
   expectInterruptedBothWays(kScNested + " sc_t = 0;", "for sc_i = 1:1e12, sc_t = sc_t + sc_outer(sc_n); end;", polls,
                             [](const Stopped& stopped) {
