@@ -117,31 +117,58 @@ uint64_t runsMade = 0;
 // within the stack too). Made once and kept from run to run; the system gives its pages as they
 // are first touched, so what a run never reaches costs nothing.
 constexpr size_t kWindowStackRegs = kScalarMaxRegs + size_t{MAX_FUNC_DEPTH + 1} * kScalarBodyRegs;
+}  // namespace
+
+// A call a body makes of itself, run by the same runner: the callee's registers are the next
+// window and the runner goes on at its first operation, where a machine call of the runner
+// would take a machine frame a level (hundreds of bytes) and, once a recursion is deeper than
+// the processor's record of returns, a mispredicted return each. What the caller goes on with
+// at the callee's end, and the stand-ins of the callee's lists, are kept here, a record a level
+// of such calls, in a stack of the run's made with its registers'.
+struct ScalarSelfFrame {
+  const ScalarOp* call;         // the caller's call operation, whose dst takes the result
+  double* regs;                 // the caller's registers
+  Variable* const* containers;  // the caller's lists
+  Variable lists[2];            // the callee's, pointed at by own
+  Variable* own[2];
+};
+
+namespace {
+// A record for each level of calls the depth limit lets a run make.
+constexpr size_t kSelfFrameStack = size_t{MAX_FUNC_DEPTH} + 1;
 // A stack for each run alive: runs do not start one another, but should one start while another
 // runs, it has a stack of its own, since where the other's calls have reached is known only to
 // them.
 struct RegisterWindows {
   uint32_t runsAlive = 0;
   std::vector<double*> stacks;
+  std::vector<ScalarSelfFrame*> selfFrames;  // beside each stack of registers
   RegisterWindows() = default;
   RegisterWindows(const RegisterWindows&) = delete;
   RegisterWindows& operator=(const RegisterWindows&) = delete;
   ~RegisterWindows() {
     for (double* stack : stacks) std::free(stack);
+    for (ScalarSelfFrame* frames : selfFrames) std::free(frames);
   }
 };
 RegisterWindows registerWindows;
 
-// The stack of the run that starts now, made where it is not there yet.
-[[gnu::noinline]] double* windowsOfNewRun(uint32_t nesting) {
+// The stacks of the run that starts now, made where they are not there yet.
+[[gnu::noinline]] void windowsOfNewRun(uint32_t nesting) {
   RegisterWindows& w = registerWindows;
   while (w.stacks.size() <= nesting) {
     w.stacks.reserve(w.stacks.size() + 1);
+    w.selfFrames.reserve(w.stacks.size() + 1);
     void* made = std::malloc(kWindowStackRegs * sizeof(double));
     if (!made) allocFailed(kWindowStackRegs * sizeof(double));
+    void* frames = std::malloc(kSelfFrameStack * sizeof(ScalarSelfFrame));
+    if (!frames) {
+      std::free(made);
+      allocFailed(kSelfFrameStack * sizeof(ScalarSelfFrame));
+    }
     w.stacks.push_back(static_cast<double*>(made));
+    w.selfFrames.push_back(static_cast<ScalarSelfFrame*>(frames));
   }
-  return w.stacks[nesting];
 }
 
 // The window of a body called by program p, whose registers are `regs`: just past them.
@@ -209,7 +236,9 @@ inline ScalarProgram* calleeOrGiveUp(ScalarProgram* p, ScalarCall& c, const Scal
 ScalarRun::ScalarRun() : number(++runsMade) {
   RegisterWindows& w = registerWindows;
   const uint32_t nesting = w.runsAlive;
-  firstWindow = nesting < w.stacks.size() ? w.stacks[nesting] : windowsOfNewRun(nesting);
+  if (nesting >= w.stacks.size()) [[unlikely]] windowsOfNewRun(nesting);
+  firstWindow = w.stacks[nesting];
+  selfTop = w.selfFrames[nesting];
   ++w.runsAlive;
 }
 
@@ -704,7 +733,19 @@ namespace {
   const ScalarOp* o = ops;
   size_t k;
   double last = 0;
+  // How many calls of p by itself this runner has entered and not yet left (ScalarSelfFrame).
+  uint32_t selfLevels = 0;
 #define NEXT() goto* kCode[(++o)->code]
+// Where the run cannot go on: the operation it stopped at, or, inside a call of p by itself, the
+// first such call's, as each caller's call would have stopped in turn.
+#define STOP(at)                       \
+  do {                                 \
+    if (selfLevels) [[unlikely]] {     \
+      (void)(at);                      \
+      goto leaveSelfCalls;             \
+    }                                  \
+    return (at);                       \
+  } while (0)
 #define TAKE()                                    \
   do {                                            \
     if (o->x) pollInterrupt(); /* a jump back */  \
@@ -735,18 +776,18 @@ namespace {
   JUMP_IF(jf_##name##_a, !compareScalars(op, last, regs[o->b]))
 #define LOAD1(label, X)                                    \
   label:                                                   \
-  if (!position(run.views[o->x], X, &k)) return o;         \
+  if (!position(run.views[o->x], X, &k)) STOP(o);         \
   SET(run.views[o->x].data[k]);
 #define LOAD2(label, X, Y)                                 \
   label:                                                   \
-  if (!position(run.views[o->x], X, Y, &k)) return o;      \
+  if (!position(run.views[o->x], X, Y, &k)) STOP(o);      \
   SET(run.views[o->x].data[k]);
 // A store just past the end of a vector grows it first, where the region may.
 #define STORE1(label, X, V)                                                 \
   label:                                                                    \
   if (!position(run.views[o->x], X, &k)) [[unlikely]] {                     \
     if (appendInPlace(run.views[o->x], X, V)) NEXT();                       \
-    if (!run.grow || !run.grow(run, o->x, X)) return o;                     \
+    if (!run.grow || !run.grow(run, o->x, X)) STOP(o);                     \
     k = static_cast<size_t>(X) - 1;                                         \
   }                                                                         \
   run.views[o->x].data[k] = V;                                              \
@@ -754,7 +795,7 @@ namespace {
   NEXT();
 #define STORE2(label, V)                                                    \
   label:                                                                    \
-  if (!position(run.views[o->x], regs[o->a], regs[o->b], &k)) return o;    \
+  if (!position(run.views[o->x], regs[o->a], regs[o->b], &k)) STOP(o);    \
   run.views[o->x].data[k] = V;                                              \
   run.views[o->x].written = true;                                           \
   NEXT();
@@ -836,10 +877,10 @@ nexts:
   o = within(last, regs[o->a], regs[o->b]) ? ops + o->aux + 1 : ops + ops[o->aux].aux;
   goto* kCode[o->code];
 bounds:
-  if (!bound(regs[o->a]) || !bound(regs[o->b])) return o;
+  if (!bound(regs[o->a]) || !bound(regs[o->b])) STOP(o);
   NEXT();
 steps:
-  if (!bound(regs[o->a]) || !bound(regs[o->b]) || !bound(regs[o->c]) || regs[o->c] == 0) return o;
+  if (!bound(regs[o->a]) || !bound(regs[o->b]) || !bound(regs[o->c]) || regs[o->c] == 0) STOP(o);
   SET(countingLoopEnd(regs[o->a], regs[o->b], regs[o->c]));
   LOAD1(load1, regs[o->a])
   LOAD1(load1_a, last)
@@ -857,25 +898,25 @@ dim: {
 }
 ifload: {
   double d;
-  if (!readItemField(run.containers[o->x], regs[o->a], itemFields[o->c], &d)) return o;
+  if (!readItemField(run.containers[o->x], regs[o->a], itemFields[o->c], &d)) STOP(o);
   SET(d);
 }
 ifstore:
-  if (!writeItemField(run.containers[o->x], regs[o->a], itemFields[o->c], regs[o->b])) return o;
+  if (!writeItemField(run.containers[o->x], regs[o->a], itemFields[o->c], regs[o->b])) STOP(o);
   NEXT();
 icall: {
   double r;
-  if (!callItemMethod(p, o, regs, run, &r)) return o;
+  if (!callItemMethod(p, o, regs, run, &r)) STOP(o);
   SET(r);
 }
 pcall: {
   double r;
-  if (!callParentMethod(p, o, regs, run, &r)) return o;
+  if (!callParentMethod(p, o, regs, run, &r)) STOP(o);
   SET(r);
 }
 fn: {
   double r;
-  if (!applyScalarFunction(o->x, regs[o->a], &r)) return o;
+  if (!applyScalarFunction(o->x, regs[o->a], &r)) STOP(o);
   SET(r);
 }
 fload:
@@ -887,22 +928,22 @@ llen:
   SET(static_cast<double>(run.containers[o->x]->value->len));
 ltake: {
   double d;
-  if (!takeFromList(run.containers[o->x], o->b != 0, &d, run.ans)) return o;
+  if (!takeFromList(run.containers[o->x], o->b != 0, &d, run.ans)) STOP(o);
   SET(d);
 }
 lset:
   if (writeListItemInPlace(run.containers[o->x], regs[o->a], regs[o->c], run.recordsHeld)) [[likely]]
     NEXT();
-  if (!writeListItem(run.containers[o->x], regs[o->a], regs[o->c], run.recordsHeld)) return o;
+  if (!writeListItem(run.containers[o->x], regs[o->a], regs[o->c], run.recordsHeld)) STOP(o);
   NEXT();
 lget2: {
   double d;
-  if (!readNestedListItem(run.containers[o->x], regs[o->a], regs[o->b], &d)) return o;
+  if (!readNestedListItem(run.containers[o->x], regs[o->a], regs[o->b], &d)) STOP(o);
   SET(d);
 }
 lget: {
   double d;
-  if (!readListItem(run.containers[o->x], regs[o->a], &d)) return o;
+  if (!readListItem(run.containers[o->x], regs[o->a], &d)) STOP(o);
   SET(d);
 }
 lput:
@@ -910,23 +951,23 @@ lput:
   NEXT();
 hget: {
   double d;
-  if (!readTableEntry(run.containers[o->x], regs[o->a], &d)) return o;
+  if (!readTableEntry(run.containers[o->x], regs[o->a], &d)) STOP(o);
   SET(d);
 }
 hgett: {
   double d;
-  if (!readTableText(run.containers[o->x], inputObject(regs[o->a]), &d)) return o;
+  if (!readTableText(run.containers[o->x], inputObject(regs[o->a]), &d)) STOP(o);
   SET(d);
 }
 hdim: {
   double d;
-  if (!measureTableEntry(run.containers[o->x], inputObject(regs[o->a]), o->b, &d)) return o;
+  if (!measureTableEntry(run.containers[o->x], inputObject(regs[o->a]), o->b, &d)) STOP(o);
   SET(d);
 }
 ghget: {
   // Looked up at each read: a call between two reads may have replaced the table.
   double d;
-  if (!readTableNumber(getGv(static_cast<int>(regs[o->b])), regs[o->a], &d)) return o;
+  if (!readTableNumber(getGv(static_cast<int>(regs[o->b])), regs[o->a], &d)) STOP(o);
   SET(d);
 }
 hput:
@@ -936,21 +977,21 @@ sput:
   changeSetMember(run.containers[o->x], regs[o->a], o->b == 0, o->c ? run.ans : nullptr);
   NEXT();
 hlist:
-  if (!assignTableList(run.containers[o->x], run.containers[o->b], inputObject(regs[o->a]))) return o;
+  if (!assignTableList(run.containers[o->x], run.containers[o->b], inputObject(regs[o->a]))) STOP(o);
   NEXT();
 elen: {
   const Value* l = run.containers[o->x]->value;
-  if (!isList(l)) return o;
+  if (!isList(l)) STOP(o);
   SET(static_cast<double>(l->len));
 }
 hpair:
-  if (!assignTablePair(run.containers[o->x], run.containers[o->b], regs[o->a])) return o;
+  if (!assignTablePair(run.containers[o->x], run.containers[o->b], regs[o->a])) STOP(o);
   NEXT();
 shas:
   SET(setHoldsNumber(xsetOf(run.containers[o->x]->value), regs[o->a]) ? 1.0 : 0.0);
 ghput:
   if (!writeGlobalTableEntry(static_cast<int>(regs[o->b]), regs[o->a], regs[o->c], run)) [[unlikely]]
-    return logFullOrStop(p, o, run);
+    STOP(logFullOrStop(p, o, run));
   NEXT();
 stmt:
   // What the statements before wrote stays whatever comes: the log holds one statement's writes.
@@ -961,26 +1002,26 @@ stmt:
 gput: {
   const int index = static_cast<int>(regs[o->a]);
   if (!writeMadeGlobal(run.writes, index, regs[o->c]) && !writeGlobalNumber(index, regs[o->c], run)) [[unlikely]]
-    return logFullOrStop(p, o, run);
+    STOP(logFullOrStop(p, o, run));
   NEXT();
 }
 lval: {
   Value* item;
-  if (!readListRecord(run.containers[o->x], regs[o->a], &item)) return o;
+  if (!readListRecord(run.containers[o->x], regs[o->a], &item)) STOP(o);
   SET(objectInput(item));
 }
 rnum: {
   const Value* v = inputObject(regs[o->a]);
-  if (v->l2type != L2_REAL_SCALAR) return o;
+  if (v->l2type != L2_REAL_SCALAR) STOP(o);
   SET(v->rdata[0]);
 }
 rhget: {
   double d;
-  if (!readTableNumber(inputObject(regs[o->b]), regs[o->a], &d)) return o;
+  if (!readTableNumber(inputObject(regs[o->b]), regs[o->a], &d)) STOP(o);
   SET(d);
 }
 rkind:
-  if (!realDomainDecides(inputObject(regs[o->a])->l2type)) return o;
+  if (!realDomainDecides(inputObject(regs[o->a])->l2type)) STOP(o);
   NEXT();
   JUMP_IF(jt_real, inRealDomain(inputObject(regs[o->a])))
   JUMP_IF(jf_real, !inRealDomain(inputObject(regs[o->a])))
@@ -994,15 +1035,15 @@ ofload: {
   double d;
   if (run.sortRows) [[unlikely]] {
     const auto* row = reinterpret_cast<const ScalarSortRow*>(inputObject(regs[o->a]));
-    if (!(row->present >> o->c & 1)) return o;
+    if (!(row->present >> o->c & 1)) STOP(o);
     SET(row->fields()[o->c]);
   }
-  if (!readObjectField(inputObject(regs[o->a]), itemFields[o->c].symbol, &d)) return o;
+  if (!readObjectField(inputObject(regs[o->a]), itemFields[o->c].symbol, &d)) STOP(o);
   SET(d);
 }
 ofval: {
   Value* f = objectFieldRecord(inputObject(regs[o->a]), itemFields[o->c].symbol);
-  if (!f) return o;
+  if (!f) STOP(o);
   SET(objectInput(f));
 }
   JUMP_IF(jt_kind, inputObject(regs[o->a])->l2type == o->c)
@@ -1011,23 +1052,23 @@ fn2:
   SET(extremeOf(o->x, regs[o->a], regs[o->b]));
 gload1: {
   double d;
-  if (!readGlobalElement(static_cast<int>(regs[o->b]), regs[o->a], &d)) return o;
+  if (!readGlobalElement(static_cast<int>(regs[o->b]), regs[o->a], &d)) STOP(o);
   SET(d);
 }
 gload2: {
   double d;
-  if (!readGlobalElement(static_cast<int>(regs[o->c]), regs[o->a], regs[o->b], &d)) return o;
+  if (!readGlobalElement(static_cast<int>(regs[o->c]), regs[o->a], regs[o->b], &d)) STOP(o);
   SET(d);
 }
 gstore1:
   if (writeGlobalElementAgain(static_cast<int>(regs[o->b]), regs[o->a], regs[o->c], o->x != 0, run)) [[likely]]
     NEXT();
   if (!writeGlobalElement(static_cast<int>(regs[o->b]), regs[o->a], regs[o->c], o->x != 0, run)) [[unlikely]]
-    return logFullOrStop(p, o, run);
+    STOP(logFullOrStop(p, o, run));
   NEXT();
 gload: {
   double d;
-  if (!readGlobalNumber(static_cast<int>(regs[o->a]), &d)) return o;
+  if (!readGlobalNumber(static_cast<int>(regs[o->a]), &d)) STOP(o);
   SET(d);
 }
 // After the others, so that the labels before it keep the places they had.
@@ -1038,12 +1079,12 @@ mark2:
 call: {
   ScalarCall& c = p->calls()[o->x];
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
-  if (!q) [[unlikely]] return o;
+  if (!q) [[unlikely]] STOP(o);
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
   bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
   if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
       !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
-    return o;
+    STOP(o);
   if (partial) placeArguments(run.callees[o->x], in);
   double r[kScalarMaxOutputs];  // as many as any body leaves, though this one takes one
   double* const* caller = run.fields;
@@ -1053,6 +1094,28 @@ call: {
     run.receiver = run.callees[o->x].receiver;
   }
   double* const window = calleeWindow(p, regs);
+  if (q == p && readsListsAlone(p) && p->nout == 1 && c.kind != kCallMember && !partial) [[likely]] {
+    // The body calling itself: its next level runs here (ScalarSelfFrame), with the tests and
+    // steps runBody takes.
+    if (run.depth + 1 >= MAX_FUNC_DEPTH) [[unlikely]] STOP(o);
+    ScalarSelfFrame* const f = run.selfTop;
+    if (p->ncontainers && !makeListStandIns(p, in, f->lists, f->own)) [[unlikely]] STOP(o);
+    f->call = o;
+    f->regs = regs;
+    f->containers = run.containers;
+    if (p->ncontainers) run.containers = f->own;
+    run.selfTop = f + 1;
+    ++selfLevels;
+    ++run.depth;
+    regs = window;
+    regs[1] = in[0];
+    if (p->nin > 1) regs[2] = in[1];
+    if (p->nin > 2) regs[3] = in[2];
+    moveFew(regs + p->nvars, p->consts(), p->nconsts);
+    pollInterrupt();
+    o = ops;
+    goto* kCode[o->code];
+  }
   Variable lists[2];
   Variable* own[2];
   Variable* const* callerContainers = run.containers;
@@ -1067,19 +1130,19 @@ call: {
     run.containers = callerContainers;
   }
   run.fields = caller;
-  if (!done) [[unlikely]] return o;
+  if (!done) [[unlikely]] STOP(o);
   SET(r[0]);
 }
 callm: {
   // The outputs straight into the registers from dst on, where the statement takes them.
   ScalarCall& c = p->calls()[o->x];
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
-  if (!q) [[unlikely]] return o;
+  if (!q) [[unlikely]] STOP(o);
   double in[3] = {regs[o->a], regs[o->b], regs[o->c]};
   bool partial = c.kind == kCallVariable && run.callees[o->x].partial;
   if ((c.valArgs | q->valInputs | q->matInputs | q->listInputs | run.passedRecords) &&
       !argumentsFit(p, q, c, o, partial, in, run)) [[unlikely]]
-    return o;
+    STOP(o);
   if (partial) placeArguments(run.callees[o->x], in);
   double* const* caller = run.fields;
   // A member call is a loop region's, whose receiver no one reads after: it is not put back.
@@ -1102,24 +1165,46 @@ callm: {
     run.containers = callerContainers;
   }
   run.fields = caller;
-  if (!done) [[unlikely]] return o;
+  if (!done) [[unlikely]] STOP(o);
   last = regs[o->dst];
   NEXT();
 }
 calln: {
   ScalarCall& c = p->calls()[o->x];
   ScalarProgram* q = calleeOrGiveUp(p, c, run, o->x, regs);
-  if (!q) [[unlikely]] return o;
+  if (!q) [[unlikely]] STOP(o);
   double r[kScalarMaxOutputs];
   if (q->valInputs || q->matInputs || q->listInputs || (run.passedRecords && !rowPassesFit(p, q, o->b))) [[unlikely]]
-    return o;
+    STOP(o);
   double* const window = calleeWindow(p, regs);
   bool done = enterBodyN(q, window, regs + o->a, r, run);
-  if (!done) [[unlikely]] return o;
+  if (!done) [[unlikely]] STOP(o);
   SET(r[0]);
+}
+ret:
+  if (selfLevels) {
+    // The end of a call of p by itself: its caller goes on after its call with the result.
+    const double result = regs[0];
+    ScalarSelfFrame* const f = --run.selfTop;
+    --selfLevels;
+    --run.depth;
+    regs = f->regs;
+    run.containers = f->containers;
+    o = f->call;
+    SET(result);
+  }
+  return o;
+leaveSelfCalls: {
+  // Every call of p by itself gives up, down to the first, whose caller's call stops.
+  run.depth -= selfLevels;
+  run.selfTop -= selfLevels;
+  const ScalarSelfFrame* const first = run.selfTop;
+  run.containers = first->containers;
+  return first->call;
 }
 end:
   return o;
+#undef STOP
 #undef NEXT
 #undef TAKE
 #undef SET

@@ -51,6 +51,7 @@ struct ScalarCallee {
 };
 
 struct ScalarRun;
+struct ScalarSelfFrame;
 struct KeptAns;
 // Grows matrix `mat` of a region for a store at the position x past its end, as the general
 // route's store would grow it, and sets its view again; false, with nothing changed, when the
@@ -164,6 +165,9 @@ struct ScalarRun {
   // The start of the stack of registers of the run's programs (scalar_runner.cpp), where the first
   // program's registers go.
   double* firstWindow;
+  // The next free record of the run's stack of calls a body makes of itself, run by the same
+  // runner rather than by a machine call of its own (scalar_runner.cpp).
+  ScalarSelfFrame* selfTop;
   ScalarRun();
   ~ScalarRun() { scalarRunEnded(); }
   ScalarRun(const ScalarRun&) = delete;
