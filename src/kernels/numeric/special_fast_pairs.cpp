@@ -5,7 +5,6 @@
 #include <numbers>
 #include <bit>
 #include <cmath>
-#include <vector>
 #include "kernels/elements/vector_math.h"
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/piece_lanes.h"
@@ -349,21 +348,30 @@ void besselYnFastMap(int order, const double* x, double* out, size_t n) {
     for (size_t k = 0; k < n; ++k) out[k] = yn_func(x[k], order);
     return;
   }
-  std::vector<double> y1(n);
-  specialFastMap(FastSpecial::Y0, x, out, n);
-  specialFastMap(FastSpecial::Y1, x, y1.data(), n);
   const double sign = (order < 0 && (target & 1)) ? -1.0 : 1.0;
-  for (size_t k = 0; k < n; ++k) {
-    const double v = x[k];
-    double prev = out[k], cur = y1[k];
+  // Y0 and Y1 a block at a time, so that both stay in the first-level cache for the recurrence,
+  // which steps every element of the block together (a loop the compiler vectorises, the
+  // element's own operations in the same order).
+  constexpr size_t kYnBlock = 512;
+  double cur[kYnBlock];
+  for (size_t b = 0; b < n; b += kYnBlock) {
+    const size_t m = n - b < kYnBlock ? n - b : kYnBlock;
+    const double* v = x + b;
+    double* prev = out + b;
+    specialFastMap(FastSpecial::Y0, v, prev, m);
+    specialFastMap(FastSpecial::Y1, v, cur, m);
     for (long long j = 1; j < target; ++j) {
-      const double next = (2.0 * static_cast<double>(j) / v) * cur - prev;
-      prev = cur;
-      cur = next;
+      const double twice = 2.0 * static_cast<double>(j);
+      for (size_t k = 0; k < m; ++k) {
+        const double next = (twice / v[k]) * cur[k] - prev[k];
+        prev[k] = cur[k];
+        cur[k] = next;
+      }
     }
     // The recurrence's -infinities past overflow meet as NaN, and x <= 0 or an infinity is the
     // routine's to answer.
-    out[k] = v > 0 && v < HUGE_VAL && std::isfinite(cur) ? sign * cur : yn_func(v, order);
+    for (size_t k = 0; k < m; ++k)
+      prev[k] = v[k] > 0 && v[k] < HUGE_VAL && std::isfinite(cur[k]) ? sign * cur[k] : yn_func(v[k], order);
   }
 }
 
