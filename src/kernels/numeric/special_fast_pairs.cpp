@@ -71,6 +71,13 @@ struct PairForm {
   static double inner(const PairPiece& p, int j) { return p.c[j + 1]; }
 };
 
+// a where pick holds, else b, chosen by a mask of the addresses: the compiler makes a branch of
+// the plain choice.
+inline const PairPiece* pickPiece(bool pick, const PairPiece* a, const PairPiece* b) {
+  const uintptr_t mask = -static_cast<uintptr_t>(pick);
+  return reinterpret_cast<const PairPiece*>((reinterpret_cast<uintptr_t>(a) & mask) | (reinterpret_cast<uintptr_t>(b) & ~mask));
+}
+
 // The arrays go through the forms a block at a time, whose polynomials fit on the stack.
 constexpr size_t kBlock = 256;
 
@@ -256,20 +263,24 @@ PIECE_LANES_INLINE void ellipticBlock(const double* x, double* out, size_t n) {
     pieceIndices(kEllpkLogFactor, at, factor, n);
   }
   for (size_t k = 0; k < n; ++k) {
-    // The logarithmic forms' second polynomials are written always and counted where needed.
+    // The logarithmic forms' second polynomials are written always and counted where needed;
+    // the form is chosen by a mask, where a branch would be mispredicted over scattered points.
     const bool small = at[k] < 0.25;
-    piece[k] = small ? (kE ? &kEllpeLog[logarithmic[k]] : &kEllpkLog[logarithmic[k]])
-                     : (kE ? &kEllpe[plain[k]] : &kEllpk[plain[k]]);
+    piece[k] = pickPiece(small, kE ? &kEllpeLog[logarithmic[k]] : &kEllpkLog[logarithmic[k]],
+                         kE ? &kEllpe[plain[k]] : &kEllpk[plain[k]]);
     piece[n + logs] = kE ? &kEllpeLogFactor[factor[k]] : &kEllpkLogFactor[factor[k]];
     at[n + logs] = at[k];
     logged[logs] = static_cast<unsigned short>(k);
     logs += small;
   }
   piece_lanes::all<PairForm, W>(piece, at, value, n + logs);
+  // The logarithms through the lanes that give the C library's own.
+  double logarithm[kBlock];
+  logLanes(at + n, logarithm, logs);
   for (size_t j = 0; j < logs; ++j) {
     const size_t k = logged[j];
     const double p = at[k], factor = value[n + j];
-    value[k] = value[k] - std::log(p) * (kE ? p * factor : factor);
+    value[k] = value[k] - logarithm[j] * (kE ? p * factor : factor);
   }
   for (size_t k = 0; k < n; ++k)
     out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? value[k] : kE ? cephes::ellpe(x[k]) : cephes::ellpk(x[k]);

@@ -1,5 +1,6 @@
 // The special-function library: real routines over Boost.Math and our own code.
 #include "kernels/special/cephes.h"
+#include "kernels/special/carlson_rf_lanes.h"
 #include "kernels/special/cephes_large.h"
 #include "kernels/special/incbet_form.h"
 #include "kernels/special/two_double.h"
@@ -633,6 +634,54 @@ double ellik(double phi, double m) {
     f += 2 * r.whole * ellpk(1 - m);
   }
   return f;
+}
+
+void ellikMap(double m, const double* phi, double* out, size_t n) {
+  // A stretch's elements in the general case of R_F gathered for the lanes; every other element
+  // as ellik gives it alone, and K(m) of the whole half-turns worked out once.
+  constexpr size_t kStretch = 256;
+  double c2[kStretch], d2[kStretch], s[kStretch], whole[kStretch], rf[kStretch];
+  size_t place[kStretch];
+  double complete = kNaN;
+  bool completeKnown = false;
+  for (size_t b = 0; b < n; b += kStretch) {
+    const size_t e = n - b < kStretch ? n : b + kStretch;
+    size_t gathered = 0;
+    for (size_t k = b; k < e; ++k) {
+      const double p = phi[k];
+      if (std::isnan(p) || std::isnan(m) || m == 0 || std::isinf(p)) {
+        out[k] = ellik(p, m);
+        continue;
+      }
+      const Reduced r = reduceAmplitude(p, m);
+      c2[gathered] = r.c2;
+      d2[gathered] = r.d2;
+      s[gathered] = r.s;
+      whole[gathered] = r.whole;
+      place[gathered++] = k;
+    }
+    carlsonRFApart(c2, d2, 1, rf, gathered);
+    for (size_t i = 0; i < gathered; ++i) {
+      const size_t k = place[i];
+      if (d2[i] < 0) {
+        out[k] = kNaN;
+        continue;
+      }
+      double f = s[i] * (rf[i] == rf[i] ? rf[i] : carlsonRF(c2[i], d2[i], 1));
+      if (whole[i] != 0) {
+        if (m > 1) {
+          out[k] = kNaN;
+          continue;
+        }
+        if (!completeKnown) {
+          complete = ellpk(1 - m);
+          completeKnown = true;
+        }
+        f += 2 * whole[i] * complete;
+      }
+      out[k] = f;
+    }
+  }
 }
 
 double ellie(double phi, double m) {
