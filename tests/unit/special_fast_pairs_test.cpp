@@ -1,4 +1,4 @@
-// sici, fresnl, airy, ellpk, ellpe, iv, jv, yn, hyperg and hyp2f1 of arrays through their fast forms against the routines
+// sici, fresnl, airy, ellpk, ellpe, ellik, ellie, iv, jv, yn, hyperg and hyp2f1 of arrays through their fast forms against the routines
 // element by element: every element the forms leave (NaN, infinities, zeros, the smallest
 // arguments, those past the forms' range, yn's non-positive ones) bit for bit, the others within the
 // routines' own error; a scalar as the same element of an array, at lengths across the poll block
@@ -317,6 +317,55 @@ TEST_F(SpecialFastPairsTest, HypergByTheSeries) {
     }
     runConsole("sfp_s = " + call + exactNumberText(xs[7]) + ");\n");
     EXPECT_TRUE(::sameBits(topNumber("sfp_s"), got[7])) << "scalar " << call;
+  }
+}
+
+// ellik and ellie of an array take R_F of the elements in its general case several at a time:
+// every element bit for bit as the routine gives it alone, for parameters inside and outside
+// [0, 1] and the special ones, at amplitudes on the turns (where the reduced cosine is nearly 0
+// and the whole half-turns add the complete integral), tiny and huge, NaN and infinite, over a
+// length past the gathered stretch and not a multiple of the arguments in step; a scalar through
+// the routine of one as the array's element; other kinds read as reals, or refused as igam (the
+// same scheme of a parameter and an array) refuses them.
+TEST_F(SpecialFastPairsTest, IncompleteEllipticArraysAsTheRoutine) {
+  const std::vector<double> phis = argumentsWithEdges(
+      -12, 12, 261,
+      {NAN, -NAN, HUGE_VAL, -HUGE_VAL, 0.0, -0.0, 4.9406564584124654e-324, 1e-300, 1e-20, M_PI / 2, -M_PI / 2,
+       std::nextafter(M_PI / 2, 0), M_PI, 3 * M_PI / 2, -5 * M_PI / 2, 1e5, -1e16, 1e17, 1.7976931348623157e308});
+  const struct {
+    const char* name;
+    double (*routine)(double, double);
+  } kinds[] = {{"ellik", cephes::ellik}, {"ellie", cephes::ellie}};
+  for (const auto& kind : kinds) {
+    const std::string name = kind.name;
+    // ellik's routine takes milliseconds an element at a parameter of -infinity: one element of it.
+    runConsole("sfp_k = " + name + "(-inf, [0.5, -0.0]);\n");
+    const std::vector<double> atMinusInf = realElements("sfp_k");
+    ASSERT_EQ(atMinusInf.size(), 2u) << name;
+    EXPECT_TRUE(sameOrBothNaN(atMinusInf[0], kind.routine(0.5, -HUGE_VAL))) << name;
+    EXPECT_TRUE(sameOrBothNaN(atMinusInf[1], kind.routine(-0.0, -HUGE_VAL))) << name;
+    for (double m : {0.5, 0.0, -0.0, 1.0, std::nextafter(1.0, 0.0), -1.0, 0.99, 2.0, 1e-300, -1e10, HUGE_VAL,
+                     static_cast<double>(NAN)}) {
+      const std::string call = name + "(" + exactNumberText(m) + ", ";
+      const std::vector<double> got = mappedElements(call, phis);
+      for (size_t k = 0; k < phis.size(); ++k)
+        EXPECT_TRUE(sameOrBothNaN(got[k], kind.routine(phis[k], m))) << call << exactNumberText(phis[k]);
+      runConsole("sfp_k = " + call + exactNumberText(phis[9]) + ");\n");
+      EXPECT_TRUE(sameOrBothNaN(topNumber("sfp_k"), got[9])) << "scalar " << call;
+    }
+    runConsole("sfp_a = " + name + "(0.5, 1:5); sfp_b = " + name + "(0.5, [1, 2, 3, 4, 5]); sfp_c = " + name +
+               "(0.5, convert([1, 2, 3], \"Z\"));\n");
+    const std::vector<double> range = realElements("sfp_a"), plain = realElements("sfp_b"), whole = realElements("sfp_c");
+    ASSERT_EQ(range.size(), 5u) << name;
+    ASSERT_EQ(whole.size(), 3u) << name;
+    for (size_t k = 0; k < 5; ++k) EXPECT_TRUE(::sameBits(range[k], plain[k])) << name << " " << k;
+    for (size_t k = 0; k < 3; ++k) EXPECT_TRUE(::sameBits(whole[k], plain[k])) << name << " " << k;
+    for (const char* args : {"(0.5, [1 + 2i, 3])", "(1 + 2i, 0.5)", "(0.5)", "(0.5, 1, 2)"}) {
+      std::string refused = commandError(name + args + ";");
+      ASSERT_FALSE(refused.empty()) << name << args;
+      for (size_t at = 0; (at = refused.find(name, at)) != std::string::npos; at += 4) refused.replace(at, name.size(), "igam");
+      EXPECT_EQ(refused, commandError(std::string("igam") + args + ";")) << name << args;
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/piece_lanes.h"
 #include "kernels/special/cephes.h"
+#include "platform/libm_lanes.h"
 
 namespace {
 
@@ -242,28 +243,72 @@ inline double besselPieces(const BesselPiece (&pieces)[N], double a, bool odd) {
   return p.factor * (p.first + p.rest);
 }
 
-inline double j0Form(double x) {
-  double a = std::fabs(x);
-  const bool ok = a <= kJ0Top;
-  a = ok ? a : 1.0;
-  const double r = besselPieces(kJ0Pieces, a, false);
-  return ok ? r : kNaN;
+// A Bessel piece as piece_lanes reads it: t = (a - z) - z's low part, or a^2 less a centre of 0
+// for the form in x^2, the operations of pieceParts in the same order, so the same bits.
+struct BesselLaneForm {
+  static constexpr int kInner = kBesselTerms - 1;
+  static double centre(const BesselPiece& p) { return p.form == 0 ? 0.0 : p.shiftHigh; }
+  static double centreLow(const BesselPiece& p) { return p.form == 0 ? 0.0 : p.shiftLow; }
+  static double first(const BesselPiece& p) { return p.c[0]; }
+  static double low(const BesselPiece& p) { return p.lowOfFirst; }
+  static double inner(const BesselPiece& p, int j) { return p.c[j + 1]; }
+};
+
+// The arrays go through the pieces a block at a time, whose polynomials fit on the stack.
+constexpr size_t kBesselLaneBlock = 256;
+
+// a where pick holds, else b, chosen by their bits: a choice the compiler would make a branch of
+// (mispredicted where the pieces' forms alternate) becomes a mask.
+inline double besselLanePick(bool pick, double a, double b) {
+  const uint64_t mask = -static_cast<uint64_t>(pick);
+  return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & mask) | (std::bit_cast<uint64_t>(b) & ~mask));
 }
 
-inline double j1Form(double x) {
-  double a = std::fabs(x);
-  const bool ok = a >= 0x1p-1000 && a <= kJ1Top;
-  a = ok ? a : 1.0;
-  const double r = besselPieces(kJ1Pieces, a, true);
-  return ok ? (x < 0 ? -r : r) : kNaN;
+// J0, J1, Y0 or Y1 of n <= kBesselLaneBlock elements as besselPieces gives each, NaN where the
+// pieces leave one: a = |x| for J (kOdd for J1, whose sign is given back at the end), a = x for Y,
+// from lowest to top. The pieces by counting the lower bounds each point reaches, bound by bound
+// over the block, then the polynomials eight at a time: one point's Horner chain waits on each
+// step, eight side by side keep the processor's units busy. The loops around them have no branch
+// on where a point falls, which the processor would mispredict over arrays of scattered points.
+template <bool kMagnitude, bool kOdd, int W, int N>
+PIECE_LANES_INLINE void besselLaneBlock(const BesselPiece (&pieces)[N], double lowest, double top, const double* x,
+                                        double* out, size_t n) {
+  static_assert(N >= 2);
+  double a[kBesselLaneBlock], at[kBesselLaneBlock], value[kBesselLaneBlock];
+  long long index[kBesselLaneBlock];
+  const BesselPiece* piece[kBesselLaneBlock];
+  for (size_t k = 0; k < n; ++k) {
+    const double v = kMagnitude ? std::fabs(x[k]) : x[k];
+    a[k] = (v >= lowest) & (v <= top) ? v : lowest;
+  }
+  for (size_t k = 0; k < n; ++k) index[k] = a[k] >= pieces[1].lower;
+  for (int i = 2; i < N; ++i) {
+    const double bound = pieces[i].lower;
+    for (size_t k = 0; k < n; ++k) index[k] += a[k] >= bound;
+  }
+  for (size_t k = 0; k < n; ++k) {
+    piece[k] = &pieces[index[k]];
+    at[k] = besselLanePick(piece[k]->form == 0, a[k] * a[k], a[k]);
+  }
+  piece_lanes::all<BesselLaneForm, W>(piece, at, value, n);
+  for (size_t k = 0; k < n; ++k) {
+    const BesselPiece& p = *piece[k];
+    const double d = (a[k] - p.shiftHigh) - p.shiftLow;
+    const double other = kOdd ? besselLanePick(p.form == 0, a[k], 1.0) : 1.0;
+    const double r = besselLanePick(p.form == 1, d, other) * value[k];
+    const double v = kMagnitude ? std::fabs(x[k]) : x[k];
+    const double withSign = kOdd && x[k] < 0 ? -r : r;
+    out[k] = (v >= lowest) & (v <= top) ? withSign : kNaN;
+  }
 }
 
-template <int N>
-inline double yForm(const BesselPiece (&pieces)[N], double top, double x) {
-  const bool ok = x >= pieces[0].lower && x <= top;
-  const double a = ok ? x : pieces[0].lower;
-  const double r = besselPieces(pieces, a, false);
-  return ok ? r : kNaN;
+template <bool kMagnitude, bool kOdd, int N>
+void besselLanes(const BesselPiece (&pieces)[N], double lowest, double top, const double* x, double* out, size_t n) {
+  path_width::onPathWidth([&](auto w) __attribute__((always_inline)) {
+    for (size_t k = 0; k < n; k += kBesselLaneBlock)
+      besselLaneBlock<kMagnitude, kOdd, decltype(w)::value>(pieces, lowest, top, x + k, out + k,
+                                                            n - k < kBesselLaneBlock ? n - k : kBesselLaneBlock);
+  });
 }
 
 // The modified Bessel functions from 0 to 30 (I) and from 1 to 30 (K): I0 and x I1 in x^2 below 2,
@@ -325,6 +370,39 @@ double y1Log(double x) {
   return (kTwoOverPi * std::log(x) * j1 + x * horner(kY1LogRest, x * x)) - pole;
 }
 
+// Y0 or Y1 (kY1) where their logarithmic forms take the element, from 2^-1000 to the first
+// piece, as y0Log and y1Log give each: a block's such elements gathered, J0 or J1 of them through
+// the lanes and their logarithms through the C library's own lanes, where one at a time each
+// element took a chain of a polynomial, a call and another polynomial.
+template <bool kY1>
+void yLogForms(const double* x, double* out, size_t n) {
+  constexpr double lower = kY1 ? kY1Pieces[0].lower : kY0Pieces[0].lower;
+  size_t place[kBesselLaneBlock];
+  double v[kBesselLaneBlock], j[kBesselLaneBlock], logarithm[kBesselLaneBlock];
+  for (size_t b = 0; b < n; b += kBesselLaneBlock) {
+    const size_t e = n - b < kBesselLaneBlock ? n : b + kBesselLaneBlock;
+    size_t m = 0;
+    for (size_t k = b; k < e; ++k) {
+      v[m] = x[k];
+      place[m] = k;
+      m += (x[k] >= 0x1p-1000) & (x[k] < lower);
+    }
+    if (m == 0) continue;
+    if constexpr (kY1) besselLanes<true, true>(kJ1Pieces, 0x1p-1000, kJ1Top, v, j, m);
+    else besselLanes<true, false>(kJ0Pieces, 0.0, kJ0Top, v, j, m);
+    logLanes(v, logarithm, m);
+    for (size_t i = 0; i < m; ++i) {
+      const double a = v[i];
+      if constexpr (kY1) {
+        const double pole = kTwoOverPi / a + kTwoOverPiTail / a;
+        out[place[i]] = (kTwoOverPi * logarithm[i] * j[i] + a * horner(kY1LogRest, a * a)) - pole;
+      } else {
+        out[place[i]] = kTwoOverPi * logarithm[i] * j[i] + horner(kY0LogRest, a * a);
+      }
+    }
+  }
+}
+
 // K0 and K1 below their first piece: the logarithmic term apart from the entire rest; the
 // scaled ones times exp(x).
 double k0Log(double x, bool scaled) {
@@ -368,14 +446,21 @@ double slowElement(FastSpecial f, double x) {
 void specialFastMap(FastSpecial f, const double* x, double* out, size_t n) {
   // Pieces are picked per element from tables: the compiler's vector loops would need a gather
   // per coefficient, which it does not use for this target (slower than the scalar loads on
-  // the processors it tunes for), so the loop is a scalar one without branches or calls.
+  // the processors it tunes for), so the loop is a scalar one without branches or calls, or for
+  // J and Y the lanes above, which load the coefficients lane by lane.
   switch (f) {
     case FastSpecial::Erf: erfLanes<false>(x, out, n); break;
     case FastSpecial::Erfc: erfLanes<true>(x, out, n); break;
-    case FastSpecial::J0: mapForm(j0Form, x, out, n); break;
-    case FastSpecial::J1: mapForm(j1Form, x, out, n); break;
-    case FastSpecial::Y0: mapForm([](double v) { return yForm(kY0Pieces, kY0Top, v); }, x, out, n); break;
-    case FastSpecial::Y1: mapForm([](double v) { return yForm(kY1Pieces, kY1Top, v); }, x, out, n); break;
+    case FastSpecial::J0: besselLanes<true, false>(kJ0Pieces, 0.0, kJ0Top, x, out, n); break;
+    case FastSpecial::J1: besselLanes<true, true>(kJ1Pieces, 0x1p-1000, kJ1Top, x, out, n); break;
+    case FastSpecial::Y0:
+      besselLanes<false, false>(kY0Pieces, kY0Pieces[0].lower, kY0Top, x, out, n);
+      yLogForms<false>(x, out, n);
+      break;
+    case FastSpecial::Y1:
+      besselLanes<false, false>(kY1Pieces, kY1Pieces[0].lower, kY1Top, x, out, n);
+      yLogForms<true>(x, out, n);
+      break;
     case FastSpecial::I0: mapForm(i0Form<false>, x, out, n); break;
     case FastSpecial::I0e: mapForm(i0Form<true>, x, out, n); break;
     case FastSpecial::I1: mapForm(i1Form<false>, x, out, n); break;
@@ -385,6 +470,15 @@ void specialFastMap(FastSpecial f, const double* x, double* out, size_t n) {
     case FastSpecial::K1: mapForm([](double v) { return kForm<false>(kK1ScaledPieces, v); }, x, out, n); break;
     case FastSpecial::K1e: mapForm([](double v) { return kForm<true>(kK1ScaledPieces, v); }, x, out, n); break;
   }
-  for (size_t k = 0; k < n; ++k)
-    if (out[k] != out[k]) out[k] = slowElement(f, x[k]);
+  // The forms leave few elements as a rule: a stretch is looked through for them in a loop free
+  // of branches (one the compiler vectorises) before any is looked at alone.
+  constexpr size_t kLeftStretch = 64;
+  for (size_t b = 0; b < n; b += kLeftStretch) {
+    const size_t e = n - b < kLeftStretch ? n : b + kLeftStretch;
+    size_t left = 0;
+    for (size_t k = b; k < e; ++k) left += out[k] != out[k];
+    if (!left) continue;
+    for (size_t k = b; k < e; ++k)
+      if (out[k] != out[k]) out[k] = slowElement(f, x[k]);
+  }
 }

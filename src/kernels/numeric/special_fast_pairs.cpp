@@ -5,7 +5,6 @@
 #include <numbers>
 #include <bit>
 #include <cmath>
-#include <vector>
 #include "kernels/elements/vector_math.h"
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/piece_lanes.h"
@@ -71,6 +70,13 @@ struct PairForm {
   static double low(const PairPiece& p) { return p.lowOfFirst; }
   static double inner(const PairPiece& p, int j) { return p.c[j + 1]; }
 };
+
+// a where pick holds, else b, chosen by a mask of the addresses: the compiler makes a branch of
+// the plain choice.
+inline const PairPiece* pickPiece(bool pick, const PairPiece* a, const PairPiece* b) {
+  const uintptr_t mask = -static_cast<uintptr_t>(pick);
+  return reinterpret_cast<const PairPiece*>((reinterpret_cast<uintptr_t>(a) & mask) | (reinterpret_cast<uintptr_t>(b) & ~mask));
+}
 
 // The arrays go through the forms a block at a time, whose polynomials fit on the stack.
 constexpr size_t kBlock = 256;
@@ -257,20 +263,24 @@ PIECE_LANES_INLINE void ellipticBlock(const double* x, double* out, size_t n) {
     pieceIndices(kEllpkLogFactor, at, factor, n);
   }
   for (size_t k = 0; k < n; ++k) {
-    // The logarithmic forms' second polynomials are written always and counted where needed.
+    // The logarithmic forms' second polynomials are written always and counted where needed;
+    // the form is chosen by a mask, where a branch would be mispredicted over scattered points.
     const bool small = at[k] < 0.25;
-    piece[k] = small ? (kE ? &kEllpeLog[logarithmic[k]] : &kEllpkLog[logarithmic[k]])
-                     : (kE ? &kEllpe[plain[k]] : &kEllpk[plain[k]]);
+    piece[k] = pickPiece(small, kE ? &kEllpeLog[logarithmic[k]] : &kEllpkLog[logarithmic[k]],
+                         kE ? &kEllpe[plain[k]] : &kEllpk[plain[k]]);
     piece[n + logs] = kE ? &kEllpeLogFactor[factor[k]] : &kEllpkLogFactor[factor[k]];
     at[n + logs] = at[k];
     logged[logs] = static_cast<unsigned short>(k);
     logs += small;
   }
   piece_lanes::all<PairForm, W>(piece, at, value, n + logs);
+  // The logarithms through the lanes that give the C library's own.
+  double logarithm[kBlock];
+  logLanes(at + n, logarithm, logs);
   for (size_t j = 0; j < logs; ++j) {
     const size_t k = logged[j];
     const double p = at[k], factor = value[n + j];
-    value[k] = value[k] - std::log(p) * (kE ? p * factor : factor);
+    value[k] = value[k] - logarithm[j] * (kE ? p * factor : factor);
   }
   for (size_t k = 0; k < n; ++k)
     out[k] = x[k] >= 0x1p-1022 && x[k] <= 1 ? value[k] : kE ? cephes::ellpe(x[k]) : cephes::ellpk(x[k]);
@@ -349,21 +359,30 @@ void besselYnFastMap(int order, const double* x, double* out, size_t n) {
     for (size_t k = 0; k < n; ++k) out[k] = yn_func(x[k], order);
     return;
   }
-  std::vector<double> y1(n);
-  specialFastMap(FastSpecial::Y0, x, out, n);
-  specialFastMap(FastSpecial::Y1, x, y1.data(), n);
   const double sign = (order < 0 && (target & 1)) ? -1.0 : 1.0;
-  for (size_t k = 0; k < n; ++k) {
-    const double v = x[k];
-    double prev = out[k], cur = y1[k];
+  // Y0 and Y1 a block at a time, so that both stay in the first-level cache for the recurrence,
+  // which steps every element of the block together (a loop the compiler vectorises, the
+  // element's own operations in the same order).
+  constexpr size_t kYnBlock = 512;
+  double cur[kYnBlock];
+  for (size_t b = 0; b < n; b += kYnBlock) {
+    const size_t m = n - b < kYnBlock ? n - b : kYnBlock;
+    const double* v = x + b;
+    double* prev = out + b;
+    specialFastMap(FastSpecial::Y0, v, prev, m);
+    specialFastMap(FastSpecial::Y1, v, cur, m);
     for (long long j = 1; j < target; ++j) {
-      const double next = (2.0 * static_cast<double>(j) / v) * cur - prev;
-      prev = cur;
-      cur = next;
+      const double twice = 2.0 * static_cast<double>(j);
+      for (size_t k = 0; k < m; ++k) {
+        const double next = (twice / v[k]) * cur[k] - prev[k];
+        prev[k] = cur[k];
+        cur[k] = next;
+      }
     }
     // The recurrence's -infinities past overflow meet as NaN, and x <= 0 or an infinity is the
     // routine's to answer.
-    out[k] = v > 0 && v < HUGE_VAL && std::isfinite(cur) ? sign * cur : yn_func(v, order);
+    for (size_t k = 0; k < m; ++k)
+      prev[k] = v[k] > 0 && v[k] < HUGE_VAL && std::isfinite(cur[k]) ? sign * cur[k] : yn_func(v[k], order);
   }
 }
 

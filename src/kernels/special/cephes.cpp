@@ -1,5 +1,6 @@
 // The special-function library: real routines over Boost.Math and our own code.
 #include "kernels/special/cephes.h"
+#include "kernels/special/carlson_rf_lanes.h"
 #include "kernels/special/cephes_large.h"
 #include "kernels/special/incbet_form.h"
 #include "kernels/special/two_double.h"
@@ -634,6 +635,68 @@ double ellik(double phi, double m) {
   }
   return f;
 }
+
+namespace {
+
+// F(phi, m) (kE false) or E(phi, m) of n amplitudes, each element as ellik or ellie gives it alone:
+// a stretch's elements in the general case of R_F gathered for the lanes, every other element
+// through the routine of one, and the complete integral of the whole half-turns worked out once.
+template <bool kE>
+void ellipticIncompleteMap(double m, const double* phi, double* out, size_t n) {
+  constexpr size_t kStretch = 256;
+  double c2[kStretch], d2[kStretch], s[kStretch], whole[kStretch], rf[kStretch];
+  size_t place[kStretch];
+  double complete = kNaN;
+  bool completeKnown = false;
+  // The parameters the routines answer without R_F, or with it alone.
+  const bool alone = std::isnan(m) || m == 0 || (kE && (m == -kInf || m == 1));
+  for (size_t b = 0; b < n; b += kStretch) {
+    const size_t e = n - b < kStretch ? n : b + kStretch;
+    size_t gathered = 0;
+    for (size_t k = b; k < e; ++k) {
+      const double p = phi[k];
+      if (alone || std::isnan(p) || std::isinf(p)) {
+        out[k] = kE ? ellie(p, m) : ellik(p, m);
+        continue;
+      }
+      const Reduced r = reduceAmplitude(p, m);
+      c2[gathered] = r.c2;
+      d2[gathered] = r.d2;
+      s[gathered] = r.s;
+      whole[gathered] = r.whole;
+      place[gathered++] = k;
+    }
+    carlsonRFApart(c2, d2, 1, rf, gathered);
+    for (size_t i = 0; i < gathered; ++i) {
+      const size_t k = place[i];
+      if (d2[i] < 0) {
+        out[k] = kNaN;
+        continue;
+      }
+      const double f = rf[i] == rf[i] ? rf[i] : carlsonRF(c2[i], d2[i], 1);
+      double v;
+      if constexpr (kE) v = s[i] * f - m / 3 * s[i] * s[i] * s[i] * carlsonRD(c2[i], d2[i], 1);
+      else v = s[i] * f;
+      if (whole[i] != 0) {
+        if (m > 1) {
+          out[k] = kNaN;
+          continue;
+        }
+        if (!completeKnown) {
+          complete = kE ? ellpe(1 - m) : ellpk(1 - m);
+          completeKnown = true;
+        }
+        v += 2 * whole[i] * complete;
+      }
+      out[k] = v;
+    }
+  }
+}
+
+}  // namespace
+
+void ellikMap(double m, const double* phi, double* out, size_t n) { ellipticIncompleteMap<false>(m, phi, out, n); }
+void ellieMap(double m, const double* phi, double* out, size_t n) { ellipticIncompleteMap<true>(m, phi, out, n); }
 
 double ellie(double phi, double m) {
   if (std::isnan(phi) || std::isnan(m)) return kNaN;

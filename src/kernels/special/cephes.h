@@ -50,6 +50,9 @@ double ellpe(double x);
 // Incomplete elliptic integrals F(φ, m) and E(φ, m).
 double ellik(double phi, double m);
 double ellie(double phi, double m);
+// out[k] = F(phi[k], m) or E(phi[k], m) for k < n, each element as ellik or ellie gives it alone.
+void ellikMap(double m, const double* phi, double* out, size_t n);
+void ellieMap(double m, const double* phi, double* out, size_t n);
 
 // Regularized incomplete gamma P(a, x), Q(a, x), and the x with Q(a, x) = y.
 double igam(double a, double x);

@@ -76,8 +76,22 @@ Value* iv_bf(Value* x, Vector*, PcNode* node) {
   return paramListBlockScheme(x, node, "iv", 2, LeadRule::Real, [](const double* v, const double* in, double* out,
                                                                    size_t n) { besselIvFastMap(v[0], in, out, n); });
 }
-PARAM_LIST_BF(ellik, 2, Real, [](const double* p, double x) { return cephes::ellik(x, p[0]); })
-PARAM_LIST_BF(ellie, 2, Real, [](const double* p, double x) { return cephes::ellie(x, p[0]); })
+// An array takes the map, which gathers the elements R_F takes several at a time; one number
+// the routine of one.
+Value* ellik_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "ellik", 2, LeadRule::Real, [](const double* m, const double* in, double* out,
+                                                                      size_t n) {
+    if (n == 1) out[0] = cephes::ellik(in[0], m[0]);
+    else cephes::ellikMap(m[0], in, out, n);
+  });
+}
+Value* ellie_bf(Value* x, Vector*, PcNode* node) {
+  return paramListBlockScheme(x, node, "ellie", 2, LeadRule::Real, [](const double* m, const double* in, double* out,
+                                                                      size_t n) {
+    if (n == 1) out[0] = cephes::ellie(in[0], m[0]);
+    else cephes::ellieMap(m[0], in, out, n);
+  });
+}
 Value* igam_bf(Value* x, Vector*, PcNode* node) {
   return paramListBlockScheme(x, node, "igam", 2, LeadRule::Real, [](const double* a, const double* in, double* out,
                                                                      size_t n) { igamFastMap(a[0], in, out, n, false); });
