@@ -131,6 +131,8 @@ TEST_F(InterruptConsoleReachTest, EachLongLoopStopsAndLeavesItsInputs) {
   }
 }
 
+constexpr const char* kHugeUrn = "ir_x = 1; ir_u = hypergeom[2147483647, 1073741823, 1073741823];";
+
 // Draws of ten million numbers, from every family: the interrupt comes some 400,000 draws in (a
 // poll every 4,096), long before the end. (Ten times more would only make the checked build
 // mark hundreds of megabytes of its shadow for each.)
@@ -148,6 +150,11 @@ const ReachRow kDrawRows[] = {
     {"Poisson family", "ir_x = 1;", "ir_r = poisson(1e4, 1e3);", "ir_x == 1"},
     {"geometric family", "ir_x = 1;", "ir_r = geometric(1e4, 1e3);", "ir_x == 1"},
     {"hypergeometric family", "ir_x = 1;", "ir_r = hypergeom(1e4, 1e3);", "ir_x == 1"},
+    // An urn of 2^31 items: one draw takes some 2^30 steps, and its distribution and quantile at
+    // the mean sum some 5e8 terms.
+    {"a draw from a huge urn", kHugeUrn, "ir_r = ir_u(1);", "ir_x == 1"},
+    {"the distribution of a huge urn", kHugeUrn, "ir_r = ir_u.cdf(5e8);", "ir_x == 1"},
+    {"the quantile of a huge urn", kHugeUrn, "ir_r = ir_u.quantile(0.5);", "ir_x == 1"},
     {"multinomial rows", "ir_x = 1;", "ir_r = multinomial(1e8);", "ir_x == 1"},
     // Constant arguments: the value is built as the statement runs, not as it is read. These
     // poll once a stretch of bytes, so they stay large enough to pass the polls let by.

@@ -543,6 +543,15 @@ TEST_F(SpecialHostileArgs, HugeOrdersAnswerByTheirLimits) {
       {"jv(2e7, 2e7)", "0.00164789"},          {"iv(-10000000.5, 3)", "inf"},   {"iv(-10000001.5, 3)", "-inf"},
       {"jn(2147483647, 1e300)", "1.36814e-151"}, {"jn(-2147483648, 8)", "0"},     {"yn(2147483647, 8)", "-inf"},
       {"yn(-2147483647, 8)", "inf"},    {"airy(inf)", "(0, inf)"},      {"ellie(-inf, 1.2)", "inf"},
+      // A negative order of a whole part past 2^31 and a half: J_-v = -sin(pi v) Y_v and I_-v = I_v +
+      // (2/pi) sin(pi v) K_v, where sin(pi v) is -1 for an odd whole part and 1 for an even one, and
+      // Y_v and -K_v are past the doubles below 0 for v beyond x.
+      {"jv(-2147483649.5, 1e9)", "-inf"}, {"iv(-2147483649.5, 1e9)", "-inf"},
+      {"jv(-2147483650.5, 1e9)", "inf"},  {"iv(-4294967297.5, 1e9)", "-inf"},
+      // Gamma below -2^31 off the whole numbers: far below the least subnormal, a zero of its sign,
+      // negative where the whole part below x is odd; 1/Gamma the infinity of that sign.
+      {"gamma(-3e9 - 0.5)", "-0"},       {"gamma(-2147483649.5)", "0"},   {"rgamma(-3e9 - 0.5)", "-inf"},
+      {"rgamma(-2147483649.5)", "inf"},  {"gamma([-3e9 - 0.5, -2147483649.5])", "-0 0"},
       // The negative bases of a whole power taken from their positive mirror images: the sum
       // over every half-integer, π².
       {"zeta(-1e15 - 0.5, 2)", "9.8696"},

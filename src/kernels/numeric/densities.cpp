@@ -1,6 +1,7 @@
 // Probability densities by the saddle-point expansion, and the hypergeometric routines.
 #include "kernels/numeric/densities.h"
 #include <cmath>
+#include "core/exits.h"
 #include "kernels/numeric/binomial.h"
 #include "kernels/numeric/gamma_bessel.h"
 #include "kernels/numeric/urand.h"
@@ -157,7 +158,9 @@ uint32_t rhyperg(uint32_t good, uint32_t bad, uint32_t n) {
   // The smaller of the sample and the part left out is drawn item by item.
   bool direct = n < total / 2;
   uint32_t draws = direct ? n : total - n;
+  // An urn of 2^31 items takes some 2^30 steps a draw, seconds: the loop polls.
   for (uint32_t k = 0; k < draws; ++k) {
+    pollEvery(k);
     double u = urandn();
     // Counted without a branch: whether an item is drawn is as likely as not.
     const uint32_t hit = static_cast<double>(i) > static_cast<double>(c) * u;
@@ -189,8 +192,10 @@ double phyper(double x, int32_t good, int32_t bad, int32_t n) {
   double r = xstart, b = n - xstart;
   int64_t R = good - xstart, B = bad - (n - xstart);
   double sum = 0.0;
-  // Each term is the one before times the ratio of neighbouring probabilities.
-  while (r <= x) {
+  // Each term is the one before times the ratio of neighbouring probabilities; up to 2^31 of
+  // them, seconds, so the loop polls.
+  for (uint64_t step = 0; r <= x; ++step) {
+    pollEvery(step);
     sum += small ? term : std::exp(term);
     r += 1.0;
     B += 1;
@@ -214,7 +219,8 @@ double qhyper(double p, int32_t good, int32_t bad, int32_t n) {
   int64_t R = good - xstart, B = bad - static_cast<int64_t>(b);
   p *= kShrink;
   double sum = small ? term : std::exp(term);
-  while (sum < p && r < xend) {
+  for (uint64_t step = 0; sum < p && r < xend; ++step) {
+    pollEvery(step);
     r += 1.0;
     B += 1;
     double ratio = (static_cast<double>(R) / r) * (b / static_cast<double>(B));

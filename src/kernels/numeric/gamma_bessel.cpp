@@ -52,11 +52,14 @@ double recGammaSeries(double y) {
   return s;
 }
 
-// Γ(x) for x > 0 that is not whole, by recurrence down into (0, 1).
+// Γ(x) for x > 0 that is not whole, by recurrence down into (0, 1). From 172 on the product
+// passes 171! before its last factor, below 1, and is infinite: it is not run, and the count of
+// its steps stays an int.
 double gammaPositive(double x) {
+  if (x >= 172) return HUGE_VAL;
   double f = 1.0, y = x;
   if (x > 1) {
-    int n = static_cast<int>(x);  // x <= 171 here
+    int n = static_cast<int>(x);
     for (int k = 1; k <= n; ++k) f *= x - k;
     y = x - n;
   }

@@ -3,9 +3,8 @@
 #include <numbers>
 #include <cmath>
 #include <boost/math/special_functions/airy.hpp>
-#include <boost/math/special_functions/sin_pi.hpp>
-#include <boost/math/special_functions/cos_pi.hpp>
 #include "kernels/special/cephes_large.h"
+#include "kernels/special/pi_turns.h"
 
 namespace {
 
@@ -88,7 +87,7 @@ double besselJYHankel(double v, double x, bool first) {
   }
   double c = std::fmod(v / 2 + 0.25, 2.0);
   double cx = std::cos(x), sx = std::sin(x);
-  double cc = boost::math::cos_pi(c, QuietAiry()), sc = boost::math::sin_pi(c, QuietAiry());
+  double cc = cosPiTurns(c, QuietAiry()), sc = sinPiTurns(c, QuietAiry());
   double cw = cx * cc + sx * sc, sw = sx * cc - cx * sc;
   double amp = std::sqrt(2 / (std::numbers::pi * x));
   return first ? amp * (p * cw - q * sw) : amp * (p * sw + q * cw);

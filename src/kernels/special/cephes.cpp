@@ -3,6 +3,7 @@
 #include "kernels/special/carlson_rf_lanes.h"
 #include "kernels/special/cephes_large.h"
 #include "kernels/special/incbet_form.h"
+#include "kernels/special/pi_turns.h"
 #include "kernels/special/two_double.h"
 #include <numbers>
 #include <gmp.h>
@@ -17,8 +18,6 @@
 #include <boost/math/special_functions/airy.hpp>
 #include <boost/math/special_functions/bernoulli.hpp>
 #include <boost/math/special_functions/bessel.hpp>
-#include <boost/math/special_functions/cos_pi.hpp>
-#include <boost/math/special_functions/sin_pi.hpp>
 #include <boost/math/special_functions/beta.hpp>
 #include <boost/math/special_functions/digamma.hpp>
 #include <boost/math/special_functions/ellint_rd.hpp>
@@ -88,6 +87,14 @@ double guarded(F f) {
 
 bool isWhole(double x) { return std::isfinite(x) && x == std::floor(x); }
 bool isNonPositiveWhole(double x) { return x <= 0 && isWhole(x); }
+
+// Boost's gamma function. Below -20 Boost reflects, taking the parity of the argument's whole
+// part through an int, which an argument below -2^31 overflows; there |Γ(x)| is far below the
+// least subnormal, a zero of Γ's sign: negative where the whole part below x is odd.
+double boostGammaQuiet(double x) {
+  if (x < -0x1p31 && x != std::floor(x)) return std::fmod(std::floor(x), 2.0) != 0 ? -0.0 : 0.0;
+  return guarded([&] { return boost::math::tgamma(x, kQuiet); });
+}
 
 // B_2k / (2k)!, k = 1..30, for the Euler-Maclaurin tails.
 const double* bernoulliOverFactorial() {
@@ -166,8 +173,8 @@ double besselOfLargeOrder(double v, double x, bool first) {
   if (std::isinf(a)) return first ? 0.0 : (x < 0 && odd ? -kInf : kInf);
   double r = first ? cephes::large::besselJLarge(n, a) : cephes::large::besselILarge(n, a);
   if (v < 0 && !whole) {
-    double s = boost::math::sin_pi(n, kQuiet);
-    if (first) return boost::math::cos_pi(n, kQuiet) * r - s * cephes::large::besselYLarge(n, a);
+    double s = sinPiTurns(n, kQuiet);
+    if (first) return cosPiTurns(n, kQuiet) * r - s * cephes::large::besselYLarge(n, a);
     return r + 2 / std::numbers::pi * s * cephes::large::besselKLarge(n, a);
   }
   // J_-n = (-1)^n J_n, I_-n = I_n; J_n(-x) = I_n(-x) / I_n(x) = (-1)^n.
@@ -397,7 +404,7 @@ double dilog(double z) {
 // which the connection formula below cannot give (two of its gamma functions have poles).
 // The result is multiplied by y^p.
 double logCase2F1(double a, double b, double c, int m, double y, double p) {
-  double gc = guarded([&] { return boost::math::tgamma(c, kQuiet); });
+  double gc = boostGammaQuiet(c);
   double sum = 0.0;
   if (m > 0) {
     // Γ(m)Γ(c)/(Γ(a+m)Γ(b+m)) Σ_{n<m} (a)_n (b)_n / (n! (1-m)_n) y^n
@@ -406,7 +413,7 @@ double logCase2F1(double a, double b, double c, int m, double y, double p) {
       term *= (a + n) * (b + n) / ((n + 1.0) * (1.0 - m + n)) * y;
       finite += term;
     }
-    double gm = guarded([&] { return boost::math::tgamma(static_cast<double>(m), kQuiet); });
+    double gm = boostGammaQuiet(static_cast<double>(m));
     sum = gm * gc * cephes::rgamma(a + m) * cephes::rgamma(b + m) * finite * std::pow(y, p);
   }
   // -(-y)^m Γ(c)/(Γ(a)Γ(b)) Σ (a+m)_n (b+m)_n / (n! (n+m)!) y^n
@@ -461,9 +468,9 @@ double hyp2f1Unit(double a, double b, double c, double x, double y, double p, Hy
     t1 = kept->t1;
     t2 = kept->t2;
   } else {
-    double g = guarded([&] { return boost::math::tgamma(c, kQuiet); });
-    t1 = g * guarded([&] { return boost::math::tgamma(cab, kQuiet); }) * cephes::rgamma(c - a) * cephes::rgamma(c - b);
-    t2 = g * guarded([&] { return boost::math::tgamma(-cab, kQuiet); }) * cephes::rgamma(a) * cephes::rgamma(b);
+    double g = boostGammaQuiet(c);
+    t1 = g * boostGammaQuiet(cab) * cephes::rgamma(c - a) * cephes::rgamma(c - b);
+    t2 = g * boostGammaQuiet(-cab) * cephes::rgamma(a) * cephes::rgamma(b);
     if (kept) {
       kept->a = a;
       kept->b = b;
@@ -493,7 +500,7 @@ double hyp2f1Kept(double a, double b, double c, double x, Hyp2f1Kept* direct, Hy
   double cab = c - a - b;
   if (x == 1) {
     if (cab <= 0) return kInf;
-    return guarded([&] { return boost::math::tgamma(c, kQuiet) * boost::math::tgamma(cab, kQuiet); }) *
+    return boostGammaQuiet(c) * boostGammaQuiet(cab) *
            cephes::rgamma(c - a) * cephes::rgamma(c - b);
   }
   if (x < 0) {
@@ -525,7 +532,7 @@ double beta(double a, double b) {
   if (a > 0 && b > 0 && (a == kInf || b == kInf)) return 0.0;
   if (a > 0 && b > 0) return guarded([&] { return boost::math::beta(a, b, kQuiet); });
   if (isNonPositiveWhole(a) || isNonPositiveWhole(b)) return kInf;
-  return rgamma(a + b) * guarded([&] { return boost::math::tgamma(a, kQuiet) * boost::math::tgamma(b, kQuiet); });
+  return rgamma(a + b) * boostGammaQuiet(a) * boostGammaQuiet(b);
 }
 
 double binomial(double n, double k) {
@@ -1072,7 +1079,7 @@ HypergDifference hypergGammaOfDifference(double a, double b, long double* logSiz
     return HypergDifference::kValue;
   }
   if (a != std::floor(a) || b == std::floor(b)) return HypergDifference::kUnknown;
-  const long double sine = std::fabs(boost::math::sin_pi(static_cast<long double>(b), kQuiet));
+  const long double sine = std::fabs(sinPiTurns(static_cast<long double>(b), kQuiet));
   *logSize = std::log(std::numbers::pi_v<long double>) - std::log(sine) - std::lgamma(1 - t);
   // floor(-t) = a - floor(b) - 1, and Gamma(t) is positive where that is odd.
   *sign = hypergWholeIsOdd(la) != hypergWholeIsOdd(std::floor(lb)) ? -1.0 : 1.0;
@@ -1510,7 +1517,7 @@ bool hypergByBessel(double a, double b, double x, double* out) {
     long double p, q;
     if (hypergHankelParts(nu, 2 * s, &p, &q)) {
       const double turn = nu / 2 + 0.25;
-      const long double cosT = boost::math::cos_pi(turn, kQuietDouble), sinT = boost::math::sin_pi(turn, kQuietDouble);
+      const long double cosT = cosPiTurns(turn, kQuietDouble), sinT = sinPiTurns(turn, kQuietDouble);
       const long double cosOmega = cosW * cosT + sinW * sinT, sinOmega = sinW * cosT - cosW * sinT;
       sum += coefficient * (p * cosOmega - q * sinOmega);
     } else {
@@ -1992,7 +1999,7 @@ double rgamma(double x) {
   if (isNonPositiveWhole(x) || x == kInf) return 0.0;
   // Past Γ's overflow 1/Γ is subnormal for a while: from its logarithm, to its last digits.
   if (x > 171.5) return std::exp(-guarded([&] { return boost::math::lgamma(x, kQuiet); }));
-  return 1.0 / guarded([&] { return boost::math::tgamma(x, kQuiet); });
+  return 1.0 / boostGammaQuiet(x);
 }
 
 double spence(double x) {

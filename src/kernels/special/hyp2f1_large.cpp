@@ -5,6 +5,7 @@
 // parameter past 2^53 (where c - a is rounded to a whole number) keeps its fraction there.
 #include "kernels/special/cephes_large.h"
 #include "kernels/special/cephes.h"
+#include "kernels/special/pi_turns.h"
 #include "core/exits.h"
 #include <gmp.h>
 #include <algorithm>
@@ -14,10 +15,8 @@
 #include <numbers>
 #include <utility>
 #include <boost/math/policies/policy.hpp>
-#include <boost/math/special_functions/cos_pi.hpp>
 #include <boost/math/special_functions/digamma.hpp>
 #include <boost/math/special_functions/gamma.hpp>
-#include <boost/math/special_functions/sin_pi.hpp>
 
 namespace {
 
@@ -54,7 +53,7 @@ using HypQuiet = boost::math::policies::policy<
 struct HypArg {
   double v, err, sinPi, cosPi;
 };
-HypArg hypArgOf(double x) { return {x, 0, boost::math::sin_pi(x), boost::math::cos_pi(x)}; }
+HypArg hypArgOf(double x) { return {x, 0, sinPiTurns(x), cosPiTurns(x)}; }
 HypArg hypSum(const HypArg& p, const HypArg& q, double sign) {
   const double v = p.v + sign * q.v;
   const double bv = v - p.v, lost = (p.v - (v - bv)) + (sign * q.v - bv);  // Knuth's two-sum
