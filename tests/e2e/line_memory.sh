@@ -3,8 +3,9 @@
 # dropped value's room does: after a line of 96 MB is read (every byte in its place across the
 # buffer's parts) and its value dropped, the resident size is within 48 MB of what it was before
 # (it stayed up by the line buffer's 128 MB). An endless line of /dev/zero stopped by Ctrl-C
-# gives its room back too, and the session goes on; so does what a command making matrices of
-# 72 MB over and over kept for them, however it ends.
+# gives its room back too, and the session goes on, as does /dev/zero run as a script; so does
+# what a command making matrices of 72 MB over and over kept for them, however it ends. Under a
+# limit on the address space, a value filling it is freed without asking for memory.
 source "$(dirname "$0")/common.bash"
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
@@ -72,7 +73,6 @@ if [ "$sanitized" = 0 ]; then
   wait_for_line '^>> ?$' "the first prompt under the address-space limit"
   keys 'lm_m = rand(1, 30000000); lm_m = 0; lm_s = 400000000 * "x"; printf("text %d\n", length(lm_s))' Enter
   wait_for_line '^ *text 400000000$' "the text made beside the matrix's kept room"
-  keys 'lm_s = 0' Enter
   keys 'lm_s = 0' Enter
   exit_velmo
 
