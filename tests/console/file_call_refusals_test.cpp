@@ -3,7 +3,7 @@
 // with a zero byte inside, no file descriptor left, a file whose reads fail. Each failure is told
 // at its call with the name and the system's reason; only a plain missing file keeps its plain
 // words, and only a true end of a file reads as its end. A script of nothing but line ends or
-// zero bytes holds no memory for them.
+// zero bytes holds no memory for them, and a long word read keeps none once it is a value.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -191,6 +191,19 @@ TEST_F(FileCallRefusals, LineEndsAndZeroBytesOfAScriptHoldNoMemory) {
     EXPECT_EQ(commandOutput("run(\"empty.vm\")", true), c.shown) << c.edge;
     EXPECT_LT(get_total_mem_allocated() - before, int64_t{1} << 20) << c.edge;
   }
+}
+
+// A word of millions of characters that fscanf reads takes a buffer as long; its room goes back
+// once the word is a value, as a long line's does, and the next word is read as before.
+TEST_F(FileCallRefusals, ALongWordReadGivesItsRoomBack) {
+  writeFile(testDir() + "/word.txt", std::string(size_t{2} << 20, 'w') + " next\n");
+  const std::string open = "fcW = fopen(\"" + testDir() + "/word.txt\"); ";
+  runConsole(open + "fcW.close();\n");  // the file value's own records made once
+  const int64_t before = get_total_mem_allocated();
+  EXPECT_EQ(commandOutput(open + "fcL = length(fscanf(fcW, \"%s\")); [fcL, length(fscanf(fcW, \"%s\"))]", true),
+            std::vector<std::string>{"2097152 4"});
+  runConsole("fcW = 0;\n");
+  EXPECT_LT(get_total_mem_allocated() - before, int64_t{1} << 20);
 }
 
 // Every file descriptor below a lowered limit taken, for the life of the record: the next open
