@@ -91,11 +91,13 @@ struct Persistent {
   char* lineBuff = nullptr;
   size_t lineBuffSize = 0;
   // Token records: the command's in-use list and the free list behind it (token.cpp). Records
-  // are recycled per command and never freed one by one.
+  // are recycled per command; free ones past a bound go back to the system.
   Token* tokInUse = nullptr;
   Token* tokInUseTail = nullptr;
   Token* tokFree = nullptr;
   Token* tokFreeTail = nullptr;
+  size_t tokInUseCount = 0;
+  size_t tokFreeCount = 0;
   // Statement records, in use and free, the same way (statements.cpp).
   InstNode* instInUse = nullptr;
   InstNode* instInUseTail = nullptr;

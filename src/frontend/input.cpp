@@ -293,12 +293,25 @@ void lineBuffPut(size_t pos, int c) {
 }
 
 
+// The line buffer's room kept from one read to the next.
+constexpr size_t kKeptLineBuff = size_t{1} << 20;
+}  // namespace
+
+void releaseLongLineRoom() {
+  auto& p = persistent();
+  if (p.lineBuffSize <= kKeptLineBuff) return;
+  m_free(p.lineBuff, p.lineBuffSize);
+  p.lineBuff = nullptr;
+  p.lineBuffSize = 0;
+}
+
+namespace {
+
 // The text of one line as it is read. Its first part is the shared line buffer, doubling up to
 // kFirstPart and keeping the room of ordinary lines from one read to the next; a longer line goes
 // on in parts of kFirstPart of their own, so that no copy of gigabytes (a realloc of the whole)
 // stands between two polls, and the parts and the room past kKeptLineBuff go back to the system
 // once the read is over, however it ended.
-constexpr size_t kKeptLineBuff = size_t{1} << 20;
 constexpr size_t kFirstPart = size_t{64} << 20;
 // The longest text a string value holds.
 constexpr size_t kLongestLine = UINT32_MAX - 1;
@@ -310,11 +323,7 @@ class LineText {
   LineText& operator=(const LineText&) = delete;
   ~LineText() {
     for (char* part : parts_) m_free(part, kFirstPart);
-    auto& p = persistent();
-    if (p.lineBuffSize <= kKeptLineBuff) return;
-    m_free(p.lineBuff, p.lineBuffSize);
-    p.lineBuff = nullptr;
-    p.lineBuffSize = 0;
+    releaseLongLineRoom();
   }
 
   size_t size() const { return size_; }

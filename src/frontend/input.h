@@ -61,7 +61,18 @@ void clearReadError(FILE* stream);
 // Stopped by Ctrl-C, also while it waits for more of a pipe, it takes nothing of the run (as
 // giveBackTaken gives it back) and answers none with *stopped set: the caller says whether what
 // it took before the run is answered or the command stops.
+// The buffer keeps the room of the longest word read until releaseLongLineRoom.
 char* get_string(FILE* stream, bool* stopped);
+// The room past what ordinary lines keep that a long word left in the line buffer goes back to
+// the system (a word of /dev/zero stopped by Ctrl-C took hundreds of megabytes).
+void releaseLongLineRoom();
+// Calls releaseLongLineRoom as its scope ends, however it ends: the scope of a word's use.
+struct LongLineRoomRelease {
+  LongLineRoomRelease() = default;
+  LongLineRoomRelease(const LongLineRoomRelease&) = delete;
+  LongLineRoomRelease& operator=(const LongLineRoomRelease&) = delete;
+  ~LongLineRoomRelease() { releaseLongLineRoom(); }
+};
 // A new string value with the mode string of the bits, or the empty value.
 Value* getFileMode(unsigned bits);
 int changeDir(const char* path);

@@ -756,27 +756,33 @@ Token* getCompToken(uint32_t opener, bool call) {
   uint32_t closer = opener == TK_LBRACKET ? TK_RBRACKET : opener == TK_LBRACE ? TK_RBRACE : TK_RPAR;
   Token* first;
   Token* last;
-  Token* prev;
+  uint32_t prevKind;
   if (opener == TK_LPAR_MINUS) {
     first = last = newToken();
     first->kind = TK_MINUS;
     Token* t = getToken(LEX_AFTER_OPERATOR);
     if (t->kind == closer) parseFail(getCurrLineNum(), "unmatched right bracket ')'");
     if (t->kind != TK_NEWLINE) last = last->next = t;
-    prev = t;
+    prevKind = t->kind;
   } else {
     Token* t;
-    do t = getToken(LEX_START_STMT);
-    while (t->kind == TK_NEWLINE);  // leading line breaks are skipped
+    // Leading line breaks are skipped, each dropped as it comes.
+    for (uint64_t step = 1;; ++step) {
+      t = getToken(LEX_START_STMT);
+      if (t->kind != TK_NEWLINE) break;
+      dropNewestToken(t);
+      pollEvery(step);
+    }
     if (t->kind == closer) return newCompToken(closer, nullptr, call);
-    first = last = prev = t;
+    first = last = t;
+    prevKind = t->kind;
   }
   // "-)" is the reversed membership, but after "to" in the same item of a "()" group it is
   // the right-open mark of the interval's end and the group's end: "f(x, 0 to 5-)".
   bool afterTo = first->kind == TK_TO;
   for (uint64_t step = 1;; ++step) {
     pollEvery(step);  // a literal in brackets may hold millions of tokens
-    Token* u = getToken(getTokCat(prev->kind));
+    Token* u = getToken(getTokCat(prevKind));
     if (u->kind == closer) break;
     if (u->kind == TK_MINUS_RPAR && closer == TK_RPAR && afterTo) {
       u->kind = TK_MINUS;
@@ -785,8 +791,11 @@ Token* getCompToken(uint32_t opener, bool call) {
     }
     if (u->kind == TK_TO) afterTo = true;
     else if (u->kind == TK_COMMA || u->kind == TK_SEMICOLON) afterTo = false;
-    prev = u;
-    if (u->kind == TK_NEWLINE) continue;  // a group may run over several lines
+    prevKind = u->kind;
+    if (u->kind == TK_NEWLINE) {  // a group may run over several lines
+      dropNewestToken(u);
+      continue;
+    }
     last = last->next = u;
   }
   return newCompToken(closer, first, call);

@@ -154,8 +154,14 @@ InstNode* readSingleInst(Token* first) { return readInstLine(ST_EXPR, first); }
 
 InstNode* getInstNode() {
   Token* t;
-  do t = getToken(LEX_START_STMT);
-  while (isStopSignal(t));
+  // The separators before a statement are dropped as they come, and Ctrl-C is looked at: an
+  // input that never ends a line with a statement on it holds nothing and can be stopped.
+  for (uint64_t step = 1;; ++step) {
+    t = getToken(LEX_START_STMT);
+    if (!isStopSignal(t)) break;
+    dropNewestToken(t);
+    pollEvery(step);
+  }
   if (t->kind != TK_KEYWORD) return readSingleInst(t);
   int code = t->value.code;
   switch (code) {

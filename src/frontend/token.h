@@ -146,6 +146,9 @@ static_assert(sizeof(((Token*)nullptr)->value) == 8);
 // The token pool: tokens live until the next recycleTokLib (called by recycleCompileState).
 Token* newToken();
 void recycleTokLib();
+// The token just made goes back to the pool at once (one read and dropped: a line end between
+// statements); any other token stays until the recycle.
+void dropNewestToken(Token* t);
 
 // Reads one token; `state` is LEX_START_STMT at a statement start, else getTokCat(previous kind).
 Token* getToken(int state);

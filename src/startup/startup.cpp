@@ -246,7 +246,16 @@ void queueStartupScript() {
   std::string path = std::string(home) + "/.velmorc";
   Value* name = newStrMatCopy(path.c_str());
   int reason = 0;
-  if (FILE* f = openXFile(path.c_str(), &reason)) {
+  FILE* f = nullptr;
+  try {
+    f = openXFile(path.c_str(), &reason);
+  } catch (const CommandLoopJump&) {
+    // Ctrl-C while the open waited for the other end of a FIFO: the session starts without it,
+    // as Ctrl-C stops any script.
+    releaseMat(name);
+    return;
+  }
+  if (f) {
     updateCurrentFile(name, f);
     return;
   }
@@ -277,6 +286,9 @@ int velmoMain(int argc, char** argv) {
   installEndSignalHandlers(&g_interruptPending);
   startInterpreter({rtdir});
   showTerminalNotice();
+  // Ctrl-C is the session's from here on (curses would take it to end the program): the open of
+  // the start-up script may wait.
+  installInterruptHandler();
   queueStartupScript();
   service();
 }

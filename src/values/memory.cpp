@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <new>
 #include <vector>
 #include <cstring>
 #include <utility>
@@ -22,13 +23,41 @@
 
 int64_t get_total_mem_allocated() { return persistent().total_mem_allocated; }
 
-void allocFailed(uint64_t size) {
+namespace {
+void tellAllocFailed(uint64_t size) {
   if (size == kAllocSizeUnknown)
     xMesg("Attempt to allocate memory failed");
   else
     xMesg("Attempt to allocate %lld bytes memory failed",
           static_cast<long long>(size > static_cast<uint64_t>(LLONG_MAX) ? LLONG_MAX : size));
+}
+}  // namespace
+
+void allocFailed(uint64_t size) {
+  try {
+    tellAllocFailed(size);
+  } catch (const std::bad_alloc&) {
+    // Not even the message's line could be made: the error unwinds all the same, and is told
+    // once the command's end has given back what it held.
+    valueState().untoldAllocFailure = true;
+    valueState().untoldAllocBytes = size;
+  }
   xAbort(nullptr);
+}
+
+void tellUntoldAllocFailure(bool unwoundBy) {
+  ValueState& s = valueState();
+  if (unwoundBy && !s.untoldAllocFailure) {
+    s.untoldAllocFailure = true;
+    s.untoldAllocBytes = kAllocSizeUnknown;
+  }
+  if (!s.untoldAllocFailure) return;
+  s.untoldAllocFailure = false;
+  try {
+    tellAllocFailed(s.untoldAllocBytes);
+  } catch (const std::bad_alloc&) {
+    // Still no room: the session goes on without the line.
+  }
 }
 
 void* i_malloc(size_t size) {
@@ -378,6 +407,11 @@ struct MemBlockClass {
   bool walkKnown;
   size_t recycledSinceWalk;
   size_t idleAtWalk[kMaxCarvedBlocks];
+  // Blocks given back while the system refused the stack more room, chained through the blocks
+  // themselves: a free never fails (it runs as an error unwinds, and a value half freed would
+  // keep the rest of its memory). They are handed out before a refill, and go onto the stack
+  // when a command ends with room for them.
+  void* spilled;
 };
 
 constexpr size_t kStartBlocks[MEMBLOCK_CLASSES] = {1024, 512, 256, 128, 128};
@@ -388,6 +422,37 @@ bool mbReady = false;
 void growBlockStack(MemBlockClass& k, size_t cap) {
   k.mbvec = static_cast<void**>(m_realloc(k.mbvec, k.cap * sizeof(void*), m_size_mul(cap, sizeof(void*))));
   k.cap = cap;
+}
+
+// The free stack grown to cap without raising: false, and the stack as it was, when the system
+// refuses the room.
+bool growFreeStackQuietly(MemBlockClass& k, size_t cap) {
+  if (cap > SIZE_MAX / sizeof(void*)) return false;
+  void* p = realloc(k.mbvec, cap * sizeof(void*));
+  if (!p) return false;
+  persistent().total_mem_allocated += static_cast<int64_t>((cap - k.cap) * sizeof(void*));
+  k.mbvec = static_cast<void**>(p);
+  k.cap = cap;
+  adviseHeapGrowth();
+  return true;
+}
+
+// By half as many again at least: freeing a million members must not copy the stack a
+// thousand times.
+bool growFullFreeStack(MemBlockClass& k) { return growFreeStackQuietly(k, k.cap + std::max(k.cap / 2, kStackGrowth)); }
+
+void* takeSpilled(MemBlockClass& k) {
+  void* block = k.spilled;
+  k.spilled = *static_cast<void**>(block);
+  return block;
+}
+
+// The spilled blocks onto the stack, as far as it can be given room.
+void restackSpilled(MemBlockClass& k) {
+  while (k.spilled && (k.size < k.cap || growFullFreeStack(k))) {
+    k.mbvec[k.size++] = takeSpilled(k);
+    ++k.recycledSinceWalk;
+  }
 }
 
 int blockClassFor(size_t size) {
@@ -450,6 +515,7 @@ void refillClass(MemBlockClass& k, int c) {
 // The slabs of a class whose blocks are all on its free stack go back to the system, no more than
 // `most` blocks, and the stack shrinks to what is left.
 size_t releaseIdleSlabs(MemBlockClass& k, int c, size_t most) {
+  restackSpilled(k);
   if (!k.slabs.anyWithin(most)) return 0;
   if (k.walkKnown && !k.slabs.anyFillable(k.idleAtWalk, k.recycledSinceWalk)) return 0;
   bool going[kMaxCarvedBlocks];
@@ -500,7 +566,10 @@ void* newMemBlock(size_t size) {
   return m_malloc(MEMBLOCK_CLASS_SIZES[c]);
 #endif
   MemBlockClass& k = mbclass[c];
-  if (k.size == 0) refillClass(k, c);
+  if (k.size == 0) {
+    if (k.spilled) return takeSpilled(k);
+    refillClass(k, c);
+  }
   void* block = k.mbvec[--k.size];
   if (k.size < k.leastFree) k.leastFree = k.size;
   return block;
@@ -515,9 +584,11 @@ void recycleMemBlock(void* block, size_t size) {
   return;
 #endif
   MemBlockClass& k = mbclass[c];
-  // By half as many again at least: freeing a million members must not copy the stack a
-  // thousand times.
-  if (k.size == k.cap) growBlockStack(k, k.cap + std::max(k.cap / 2, kStackGrowth));
+  if (k.size == k.cap && !growFullFreeStack(k)) {
+    *static_cast<void**>(block) = k.spilled;
+    k.spilled = block;
+    return;
+  }
   k.mbvec[k.size++] = block;
   ++k.recycledSinceWalk;
 }

@@ -92,6 +92,11 @@ size_t m_size_mul(size_t a, size_t b);
 constexpr uint64_t kAllocSizeUnknown = 0;
 // The allocation error itself, for requests that cannot be represented at all.
 [[noreturn]] void allocFailed(uint64_t size);
+// An allocation error whose message found no memory when it was raised (every byte taken by
+// what the command held) is told by this, called once the command's end gave that back; it
+// does nothing otherwise. `unwoundBy`: the message itself was lost to a failed request
+// (kAllocSizeUnknown's message is then said).
+void tellUntoldAllocFailure(bool unwoundBy = false);
 // False for a request beyond the machine's memory and swap, which m_malloc refuses; for
 // allocators that must report failure rather than raise it.
 bool m_request_possible(uint64_t size);

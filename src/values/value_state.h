@@ -28,6 +28,10 @@ struct ValueState {
   std::vector<Value*> tryHandOuts;
   std::vector<size_t> tryMarks;
   size_t tryLogRoom = 0;
+  // An allocation error whose message could not be made for want of memory, and its request's
+  // bytes, told once the command has ended (values/memory.h).
+  bool untoldAllocFailure = false;
+  uint64_t untoldAllocBytes = 0;
 };
 
 extern ValueState g_valueState;

@@ -2,7 +2,8 @@
 // a file, a file given as a directory, a missing name, a name past the system's length, a name
 // with a zero byte inside, no file descriptor left, a file whose reads fail. Each failure is told
 // at its call with the name and the system's reason; only a plain missing file keeps its plain
-// words, and only a true end of a file reads as its end.
+// words, and only a true end of a file reads as its end. A script of nothing but line ends or
+// zero bytes holds no memory for them, and a long word read keeps none once it is a value.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sched.h>
@@ -27,6 +28,7 @@
 #include "core/exits.h"
 #include "values/construct.h"
 #include "values/matrix.h"
+#include "values/memory.h"
 #include "values/pools.h"
 
 namespace {
@@ -156,6 +158,52 @@ TEST_F(FileCallRefusals, EachCallNamesTheFileAndTheReason) {
   ASSERT_EQ(rmdir((dir + "/gone").c_str()), 0);
   EXPECT_EQ(toldFailureLine("pwd"), "cannot get current directory: No such file or directory");
   ASSERT_EQ(chdir(dir.c_str()), 0);
+}
+
+// Line ends between statements, and zero bytes, which read as line ends, are dropped as they
+// are read, and so are those inside a group and the tokens of a group refused: a script of
+// hundreds of thousands of them holds no memory for them once it has run (one that never ends,
+// the device of zero bytes, runs in the same room until Ctrl-C).
+TEST_F(FileCallRefusals, LineEndsAndZeroBytesOfAScriptHoldNoMemory) {
+  Libpaths scripts({testDir()});
+  const std::string ends(100000, '\n'), zeros(100000, '\0');
+  std::string items;
+  for (int k = 0; k < 50000; ++k) items += ",1";
+  struct EmptyLines {
+    const char* edge;
+    std::string text;
+    std::vector<std::string> shown;
+  };
+  const EmptyLines cases[] = {
+      {"line ends", ends + "fcE = 1\n", {"1"}},
+      {"zero bytes", "fcE = 2" + zeros + "fcE + 1\n", {"2", "3"}},
+      {"line ends in a group", "fcE = (\n" + ends + "4)\n", {"4"}},
+      {"zero bytes in a group", "fcE = (5" + zeros + ")\n", {"5"}},
+      {"a group the script's end leaves open", "fcE = (1" + items,
+       {"Error empty.vm 1: unexpected EOF while reading token -- '(' opened on line 1 is not closed"}},
+  };
+  writeFile(testDir() + "/nothing.vm", "fcE = 0\n");
+  runConsole("run(\"nothing.vm\")\n");  // the run's own records made once
+  // Each case against the room before all: what one kept would serve the next one's records.
+  const int64_t before = get_total_mem_allocated();
+  for (const EmptyLines& c : cases) {
+    writeFile(testDir() + "/empty.vm", c.text);
+    EXPECT_EQ(commandOutput("run(\"empty.vm\")", true), c.shown) << c.edge;
+    EXPECT_LT(get_total_mem_allocated() - before, int64_t{1} << 20) << c.edge;
+  }
+}
+
+// A word of millions of characters that fscanf reads takes a buffer as long; its room goes back
+// once the word is a value, as a long line's does, and the next word is read as before.
+TEST_F(FileCallRefusals, ALongWordReadGivesItsRoomBack) {
+  writeFile(testDir() + "/word.txt", std::string(size_t{2} << 20, 'w') + " next\n");
+  const std::string open = "fcW = fopen(\"" + testDir() + "/word.txt\"); ";
+  runConsole(open + "fcW.close();\n");  // the file value's own records made once
+  const int64_t before = get_total_mem_allocated();
+  EXPECT_EQ(commandOutput(open + "fcL = length(fscanf(fcW, \"%s\")); [fcL, length(fscanf(fcW, \"%s\"))]", true),
+            std::vector<std::string>{"2097152 4"});
+  runConsole("fcW = 0;\n");
+  EXPECT_LT(get_total_mem_allocated() - before, int64_t{1} << 20);
 }
 
 // Every file descriptor below a lowered limit taken, for the life of the record: the next open

@@ -309,6 +309,7 @@ Value* scanf_from_file(FileRec* rec, Value* format, PcNode* node) {
       // Ctrl-C while the blanks before the word were awaited: nothing of the word is taken.
       if (used < 0 && interruptDue() && !sc.stopped) takeInterrupt();
       bool cut = false;
+      LongLineRoomRelease wordRoom;
       const char* word = used >= 0 ? get_string(stream, &cut) : nullptr;
       // Ctrl-C inside the word: its part went back, and the read answers the slots before it as
       // a wait inside a number does; the command stops where they took nothing (blanks alone

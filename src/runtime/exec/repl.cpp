@@ -82,7 +82,13 @@ void serviceStep() {
     recoverCommandLoop();
   } catch (const XexJump&) {
     recoverCommandLoop();
+  } catch (const std::bad_alloc&) {
+    // The system refused even an error's message its few bytes: the command ends as at any
+    // error, and the failure is told once that has given back what the command held.
+    recoverCommandLoop();
+    tellUntoldAllocFailure(true);
   }
+  tellUntoldAllocFailure();
   // Between a script's statements the window is drawn only when something changed it: a full
   // drawing of an unchanged window cost more than most statements. The console's next read
   // draws it whole again before it waits.
