@@ -10,8 +10,9 @@ namespace cephes {
 namespace {
 
 // The routine's bound on the steps' shrinking spread, (3 eps)^(-1/8) of the extended format,
-// worked out in the same constant as it is.
-constexpr long double kRfSpreadFactor = __builtin_powl(3 * LDBL_EPSILON, -1.0L / 8);
+// the routine's own constant to the bit: the correctly rounded power, written out, as not every
+// compiler works out powl in a constant expression.
+constexpr long double kRfSpreadFactor = 0xc.ca17ddd9b42b9a3p+4L;
 // The argument counts that run in step, and the steps past which an argument is left to the
 // routine (the spread falls by 4 a step: some ten steps take any finite arguments).
 constexpr int kRfInStep = 4;
