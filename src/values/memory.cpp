@@ -254,15 +254,25 @@ void* m_regrow(void* block, size_t oldsize, size_t newsize) {
 #endif
 }
 
+namespace {
+// The system's realloc, counted when it gives the room; null, with the old block valid and
+// counted, when it refuses.
+void* reallocCounted(void* block, size_t oldsize, size_t newsize) {
+  void* p = realloc(block, newsize ? newsize : 1);
+  if (!p) return nullptr;
+  persistent().total_mem_allocated += static_cast<int64_t>(newsize) - static_cast<int64_t>(oldsize);
+  adviseHeapGrowth();
+  return p;
+}
+}  // namespace
+
 void* m_realloc(void* block, size_t oldsize, size_t newsize) {
   if (newsize > oldsize) refuseFoldGrowth(newsize - oldsize);
   if (newsize > machineMemory()) allocFailed(newsize);
-  void* p = realloc(block, newsize ? newsize : 1);
-  if (!p && giveHeldBuffersBack(block)) p = realloc(block, newsize ? newsize : 1);
+  void* p = reallocCounted(block, oldsize, newsize);
+  if (!p && giveHeldBuffersBack(block)) p = reallocCounted(block, oldsize, newsize);
   if (!p) allocFailed(newsize);  // the old block stays valid and counted
-  persistent().total_mem_allocated += static_cast<int64_t>(newsize) - static_cast<int64_t>(oldsize);
   if (newsize > oldsize) adviseHugePages(p, newsize);
-  adviseHeapGrowth();
   return p;
 }
 
@@ -428,12 +438,10 @@ void growBlockStack(MemBlockClass& k, size_t cap) {
 // refuses the room.
 bool growFreeStackQuietly(MemBlockClass& k, size_t cap) {
   if (cap > SIZE_MAX / sizeof(void*)) return false;
-  void* p = realloc(k.mbvec, cap * sizeof(void*));
+  void* p = reallocCounted(k.mbvec, k.cap * sizeof(void*), cap * sizeof(void*));
   if (!p) return false;
-  persistent().total_mem_allocated += static_cast<int64_t>((cap - k.cap) * sizeof(void*));
   k.mbvec = static_cast<void**>(p);
   k.cap = cap;
-  adviseHeapGrowth();
   return true;
 }
 
